@@ -1,0 +1,2 @@
+string(TIMESTAMP _now "%Y%m%d%H%M%S" UTC)
+file(WRITE ${OUT} "${VERSION}-${_now}\n")
