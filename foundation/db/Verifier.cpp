@@ -1,0 +1,69 @@
+#include "foundation/db/Verifier.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tavik::foundation::db::Verifier {
+
+QString Digest(const QString& salt, const QString& password)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(salt.toUtf8());
+    hash.addData(password.toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString NewSalt()
+{
+    QByteArray bytes(16, '\0');
+    for (auto& b : bytes)
+        b = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(bytes.toHex());
+}
+
+Check CheckPassword(QSqlDatabase& db, const QString& password)
+{
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tblDbVerifier'"))
+        || !probe.next())
+        return Check::Unreadable;
+    if (probe.value(0).toInt() == 0)
+        return Check::Accepted;
+    QSqlQuery rows(db);
+    if (!rows.exec(QStringLiteral("SELECT Salt, Digest FROM tblDbVerifier")))
+        return Check::Unreadable;
+    bool any = false;
+    while (rows.next()) {
+        any = true;
+        const QString salt = rows.value(0).toString();
+        const QString digest = rows.value(1).toString();
+        if (Digest(salt, password).compare(digest, Qt::CaseInsensitive) == 0)
+            return Check::Accepted;
+    }
+    return any ? Check::Refused : Check::Accepted;
+}
+
+bool StorePassword(QSqlDatabase& db, const QString& password, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DELETE FROM tblDbVerifier"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    const QString salt = NewSalt();
+    q.prepare(QStringLiteral("INSERT INTO tblDbVerifier (Salt, Digest) VALUES (?, ?)"));
+    q.addBindValue(salt);
+    q.addBindValue(Digest(salt, password));
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavik::foundation::db::Verifier

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace tavik::foundation::db {
+
+// The password check stored in a card database: one row of tblDbVerifier holding a random salt
+// and the SHA-256 (hex) of the salt followed by the password, both UTF-8. A file without the
+// table or without a row accepts any password.
+namespace Verifier {
+
+QString Digest(const QString& salt, const QString& password);
+QString NewSalt();
+
+enum class Check { Accepted, Refused, Unreadable };
+Check CheckPassword(QSqlDatabase& db, const QString& password);
+
+// Replaces the stored row with one for this password.
+bool StorePassword(QSqlDatabase& db, const QString& password, QString* error = nullptr);
+
+} // namespace Verifier
+} // namespace tavik::foundation::db
