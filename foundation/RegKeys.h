@@ -28,10 +28,27 @@ public:
                         const QString& defaultValue = QString()) const;
     QString GetRegValue(Hive hive, const QString& keyPath, const QString& name, bool defaultValue) const;
     QString GetRegValue(Hive hive, const QString& keyPath, const QString& name, qint64 defaultValue) const;
+    // Without these a string literal would pick the bool overload and an int would be ambiguous.
+    QString GetRegValue(Hive hive, const QString& keyPath, const QString& name, const char* defaultValue) const
+    {
+        return GetRegValue(hive, keyPath, name, QString::fromUtf8(defaultValue));
+    }
+    QString GetRegValue(Hive hive, const QString& keyPath, const QString& name, int defaultValue) const
+    {
+        return GetRegValue(hive, keyPath, name, static_cast<qint64>(defaultValue));
+    }
 
     bool SetRegValue(Hive hive, const QString& keyPath, const QString& name, const QString& value);
     bool SetRegValue(Hive hive, const QString& keyPath, const QString& name, bool value);
     bool SetRegValue(Hive hive, const QString& keyPath, const QString& name, qint64 value);
+    bool SetRegValue(Hive hive, const QString& keyPath, const QString& name, const char* value)
+    {
+        return SetRegValue(hive, keyPath, name, QString::fromUtf8(value));
+    }
+    bool SetRegValue(Hive hive, const QString& keyPath, const QString& name, int value)
+    {
+        return SetRegValue(hive, keyPath, name, static_cast<qint64>(value));
+    }
 
     // Shorthands for the current user's hive under Tavik's settings key.
     QString get(const QString& name, const QString& defaultValue = QString()) const
@@ -44,8 +61,10 @@ public:
     }
 
     void addProtectedName(const QString& name);
+    bool isProtectedName(const QString& name) const;
 
     platform::SettingsStore& store() { return m_store; }
+    const platform::SettingsStore& store() const { return m_store; }
 
 private:
     platform::SettingsStore& m_store;
