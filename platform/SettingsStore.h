@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tavik::platform {
+
+namespace IniText {
+class Document;
+}
 
 // The registry: text values under key paths ("Software\\Velmar\\Tavik\\Settings\\"), kept in an
 // INI-like file of our own. Key paths and value names match without regard to case. Any text
@@ -31,6 +36,10 @@ public:
     const QString& machineFile() const { return m_machineFile; }
 
 private:
+    // Under the lock: re-reads the user file, applies change (false: nothing changed) and
+    // replaces the file.
+    bool update(const std::function<bool(IniText::Document&)>& change);
+
     QString m_userFile;
     QString m_machineFile;
     struct Cache;
