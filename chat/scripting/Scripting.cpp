@@ -122,9 +122,8 @@ void modScripting::RunScript(const ScriptTable& script)
     for (const clsScriptLine& line : script) {
         for (int index = line.actLbound(); index <= line.actUbound(); ++index) {
             const QString keyword = ActionKeyword(line.Actions(static_cast<qint16>(index)));
-            // Every keyword, known or not, has no effect yet.
-            if (IsKnownKeyword(keyword))
-                continue;
+            // The known keywords are recognised here; none of them acts yet, nor does any other.
+            static_cast<void>(IsKnownKeyword(keyword));
         }
     }
 }
@@ -138,9 +137,12 @@ void modScripting::RunScriptLine(const QString& text)
 
 void modScripting::LoadScripts()
 {
-    const QString userListPath = m_data.resolve(QStringLiteral("Scripts\\UserListPopup.Tavik"));
-    const QString startupPath = m_data.resolve(QStringLiteral("Scripts\\Startup.Tavik"));
-    const QString channelPath = m_data.resolve(QStringLiteral("Scripts\\ChannelPopup.Tavik"));
+    const auto scriptPath = [this](const char* name) {
+        return m_data.resolve(platform::Folder::Scripts + QLatin1Char('\\') + QLatin1String(name));
+    };
+    const QString userListPath = scriptPath("UserListPopup.Tavik");
+    const QString startupPath = scriptPath("Startup.Tavik");
+    const QString channelPath = scriptPath("ChannelPopup.Tavik");
 
     UserListPopupScript = LoadScriptFile(userListPath);
     StartupScript = LoadScriptFile(startupPath);
