@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <memory>
+#include <optional>
+
 namespace tavik::platform {
 
 // The user decisions the system asks for. A window build implements it with dialogs; a headless
@@ -25,7 +29,66 @@ public:
     virtual QString openFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+
+    // An answer for the next prompt, given from outside (the automation socket). Implementations
+    // that cannot take one return false.
+    virtual bool queueAnswer(const QString& answer)
+    {
+        Q_UNUSED(answer);
+        return false;
+    }
 };
+
+// Declines everything: OK, No, Cancel, empty text, -1, the preselected item, no file.
+class NullPrompts : public Prompts {
+public:
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int question(const QString& text, const QString& answers, const QString& title) override;
+    int chooseItem(const QString& text, const QStringList& items, int preselected, const QString& title) override;
+    QString openFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+
+    static Answer decline(Buttons buttons);
+};
+
+// Answers from a script file, one answer per line, used in order; answers queued through
+// queueAnswer() go before the file's. Each prompt and its answer are appended as one line to
+// "<file>.log". When the answers run out it declines like NullPrompts.
+// How a line answers each kind of prompt:
+//   message      "OK", "Yes", "No" or "Cancel" (any case; must fit the buttons). An OK-only box
+//                has one possible answer and takes no line.
+//   input        the line as the entered text
+//   question     the 1-based number or the text of one of the ";"-separated answers
+//   chooseItem   the text of an item or its 0-based index
+//   files/folder the line as the chosen path (empty: none)
+class ScriptedPrompts : public Prompts {
+public:
+    explicit ScriptedPrompts(QString scriptFile);
+
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    int question(const QString& text, const QString& answers, const QString& title) override;
+    int chooseItem(const QString& text, const QStringList& items, int preselected, const QString& title) override;
+    QString openFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+    bool queueAnswer(const QString& answer) override;
+
+    const QString& logFile() const { return m_logFile; }
+
+private:
+    std::optional<QString> next();
+    void log(const QString& kind, const QString& prompt, const QString& answer);
+
+    QString m_logFile;
+    std::deque<QString> m_queued;
+    std::deque<QString> m_script;
+};
+
+// ScriptedPrompts on the file named by TAVIK_PROMPTS, else NullPrompts.
+std::unique_ptr<Prompts> makeHeadlessPrompts();
 
 // Progress of a long operation.
 class ProgressReporter {
@@ -38,6 +101,26 @@ public:
     virtual void incProgress(int by = 1) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+};
+
+// Keeps the numbers and shows nothing.
+class NullProgress : public ProgressReporter {
+public:
+    void setText(const QString& text) override { m_text = text; }
+    void setMax(int max) override { m_max = max; }
+    int max() const override { return m_max; }
+    void setProgress(int value) override { m_value = value; }
+    void incProgress(int by = 1) override { m_value += by; }
+    void show() override {}
+    void hide() override {}
+
+    const QString& text() const { return m_text; }
+    int progress() const { return m_value; }
+
+private:
+    QString m_text;
+    int m_max = 0;
+    int m_value = 0;
 };
 
 } // namespace tavik::platform

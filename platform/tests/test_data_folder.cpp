@@ -1,0 +1,149 @@
+#include "platform/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace tavik::platform;
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray get(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    void set(const QString& value)
+    {
+        if (value.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, value.toLocal8Bit());
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+TEST(DataFolder, DefaultRootFollowsTheEnvironment)
+{
+    EnvGuard tavikHome("TAVIK_HOME");
+    EnvGuard dataHome("XDG_DATA_HOME");
+    EnvGuard home("HOME");
+    home.set(QStringLiteral("/home/u"));
+    struct Case {
+        QString tavikHome, dataHome, expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/t/h"), QStringLiteral("/d"), QStringLiteral("/t/h")},
+        {QString(), QStringLiteral("/d/"), QStringLiteral("/d/Velmar/Tavik")},
+        {QString(), QString(), QStringLiteral("/home/u/.local/share/Velmar/Tavik")},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral("/home/u/.local/share/Velmar/Tavik")},
+        {QString(), QStringLiteral("relative"), QStringLiteral("/home/u/.local/share/Velmar/Tavik")},
+    };
+    for (const Case& c : cases) {
+        tavikHome.set(c.tavikHome);
+        dataHome.set(c.dataHome);
+        EXPECT_EQ(DataFolder::defaultRoot(), c.expected) << c.tavikHome.toStdString() << " " << c.dataHome.toStdString();
+    }
+}
+
+TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)
+{
+    QTemporaryDir tmp;
+    const QString installed = tmp.path() + QStringLiteral("/share/tavik");
+    put(installed + QStringLiteral("/data.stamp"), "1.0-a\n");
+    put(installed + QStringLiteral("/db/Language.dat"), "lang");
+    put(installed + QStringLiteral("/Themes/Default/theme.ini"), "theme");
+    const DataFolder folder(tmp.path() + QStringLiteral("/home/Tavik"));
+    put(folder.root() + QStringLiteral("/db/Language.dat"), "edited by the user");
+
+    ASSERT_TRUE(folder.seedFrom(installed));
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/db/Language.dat")), "edited by the user");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/Themes/Default/theme.ini")), "theme");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/data.stamp")).trimmed(), "1.0-a");
+
+    // Same stamp: a file the user deleted stays deleted.
+    ASSERT_TRUE(QFile::remove(folder.root() + QStringLiteral("/Themes/Default/theme.ini")));
+    put(installed + QStringLiteral("/Sounds/new.wav"), "new");
+    ASSERT_TRUE(folder.seedFrom(installed));
+    EXPECT_FALSE(QFileInfo::exists(folder.root() + QStringLiteral("/Themes/Default/theme.ini")));
+    EXPECT_FALSE(QFileInfo::exists(folder.root() + QStringLiteral("/Sounds/new.wav")));
+
+    // New installed data: the missing files come, nothing is overwritten.
+    put(installed + QStringLiteral("/data.stamp"), "1.0-b\n");
+    put(installed + QStringLiteral("/db/Language.dat"), "newer lang");
+    ASSERT_TRUE(folder.seedFrom(installed));
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/Sounds/new.wav")), "new");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/Themes/Default/theme.ini")), "theme");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/db/Language.dat")), "edited by the user");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/data.stamp")).trimmed(), "1.0-b");
+
+    EXPECT_FALSE(DataFolder(tmp.path() + QStringLiteral("/home/x")).seedFrom(tmp.path() + QStringLiteral("/nothing")));
+}
+
+TEST(DataFolder, ResolveMatchesLooselyAndStaysInside)
+{
+    QTemporaryDir tmp;
+    const DataFolder folder(tmp.path());
+    put(tmp.path() + QStringLiteral("/db/Language.dat"), "x");
+    put(tmp.path() + QStringLiteral("/Saved Games/Game One.sav"), "x");
+    const QString r = tmp.path();
+    struct Case {
+        QString relative, expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("db\\Language.dat"), r + QStringLiteral("/db/Language.dat")},
+        {QStringLiteral("DB\\LANGUAGE.DAT"), r + QStringLiteral("/db/Language.dat")},
+        {QStringLiteral("saved games/game one.SAV"), r + QStringLiteral("/Saved Games/Game One.sav")},
+        {QStringLiteral(".\\db\\\\language.dat"), r + QStringLiteral("/db/Language.dat")},
+        // Missing parts keep the spelling given.
+        {QStringLiteral("DB\\New\\File.txt"), r + QStringLiteral("/db/New/File.txt")},
+        {QString(), r},
+        {QStringLiteral("..\\outside"), QString()},
+        {QStringLiteral("db\\..\\..\\outside"), QString()},
+        {QStringLiteral("/etc/passwd"), QString()},
+        {QStringLiteral("\\etc\\passwd"), QString()},
+        {QStringLiteral("C:\\Windows\\win.ini"), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(folder.resolve(c.relative), c.expected) << c.relative.toStdString();
+}
+
+TEST(DataFolder, EnsureFolderCreatesOrFindsIt)
+{
+    QTemporaryDir tmp;
+    const DataFolder folder(tmp.path());
+    const QString logs = folder.ensureFolder(Folder::Logs);
+    EXPECT_EQ(logs, tmp.path() + QStringLiteral("/Logs"));
+    EXPECT_TRUE(QFileInfo(logs).isDir());
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + QStringLiteral("/saved games")));
+    EXPECT_EQ(folder.ensureFolder(Folder::SavedGames), tmp.path() + QStringLiteral("/saved games"));
+    EXPECT_EQ(folder.ensureFolder(QStringLiteral("..\\Logs")), QString());
+}
