@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/cards/CardInfo.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tavik::foundation {
+
+class TableServices;
+
+using CardInfoPtr = std::shared_ptr<const CardInfo>;
+
+// The card records of the program, by card id. The first record of an id wins. An id can be
+// present without a record (a load that brought none); such an entry counts as absent. Records
+// are shared: a reader keeps its record even when events run meanwhile empty the cache.
+class CardInfoCache {
+public:
+    // The table window loads missing records (reading the database or asking the other players).
+    explicit CardInfoCache(TableServices& table);
+
+    // The seat the local user sits in, passed to the loader (0 until the table says otherwise).
+    void setLocalSeat(std::function<int()> localSeat) { m_localSeat = std::move(localSeat); }
+
+    // The record of the id, loading it first when missing; none for id 0 or when the load
+    // brought none (the id then stays as an entry without a record).
+    CardInfoPtr GetCardInfo(qint32 cardId);
+    // The cached record only; never loads.
+    CardInfoPtr find(qint32 cardId) const;
+    bool IsCardInfoCached(qint32 cardId) const;
+
+    // Adds a record unless the id already has one. RulesText, FlavorText and OracleText lose
+    // trailing CR, LF, TAB and space characters; Artist stays empty.
+    void CacheCardInfo(const CardInfo& info);
+
+    void clear() { m_entries.clear(); }
+    // Keeps only the given ids.
+    void trim(const QSet<qint32>& keep);
+    int size() const { return int(m_entries.size()); }
+
+private:
+    TableServices& m_table;
+    std::function<int()> m_localSeat;
+    QHash<qint32, CardInfoPtr> m_entries; // null: present without a record
+};
+
+} // namespace tavik::foundation

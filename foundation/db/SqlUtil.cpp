@@ -1,0 +1,124 @@
+#include "foundation/db/SqlUtil.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tavik::foundation::db {
+namespace {
+
+bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& error)
+{
+    bool ok = false;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        error = q.lastError().text();
+        if (error.trimmed().isEmpty())
+            error = QStringLiteral("The statement failed");
+    }
+    return ok;
+}
+
+} // namespace
+
+QString SqlQuote(const QString& text)
+{
+    QString inner = text;
+    inner.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + inner + u'\'';
+}
+
+QString LikePattern(const QString& text)
+{
+    QString inner = text;
+    inner.replace(u' ', u'%');
+    return u'%' + inner + u'%';
+}
+
+QString JoinArray(const QStringList& items, const QString& separator)
+{
+    return items.join(separator);
+}
+
+SqlResult<QString> SqlScalar(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<QString> r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!Run(q, sql, binds, r.error))
+        return r;
+    if (q.next()) {
+        const QVariant v = q.value(0);
+        if (v.isNull())
+            r.error = QStringLiteral("Invalid use of Null");
+        else
+            r.value = v.toString();
+    }
+    return r;
+}
+
+SqlResult<QString> SqlLastValue(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<QString> r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!Run(q, sql, binds, r.error))
+        return r;
+    while (q.next())
+        r.value = q.value(0).toString();
+    return r;
+}
+
+SqlResult<QStringList> FillCombo(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<QStringList> r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!Run(q, sql, binds, r.error))
+        return r;
+    while (q.next())
+        r.value.append(q.value(0).toString());
+    return r;
+}
+
+qint64 TotalChanges(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT total_changes()")) && q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+SqlResult<qint64> SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<qint64> r;
+    const qint64 before = TotalChanges(db);
+    QSqlQuery q(db);
+    if (!Run(q, sql, binds, r.error))
+        return r;
+    q.finish();
+    r.value = TotalChanges(db) - before;
+    return r;
+}
+
+bool ParseStrictInt(const QString& text, qint64& value)
+{
+    if (text.isEmpty())
+        return false;
+    qsizetype i = (text.at(0) == u'-' || text.at(0) == u'+') ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text.at(j) < u'0' || text.at(j) > u'9')
+            return false;
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace tavik::foundation::db

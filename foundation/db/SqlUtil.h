@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace tavik::foundation::db {
+
+// The result of an SQL helper: a value, or the engine's error text. No exception leaves these.
+template <typename T>
+struct SqlResult {
+    T value{};
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// "'" + the text with every "'" doubled + "'". For callers that compose search SQL; the
+// program's own statements bind their values instead.
+QString SqlQuote(const QString& text);
+// "%" + the text with every space replaced by "%" + "%".
+QString LikePattern(const QString& text);
+// The elements with the separator between two of them and none after the last.
+QString JoinArray(const QStringList& items, const QString& separator = QStringLiteral(" "));
+
+// Runs a query with bound values. Each helper reports a failing statement as an error.
+// SqlScalar: the first column of the first row as text; empty when there is no row; a null
+// first value is an error.
+SqlResult<QString> SqlScalar(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+// The first column of the last row as text; empty when there are no rows.
+SqlResult<QString> SqlLastValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+// The first column of every row as text, in result order (the caller appends them to its list).
+SqlResult<QStringList> FillCombo(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+// Runs a statement that returns no rows; the value is the number of records it changed.
+SqlResult<qint64> SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+
+// The connection's count of changed records since it opened (changes made by statements, not by
+// schema changes); the difference around a statement is what that statement changed.
+qint64 TotalChanges(QSqlDatabase db);
+
+// A whole number written in decimal (optional sign, no other characters); false otherwise.
+bool ParseStrictInt(const QString& text, qint64& value);
+
+} // namespace tavik::foundation::db
