@@ -127,7 +127,6 @@ ImportResult ImportPredecessorSettings(ChatContext& c)
         return ImportResult::NotImported;
     }
 
-    // The files go into the program folder (the data folder), not into an installation folder.
     const Prompts::Answer answer =
         c.prompts.message(QStringLiteral("Tavik Chat has found an installtion of CorvChat. Would you like to upgrade?"),
                           Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Upgrade CorvChat?"));
@@ -176,6 +175,8 @@ ImportResult ImportPredecessorSettings(ChatContext& c)
     old.read(QStringLiteral("ThemePath"), root + QStringLiteral("\\Themes\\Default.TavikCTheme"), s.ThemePath);
     old.read(QStringLiteral("UseThemes"), false, useThemes);
 
+    // The files go into the program folder (the data folder), which also takes the predecessor's
+    // place in the theme path; no installation folder is involved.
     copyPredecessorFiles(c.data, predecessorPath);
     QString themePath = s.ThemePath;
     themePath.replace(predecessorDir, root, Qt::CaseSensitive);
