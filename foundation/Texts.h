@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextId.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +13,14 @@ class Texts {
 public:
     virtual ~Texts() = default;
     virtual QString text(int id, const QStringList& args = {}) const = 0;
+    // The same, for ids written as TextId(n) so that the text-id check finds them.
+    QString text(TextId id, const QStringList& args = {}) const { return text(id.value, args); }
 };
 
 // Until the language texts are loaded: the id and the arguments as plain text.
 class PlainTexts final : public Texts {
 public:
+    using Texts::text;
     QString text(int id, const QStringList& args = {}) const override
     {
         QString out = QString::number(id);

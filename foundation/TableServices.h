@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tavik::foundation {
+
+// One line for the program's log. Services that log take one of these; the program context binds
+// it to the log file, tests to a list.
+using LogLine = std::function<void(const QString&)>;
+
+// Origins of a dispatched message besides a connection index (1 up): none (std::nullopt) for a
+// local action, these for the rest.
+namespace Origin {
+inline constexpr int FromHost = -1;
+// Made on this machine: applied and passed to the clients, never sent to the host.
+inline constexpr int ThisMachine = -5;
+// The dealer's messages for this machine only.
+inline constexpr int DealerLocal = -6;
+} // namespace Origin
+
+// The foundation's view of the table window and the session: the dispatcher, the send paths, the
+// table log and the connection state. One object of the program context implements it (the
+// table window, delegating the session's members to the session); headless runs use
+// NullTableServices and tests a recording fake. Members are added as the code that needs them
+// arrives.
+class TableServices {
+public:
+    virtual ~TableServices() = default;
+
+    // Hands one protocol message to the dispatcher. std::nullopt: a local action.
+    virtual void execute(const QString& message, std::optional<int> origin = std::nullopt) = 0;
+    // Sends one message to one server connection only (the host's side).
+    virtual void serverSend(int connection, const QString& message) = 0;
+    // Sends one message to the host only (a client's side).
+    virtual void clientSend(const QString& message) = 0;
+    // Adds one line to the table log; sender is the seat or connection the line came from.
+    virtual void addText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt) = 0;
+
+    virtual bool isHosting() const = 0;
+    // Connected to a host as a client.
+    virtual bool isConnectedClient() const = 0;
+    // Whether a server connection of this index is open (the host's side).
+    virtual bool isLiveConnection(int index) const = 0;
+    // The client versions of the player seats that have one and of the spectator seats that have
+    // one and a live connection.
+    virtual QStringList seatVersions() const = 0;
+    // A command-only administration connection is being set up.
+    virtual bool adminConnectPending() const = 0;
+    // Loads the card record of a card id (as text) into the card cache, reading the database or
+    // asking the other players, on behalf of the seat. Does nothing until the table window does.
+    virtual void loadCardInfo(const QString& idText, int seat)
+    {
+        Q_UNUSED(idText);
+        Q_UNUSED(seat);
+    }
+};
+
+// Used until the session and the table window exist: logs what it is asked and declines
+// (not hosting, not connected, no seats).
+class NullTableServices final : public TableServices {
+public:
+    explicit NullTableServices(LogLine log);
+
+    void execute(const QString& message, std::optional<int> origin = std::nullopt) override;
+    void serverSend(int connection, const QString& message) override;
+    void clientSend(const QString& message) override;
+    void addText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt) override;
+    bool isHosting() const override { return false; }
+    bool isConnectedClient() const override { return false; }
+    bool isLiveConnection(int) const override { return false; }
+    QStringList seatVersions() const override { return {}; }
+    bool adminConnectPending() const override { return false; }
+
+private:
+    LogLine m_log;
+};
+
+} // namespace tavik::foundation
