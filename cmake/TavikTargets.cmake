@@ -41,6 +41,7 @@ function(tavik_tests LIB)
       TAVIK_SHARE_DIR="${TAVIK_SHARE_DIR}"
       TAVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(${_exe}
+      TEST_PREFIX "${LIB}."
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
   endforeach()
