@@ -92,16 +92,18 @@ private:
     bool m_silent = false;
 };
 
+// One application for the whole run, gone before the program's static objects are.
+struct AppEnvironment : ::testing::Environment {
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    void SetUp() override { app = std::make_unique<QCoreApplication>(argc, argv); }
+    void TearDown() override { app.reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
 struct HttpTest : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
 
     std::optional<std::pair<bool, QByteArray>> fetch(const QUrl& url, std::chrono::milliseconds timeout)
     {

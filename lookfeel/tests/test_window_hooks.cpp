@@ -13,18 +13,22 @@ using tavik::foundation::Startup::PlacementState;
 
 namespace {
 
-struct WidgetTest : ::testing::Test {
-    static void SetUpTestSuite()
+// One application for the whole run, gone before the program's static objects are.
+struct AppEnvironment : ::testing::Environment {
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    void SetUp() override
     {
-        if (!QCoreApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
     }
+    void TearDown() override { app.reset(); }
 };
+[[maybe_unused]] ::testing::Environment* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+using WidgetTest = ::testing::Test;
 
 struct RecordingTarget : MouseWheelTarget {
     struct Call {
