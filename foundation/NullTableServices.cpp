@@ -36,4 +36,10 @@ void NullTableServices::addText(const QString& text, bool, std::optional<int>)
         m_log(QStringLiteral("No table: ") + text);
 }
 
+void NullTableServices::loadCardInfo(const QString& idText, int seat)
+{
+    if (m_log)
+        m_log(QStringLiteral("No table: LoadCardInfo ") + idText + QStringLiteral(" seat ") + QString::number(seat));
+}
+
 } // namespace tavik::foundation

@@ -74,6 +74,7 @@ public:
     bool isLiveConnection(int) const override { return false; }
     QStringList seatVersions() const override { return {}; }
     bool adminConnectPending() const override { return false; }
+    void loadCardInfo(const QString& idText, int seat) override;
 
 private:
     LogLine m_log;

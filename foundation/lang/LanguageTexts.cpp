@@ -1,0 +1,225 @@
+#include "foundation/lang/LanguageTexts.h"
+
+#include "foundation/RegKeys.h"
+#include "foundation/features/FeatureFlags.h"
+#include "foundation/lang/LanguageFile.h"
+#include "foundation/lang/TextRender.h"
+#include "platform/DataFolder.h"
+#include "platform/Prompts.h"
+#include "platform/TextFile.h"
+
+namespace tavik::foundation {
+
+namespace {
+
+const QString kLanguageFile = QStringLiteral("db\\Language.dat");
+const QString kLanguageIdName = QStringLiteral("LanguageID");
+// The middle dot that marks a numbered text inside a table-log line.
+const QChar kNumberedMark(0x00B7);
+// Feature 4: every client of the table shows numbered texts.
+constexpr int kNumberedTextsFeature = 4;
+
+} // namespace
+
+LanguageTexts::LanguageTexts(const platform::DataFolder& folder, RegKeys& settings, platform::Prompts& prompts,
+                             TableServices& table, const FeatureFlags& features, LogLine log)
+    : m_folder(folder)
+    , m_settings(settings)
+    , m_prompts(prompts)
+    , m_table(&table)
+    , m_features(features)
+    , m_log(std::move(log))
+{
+}
+
+void LanguageTexts::missingFile()
+{
+    // No language is known here, so the text is fixed English.
+    m_prompts.message(QStringLiteral("The Language File is MISSING.\nPlease re-install Tavik."),
+                      platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Critical, QStringLiteral("Tavik"));
+}
+
+int LanguageTexts::chooseLanguage(const QString& namesLine, const QStringList& names)
+{
+    if (m_log) {
+        m_log(QStringLiteral("Language ID Not Set - Querying User"));
+        m_log(QStringLiteral("Languages:") + namesLine);
+        m_log(QStringLiteral("Number Of Languages: ") + QString::number(names.size()));
+    }
+    int preselected = 0;
+    if (m_texts.contains(QStringLiteral("1"))) {
+        if (const auto current = lang::wholeNumber(m_texts.value(QStringLiteral("1"))))
+            preselected = *current - 1;
+    }
+    if (preselected < 0 || preselected >= names.size())
+        preselected = 0;
+    // The chooser's captions are fixed: no language is known yet.
+    int chosen = m_prompts.chooseItem(QStringLiteral("Choose Language:"), names, preselected,
+                                      QStringLiteral("Languages:"));
+    // Escape closes the chooser like its button: the selection stands.
+    if (chosen < 0 || chosen >= names.size())
+        chosen = preselected;
+    const int id = chosen + 1;
+    m_settings.set(kLanguageIdName, QString::number(id));
+    return id;
+}
+
+LanguageTexts::LoadResult LanguageTexts::LoadLanguage(std::optional<int> languageId)
+{
+    const QString path = m_folder.resolve(kLanguageFile);
+    const std::optional<QString> content =
+        path.isEmpty() ? std::nullopt : platform::TextFile::read(path, platform::TextFile::Encoding::Utf16Le);
+    if (!content) {
+        if (m_log)
+            m_log(QStringLiteral("Language file missing: ") + kLanguageFile);
+        missingFile();
+        return LoadResult::EndProgram;
+    }
+    const QStringList pieces = lang::splitPieces(*content);
+    if (pieces.size() < 2 || pieces[1].isEmpty()) {
+        // Without its language list the file is as good as missing.
+        if (m_log)
+            m_log(QStringLiteral("Language file has no language list: ") + kLanguageFile);
+        missingFile();
+        return LoadResult::EndProgram;
+    }
+    const QStringList names = lang::languageNames(pieces[1]);
+
+    int id = 0;
+    if (languageId)
+        id = *languageId;
+    else if (const auto stored = lang::wholeNumber(m_settings.get(kLanguageIdName, QStringLiteral("0"))))
+        id = *stored;
+    if (id == 0)
+        id = chooseLanguage(pieces[1], names);
+
+    m_texts.clear();
+    if (id < 1)
+        id = 1;
+    m_languageId = id;
+    m_names = names;
+    if (m_log)
+        m_log(QStringLiteral("Loading Language"));
+    m_texts = lang::readColumn(pieces, id);
+    return LoadResult::Loaded;
+}
+
+QString LanguageTexts::render(const QString& idText, const QStringList& args) const
+{
+    const auto it = m_texts.constFind(idText);
+    if (it == m_texts.constEnd())
+        return QString();
+    return lang::substitute(*it, args);
+}
+
+QString LanguageTexts::GetText(TextId id, const QStringList& args) const
+{
+    return render(QString::number(id.value), args);
+}
+
+QString LanguageTexts::text(int id, const QStringList& args) const
+{
+    return render(QString::number(id), args);
+}
+
+std::function<QString(int)> LanguageTexts::lookup() const
+{
+    return [this](int id) { return render(QString::number(id), {}); };
+}
+
+void LanguageTexts::SendText(TextId id, SendMode mode, int target, const QStringList& args)
+{
+    SendText(id, mode, QString::number(target), args);
+}
+
+void LanguageTexts::SendText(TextId id, SendMode mode, std::optional<QString> target, const QStringList& args)
+{
+    const std::optional<int> targetNumber = target ? lang::wholeNumber(*target) : std::nullopt;
+    QString message = QStringLiteral("=H;T=");
+    if (m_features.FeatureEnabled(kNumberedTextsFeature)) {
+        message += kNumberedMark + QString::number(id.value) + QLatin1Char(':');
+        message += targetNumber ? QString::number(*targetNumber) : QStringLiteral("<CLI>");
+        for (const QString& arg : args)
+            message += QLatin1Char(':') + arg;
+    } else {
+        message += GetText(id, args);
+    }
+
+    switch (mode) {
+    case SendMode::Table:
+        m_table->execute(message);
+        break;
+    case SendMode::Connection:
+        // Any connection the session reports live may be answered, administrators included.
+        if (targetNumber && m_table->isLiveConnection(*targetNumber))
+            m_table->serverSend(*targetNumber, message);
+        else if (m_log)
+            m_log(QStringLiteral("Text ") + QString::number(id.value) + QStringLiteral(" not sent: no live connection ")
+                  + (target ? *target : QString()));
+        break;
+    case SendMode::Host:
+        m_table->clientSend(message);
+        break;
+    case SendMode::LocalAndHost:
+        m_table->execute(message, Origin::ThisMachine);
+        m_table->clientSend(message);
+        break;
+    }
+}
+
+void LanguageTexts::ShowReceivedText(const QString& text, bool playSound, std::optional<int> sender)
+{
+    QString filled = text;
+    filled.replace(QStringLiteral("<CLI>"), sender ? QString::number(*sender) : QString());
+    const qsizetype colon = filled.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        ShowText(filled, playSound, {});
+        return;
+    }
+    ShowText(filled.left(colon), playSound, filled.mid(colon + 1).split(QLatin1Char(':')));
+}
+
+void LanguageTexts::ShowText(const QString& id, bool playSound, const QStringList& parts)
+{
+    if (isSquelched(id))
+        return;
+    QStringList args;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        args.append(LocalizeZoneName(parts[i]));
+    const QString line = render(id.toUpper(), args);
+    std::optional<int> lineSender;
+    if (!parts.isEmpty())
+        lineSender = lang::wholeNumber(parts[0]);
+    m_table->addText(line, playSound, lineSender);
+}
+
+QString LanguageTexts::LocalizeZoneName(const QString& text) const
+{
+    struct Zone {
+        const char* word;
+        TextId id;
+    };
+    static constexpr Zone zones[] = {
+        {"LIBRARY", TextId(5022)},    {"GRAVEYARD", TextId(5023)}, {"GRAVE", TextId(5023)},
+        {"REMOVED", TextId(5019)},    {"REM.", TextId(5019)},      {"TEMPSTACK", TextId(5021)},
+        {"TEMP STACK", TextId(5021)}, {"TEMP", TextId(5021)},      {"SIDEBOARD", TextId(5018)},
+        {"SB", TextId(5018)},         {"HAND", TextId(5020)},      {"PLAY", TextId(5031)},
+    };
+    const QString upper = text.toUpper();
+    for (const Zone& zone : zones) {
+        if (upper == QLatin1String(zone.word))
+            return GetText(zone.id);
+    }
+    return text;
+}
+
+void LanguageTexts::setSquelchList(const QString& commaSeparated)
+{
+    m_squelched.clear();
+    for (const QString& element : commaSeparated.split(QLatin1Char(','))) {
+        if (!element.isEmpty() && !m_squelched.contains(element))
+            m_squelched.append(element);
+    }
+}
+
+} // namespace tavik::foundation
