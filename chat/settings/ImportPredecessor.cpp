@@ -50,6 +50,9 @@ private:
 
 bool copyOver(const QString& from, const QString& to)
 {
+    // A predecessor folder that is the program folder itself: nothing to copy, nothing to lose.
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return true;
     if (QFileInfo::exists(to))
         QFile::remove(to);
     return QFile::copy(from, to);
