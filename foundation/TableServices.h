@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,49 @@ public:
     // Adds one line to the table log; sender is the seat or connection the line came from.
     virtual void addText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt) = 0;
 
+    // One player seat as the picture and avatar code sees it.
+    struct SeatInfo {
+        bool occupied = false;
+        QString name;
+        // The seat's connection: on the host the peer socket index (1 up), 0 for local seats and
+        // seats on a client, negative when the connection was lost or after a local switch.
+        int connection = 0;
+    };
+    // The player seat of an index (0 .. maxPlayerIndex()); an empty seat when there is none.
+    virtual SeatInfo playerSeat(int seat) const
+    {
+        Q_UNUSED(seat);
+        return {};
+    }
+    // The seat the local user holds (LocalSeat).
+    virtual int localSeat() const { return 0; }
+    // The highest player seat index; -1 while there are no seats.
+    virtual int maxPlayerIndex() const { return -1; }
+    // Sends one message to a seat: to its connection when hosting, else to the host.
+    virtual void send(int seat, const QString& message)
+    {
+        Q_UNUSED(seat);
+        Q_UNUSED(message);
+    }
+    // Stores a received or downloaded card picture (the bytes of the file) and forgets its
+    // missing-picture entry; empty bytes hand the entry back to the download. No-op until the
+    // session stores pictures.
+    virtual void executeImage2(qint32 cardId, bool large, const QByteArray& bytes)
+    {
+        Q_UNUSED(cardId);
+        Q_UNUSED(large);
+        Q_UNUSED(bytes);
+    }
+    // The options of the table window: ask other players for missing pictures, and download them
+    // from the web.
+    virtual bool optionsDownloadMissing() const { return false; }
+    virtual bool optionsDownloadPicturesFromInternet() const { return false; }
+    // Whether missing pictures are fetched at all.
+    virtual bool downloadMissingEnabled() const
+    {
+        return optionsDownloadMissing() || optionsDownloadPicturesFromInternet();
+    }
+
     virtual bool isHosting() const = 0;
     // Connected to a host as a client.
     virtual bool isConnectedClient() const = 0;
@@ -57,6 +101,9 @@ public:
         Q_UNUSED(idText);
         Q_UNUSED(seat);
     }
+    // Writes the numbers of cards and decks of the card database into the table log (after a
+    // card-set import). Does nothing until the big card view exists.
+    virtual void showCardsDecks() {}
 };
 
 // Used until the session and the table window exist: logs what it is asked and declines

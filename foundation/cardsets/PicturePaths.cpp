@@ -1,0 +1,56 @@
+#include "foundation/cardsets/PicturePaths.h"
+
+namespace tavik::foundation::cardsets {
+
+QString PaddedId(qint64 cardId)
+{
+    QString text = QString::number(cardId);
+    if (text.size() < 5)
+        text = QString(5 - text.size(), u'0') + text;
+    return text;
+}
+
+QString PictureFolderOf(qint64 cardId)
+{
+    const QString padded = PaddedId(cardId);
+    return padded.left(padded.size() - 3) + QStringLiteral("XXX");
+}
+
+QString DefaultSmallImagePath(qint64 cardId)
+{
+    return QStringLiteral("smalljpg\\") + PictureFolderOf(cardId) + u'\\' + PaddedId(cardId) + QStringLiteral(".jpg");
+}
+
+QString DefaultLargeImagePath(qint64 cardId)
+{
+    return QStringLiteral("largejpg\\") + PictureFolderOf(cardId) + u'\\' + PaddedId(cardId) + QStringLiteral(".jpg");
+}
+
+QString SourcePictureName(const QString& title)
+{
+    QString name;
+    name.reserve(title.size() + 4);
+    for (const QChar c : title) {
+        switch (c.unicode()) {
+        case ' ':
+        case '-':
+            name += u'_';
+            break;
+        case 0x00C6: // Æ
+            name += QStringLiteral("ae");
+            break;
+        case '\'':
+        case ',':
+        case '"':
+        case '!':
+        case '.':
+        case ':':
+            break;
+        default:
+            name += c;
+        }
+    }
+    return name + QStringLiteral(".jpg");
+}
+
+} // namespace tavik::foundation::cardsets
