@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 namespace tavik::platform {
@@ -185,7 +186,11 @@ void Automation::onReadyRead(QLocalSocket* socket)
         }
         if (line.trimmed().isEmpty())
             continue;
-        send(handle(line));
+        QPointer<QLocalSocket> alive(socket);
+        const QJsonObject reply = handle(line);
+        if (!alive)
+            return; // the connection went away while the command ran
+        send(reply);
         if (m_quitRequested) {
             m_quitRequested = false;
             socket->flush();

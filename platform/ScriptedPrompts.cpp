@@ -50,9 +50,9 @@ ScriptedPrompts::ScriptedPrompts(QString scriptFile)
     : m_logFile(scriptFile + QStringLiteral(".log"))
 {
     QFile file(scriptFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxScriptSize)
         return;
-    const QString text = QString::fromUtf8(file.read(kMaxScriptSize));
+    const QString text = QString::fromUtf8(file.readAll());
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -49,6 +52,20 @@ QString xdgDir(const char* variable, const QString& fallback)
     return fallback;
 }
 
+// QLockFile's own wait doubles its pauses up to seconds, so a writer that keeps writing starves
+// the other; short random pauses give both their turn.
+bool acquire(QLockFile& lock)
+{
+    QDeadlineTimer deadline(10000);
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(1 + QRandomGenerator::global()->bounded(10u));
+    }
+}
+
 } // namespace
 
 struct SettingsStore::Cache {
@@ -72,7 +89,7 @@ struct SettingsStore::Cache {
         QFile file(path);
         if (now.size > kMaxFileSize || !file.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray bytes = file.read(kMaxFileSize + 1);
+        const QByteArray bytes = file.readAll();
         if (bytes.size() > kMaxFileSize)
             return false;
         doc = IniText::parse(bytes);
@@ -142,7 +159,7 @@ bool SettingsStore::update(const std::function<bool(IniText::Document&)>& change
     if (!QDir().mkpath(info.absolutePath()))
         return false;
     QLockFile lock(m_userFile + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
+    if (!acquire(lock))
         return false;
     Cache& cache = *m_user;
     if (!cache.refresh(m_userFile, true))

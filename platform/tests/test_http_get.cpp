@@ -132,6 +132,17 @@ TEST(HttpGet, FailuresAreReportedNotBlocked)
         EXPECT_LT(timer.elapsed(), 3000);
     }
     {
+        // Destroyed while waiting: the callback never comes.
+        TinyServer silent(std::nullopt);
+        auto doomed = std::make_unique<HttpGet>();
+        bool called = false;
+        doomed->get(silent.url(), [&](const QByteArray&, bool) { called = true; }, 200ms);
+        test::spinUntil([] { return false; }, 50);
+        doomed.reset();
+        test::spinUntil([] { return false; }, 400);
+        EXPECT_FALSE(called);
+    }
+    {
         // Nobody listens.
         quint16 port = 0;
         {

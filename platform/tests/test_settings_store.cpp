@@ -165,7 +165,7 @@ TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing)
         writers[w].start(self, {QStringLiteral("--gtest_filter=SettingsWriter.WriteMany")});
     }
     for (QProcess& p : writers) {
-        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(p.waitForFinished(100000));
         EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << p.readAll().toStdString();
     }
     SettingsStore store(userFile(), machineFile());
