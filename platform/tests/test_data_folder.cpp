@@ -74,6 +74,12 @@ TEST(DataFolder, DefaultRootFollowsTheEnvironment)
     }
 }
 
+TEST(DataFolder, InstalledDataLiesBesideTheExecutables)
+{
+    // Test programs live in build/tests, so ../share/tavik is the build's generated data.
+    EXPECT_EQ(DataFolder::installedDataDir(), QDir::cleanPath(QStringLiteral(TAVIK_SHARE_DIR)));
+}
+
 TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)
 {
     QTemporaryDir tmp;
