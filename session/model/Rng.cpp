@@ -2,6 +2,8 @@
 
 #include "foundation/random/Mt19937.h"
 
+#include <stdexcept>
+
 namespace tavik::session::model {
 
 int Mt19937Rng::RandomNumber(int n)
@@ -14,7 +16,7 @@ int ScriptedRng::RandomNumber(int n)
     calls_.append(n);
     if (next_ >= answers_.size()) {
         ++misuses_;
-        return 0;
+        throw std::logic_error("ScriptedRng: no answer left");
     }
     const int answer = answers_.at(next_++);
     const int high = n > 0 ? n - 1 : 0;

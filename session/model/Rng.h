@@ -29,7 +29,8 @@ private:
 
 // Answers from a fixed list, in order, and records every n asked for. For tests: every formula
 // that uses random numbers can then be checked against orders worked out by hand. An answer
-// outside 0 to n - 1 (or a call after the list ran out) is counted in misuses() and gives 0.
+// outside 0 to n - 1 is counted in misuses() and gives 0. A call after the list ran out throws
+// std::logic_error, so a loop that keeps drawing ends the test instead of spinning.
 class ScriptedRng final : public Rng {
 public:
     ScriptedRng() = default;
