@@ -3,6 +3,7 @@
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -10,6 +11,8 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace tavik::platform {
 
@@ -44,9 +47,15 @@ bool Automation::listen(const QString& path)
     close();
     if (path.isEmpty())
         return false;
+    // A socket left by a crashed run is replaced; anything else at the path is left alone.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode))
+            return false;
+        QLocalServer::removeServer(path);
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
     if (!m_server->listen(path)) {
         delete m_server;
         m_server = nullptr;

@@ -32,7 +32,8 @@ public:
 
     static QString pathFromEnvironment();   // TAVIK_AUTOMATION, empty when unset
 
-    // Listens on the path (a stale socket file there is replaced); false on failure.
+    // Listens on the path; a socket file left there is replaced, any other file there makes it
+    // fail (nothing is deleted). False on failure.
     bool listen(const QString& path);
     void close();
     bool isListening() const;

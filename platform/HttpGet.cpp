@@ -67,7 +67,9 @@ void HttpGet::get(const QUrl& url, Callback done, std::chrono::milliseconds time
         }
         const bool ok = !state->failed && reply->error() == QNetworkReply::NoError;
         reply->deleteLater();
-        done(state->body, ok);
+        // The callback may destroy this object (and so this lambda): call a copy.
+        const Callback callback = done;
+        callback(state->body, ok);
     });
 }
 

@@ -77,6 +77,16 @@ TEST_F(AutomationTest, SocketIsTheUsersAlone)
     automation.reset();
     Automation again(QStringLiteral("Tavik"), QStringLiteral("1"));
     EXPECT_TRUE(again.listen(socketPath));
+    // A path naming an ordinary file is refused and the file kept.
+    const QString file = dir.path() + QStringLiteral("/notes.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    Automation third(QStringLiteral("Tavik"), QStringLiteral("1"));
+    EXPECT_FALSE(third.listen(file));
+    EXPECT_EQ(QFileInfo(file).size(), 7);
 }
 
 TEST_F(AutomationTest, BuiltInCommandsThroughTavikctl)
