@@ -61,6 +61,20 @@ bool ToId(const QString& text, qint32& id)
     return ok;
 }
 
+// Both programs write the same file: WAL, a busy timeout, and the settings every open makes.
+// Compatibility functions that later SQL needs are registered here too.
+bool PrepareConnection(QSqlDatabase& db, QString& why)
+{
+    for (const char* pragma : {"PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        QSqlQuery p(db);
+        if (!p.exec(QString::fromLatin1(pragma))) {
+            why = p.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Database::Database(AppContext& context)
@@ -317,37 +331,28 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
                     break;
                 }
             }
-            if (ok) {
-                for (const char* pragma : {"PRAGMA busy_timeout = 5000", "PRAGMA journal_mode = WAL",
-                                           "PRAGMA synchronous = NORMAL"}) {
-                    QSqlQuery p(db);
-                    if (!p.exec(QString::fromLatin1(pragma))) {
-                        ok = false;
-                        why = p.lastError().text();
-                        break;
-                    }
-                }
-            }
-            // Compatibility functions that later SQL needs are registered here, on each open.
-            if (!ok)
-                db.close();
+            db.close();
         }
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(name);
         return fail(why);
     }
-    Close();
-    // The tried connection becomes the program's: reopen it under the kept name.
     QSqlDatabase::removeDatabase(name);
+    // The file passed: it becomes the program's connection, under the name this object keeps.
+    Close();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
-            return fail(db.lastError().text());
-        QSqlQuery p(db);
-        p.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            why = db.lastError().text();
+        else if (!PrepareConnection(db, why))
+            db.close();
+    }
+    if (!why.isEmpty()) {
+        Close();
+        return fail(why);
     }
     return true;
 }

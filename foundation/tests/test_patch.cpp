@@ -161,3 +161,12 @@ TEST(PatchInstalled, AppliesToTheStarterDatabaseAndAgain)
     EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM tlkpDeckTypes")), types);
     EXPECT_TRUE(s.env.prompts.messages.isEmpty());
 }
+
+TEST_F(PatchFixture, MenuActionAppliesTheChosenFileWithoutTheVersionCheck)
+{
+    EXPECT_FALSE(engine.LoadDatabasePatch()); // cancelled
+    env.prompts.files.push_back(Fixture("version0.Tavik"));
+    EXPECT_TRUE(engine.LoadDatabasePatch());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tlkpDeckTypes WHERE DeckTypeName = 'zero'")), 1);
+    EXPECT_TRUE(version().isEmpty());
+}
