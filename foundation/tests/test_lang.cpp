@@ -2,7 +2,9 @@
 // squelching and zone names.
 
 #include "LanguageTestEnv.h"
+#include "foundation/lang/ReportText.h"
 #include "foundation/lang/TextRender.h"
+#include "foundation/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +167,8 @@ TEST(LanguageInstalled, TheGeneratedFileLoadsBothLanguages)
     EXPECT_EQ(env.texts.GetText(TextId(8093)), QStringLiteral("This file is not a Tavik database patch."));
 }
 
-// Rendering and sending use a small English file.
+// Rendering and sending use a small English file. Its own ids (9200 up) are written TextId{n}:
+// they live in the test's file, not in the installed language source.
 class LanguageUse : public ::testing::Test {
 protected:
     void SetUp() override
@@ -310,6 +313,20 @@ TEST_F(LanguageUse, ZoneWordsBecomeTheLocalZoneNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(env.texts.LocalizeZoneName(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
+}
+
+TEST_F(LanguageUse, ErrorReportsTakeTextIds)
+{
+    Log log(env.tmp.path() + QStringLiteral("/Logs"));
+    ASSERT_TRUE(log.OpenLog());
+    ErrorReporter errors(log, env.prompts);
+    const QString shown = ReportError(errors, env.texts, TextId{9200}, false,
+                                      ErrInfo{5, QStringLiteral("Broken"), QStringLiteral("Here"), 0},
+                                      {QStringLiteral("Bob")});
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Bob joined\r\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Error 5: Broken (Here)"))) << shown.toStdString();
+    ASSERT_EQ(env.prompts.messages.size(), 1);
+    EXPECT_EQ(env.prompts.messages[0].text, shown);
 }
 
 } // namespace
