@@ -1,0 +1,198 @@
+#pragma once
+
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatWindowModel.h"
+#include "chat/irc/IrcLine.h"
+#include "chat/irc/LineFramer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavik::chat {
+
+class ChatContext;
+class IrcConnection;
+class IrcNetwork;
+
+// What one line carries through the parser's steps to its handler.
+struct LineContext {
+    int index = 0;
+    IrcLine line;
+    QString target;     // word 2, or the trailing text when there is none
+    QString channel;    // the target when it is a channel (or the own-nick scan found one)
+    QString nickTarget; // the target when it is not a channel
+    UserInfoPtr source; // the source record; null without a source
+    bool lastInChunk = false;
+    bool stopChunk = false; // the rest of the chunk is not handled
+};
+
+// Duties of other parts that hook into the parser. A missing hook does nothing; commands whose
+// handler hook is missing are shown as "<source> trailing".
+struct ChatHooks {
+    // true: the line is dropped (ignored nick).
+    std::function<bool(LineContext&)> ignoreCheck;
+    std::function<void(LineContext&)> notificationCheck;
+    // PRIVMSG, NOTICE, SILENCE, 271, 272 and the CTCP hand-off.
+    std::function<void(LineContext&)> privmsg;
+    std::function<void(LineContext&)> notice;
+    std::function<void(LineContext&)> silence;
+    std::function<void(LineContext&)> silenceList; // 271, 272
+    // The end of the names list ends the notification block.
+    std::function<void(int index)> endNotificationBlock;
+    std::function<void(int index)> startNotificationBlock;
+    // The connection closed: empty the network's card request queues.
+    std::function<void(int index)> connectionClosed;
+};
+
+// The headless IRC core of TavikChat: one connection per network, the window models, the
+// parser and the handlers of server replies and channel events. Everything it shows or asks
+// goes through the sink.
+class ChatCore : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString kWebAddress = QStringLiteral("http://www.tavik.example/");
+    static inline const QString kRealName = QStringLiteral("tavikchat@tavik.example");
+    static inline const QString kProduct = QStringLiteral("Tavik Chat");
+    static constexpr int kShutdownWaitMs = 2000;
+
+    enum NickAction { PartAction = 2, QuitAction = 4, NickChange = 16 };
+
+    ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks = {});
+    ~ChatCore() override;
+
+    ChatContext& context() { return m_ctx; }
+    const QString SessionChallenge;
+    // The host of this client's address as the last welcome reported it (all networks).
+    QString ExternalHost;
+
+    // Connection (per network index).
+    void ApplyNetworks();
+    void fileConnectNetwork_Click(int Index);
+    void SendData(int Index, const QString& TextMsg);
+    void LoadServerMessages(int Index);
+    bool IsChatConnected(int Index) const;
+    bool AnyNetworkConnected() const;
+    IrcConnection* connection(int Index) const;
+    QString quitLine() const;
+
+    // Parser.
+    void ChatExecute(int Index, const QByteArray& inData);
+    void SetChannel(int Index, const QString& DestinationChannel, bool ShutOffRmodes, const QString& MessageType);
+    ChatWindowModel* FindChannel(int Index, const QString& sTag, const QString& sChannel) const;
+
+    // Participants.
+    void UpdateUser(int Index, const QString& UserName, const clsUserInformation& uinfo);
+    void UpdateNick(int Index, const QString& tNick, int Action, const QString& Arguments, const QString& Message);
+
+    // Windows, in creation order.
+    const std::vector<std::unique_ptr<ChatWindowModel>>& windows() const { return m_windows; }
+    ChatWindowModel* serverWindow(int Index) const;
+    ChatWindowModel* findWindow(int Index, const QString& channel) const; // any kind, exact
+    void closeWindow(ChatWindowModel* window);
+
+    // Per-network state read by other parts.
+    int NickRetryCount(int Index) const;
+    bool MotdDone(int Index) const;
+    ChatWindowModel* targetWindow(int Index) const;
+    // CHANMODES groups A..D as announced (defaults b, k, l, imnpst).
+    QStringList chanModeGroups(int Index) const;
+
+    // A link handed over by a second start or by the own command line.
+    void handOverLink(const QString& link);
+
+    // Headless shutdown: disconnect every connected network, wait at most kShutdownWaitMs for
+    // the sockets to close, save the ignore list and the networks, then call done.
+    void shutdown(std::function<void()> done);
+
+    // Test seams: the clock in seconds since 1970, and the pause between sent pieces.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+    void setPaceMs(int ms);
+    // Replaces the sockets for sending: every piece SendData would write goes here at once
+    // (replays of recorded lines without a server).
+    void setSendSeam(std::function<void(int Index, const QString& line)> seam) { m_sendSeam = std::move(seam); }
+
+    // Local date-time text of seconds since 1970.
+    static QString UnixTimeToDate(qint64 seconds);
+
+private:
+    struct NetState;
+    using Handler = void (ChatCore::*)(LineContext&);
+
+    NetState& state(int Index);
+    const NetState* stateIf(int Index) const;
+    IrcNetwork* network(int Index) const;
+    QString& currentNick(int Index);
+    ChatWindowModel* createWindow(ChatWindowModel::Kind kind, int Index, const QString& channel, bool shown);
+    void show(ChatWindowModel* window, const QString& text, int type = 0, bool topic = false);
+    void showServer(int Index, const QString& text, int type = 0);
+    void flushNickLists();
+    void setNetworkCheck(int Index, bool on);
+
+    // Connection events.
+    void onConnected(int Index);
+    void onClosed(int Index);
+    void onFailed(int Index, int error, const QString& description);
+
+    // Parser steps.
+    void handleLine(int Index, const QString& text, bool last, bool& stopChunk);
+    bool isChannelName(int Index, const QString& name) const;
+    void activeChannelRule(LineContext& c);
+    void queryWindowRule(int Index, const QString& nick);
+    void fallback(LineContext& c);
+    void sendVersionRequest(int Index, const QString& nick);
+    // The nick's status symbol, testing the symbols of order ("@", "%", "+") in that order.
+    QString statusPrefix(const ChatWindowModel* window, const QString& nick, const char* order) const;
+
+    // Server replies.
+    void onWelcome(LineContext& c);
+    void onFeatures(LineContext& c);
+    void onUserModes(LineContext& c);
+    void onAway(LineContext& c);
+    void onWhois(LineContext& c);
+    void onChannelList(LineContext& c);
+    void onChannelModes(LineContext& c);
+    void onCreationTime(LineContext& c);
+    void onTopicReply(LineContext& c);
+    void onTopicSetter(LineContext& c);
+    void onNames(LineContext& c);
+    void onEndOfNames(LineContext& c);
+    void onBanList(LineContext& c);
+    void onEndOfBanList(LineContext& c);
+    void onMotd(LineContext& c);
+    void onNickInUse(LineContext& c);
+    void onHelp(LineContext& c);
+    void onErrorReply(LineContext& c);
+    void onHook(LineContext& c);
+    void sendNick(int Index, const QString& nick);
+
+    // Channel and user events.
+    void onJoin(LineContext& c);
+    void onPart(LineContext& c);
+    void onQuit(LineContext& c);
+    void onNick(LineContext& c);
+    void onKick(LineContext& c);
+    void onMode(LineContext& c);
+    void onTopic(LineContext& c);
+    void onInvite(LineContext& c);
+    void applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& modeText, const QStringList& params);
+
+    ChatContext& m_ctx;
+    ChatSink& m_sink;
+    ChatHooks m_hooks;
+    std::vector<std::unique_ptr<NetState>> m_nets;
+    std::vector<std::unique_ptr<ChatWindowModel>> m_windows;
+    quint64 m_windowSerial = 0;
+    QHash<QString, Handler> m_handlers;
+    std::function<qint64()> m_now;
+    int m_paceMs = -1;
+    std::function<void(int, const QString&)> m_sendSeam;
+};
+
+} // namespace tavik::chat

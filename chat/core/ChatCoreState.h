@@ -1,0 +1,20 @@
+#pragma once
+
+#include "chat/core/ChatCore.h"
+#include "chat/irc/IrcConnection.h"
+#include "chat/irc/LineFramer.h"
+
+namespace tavik::chat {
+
+// The per-network entries the core keeps beside the network object.
+struct ChatCore::NetState {
+    std::unique_ptr<IrcConnection> conn;
+    LineFramer framer;
+    ChatWindowModel* serverWindow = nullptr;
+    ChatWindowModel* target = nullptr;
+    bool MotdDone = false;
+    int NickRetryCount = 0;
+    QStringList chanModeGroups; // empty until announced
+};
+
+} // namespace tavik::chat

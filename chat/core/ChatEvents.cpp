@@ -1,0 +1,262 @@
+// Handlers of channel and user events: JOIN, PART, QUIT, NICK, KICK, MODE, TOPIC and INVITE.
+#include "chat/ChatContext.h"
+#include "chat/core/ChatCore.h"
+#include "chat/core/ChatCoreState.h"
+#include "chat/networks/IrcNetwork.h"
+
+#include <QPointer>
+
+namespace tavik::chat {
+
+void ChatCore::onJoin(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    ChatWindowModel* w = targetWindow(c.index);
+    if (!w || !w->isChannel() || c.channel.isEmpty())
+        return;
+    const QString nick = l.sourceNick;
+    const QString joined = QStringLiteral("*** ") + nick + QStringLiteral(" has joined ") + w->Channel + QStringLiteral(" (") +
+                           l.sourceAddress + QLatin1Char(')');
+    if (nick == currentNick(c.index)) {
+        // A window left by a kick (or a closed connection) starts its participants afresh.
+        if (!w->Joined)
+            w->ChatParticipants.clear();
+        w->clearNicks();
+        if (!w->visible) {
+            w->visible = true;
+            m_sink.windowShown(*w);
+        }
+        show(w, joined, 11);
+        if (m_hooks.startNotificationBlock)
+            m_hooks.startNotificationBlock(c.index);
+        return;
+    }
+    UserInfoPtr rec = w->participant(nick);
+    if (rec) {
+        rec->Connected = true;
+    } else if (c.source) {
+        rec = std::make_shared<clsUserInformation>(*c.source);
+        rec->NetworkIndex = qint16(c.index);
+        w->ChatParticipants.insert(nick, rec);
+    }
+    if (rec) {
+        const auto entry = ChatWindowModel::entryFor(nick, *rec);
+        if (!w->hasEntryText(entry.text))
+            w->addEntry(entry);
+    }
+    show(w, joined, 11);
+}
+
+void ChatCore::onPart(LineContext& c)
+{
+    UpdateNick(c.index, c.line.sourceNick, PartAction, c.channel, c.line.trailingAfter(2));
+}
+
+void ChatCore::onQuit(LineContext& c)
+{
+    UpdateNick(c.index, c.line.sourceNick, QuitAction, QString(), c.line.trailing());
+}
+
+void ChatCore::onNick(LineContext& c)
+{
+    const QString newNick = c.line.arg(2);
+    if (newNick.isEmpty() || c.line.sourceNick.isEmpty())
+        return;
+    state(c.index).NickRetryCount = 0;
+    if (c.line.sourceNick == currentNick(c.index))
+        network(c.index)->Identified = false;
+    UpdateNick(c.index, c.line.sourceNick, NickChange, newNick, QString());
+}
+
+void ChatCore::onKick(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    ChatWindowModel* w = targetWindow(c.index);
+    const QString kicked = l.arg(3);
+    if (!w || !w->isChannel() || kicked.isEmpty())
+        return;
+    show(w,
+         QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+%") + l.sourceNick + QStringLiteral(" Kicked ") + kicked +
+             QLatin1Char(' ') + w->Channel + QLatin1Char('(') + l.raw + QLatin1Char(')'),
+         14);
+    const bool own = kicked == currentNick(c.index);
+    if (!own)
+        w->ChatParticipants.remove(kicked);
+    w->removeNick(kicked);
+    if (own) {
+        w->Joined = false;
+        w->visible = false;
+        m_sink.windowHidden(*w);
+    }
+}
+
+void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& modeText, const QStringList& params)
+{
+    const IrcNetwork* net = network(c.index);
+    QString prefixLetters;
+    for (auto it = net->UserPrefixesM.cbegin(); it != net->UserPrefixesM.cend(); ++it)
+        prefixLetters += it.key();
+    if (prefixLetters.isEmpty())
+        prefixLetters = QStringLiteral("ohv");
+    const QStringList groups = chanModeGroups(c.index);
+    const bool channel = w && w->isChannel();
+    QChar sign = QLatin1Char('-');
+    int next = 0;
+    for (const QChar ch : modeText) {
+        if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+            sign = ch;
+            continue;
+        }
+        const bool plus = sign == QLatin1Char('+');
+        const QString letter(ch);
+        if (prefixLetters.contains(ch)) {
+            const QString nick = params.value(next++);
+            if (!channel)
+                continue;
+            const UserInfoPtr u = w->participant(nick);
+            if (!u || nick.isEmpty())
+                continue;
+            const QString before = ChatWindowModel::entryFor(nick, *u).text;
+            if (ch == QLatin1Char('o'))
+                u->Oped = plus;
+            else if (ch == QLatin1Char('h'))
+                u->HOped = plus;
+            else if (ch == QLatin1Char('v'))
+                u->Voiced = plus;
+            else
+                continue;
+            int at = -1;
+            for (int e = 0; e < w->nickList().size() && at < 0; ++e)
+                if (w->nickList().at(e).text == nick || w->nickList().at(e).text == before)
+                    at = e;
+            const auto entry = ChatWindowModel::entryFor(nick, *u);
+            if (at >= 0)
+                w->replaceEntry(at, entry);
+            else
+                w->addEntry(entry);
+            continue;
+        }
+        QString param;
+        bool hasParam = false;
+        if (groups.at(0).contains(ch) || groups.at(1).contains(ch) || (groups.at(2).contains(ch) && plus)) {
+            param = params.value(next++);
+            hasParam = true;
+        }
+        if (!channel || groups.at(0).contains(ch))
+            continue; // list modes (bans and the like) change no flag
+        if (plus) {
+            w->Modes.insert(letter, letter);
+            if (hasParam && ch == QLatin1Char('k'))
+                w->Key = param;
+            else if (hasParam && ch == QLatin1Char('l')) {
+                bool ok = false;
+                const short v = param.toShort(&ok);
+                if (ok)
+                    w->Limit = v;
+            }
+        } else {
+            w->Modes.remove(letter);
+        }
+    }
+}
+
+void ChatCore::onMode(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    const QString own = currentNick(c.index);
+    const QString modeText = l.arg(3);
+    QStringList params;
+    for (int i = 4; i < l.argCount(); ++i)
+        params.append(l.arg(i));
+    const bool userModes = !l.sourceNick.isEmpty() && l.sourceNick == own && c.nickTarget == own;
+
+    if (c.channel.isEmpty() && userModes) {
+        ChatWindowModel* active = m_sink.activeWindow();
+        if (!active) {
+            LoadServerMessages(c.index);
+            state(c.index).target = serverWindow(c.index);
+        } else {
+            activeChannelRule(c);
+        }
+        show(targetWindow(c.index),
+             QStringLiteral("***") + l.sourceNick + QStringLiteral(" Sets ") + c.nickTarget + QLatin1Char(' ') + modeText, 7);
+        return;
+    }
+
+    ChatWindowModel* w = targetWindow(c.index);
+    applyModeWalk(c, w, modeText, params);
+
+    QString prefixLetters;
+    for (auto it = network(c.index)->UserPrefixesM.cbegin(); it != network(c.index)->UserPrefixesM.cend(); ++it)
+        prefixLetters += it.key();
+    if (prefixLetters.isEmpty())
+        prefixLetters = QStringLiteral("ohv");
+    bool member = false;
+    for (const QChar ch : modeText)
+        member = member || prefixLetters.contains(ch);
+
+    const QString tail = l.trailingAfter(l.argCount() - 1);
+    const QString end = tail.isEmpty() ? QString() : QLatin1Char(':') + tail;
+    const bool inChannel = w && w->isChannel();
+    QString channel = c.channel;
+    if (!channel.startsWith(QLatin1Char('#')))
+        channel = l.arg(2);
+    if (member && !c.channel.isEmpty()) {
+        QString shown;
+        for (const QString& p : params)
+            shown += p + QLatin1Char(' ');
+        show(w,
+             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@%") + l.sourceNick + QStringLiteral(" Sets ") + shown +
+                 modeText + end,
+             7);
+        return;
+    }
+    const QString shown = modeText + (params.isEmpty() ? QString() : QLatin1Char(' ') + params.join(QLatin1Char(' ')));
+    if (l.sourceNick.isEmpty()) {
+        show(w, QStringLiteral("*** Channel ") + (inChannel ? w->Channel : channel) + QStringLiteral(" Modes are ") + shown + end, 7);
+    } else if (inChannel) {
+        show(w,
+             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(" Sets ") + channel +
+                 QStringLiteral(" mode ") + shown + end,
+             7);
+    } else {
+        show(w, QStringLiteral("*** ") + l.sourceNick + QStringLiteral(" Sets ") + channel + QStringLiteral(" mode ") + shown + end, 7);
+    }
+}
+
+void ChatCore::onTopic(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    if (c.channel.isEmpty())
+        SetChannel(c.index, l.word(3), false, l.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    const QString topic = l.trailingAfter(2);
+    show(w, topic, 0, true);
+    if (w && w->isChannel()) {
+        w->TopicCreator = l.sourceNick + QLatin1Char('!') + l.sourceAddress;
+        w->TopicCreationTime = m_now();
+    }
+    show(w,
+         QStringLiteral("** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(" Sets the Topic To: ") +
+             topic,
+         9);
+}
+
+void ChatCore::onInvite(LineContext& c)
+{
+    const QString channel = c.line.arg(c.line.argCount() - 1);
+    if (channel.isEmpty() || c.line.argCount() < 4)
+        return;
+    ChatAsk q;
+    q.kind = ChatAsk::Kind::YesNo;
+    q.title = QStringLiteral("You have been Invited!");
+    q.text = QStringLiteral("You are being invited to channel ") + channel + QStringLiteral(", would you like to join that channel?");
+    const int index = c.index;
+    QPointer<ChatCore> self(this);
+    m_sink.ask(q, [self, index, channel](bool yes, const QString&) {
+        if (self && yes)
+            self->SendData(index, QStringLiteral("JOIN ") + channel);
+    });
+}
+
+} // namespace tavik::chat

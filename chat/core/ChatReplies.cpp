@@ -1,0 +1,397 @@
+// Handlers of the server's numeric replies.
+#include "chat/ChatContext.h"
+#include "chat/core/ChatCore.h"
+#include "chat/core/ChatCoreState.h"
+#include "chat/networks/IrcNetwork.h"
+
+#include <QPointer>
+
+namespace tavik::chat {
+
+namespace {
+
+qint16 toInt16(const QString& text, qint16 fallback)
+{
+    bool ok = false;
+    const short v = text.toShort(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace
+
+void ChatCore::onWelcome(LineContext& c)
+{
+    IrcNetwork* net = network(c.index);
+    const QString& raw = c.line.raw;
+    if (const qsizetype at = raw.indexOf(QLatin1Char('@')); at >= 0)
+        ExternalHost = raw.mid(at + 1).section(QLatin1Char('@'), 0, 0);
+    state(c.index).NickRetryCount = 0;
+    net->ChanModes.clear();
+    net->UserPrefixesM.clear();
+    net->UserPrefixesP.clear();
+    net->setConnected(true);
+    setNetworkCheck(c.index, true);
+}
+
+void ChatCore::onFeatures(LineContext& c)
+{
+    IrcNetwork* net = network(c.index);
+    const IrcLine& l = c.line;
+    const int end = int(l.params.size()) - (l.hasTrailing ? 1 : 0);
+    for (int p = 1; p < end; ++p) {
+        const QString token = l.params.at(p);
+        const QString key = token.section(QLatin1Char('='), 0, 0).toUpper();
+        const QString value = token.section(QLatin1Char('='), 1, 1);
+        if (key.isEmpty())
+            continue;
+        if (key == QLatin1String("PREFIX")) {
+            QString v = value;
+            v.replace(QLatin1Char(')'), QLatin1Char(' '));
+            v.remove(QLatin1Char('('));
+            const QString letters = v.section(QLatin1Char(' '), 0, 0);
+            const QString symbols = v.section(QLatin1Char(' '), 1);
+            for (qsizetype j = 0; j < letters.size() && j < symbols.size(); ++j) {
+                net->UserPrefixesM.insert(letters.mid(j, 1), symbols.mid(j, 1));
+                net->UserPrefixesP.insert(symbols.mid(j, 1), letters.mid(j, 1));
+            }
+        } else if (key == QLatin1String("CHANTYPES")) {
+            for (const QChar ch : value)
+                if (!net->ChanTypes.contains(QString(ch)))
+                    net->ChanTypes.insert(QString(ch), QString(ch));
+        } else if (key == QLatin1String("USERMODES")) {
+        } else if (key == QLatin1String("TOPICLEN")) {
+            net->TopicLen = toInt16(value, qint16(net->TopicLen));
+        } else if (key == QLatin1String("CHANNELLEN")) {
+            net->ChannelLen = toInt16(value, qint16(net->ChannelLen));
+        } else if (key == QLatin1String("CHANMODES")) {
+            QStringList groups = value.split(QLatin1Char(','));
+            for (const QChar ch : groups.constLast())
+                if (!net->ChanModes.contains(QString(ch)))
+                    net->ChanModes.insert(QString(ch), QString(ch));
+            while (groups.size() < 4)
+                groups.append(QString());
+            state(c.index).chanModeGroups = groups.mid(0, 4);
+        } else if (key == QLatin1String("NETWORK")) {
+            if (isValidNetworkName(value))
+                net->setName(value);
+        } else if (key == QLatin1String("CMDS")) {
+            for (const QString& item : value.split(QLatin1Char(',')))
+                if (!net->AvailableCommands.contains(item))
+                    net->AvailableCommands.insert(item, item);
+        } else if (!net->AvailableCommands.contains(key)) {
+            net->AvailableCommands.insert(key, value.isEmpty() ? key : value);
+        }
+    }
+}
+
+void ChatCore::onUserModes(LineContext& c)
+{
+    activeChannelRule(c);
+    show(targetWindow(c.index), QStringLiteral("*** Your modes are: ") + c.line.arg(3), 18);
+}
+
+void ChatCore::onAway(LineContext& c)
+{
+    const QString nick = c.line.arg(3);
+    if (c.nickTarget.compare(currentNick(c.index), Qt::CaseInsensitive) == 0 && !nick.isEmpty())
+        queryWindowRule(c.index, nick);
+    ChatWindowModel* w = targetWindow(c.index);
+    if (!w)
+        return;
+    const QString prefix = w->isChannel() ? statusPrefix(w, nick, "@%+") : QString();
+    show(w, QLatin1Char('>') + prefix + nick + QStringLiteral(" is Away : ") + c.line.trailingAfter(3), 18);
+}
+
+void ChatCore::onWhois(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    const QString nick = l.arg(3);
+    const QString last = l.trailing();
+    ChatWindowModel* w = targetWindow(c.index);
+    const QString sep = QStringLiteral(" \u00BB ");
+    const QString& n = l.command;
+    if (n == QLatin1String("311")) {
+        show(w, nick + sep + QStringLiteral("/Whois Information"), 18);
+        show(w, nick + sep + QStringLiteral("Name: ") + last, 18);
+    } else if (n == QLatin1String("312")) {
+        show(w, nick + sep + QStringLiteral("Server: ") + l.arg(4) + QLatin1Char(' ') + l.trailingAfter(4), 18);
+    } else if (n == QLatin1String("317")) {
+        bool ok = false;
+        const qint64 signon = l.arg(5).toLongLong(&ok);
+        show(w, nick + sep + l.arg(4) + QStringLiteral(", ") + (ok ? UnixTimeToDate(signon) : QString()) + QStringLiteral(" : ") +
+                    l.trailingAfter(5),
+             18);
+    } else if (n == QLatin1String("319")) {
+        show(w, nick + sep + QStringLiteral("On Channels: ") + last, 18);
+    } else {
+        show(w, nick + sep + l.trailingAfter(3), 18);
+    }
+}
+
+void ChatCore::onChannelList(LineContext& c)
+{
+    static const QString kCaption = QStringLiteral("Channel List");
+    ChatWindowModel* list = nullptr;
+    for (const auto& w : m_windows)
+        if (w->caption == kCaption && w->kind == ChatWindowModel::Kind::Query)
+            list = w.get();
+    if (!list)
+        list = createWindow(ChatWindowModel::Kind::Query, c.index, kCaption, false);
+    if (c.line.command != QLatin1String("322"))
+        return;
+    if (!IsChatConnected(c.index)) {
+        c.stopChunk = true;
+        return;
+    }
+    const IrcLine& l = c.line;
+    show(list, l.arg(3) + QLatin1Char('\t') + l.arg(4) + QStringLiteral("\t:") + l.trailingAfter(4));
+    if (c.lastInChunk && !list->visible) {
+        list->visible = true;
+        m_sink.windowShown(*list);
+    }
+}
+
+void ChatCore::onChannelModes(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    QString channel = c.channel;
+    if (!channel.startsWith(QLatin1Char('#')))
+        channel = l.arg(3);
+    const QString modeText = l.arg(4);
+    QStringList params;
+    for (int i = 5; i < l.argCount(); ++i)
+        params.append(l.arg(i));
+    SetChannel(c.index, channel, false, l.command);
+    if (c.source)
+        UpdateUser(c.index, l.sourceNick, *c.source);
+    ChatWindowModel* w = targetWindow(c.index);
+    if (w && w->isChannel()) {
+        w->Modes.clear();
+        QChar sign;
+        int next = 0;
+        for (const QChar ch : modeText) {
+            if (ch == QLatin1Char('+') || ch == QLatin1Char('-')) {
+                sign = ch;
+                continue;
+            }
+            const QString letter(ch);
+            if (sign == QLatin1Char('+')) {
+                if (ch == QLatin1Char('l')) {
+                    w->Modes.insert(letter, letter);
+                    w->Limit = toInt16(params.value(next++), w->Limit);
+                } else if (ch == QLatin1Char('k')) {
+                    w->Modes.insert(letter, letter);
+                    const int at = next++;
+                    if (at != 0 && at < params.size())
+                        w->Key = params.at(at);
+                } else {
+                    w->Modes.insert(letter, letter);
+                }
+            } else if (sign == QLatin1Char('-')) {
+                w->Modes.remove(letter);
+            }
+        }
+    }
+    const QString tail = l.trailingAfter(l.argCount() - 1);
+    const QString end = modeText + (tail.isEmpty() ? QString() : QLatin1Char(':') + tail);
+    if (!l.sourceNick.isEmpty()) {
+        show(w, QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(": ") +
+                    channel + QStringLiteral(" modes are ") + end,
+             7);
+    } else {
+        show(w, QStringLiteral("*** Channel ") + (w ? w->Channel : channel) + QStringLiteral(" Modes are ") + end, 7);
+    }
+}
+
+void ChatCore::onCreationTime(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    SetChannel(c.index, l.arg(3), false, l.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    bool ok = false;
+    const qint64 t = l.arg(4).toLongLong(&ok);
+    show(w, QStringLiteral("*** Channel Created on ") + (ok ? UnixTimeToDate(t) : QString()), 19);
+    if (w && ok)
+        w->ChannelCreationTime = t;
+}
+
+void ChatCore::onTopicReply(LineContext& c)
+{
+    if (c.channel.isEmpty())
+        SetChannel(c.index, c.line.arg(3), false, c.line.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    show(w, c.line.trailingAfter(3), 0, true);
+}
+
+void ChatCore::onTopicSetter(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    SetChannel(c.index, l.arg(3), false, l.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    bool ok = false;
+    const qint64 t = l.arg(5).toLongLong(&ok);
+    show(w, QStringLiteral("Topic Created on ") + (ok ? UnixTimeToDate(t) : QString()) + QStringLiteral(" By ") + l.arg(4), 19);
+    if (w && w->isChannel()) {
+        if (ok)
+            w->TopicCreationTime = t;
+        w->TopicCreator = l.arg(4);
+    }
+}
+
+void ChatCore::onNames(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    SetChannel(c.index, l.arg(4), false, l.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    if (!w || !w->isChannel())
+        return;
+    const IrcNetwork* net = network(c.index);
+    QString symbols;
+    for (auto it = net->UserPrefixesP.cbegin(); it != net->UserPrefixesP.cend(); ++it)
+        symbols += it.key();
+    if (symbols.isEmpty())
+        symbols = QStringLiteral("@%+");
+    const QStringList names = l.trailingAfter(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        clsUserInformation rec;
+        rec.Connected = true;
+        qsizetype at = 0;
+        while (at < name.size() && symbols.contains(name.at(at))) {
+            if (name.at(at) == QLatin1Char('@'))
+                rec.Oped = true;
+            else if (name.at(at) == QLatin1Char('%'))
+                rec.HOped = true;
+            else if (name.at(at) == QLatin1Char('+'))
+                rec.Voiced = true;
+            ++at;
+        }
+        const QString nick = name.mid(at);
+        if (nick.isEmpty())
+            continue;
+        if (const UserInfoPtr stored = w->participant(nick)) {
+            stored->Connected = true;
+            stored->Oped = stored->Oped || rec.Oped;
+            stored->HOped = stored->HOped || rec.HOped;
+            stored->Voiced = stored->Voiced || rec.Voiced;
+            const int e = w->findNick(nick);
+            const auto entry = ChatWindowModel::entryFor(nick, *stored);
+            if (e >= 0)
+                w->replaceEntry(e, entry);
+            else
+                w->addEntry(entry);
+        } else {
+            auto fresh = std::make_shared<clsUserInformation>(rec);
+            fresh->NetworkIndex = qint16(c.index);
+            w->ChatParticipants.insert(nick, fresh);
+            w->addEntry(ChatWindowModel::entryFor(nick, *fresh));
+        }
+    }
+}
+
+void ChatCore::onEndOfNames(LineContext& c)
+{
+    if (c.channel.isEmpty())
+        SetChannel(c.index, c.line.arg(3), false, c.line.command);
+    ChatWindowModel* w = targetWindow(c.index);
+    if (w && w->isChannel())
+        w->Joined = true;
+    if (m_hooks.endNotificationBlock)
+        m_hooks.endNotificationBlock(c.index);
+    if (m_ctx.settings.QueryServers && w && w->isChannel()) {
+        show(w, QStringLiteral("*** Checking for Public Servers - ") + w->Channel, 19);
+        SendData(c.index, QStringLiteral("PRIVMSG ") + w->Channel + QStringLiteral(" :\x01VERSION\x01"));
+    }
+}
+
+void ChatCore::onBanList(LineContext& c)
+{
+    const IrcLine& l = c.line;
+    ChatWindowModel* w = targetWindow(c.index);
+    const QString mask = l.arg(4);
+    if (!w || !w->isChannel() || mask.isEmpty())
+        return;
+    QStringList entry;
+    for (int i = 4; i < l.argCount(); ++i)
+        entry.append(l.arg(i));
+    if (!w->BanList.contains(mask))
+        w->BanList.insert(mask, entry.join(QLatin1Char(' ')).trimmed());
+}
+
+void ChatCore::onEndOfBanList(LineContext& c)
+{
+    if (c.channel.isEmpty())
+        SetChannel(c.index, c.line.arg(3), true, c.line.command);
+    else
+        SetChannel(c.index, c.channel, true, c.line.command);
+    show(targetWindow(c.index), QStringLiteral("... ") + c.line.trailingAfter(3), 19);
+}
+
+void ChatCore::onMotd(LineContext& c)
+{
+    const QString& n = c.line.command;
+    if (n == QLatin1String("376") || n == QLatin1String("422"))
+        state(c.index).MotdDone = true;
+    if (n != QLatin1String("422"))
+        show(targetWindow(c.index), c.line.trailing());
+}
+
+void ChatCore::sendNick(int Index, const QString& nick)
+{
+    SendData(Index, QStringLiteral("NICK ") + nick);
+    IrcNetwork* net = network(Index);
+    if (net && !net->IRCConnecting)
+        currentNick(Index) = nick;
+}
+
+void ChatCore::onNickInUse(LineContext& c)
+{
+    IrcNetwork* net = network(c.index);
+    if (net->connected()) {
+        onErrorReply(c); // a rename the user asked for: the server's answer is all there is to show
+        return;
+    }
+    NetState& s = state(c.index);
+    ++s.NickRetryCount;
+    QString candidate;
+    if (s.NickRetryCount == 1)
+        candidate = m_ctx.settings.Alternate1;
+    else if (s.NickRetryCount == 2)
+        candidate = m_ctx.settings.Alternate2;
+    if (!candidate.isEmpty()) {
+        sendNick(c.index, candidate);
+        return;
+    }
+    const QString text = c.line.trailing();
+    ChatAsk q;
+    q.kind = ChatAsk::Kind::Text;
+    q.title = text;
+    q.text = text + QStringLiteral("\r\nPlease enter a new Nick:");
+    const int index = c.index;
+    QPointer<ChatCore> self(this);
+    m_sink.ask(q, [self, index](bool, const QString& answer) {
+        if (self)
+            self->sendNick(index, answer);
+    });
+}
+
+void ChatCore::onHelp(LineContext& c)
+{
+    activeChannelRule(c);
+    show(targetWindow(c.index), QStringLiteral("HELP> ") + c.line.trailing());
+}
+
+void ChatCore::onErrorReply(LineContext& c)
+{
+    ChatWindowModel* active = m_sink.activeWindow();
+    if (!active) {
+        LoadServerMessages(c.index);
+        state(c.index).target = serverWindow(c.index);
+    } else if (active->isChannel() && c.channel.isEmpty()) {
+        activeChannelRule(c);
+    }
+    const IrcLine& l = c.line;
+    show(targetWindow(c.index),
+         QStringLiteral("** Error #") + l.command + QLatin1Char(' ') + l.word(3) + QStringLiteral(": ") + l.trailing(), 19);
+}
+
+} // namespace tavik::chat

@@ -1,0 +1,111 @@
+#include "chat/core/ChatWindowModel.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace tavik::chat {
+
+ChatWindowModel::ChatWindowModel(Kind kind_, int index, QString channel, quint64 order_)
+    : kind(kind_)
+    , Index(index)
+    , Channel(std::move(channel))
+    , order(order_)
+{
+    caption = Channel;
+}
+
+ChatWindowModel::NickEntry ChatWindowModel::entryFor(const QString& nick, const clsUserInformation& info)
+{
+    const QString text = info.statusPrefix() + nick;
+    return {text, QString::number(info.rank()) + text};
+}
+
+bool ChatWindowModel::hasEntryText(const QString& text) const
+{
+    return std::any_of(m_nicks.cbegin(), m_nicks.cend(), [&](const NickEntry& e) { return e.text == text; });
+}
+
+int ChatWindowModel::findNick(const QString& nick) const
+{
+    for (int i = 0; i < m_nicks.size(); ++i) {
+        const QString& t = m_nicks.at(i).text;
+        if (t == nick)
+            return i;
+        if (t.size() == nick.size() + 1 && t.endsWith(nick) &&
+            (t.at(0) == QLatin1Char('@') || t.at(0) == QLatin1Char('%') || t.at(0) == QLatin1Char('+')))
+            return i;
+    }
+    return -1;
+}
+
+bool ChatWindowModel::removeNick(const QString& nick)
+{
+    const int at = findNick(nick);
+    if (at < 0)
+        return false;
+    m_nicks.removeAt(at);
+    nicksDirty = true;
+    return true;
+}
+
+void ChatWindowModel::addEntry(const NickEntry& entry)
+{
+    m_nicks.append(entry);
+    sortNicks();
+}
+
+void ChatWindowModel::replaceEntry(int at, const NickEntry& entry)
+{
+    if (at < 0 || at >= m_nicks.size())
+        return;
+    m_nicks[at] = entry;
+    sortNicks();
+}
+
+void ChatWindowModel::clearNicks()
+{
+    if (!m_nicks.isEmpty())
+        nicksDirty = true;
+    m_nicks.clear();
+}
+
+void ChatWindowModel::sortNicks()
+{
+    std::stable_sort(m_nicks.begin(), m_nicks.end(), [](const NickEntry& a, const NickEntry& b) {
+        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    });
+    nicksDirty = true;
+}
+
+QString ChatWindowModel::dump() const
+{
+    QStringList out;
+    const auto kindText = kind == Kind::Channel ? "channel" : kind == Kind::Query ? "query" : "dcc";
+    out << QStringLiteral("window %1 %2 %3").arg(QString::fromLatin1(kindText)).arg(Index).arg(Channel);
+    out << QStringLiteral("caption ") + caption;
+    out << QStringLiteral("visible ") + (visible ? QStringLiteral("1") : QStringLiteral("0"));
+    if (kind == Kind::Channel) {
+        out << QStringLiteral("joined ") + (Joined ? QStringLiteral("1") : QStringLiteral("0"));
+        out << QStringLiteral("modes ") + Modes.keys().join(QString());
+        out << QStringLiteral("key ") + Key;
+        out << QStringLiteral("limit ") + QString::number(Limit);
+        out << QStringLiteral("topic ") + Topic;
+        out << QStringLiteral("topiccreator ") + TopicCreator;
+        for (auto it = BanList.cbegin(); it != BanList.cend(); ++it)
+            out << QStringLiteral("ban ") + it.value();
+        QStringList names = ChatParticipants.keys();
+        std::sort(names.begin(), names.end());
+        for (const QString& n : names) {
+            const clsUserInformation& u = *ChatParticipants.value(n);
+            out << QStringLiteral("user %1 o%2 h%3 v%4 t%5").arg(n).arg(int(u.Oped)).arg(int(u.HOped)).arg(int(u.Voiced))
+                       .arg(int(u.IsTavikChat));
+        }
+        QStringList entries;
+        for (const NickEntry& e : m_nicks)
+            entries << e.text;
+        out << QStringLiteral("nicks ") + entries.join(QLatin1Char(' '));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace tavik::chat

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "chat/core/ChatSink.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace tavik::chat {
+
+// A sink that writes every call as one line of fields (the probe prints them; tests record
+// them): "open <net> <kind> <Channel>", "text <net> <Channel> <type> <text>", "topic ...",
+// "show", "hide", "restore", "caption", "close", "nicks <net> <Channel> <entries>",
+// "ask <id> <title> <text>", "link <text>" and "sent <net> <line>". Sent lines have what
+// follows PASS or a NickServ IDENTIFY/REGISTER masked. Questions wait for answer().
+class TraceSink : public ChatSink {
+public:
+    TraceSink(std::function<void(const QString&)> out, QChar separator = QLatin1Char('\t'));
+
+    void windowOpened(ChatWindowModel& window, bool shown) override;
+    void windowShown(ChatWindowModel& window) override;
+    void windowHidden(ChatWindowModel& window) override;
+    void windowRestored(ChatWindowModel& window) override;
+    void captionChanged(ChatWindowModel& window) override;
+    void addText(ChatWindowModel& window, const QString& text, int type, bool topic) override;
+    void nickListChanged(ChatWindowModel& window) override;
+    void networkState(int index, bool checked) override;
+    ChatWindowModel* activeWindow() override { return m_active; }
+    void ask(const ChatAsk& question, std::function<void(bool, const QString&)> answer) override;
+    void linkReceived(const QString& link) override;
+    void lineSent(int index, const QString& line) override;
+    void windowClosed(ChatWindowModel& window) override;
+
+    void setActiveWindow(ChatWindowModel* window) { m_active = window; }
+    // Answers question id: "yes"/"no" for a yes-no question, the text for a text question.
+    // False when no such question waits.
+    bool answer(int id, const QString& text);
+    int pendingQuestions() const { return int(m_pending.size()); }
+
+    static QString maskSecrets(const QString& line);
+
+private:
+    void emitLine(const QStringList& fields);
+    struct Pending {
+        ChatAsk::Kind kind;
+        std::function<void(bool, const QString&)> answer;
+    };
+    std::function<void(const QString&)> m_out;
+    QChar m_sep;
+    ChatWindowModel* m_active = nullptr;
+    QHash<int, Pending> m_pending;
+    int m_nextId = 1;
+};
+
+} // namespace tavik::chat

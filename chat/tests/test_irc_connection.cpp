@@ -1,0 +1,236 @@
+#include "chat/irc/IrcConnection.h"
+#include "foundation/startup/AppVersion.h"
+#include "test_irc_support.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace tavik::chat;
+using namespace tavik::chat::testing;
+
+namespace {
+
+// A loopback server that records what the client sends, with the time each piece arrived.
+struct FakeServer {
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+    QList<QPair<qint64, QByteArray>> pieces;
+    QElapsedTimer clock;
+    int accepted = 0;
+    bool closeOnAccept = false;
+
+    FakeServer()
+    {
+        clock.start();
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                ++accepted;
+                if (closeOnAccept) {
+                    s->close();
+                    s->deleteLater();
+                    continue;
+                }
+                peer = s;
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    const QByteArray d = s->readAll();
+                    received += d;
+                    pieces.append({clock.elapsed(), d});
+                });
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+    void send(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(peer);
+        peer->write(bytes);
+        peer->flush();
+    }
+    bool waitFor(const QByteArray& text, int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!received.contains(text) && t.elapsed() < ms)
+            QTest::qWait(10);
+        return received.contains(text);
+    }
+};
+
+struct ConnectionTest : ::testing::Test {
+    CoreRig rig;
+    FakeServer fake;
+
+    void SetUp() override
+    {
+        rig.net().addServer(QStringLiteral("127.0.0.1"));
+        rig.net().addPort(fake.port());
+    }
+    void login()
+    {
+        rig.core->fileConnectNetwork_Click(0);
+        ASSERT_TRUE(fake.waitFor("USER "));
+        fake.send(":127.0.0.1 001 ann :Welcome ann!~tavikchat@localhost\r\n");
+        ASSERT_TRUE(waitUntil([&] { return rig.net().connected(); }, 3000));
+    }
+    QString server(const QString& text) const { return QStringLiteral("text|0|SERVERMESSAGES|0|") + text; }
+};
+
+} // namespace
+
+TEST_F(ConnectionTest, LogsInAndAnswersPing)
+{
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(fake.waitFor("USER "));
+    ASSERT_TRUE(waitUntil([&] { return fake.received.endsWith("\r\n"); }, 2000));
+    EXPECT_EQ(fake.received, QByteArray("NICK ann\r\nUSER tavikchat 127.0.0.1 127.0.0.1 :tavikchat@tavik.example\r\n"));
+    const int at = rig.find(server(QStringLiteral("Attempting Server:127.0.0.1:%1").arg(fake.port())));
+    ASSERT_GE(at, 0);
+    const int c1 = rig.find(server(QStringLiteral("Tavik Chat Connected...")), at);
+    EXPECT_GT(rig.find(server(QStringLiteral("Tavik Chat Sending login information...")), c1), c1);
+    EXPECT_TRUE(rig.net().IRCConnecting);
+
+    fake.received.clear();
+    fake.send("PING :abc\r\n");
+    ASSERT_TRUE(fake.waitFor("PONG abc\r\n"));
+    EXPECT_TRUE(rig.net().IRCConnecting) << "a PING does not end the attempt";
+    fake.send(":127.0.0.1 NOTICE ann :*** hello\r\n");
+    ASSERT_TRUE(waitUntil([&] { return !rig.net().IRCConnecting; }, 2000));
+}
+
+TEST_F(ConnectionTest, PacesPiecesAndCleansThem)
+{
+    login();
+    fake.received.clear();
+    fake.pieces.clear();
+    rig.core->SendData(0, QString());
+    rig.core->SendData(0, QString::fromLatin1("A\r\nB\rX\nY\0Z\r\n", 12));
+    ASSERT_TRUE(fake.waitFor("B"));
+    ASSERT_TRUE(waitUntil([&] { return fake.received.size() == 11; }, 2000));
+    EXPECT_EQ(fake.received, QByteArray("A\r\nBXYZ\r\n\r\n"));
+    // Each piece arrived on its own, at least about 100 ms after the one before.
+    QList<qint64> at;
+    QByteArray joined;
+    for (const auto& p : fake.pieces) {
+        joined += p.second;
+        at.append(p.first);
+    }
+    ASSERT_EQ(fake.pieces.size(), 3);
+    EXPECT_GE(at[1] - at[0], 95);
+    EXPECT_GE(at[2] - at[1], 95);
+    EXPECT_TRUE(rig.has(QStringLiteral("sent|0|BXYZ")));
+}
+
+TEST_F(ConnectionTest, NothingLeavesAnUnconnectedSocket)
+{
+    rig.core->SendData(0, QStringLiteral("PRIVMSG #a :hi"));
+    QTest::qWait(50);
+    EXPECT_EQ(fake.accepted, 0);
+    for (const QString& e : rig.events)
+        EXPECT_FALSE(e.startsWith(QLatin1String("sent|")));
+}
+
+TEST_F(ConnectionTest, QuitNotAnsweredClosesAfterTheWait)
+{
+    login();
+    rig.core->fileConnectNetwork_Click(0);
+    const QByteArray quit = ("QUIT :http://www.tavik.example/ :Tavik Chat : " + tavik::foundation::Startup::AppVersion().toLatin1() +
+                             ":WIN32\r\n");
+    ASSERT_TRUE(fake.waitFor(quit));
+    EXPECT_TRUE(rig.has(server(QStringLiteral("*** Disconnecting..."))));
+    QTest::qWait(4000);
+    EXPECT_FALSE(rig.has(server(QStringLiteral("*** Disconnected"))));
+    ASSERT_TRUE(waitUntil([&] { return rig.has(server(QStringLiteral("*** Disconnected"))); }, 2500));
+    EXPECT_FALSE(rig.core->IsChatConnected(0));
+    EXPECT_FALSE(rig.net().Disconnecting);
+}
+
+TEST_F(ConnectionTest, CancelDuringAttemptStaysOffline)
+{
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(fake.waitFor("USER "));
+    rig.core->fileConnectNetwork_Click(0); // still attempting: cancel
+    EXPECT_TRUE(rig.has(server(QStringLiteral("*** Disconnected"))));
+    QTest::qWait(200);
+    EXPECT_EQ(fake.accepted, 1);
+    EXPECT_FALSE(rig.core->IsChatConnected(0));
+}
+
+TEST_F(ConnectionTest, CloseBeforeLoginTriesAgainEvenWithoutAutoReconnect)
+{
+    fake.closeOnAccept = true;
+    rig.ctx.settings.AutoReconnect = false;
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(waitUntil([&] { return rig.has(server(QStringLiteral("All Attempts Failed..."))); }, 5000));
+    EXPECT_EQ(fake.accepted, 2);
+    EXPECT_TRUE(rig.has(server(QStringLiteral("Please Try again Later..."))));
+    EXPECT_FALSE(rig.net().IRCConnecting);
+}
+
+TEST_F(ConnectionTest, CloseAfterLoginFollowsAutoReconnect)
+{
+    for (const bool autoReconnect : {false, true}) {
+        SCOPED_TRACE(autoReconnect);
+        rig.ctx.settings.AutoReconnect = autoReconnect;
+        rig.events.clear();
+        fake.received.clear();
+        login();
+        // A channel of this network and one of another network.
+        rig.ctx.networks.add(std::make_unique<IrcNetwork>());
+        rig.core->ApplyNetworks();
+        fake.send(":ann!~tavikchat@localhost JOIN :#cards\r\n:127.0.0.1 353 ann = #cards :@ann bob\r\n"
+                  ":127.0.0.1 366 ann #cards :End\r\n");
+        ASSERT_TRUE(waitUntil([&] {
+            const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#cards"));
+            return w && w->Joined;
+        }));
+        rig.core->SetChannel(1, QStringLiteral("#other"), false, QStringLiteral("JOIN"));
+        ChatWindowModel* other = rig.core->findWindow(1, QStringLiteral("#other"));
+        ASSERT_TRUE(other);
+        other->Joined = true;
+        const int accepted = fake.accepted;
+        fake.peer->close();
+        ASSERT_TRUE(waitUntil([&] { return !rig.net().connected(); }, 2000));
+        ChatWindowModel* cards = rig.core->findWindow(0, QStringLiteral("#cards"));
+        EXPECT_FALSE(cards->Joined);
+        EXPECT_TRUE(cards->ChatParticipants.isEmpty());
+        EXPECT_TRUE(cards->nickList().isEmpty());
+        EXPECT_TRUE(other->Joined);
+        if (autoReconnect) {
+            ASSERT_TRUE(waitUntil([&] { return fake.accepted == accepted + 1; }, 2000));
+            EXPECT_FALSE(rig.has(server(QStringLiteral("*** Disconnected"))));
+        } else {
+            EXPECT_TRUE(rig.has(server(QStringLiteral("*** Disconnected"))));
+            QTest::qWait(200);
+            EXPECT_EQ(fake.accepted, accepted);
+        }
+        rig.core->closeWindow(other);
+        rig.ctx.networks.resize(1);
+        if (autoReconnect)
+            rig.core->fileConnectNetwork_Click(0); // cancel the new attempt
+    }
+}
+
+TEST_F(ConnectionTest, RefusedPortsShowErrorsThenGiveUp)
+{
+    const quint16 port = fake.port();
+    fake.server.close();
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(waitUntil([&] { return rig.has(server(QStringLiteral("Please Try again Later..."))); }, 5000));
+    QStringList texts;
+    for (const QString& e : rig.events)
+        if (e.startsWith(QLatin1String("text|0|SERVERMESSAGES|0|")))
+            texts.append(e.mid(24));
+    const QString attempt = QStringLiteral("Attempting Server:127.0.0.1:%1").arg(port);
+    ASSERT_EQ(texts.size(), 8) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts[0], attempt);
+    EXPECT_EQ(texts[1], QStringLiteral("Disconnected...   "));
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Error: %1: ").arg(int(QAbstractSocket::ConnectionRefusedError))));
+    EXPECT_EQ(texts[3], attempt);
+    EXPECT_EQ(texts[4], texts[1]);
+    EXPECT_EQ(texts[6], QStringLiteral("All Attempts Failed..."));
+    EXPECT_EQ(texts[7], QStringLiteral("Please Try again Later..."));
+}
