@@ -61,7 +61,7 @@ public:
 //                has one possible answer and takes no line.
 //   input        the line as the entered text
 //   question     the 1-based number or the text of one of the ";"-separated answers
-//   chooseItem   the text of an item or its 0-based index
+//   chooseItem   the text of an item or its 1-based number
 //   files/folder the line as the chosen path (empty: none)
 class ScriptedPrompts : public Prompts {
 public:
@@ -87,7 +87,8 @@ private:
     std::deque<QString> m_script;
 };
 
-// ScriptedPrompts on the file named by TAVIK_PROMPTS, else NullPrompts.
+// ScriptedPrompts on the file named by TAVIK_PROMPTS; under TAVIK_AUTOMATION alone, ScriptedPrompts
+// without a file (socket answers only); else NullPrompts.
 std::unique_ptr<Prompts> makeHeadlessPrompts();
 
 // Progress of a long operation.

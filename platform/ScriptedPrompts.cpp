@@ -47,8 +47,10 @@ std::optional<Prompts::Answer> parseAnswer(const QString& text, Prompts::Buttons
 } // namespace
 
 ScriptedPrompts::ScriptedPrompts(QString scriptFile)
-    : m_logFile(scriptFile + QStringLiteral(".log"))
 {
+    if (scriptFile.isEmpty())
+        return; // answers come only through queueAnswer(); nothing is logged
+    m_logFile = scriptFile + QStringLiteral(".log");
     QFile file(scriptFile);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxScriptSize)
         return;
@@ -81,6 +83,8 @@ std::optional<QString> ScriptedPrompts::next()
 
 void ScriptedPrompts::log(const QString& kind, const QString& prompt, const QString& answer)
 {
+    if (m_logFile.isEmpty())
+        return;
     QFile file(m_logFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -135,8 +139,8 @@ int ScriptedPrompts::chooseItem(const QString& text, const QStringList& items, i
         const int n = line->trimmed().toInt(&isNumber);
         if (byText >= 0)
             result = int(byText);
-        else if (isNumber && n >= 0 && n < items.size())
-            result = n;
+        else if (isNumber && n >= 1 && n <= items.size())
+            result = n - 1;
         else {
             for (qsizetype i = 0; i < items.size(); ++i)
                 if (items.at(i).compare(*line, Qt::CaseInsensitive) == 0) {
@@ -173,9 +177,12 @@ QString ScriptedPrompts::chooseFolder(const QString& title, const QString&)
 std::unique_ptr<Prompts> makeHeadlessPrompts()
 {
     const QString script = qEnvironmentVariable("TAVIK_PROMPTS");
-    if (script.isEmpty())
-        return std::make_unique<NullPrompts>();
-    return std::make_unique<ScriptedPrompts>(script);
+    if (!script.isEmpty())
+        return std::make_unique<ScriptedPrompts>(script);
+    // Under automation, answers may still arrive through the socket.
+    if (!qEnvironmentVariable("TAVIK_AUTOMATION").isEmpty())
+        return std::make_unique<ScriptedPrompts>(QString());
+    return std::make_unique<NullPrompts>();
 }
 
 } // namespace tavik::platform

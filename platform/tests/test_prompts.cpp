@@ -49,7 +49,8 @@ TEST(ScriptedPrompts, AnswersInOrderQueuedFirstAndLogsEach)
     EXPECT_EQ(p.message(QStringLiteral("Line1\nLine2"), Buttons::YesNoCancel, Icon::Question, {}), Answer::Yes);
     EXPECT_EQ(p.input(QStringLiteral("Name?"), {}, {}), QStringLiteral("Player Two"));
     EXPECT_EQ(p.question(QStringLiteral("Which?"), QStringLiteral("First;Second;Third"), {}), 2);
-    EXPECT_EQ(p.chooseItem(QStringLiteral("Pick"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0, {}), 2);
+    // Items are numbered from 1, like the answers of a question: "2" is the second item.
+    EXPECT_EQ(p.chooseItem(QStringLiteral("Pick"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 0, {}), 1);
     EXPECT_EQ(p.saveFile(QStringLiteral("Save as"), {}, {}, {}), QString());
     EXPECT_EQ(p.openFile(QStringLiteral("Open deck"), {}, {}, {}), QStringLiteral("/tmp/deck.dck"));
     // An answer that does not fit declines.
@@ -74,7 +75,15 @@ TEST(ScriptedPrompts, AnswersInOrderQueuedFirstAndLogsEach)
 TEST(ScriptedPrompts, HeadlessPromptsFollowTheEnvironment)
 {
     qunsetenv("TAVIK_PROMPTS");
+    qunsetenv("TAVIK_AUTOMATION");
     EXPECT_NE(dynamic_cast<NullPrompts*>(makeHeadlessPrompts().get()), nullptr);
+    // Under automation alone, socket answers are taken and nothing is logged.
+    qputenv("TAVIK_AUTOMATION", "/tmp/none.sock");
+    const auto socketOnly = makeHeadlessPrompts();
+    qunsetenv("TAVIK_AUTOMATION");
+    ASSERT_TRUE(socketOnly->queueAnswer(QStringLiteral("Yes")));
+    EXPECT_EQ(socketOnly->message(QStringLiteral("Sure?"), Buttons::YesNo, Icon::Question, {}), Answer::Yes);
+    EXPECT_EQ(socketOnly->message(QStringLiteral("Again?"), Buttons::YesNo, Icon::Question, {}), Answer::No);
     QTemporaryDir dir;
     qputenv("TAVIK_PROMPTS", (dir.path() + QStringLiteral("/none.txt")).toLocal8Bit());
     const auto p = makeHeadlessPrompts();
