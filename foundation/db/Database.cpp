@@ -5,11 +5,11 @@
 #include "foundation/db/Verifier.h"
 #include "platform/TextFile.h"
 
-#include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace tavik::foundation::db {
 namespace {
@@ -29,8 +29,6 @@ const QString kEmpty = QStringLiteral("empty.mdb");
 // The predecessor installation and the outside game installation.
 const QString kPredecessorKey = QStringLiteral("Software\\VB and VBA Program Settings\\Corvath\\Settings\\");
 const QString kOutsideKey = QStringLiteral("SOFTWARE\\Wizards of the Coast\\Magic - Full Install");
-
-QAtomicInteger<quint64> g_connectionCounter; // only makes connection names unique
 
 QString FolderOf(const QString& path)
 {
@@ -79,7 +77,7 @@ bool PrepareConnection(QSqlDatabase& db, QString& why)
 
 Database::Database(AppContext& context)
     : m_context(context)
-    , m_connectionName(QStringLiteral("tavik-db-%1").arg(++g_connectionCounter))
+    , m_connectionName(QStringLiteral("tavik-db-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
