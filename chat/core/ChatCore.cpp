@@ -233,6 +233,8 @@ void ChatCore::LoadServerMessages(int Index)
 
 bool ChatCore::IsChatConnected(int Index) const
 {
+    if (m_sendSeam)
+        return network(Index) != nullptr;
     const NetState* s = stateIf(Index);
     return s && s->conn->isConnected();
 }

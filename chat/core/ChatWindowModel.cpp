@@ -81,29 +81,32 @@ QString ChatWindowModel::dump() const
 {
     QStringList out;
     const auto kindText = kind == Kind::Channel ? "channel" : kind == Kind::Query ? "query" : "dcc";
-    out << QStringLiteral("window %1 %2 %3").arg(QString::fromLatin1(kindText)).arg(Index).arg(Channel);
-    out << QStringLiteral("caption ") + caption;
-    out << QStringLiteral("visible ") + (visible ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    out << QStringLiteral("window=%1 %2 %3").arg(QString::fromLatin1(kindText)).arg(Index).arg(Channel);
+    out << QStringLiteral("caption=") + caption;
+    out << QStringLiteral("visible=") + flag(visible);
     if (kind == Kind::Channel) {
-        out << QStringLiteral("joined ") + (Joined ? QStringLiteral("1") : QStringLiteral("0"));
-        out << QStringLiteral("modes ") + Modes.keys().join(QString());
-        out << QStringLiteral("key ") + Key;
-        out << QStringLiteral("limit ") + QString::number(Limit);
-        out << QStringLiteral("topic ") + Topic;
-        out << QStringLiteral("topiccreator ") + TopicCreator;
+        out << QStringLiteral("joined=") + flag(Joined);
+        out << QStringLiteral("modes=") + Modes.keys().join(QString());
+        out << QStringLiteral("key=") + Key;
+        out << QStringLiteral("limit=") + QString::number(Limit);
+        out << QStringLiteral("topic=") + Topic;
+        out << QStringLiteral("topiccreator=") + TopicCreator;
+        out << QStringLiteral("created=") + QString::number(ChannelCreationTime);
         for (auto it = BanList.cbegin(); it != BanList.cend(); ++it)
-            out << QStringLiteral("ban ") + it.value();
+            out << QStringLiteral("ban=") + it.value();
         QStringList names = ChatParticipants.keys();
         std::sort(names.begin(), names.end());
         for (const QString& n : names) {
             const clsUserInformation& u = *ChatParticipants.value(n);
-            out << QStringLiteral("user %1 o%2 h%3 v%4 t%5").arg(n).arg(int(u.Oped)).arg(int(u.HOped)).arg(int(u.Voiced))
-                       .arg(int(u.IsTavikChat));
+            out << QStringLiteral("user=%1 o%2 h%3 v%4 t%5 c%6 s%7")
+                       .arg(n, flag(u.Oped), flag(u.HOped), flag(u.Voiced), flag(u.IsTavikChat), flag(u.IsCorvChat),
+                            flag(u.Serving));
         }
         QStringList entries;
         for (const NickEntry& e : m_nicks)
             entries << e.text;
-        out << QStringLiteral("nicks ") + entries.join(QLatin1Char(' '));
+        out << QStringLiteral("nicks=") + entries.join(QLatin1Char(' '));
     }
     return out.join(QLatin1Char('\n'));
 }
