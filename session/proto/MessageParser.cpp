@@ -57,9 +57,9 @@ bool negotiatesPeerVersion(const QString& command)
         || command == u"SRVCOMMAND";
 }
 
-QString lowerWord(const foundation::Texts& texts, int id)
+QString lowerWord(const foundation::Texts& texts, foundation::TextId id)
 {
-    return texts.text(id).toLower() + QLatin1Char(' ');
+    return texts.text(id.value).toLower() + QLatin1Char(' ');
 }
 
 QString positionText(const foundation::Texts& texts, qint32 ti)
@@ -68,12 +68,12 @@ QString positionText(const foundation::Texts& texts, qint32 ti)
     case 0:
         return QString();
     case 1:
-        return lowerWord(texts, kTextTargetTop);
-    case 2:
         return lowerWord(texts, kTextTargetSecond);
+    case 2:
+        return lowerWord(texts, kTextTargetThird);
     default:
         // Computed wide: TI + 1 must not overflow for the largest TI.
-        return texts.text(kTextTargetPosition, {QString::number(qint64(ti) + 1)}) + QLatin1Char(' ');
+        return texts.text(kTextTargetPosition.value, {QString::number(qint64(ti) + 1)}) + QLatin1Char(' ');
     }
 }
 

@@ -3,17 +3,20 @@
 #include "session/proto/MessageFields.h"
 #include "session/proto/Origin.h"
 
+#include "foundation/TextId.h"
+
 #include <optional>
 
 namespace tavik::session::proto {
 
 class ParseContext;
 
-// Text ids of the target-position words.
-inline constexpr int kTextTargetTop = 9142;        // "top"
-inline constexpr int kTextTargetSecond = 9143;     // "second"
-inline constexpr int kTextTargetPosition = 9144;   // position n with the argument n
-inline constexpr int kTextTargetBottom = 9146;     // "bottom"
+// Texts put in front of a target zone's name in log lines: TI 1 (the card becomes the second),
+// TI 2 (the third), any other TI (the argument is the position TI + 1), and B.
+inline constexpr foundation::TextId kTextTargetSecond = foundation::TextId(9142);
+inline constexpr foundation::TextId kTextTargetThird = foundation::TextId(9143);
+inline constexpr foundation::TextId kTextTargetPosition = foundation::TextId(9144);
+inline constexpr foundation::TextId kTextTargetBottom = foundation::TextId(9146);
 
 // Splits a message into its fields and runs the parse-time effects in field order, with the
 // command word known:

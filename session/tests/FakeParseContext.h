@@ -26,8 +26,8 @@ public:
     QString text(int id, const QStringList& args = {}) const override
     {
         switch (id) {
-        case 9142: return QStringLiteral("Top of");
-        case 9143: return QStringLiteral("Second from Top of");
+        case 9142: return QStringLiteral("Second from Top of");
+        case 9143: return QStringLiteral("Third from Top of");
         case 9144: return QStringLiteral("Position %1 of").arg(args.value(0));
         case 9146: return QStringLiteral("Bottom of");
         case 9156: return QStringLiteral("his");

@@ -359,6 +359,11 @@ std::vector<EdgeCase> allCases()
     return all;
 }
 
+void PrintTo(const EdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EdgeCases : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(EdgeCases, Hold)

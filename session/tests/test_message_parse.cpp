@@ -93,16 +93,16 @@ TEST(MessageParse, TargetTexts)
     struct Case { const char* text; const char* mapTin; const char* typedTin; };
     const Case cases[] = {
         {"=M;TI=0", "", ""},
-        {"=M;TI=1", "top of ", "top of "},
-        {"=M;TI=2", "second from top of ", "second from top of "},
+        {"=M;TI=1", "second from top of ", "second from top of "},
+        {"=M;TI=2", "third from top of ", "third from top of "},
         {"=M;TI=5", "Position 6 of ", "Position 6 of "},
         {"=M;TI=2147483647", "Position 2147483648 of ", "Position 2147483648 of "},
         {"=M;B=1", "bottom of ", "bottom of "},
         {"=M;B=0", "", ""},
-        {"=M;TI=2;B=1", "second from top of ", "bottom of "},
+        {"=M;TI=2;B=1", "third from top of ", "bottom of "},
         {"=M;B=1;TI=0", "bottom of ", ""},
         {"=M;B=1;B=0", "bottom of ", "bottom of "},
-        {"=M;TI=1;B=0", "top of ", "top of "},
+        {"=M;TI=1;B=0", "second from top of ", "second from top of "},
     };
     for (const Case& c : cases) {
         FakeParseContext ctx;
@@ -179,6 +179,11 @@ struct VersionCase {
     QList<VersionCall> calls;
     const char* mapVersion;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VersionNegotiation : public ::testing::TestWithParam<VersionCase> {};
 
