@@ -341,7 +341,8 @@ ParsedCardSet ParseCardSet(const QString& text)
             if (card.CreatureClassName.isEmpty())
                 card.CreatureClassName = QStringLiteral("N/A");
         }
-        result.cards.append(card);
+        result.cards.append(std::move(card));
+        card = CardInfo();
     };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {

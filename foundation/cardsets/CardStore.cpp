@@ -9,6 +9,7 @@
 #include "foundation/db/SqlUtil.h"
 #include "platform/DataFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -71,15 +72,6 @@ QHash<QString, QVariant> SqlFirstRow(QSqlDatabase db, const QString& sql, const 
         row.insert(name, q.value(c));
     }
     return row;
-}
-
-// A picture of the card-set file's "LargeJPG" folder by name, found without regard to case.
-QString FindSourcePicture(const QString& setFileFolder, const QString& name)
-{
-    if (name.contains(u'/') || name.contains(u'\\'))
-        return {};
-    const QString path = platform::DataFolder(setFileFolder).resolve(QStringLiteral("LargeJPG/") + name);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -320,7 +312,9 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
 void CardStore::AskMovePicture(const CardInfo& card, const QString& oldPath, const QString& newPath,
                                int& pictureAnswer)
 {
-    if (pictureAnswer == -1 || m_pictures.fileExists(newPath) || !m_pictures.fileExists(oldPath))
+    // The same path either holds the picture already or has none to move.
+    if (pictureAnswer == -1 || oldPath.compare(newPath, Qt::CaseInsensitive) == 0 || m_pictures.fileExists(newPath)
+        || !m_pictures.fileExists(oldPath))
         return;
     if (pictureAnswer != 3 && pictureAnswer != 4) {
         commit();
@@ -355,6 +349,29 @@ void CardStore::removeUnusedPicture(const QString& stored)
         m_pictures.removeFile(stored);
 }
 
+QString CardStore::sourcePicture(const QString& setFileFolder, const QString& name)
+{
+    if (!m_sourcesListed || setFileFolder != m_sourceFolder) {
+        // The folder is read once per import; names match without regard to case.
+        m_sources.clear();
+        m_sourceFolder = setFileFolder;
+        m_sourcesListed = true;
+        const QString folder = platform::DataFolder(setFileFolder).resolve(QStringLiteral("LargeJPG"));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+                m_sources.insert(file.fileName().toLower(), file.filePath());
+        }
+    }
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return {};
+    const auto exact = m_sources.constFind(name.toLower());
+    if (exact == m_sources.constEnd())
+        return {};
+    // Prefer the exact spelling when the folder holds several spellings of one name.
+    const QString same = QFileInfo(*exact).path() + u'/' + name;
+    return QFileInfo(same).isFile() ? same : *exact;
+}
+
 void CardStore::ImportCard(CardInfo& card, const QString& setFileFolder, bool remove, ImportTally& tally)
 {
     // Picture paths from the file are used only inside the picture folder.
@@ -371,11 +388,11 @@ void CardStore::ImportCard(CardInfo& card, const QString& setFileFolder, bool re
         card.LargeImagePath = DefaultLargeImagePath(card.CardID);
 
     const QString sourceName = SourcePictureName(card.CardTitle);
-    QString source = FindSourcePicture(setFileFolder, sourceName);
+    QString source = sourcePicture(setFileFolder, sourceName);
     if (source.isEmpty())
-        source = FindSourcePicture(setFileFolder, QString::number(card.CardID) + QStringLiteral(".jpg"));
+        source = sourcePicture(setFileFolder, QString::number(card.CardID) + QStringLiteral(".jpg"));
     if (source.isEmpty() && PaddedId(card.CardID) != QString::number(card.CardID))
-        source = FindSourcePicture(setFileFolder, PaddedId(card.CardID) + QStringLiteral(".jpg"));
+        source = sourcePicture(setFileFolder, PaddedId(card.CardID) + QStringLiteral(".jpg"));
 
     bool copied = false;
     if (!source.isEmpty() && !remove) {

@@ -78,6 +78,8 @@ private:
     // The id of the named lookup row, made when missing; 0 after a reported failure.
     qint64 lookupId(int table, const QString& name);
     void removeUnusedPicture(const QString& stored);
+    // A picture of the card-set file's "LargeJPG" folder by name, found without regard to case.
+    QString sourcePicture(const QString& setFileFolder, const QString& name);
 
     AppContext& m_context;
     db::Database& m_database;
@@ -85,6 +87,9 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
     QHash<QString, qint64> m_ids[4]; // lookup ids found during this import, by table
+    QString m_sourceFolder;
+    bool m_sourcesListed = false;
+    QHash<QString, QString> m_sources; // lower-case name to file of the file's "LargeJPG" folder
 };
 
 } // namespace tavik::foundation::cardsets

@@ -32,7 +32,9 @@ QString PictureFolder::confine(const QString& stored) const
         if (part == QLatin1String(".."))
             return {};
     }
-    const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath();
+    if (m_canonicalRoot.isEmpty())
+        m_canonicalRoot = QFileInfo(m_root).canonicalFilePath();
+    const QString& canonicalRoot = m_canonicalRoot;
     if (canonicalRoot.isEmpty())
         return {};
     // Case-loose matching below the root; refuses drive letters and NUL as well.
