@@ -3,6 +3,7 @@
 #include "foundation/TableServices.h"
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/cards/Missing.h"
+#include "foundation/db/ConnectionString.h"
 #include "platform/DataFolder.h"
 
 #include <QDir>
@@ -141,6 +142,22 @@ Pictures::Pictures(const platform::DataFolder& programFolder, CardInfoCache& cac
     , m_table(table)
     , m_missing(missing)
 {
+}
+
+void Pictures::setFolders(const QString& imageDir, const QString& cdImageDir)
+{
+    const auto local = [this](const QString& stored) {
+        if (stored.trimmed().isEmpty())
+            return QString();
+        const QString found = db::LocalPath(m_programFolder, stored);
+        if (!found.isEmpty())
+            return found;
+        QString path = stored;
+        path.replace(u'\\', u'/');
+        return path.startsWith(u'/') ? path : QString();
+    };
+    m_roots.setImageDir(local(imageDir));
+    m_roots.setCDImageDir(local(cdImageDir));
 }
 
 QString Pictures::resolveStored(const QString& stored) const

@@ -56,6 +56,10 @@ public:
     Pictures(const platform::DataFolder& programFolder, CardInfoCache& cache, TableServices& table,
              MissingPictures& missing);
 
+    // The picture folders as the settings store them (ImageDir, CDImageDir; "\" separators,
+    // relative to the program folder or absolute), matched without regard to case.
+    void setFolders(const QString& imageDir, const QString& cdImageDir);
+
     PictureRoots& roots() { return m_roots; }
     const PictureRoots& roots() const { return m_roots; }
     // The large blank card, relative to the program folder (the theme's; by default

@@ -235,3 +235,16 @@ TEST(MissingPictureLists, EntriesTriedListAndOrder)
     player.AddTried(QString());
     EXPECT_FALSE(player.HasTriedWeb());
 }
+
+TEST_F(PicturesFixture, FoldersFromTheirStoredSettings)
+{
+    pictures.setFolders(home + QStringLiteral("\\DB"), QString());
+    EXPECT_EQ(pictures.roots().imageDir(), images);
+    EXPECT_TRUE(pictures.roots().cdImageDir().isEmpty());
+    pictures.setFolders(QStringLiteral("db"), tmp.path() + QStringLiteral("\\cd"));
+    EXPECT_EQ(pictures.roots().imageDir(), images);
+    EXPECT_EQ(pictures.roots().cdImageDir(), tmp.path() + QStringLiteral("/cd"));
+    pictures.setFolders(QStringLiteral("..\\elsewhere"), QString());
+    EXPECT_TRUE(pictures.roots().imageDir().isEmpty());
+    EXPECT_TRUE(pictures.GetPicturePath(Card(kCard, DefaultPicturePath(kCard, true)), true).isEmpty());
+}
