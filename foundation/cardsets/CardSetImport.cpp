@@ -45,6 +45,7 @@ CardInfoPtr CacheSetCard(CardInfoCache& cache, CardInfo card, const QString& set
     const QString name = QString::number(card.CardID) + QStringLiteral(".jpg");
     card.LargeImagePath = setFileFolder + QStringLiteral("\\LargeJPG\\") + name;
     card.SmallImagePath = setFileFolder + QStringLiteral("\\SmallJPG\\") + name;
+    card.origin = CardOrigin::CardSetFile;
     cache.CacheCardInfo(card);
     return std::make_shared<const CardInfo>(std::move(card));
 }

@@ -61,7 +61,10 @@ TEST(TokensTest, InstalledListFillsTokenCardsWithoutAnyPrompt)
         EXPECT_EQ(S(token->LargeImagePath), S(folder + QStringLiteral("\\LargeJPG\\%1.jpg").arg(id)));
         EXPECT_EQ(S(token->SmallImagePath), S(folder + QStringLiteral("\\SmallJPG\\%1.jpg").arg(id)));
         EXPECT_EQ(S(token->CardSetName), "Tavik Tokens");
-        EXPECT_TRUE(env.cache.IsCardInfoCached(id));
+        EXPECT_TRUE(token->origin == CardOrigin::CardSetFile);
+        ASSERT_TRUE(env.cache.IsCardInfoCached(id));
+        EXPECT_EQ(S(env.cache.find(id)->LargeImagePath), S(token->LargeImagePath));
+        EXPECT_TRUE(env.cache.find(id)->origin == CardOrigin::CardSetFile);
     }
     EXPECT_EQ(colours, (QStringList{"W", "U", "B", "R", "G", "X"}));
     EXPECT_EQ(S(tokens.value(2000000002)->SpellTypeName), "Token Creature");
