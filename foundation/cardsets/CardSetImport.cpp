@@ -74,7 +74,8 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
     progress.setMax(1);
     progress.setProgress(0);
     progress.show();
-    QCoreApplication::processEvents();
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
     const std::optional<QString> content = platform::TextFile::read(path, platform::TextFile::Encoding::Cp1252);
     if (!content) {
         progress.hide();
