@@ -1,0 +1,194 @@
+// tavikchat-probe: the IRC core of TavikChat without windows.
+//
+// Every sink call is printed as one TAB-separated line (see TraceSink). Standard input takes:
+//   /click N            connect, disconnect or cancel network N
+//   /send N TEXT        send TEXT on network N ("\r\n" in TEXT separates lines)
+//   /active NET CHANNEL make that window the active one ("-" for none)
+//   /answer ID TEXT     answer question ID (yes/no, or the text)
+//   /dump NET CHANNEL   print the window's state ("dump" lines)
+//   /wait MS            let MS milliseconds pass before the next command
+//   /quit               shut down (also at the end of input)
+//   anything else       sent on network 0
+// Uses TAVIK_HOME and XDG_CONFIG_HOME like the program, and holds the single instance: a second
+// start in the same folders hands its command line over and ends.
+#include "chat/ChatContext.h"
+#include "chat/core/ChatCore.h"
+#include "chat/core/SingleInstance.h"
+#include "chat/core/TraceSink.h"
+#include "chat/settings/LoadChatSettings.h"
+#include "foundation/RegKeys.h"
+#include "platform/DataFolder.h"
+#include "platform/Prompts.h"
+#include "platform/Protect.h"
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tavik;
+using namespace tavik::chat;
+
+namespace {
+
+void printLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Probe : public QObject {
+public:
+    Probe(ChatCore& core, TraceSink& sink)
+        : m_core(core)
+        , m_sink(sink)
+        , m_notifier(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { readInput(); });
+    }
+
+private:
+    void readInput()
+    {
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            m_notifier.setEnabled(false);
+            m_eof = true;
+        } else {
+            m_input.append(buf, n);
+            qsizetype end;
+            while ((end = m_input.indexOf('\n')) >= 0) {
+                QString line = QString::fromUtf8(m_input.left(end));
+                m_input.remove(0, end + 1);
+                if (line.endsWith(QLatin1Char('\r')))
+                    line.chop(1);
+                m_queue.append(line);
+            }
+        }
+        pump();
+    }
+
+    void pump()
+    {
+        while (!m_waiting && !m_quitting && !m_queue.isEmpty())
+            run(m_queue.takeFirst());
+        if (!m_waiting && m_queue.isEmpty() && m_eof)
+            quit();
+    }
+
+    static int number(const QString& s) { return s.trimmed().toInt(); }
+
+    void run(const QString& line)
+    {
+        const QString cmd = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (cmd == QLatin1String("/click")) {
+            m_core.fileConnectNetwork_Click(number(rest));
+        } else if (cmd == QLatin1String("/send")) {
+            QString text = rest.section(QLatin1Char(' '), 1);
+            text.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+            m_core.SendData(number(rest.section(QLatin1Char(' '), 0, 0)), text);
+        } else if (cmd == QLatin1String("/active")) {
+            const QString channel = rest.section(QLatin1Char(' '), 1);
+            m_sink.setActiveWindow(channel == QLatin1String("-")
+                                       ? nullptr
+                                       : m_core.findWindow(number(rest.section(QLatin1Char(' '), 0, 0)), channel));
+        } else if (cmd == QLatin1String("/answer")) {
+            if (!m_sink.answer(number(rest.section(QLatin1Char(' '), 0, 0)), rest.section(QLatin1Char(' '), 1)))
+                printLine(QStringLiteral("error\tno question ") + rest.section(QLatin1Char(' '), 0, 0));
+        } else if (cmd == QLatin1String("/dump")) {
+            const int net = number(rest.section(QLatin1Char(' '), 0, 0));
+            const QString channel = rest.section(QLatin1Char(' '), 1);
+            const ChatWindowModel* w = m_core.findWindow(net, channel);
+            if (!w) {
+                printLine(QStringLiteral("dump\t%1\t%2\t<none>").arg(net).arg(channel));
+                return;
+            }
+            for (const QString& d : w->dump().split(QLatin1Char('\n')))
+                printLine(QStringLiteral("dump\t%1\t%2\t%3").arg(net).arg(channel, d));
+        } else if (cmd == QLatin1String("/wait")) {
+            m_waiting = true;
+            QTimer::singleShot(qBound(0, number(rest), 600000), this, [this] {
+                m_waiting = false;
+                pump();
+            });
+        } else if (cmd == QLatin1String("/quit")) {
+            quit();
+        } else if (!line.isEmpty()) {
+            m_core.SendData(0, line);
+        }
+    }
+
+    void quit()
+    {
+        if (m_quitting)
+            return;
+        m_quitting = true;
+        m_notifier.setEnabled(false);
+        m_core.shutdown([] { QCoreApplication::exit(0); });
+    }
+
+    ChatCore& m_core;
+    TraceSink& m_sink;
+    QSocketNotifier m_notifier;
+    QByteArray m_input;
+    QStringList m_queue;
+    bool m_waiting = false;
+    bool m_eof = false;
+    bool m_quitting = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' ')).trimmed();
+
+    platform::DataFolder data(platform::DataFolder::defaultRoot());
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QString::number(::getuid());
+
+    SingleInstance instance;
+    switch (instance.start(SingleInstance::serverName(user, data.root(), config), commandLine)) {
+    case SingleInstance::Result::Forwarded:
+        return 0;
+    case SingleInstance::Result::AlreadyRunning:
+        printLine(QStringLiteral("message\t") + SingleInstance::alreadyRunningTitle() + QLatin1Char('\t') +
+                  SingleInstance::alreadyRunningText());
+        return 0;
+    case SingleInstance::Result::Failed:
+        printLine(QStringLiteral("error\tsingle instance failed"));
+        return 1;
+    case SingleInstance::Result::First:
+        break;
+    }
+
+    QDir().mkpath(data.root());
+    platform::SettingsStore store(platform::SettingsStore::defaultUserFile(), platform::SettingsStore::defaultMachineFile());
+    platform::Protect protect(platform::Protect::defaultKeyFile());
+    foundation::RegKeys reg(store, protect);
+    platform::NullPrompts prompts;
+    ChatContext context(data, reg, prompts);
+    LoadChatSettings(context, commandLine);
+
+    TraceSink sink(printLine);
+    ChatCore core(context, sink);
+    QObject::connect(&instance, &SingleInstance::received, &core, [&core](const QString& line) { core.handOverLink(line); });
+    if (!commandLine.isEmpty())
+        core.handOverLink(commandLine);
+
+    Probe probe(core, sink);
+    return app.exec();
+}
