@@ -29,7 +29,8 @@ public:
 
     // The feature table's version negotiation.
     virtual void applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection) = 0;
-    virtual bool isBannedVersion(const QString& version) const = 0;
+    // Not const: looking a version up may add it to the version list.
+    virtual bool isBannedVersion(const QString& version) = 0;
     // Name of the version in force while a client is connected; empty when none.
     virtual QString activeVersionName() const = 0;
 

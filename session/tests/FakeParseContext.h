@@ -73,7 +73,7 @@ public:
     {
         versionCalls.append({version, sendNow, connection});
     }
-    bool isBannedVersion(const QString& version) const override { return bannedVersions.contains(version); }
+    bool isBannedVersion(const QString& version) override { return bannedVersions.contains(version); }
     QString activeVersionName() const override { return activeVersion; }
     bool alertedServer() const override { return alerted; }
     void giveUpSeatForBannedServer() override { ++seatGiveUps; }

@@ -7,6 +7,7 @@
 #include "session/proto/MessageParser.h"
 #include "session/proto/Wire.h"
 
+#include "foundation/random/Mt19937.h"
 #include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ using namespace tavik::session;
 using namespace tavik::session::testing;
 using proto::Framer;
 using proto::MessageBuilder;
+using proto::Origin;
 
 namespace {
 
@@ -204,6 +206,70 @@ TEST(Framer, CapOnTheKeptTail)
         framer.setCap(proto::kFrameCapAfterAuth);
         EXPECT_FALSE(framer.feed(QByteArray(100, 'x')).overflow);
         EXPECT_EQ(framer.pendingSize(), proto::kFrameCapBeforeAuth + 100);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Framer, AnyChunkingGivesTheSameMessages)
+{
+    // A stream of short messages and keep-alives, cut into chunks of every size from 1 to 9.
+    tavik::foundation::Mt19937 generator(7);
+    QByteArray stream;
+    QList<QByteArray> expected;
+    for (int m = 0; m < 200; ++m) {
+        QByteArray message;
+        const int length = generator.randomNumber(12);
+        for (int i = 0; i < length; ++i)
+            message.append(static_cast<char>(1 + generator.randomNumber(255)));
+        expected.append(message);
+        stream += message;
+        stream.append('\0');
+    }
+    for (int chunk = 1; chunk <= 9; ++chunk) {
+        Framer framer(16);
+        const Feed f = [&] {
+            QList<QByteArray> chunks;
+            for (qsizetype at = 0; at < stream.size(); at += chunk)
+                chunks.append(stream.mid(at, chunk));
+            return feedAll(framer, chunks);
+        }();
+        EXPECT_FALSE(f.overflow) << chunk;
+        EXPECT_EQ(f.messages, expected) << chunk;
+        EXPECT_EQ(framer.pendingSize(), 0) << chunk;
+    }
+}
+
+TEST(MessageParse, ArbitraryTextNeverBreaksTheParser)
+{
+    // Peer text is anything; the parser must take it whole. Built from the characters that
+    // matter to the grammar and the keys with a meaning.
+    const QStringList parts{QStringLiteral(";"), QStringLiteral("="), QStringLiteral("%"), QStringLiteral("%2"),
+                            QStringLiteral("CMD"), QStringLiteral("C"), QStringLiteral("I"), QStringLiteral("B"),
+                            QStringLiteral("TI"), QStringLiteral("MALE"), QStringLiteral("VER"),
+                            QStringLiteral("MAXPLAYER"), QStringLiteral("MAXSPECTATOR"), QStringLiteral("-"),
+                            QStringLiteral("99999"), QStringLiteral("7"), QStringLiteral("\u20ac"), QString(QChar(u'\0'))};
+    tavik::foundation::Mt19937 generator(11);
+    FakeParseContext ctx;
+    ctx.alerted = true;
+    ctx.activeVersion = QStringLiteral("1.3.533");
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int pieces = generator.randomNumber(14);
+        for (int i = 0; i < pieces; ++i)
+            text += parts.at(generator.randomNumber(int(parts.size())));
+        const auto f = proto::parseMessage(text, round % 2 ? Origin(-1) : Origin(3), ctx);
+        ASSERT_EQ(f.has_value(), !text.isEmpty());
+        if (f) {
+            EXPECT_EQ(f->Raw, text);
+        }
+        const model::TableState& t = ctx.tableState;
+        ASSERT_GE(t.MaxPlayerIndex(), 1);
+        ASSERT_LE(t.MaxPlayerIndex(), 9);
+        ASSERT_GE(t.MaxSpectatorIndex(), 0);
+        ASSERT_LE(t.MaxSpectatorIndex(), 32);
     }
 }
 
