@@ -1,5 +1,6 @@
 #include "table/CardInfoWindow.h"
 
+#include "foundation/TextId.h"
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/cards/Pictures.h"
 #include "lookfeel/PictureLoader.h"
@@ -43,7 +44,7 @@ CardInfoWindow::CardInfoWindow(foundation::CardInfoCache& cache, foundation::Pic
     , m_pictures(pictures)
 {
     setObjectName(QStringLiteral("frmCardInfo"));
-    setWindowTitle(QStringLiteral("6014"));
+    setWindowTitle(QString::number(foundation::TextId(6014).value));
 
     txtName = LineField("txtName", this);
     txtSet = LineField("txtSet", this);
@@ -68,26 +69,38 @@ CardInfoWindow::CardInfoWindow(foundation::CardInfoCache& cache, foundation::Pic
     imgCardPicture->setFixedSize(kPictureSize);
     imgCardPicture->setFrameShape(QFrame::Box);
 
-    cmdOKButton = new QPushButton(QStringLiteral("2076"), this);
+    cmdOKButton = new QPushButton(QString::number(foundation::TextId(2076).value), this);
     cmdOKButton->setObjectName(QStringLiteral("cmdOKButton"));
     cmdOKButton->setDefault(true);
     connect(cmdOKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Each field with its label text (a text id until the window is localised).
     const struct {
-        int textId;
+        foundation::TextId textId;
         QWidget* field;
     } rows[] = {
-        {5114, txtName},      {5113, txtSet},       {5112, txtColor},          {5111, txtCastingCost},
-        {5107, txtSpellType}, {5106, txtCreatureClass}, {5108, txtRarity},     {5105, txtPowerToughness},
-        {5099, txtVersion},   {5110, txtText},      {5109, txtFlavorText},     {5103, txtClassic},
-        {5102, txtBlock},     {5101, txtExtended},  {5100, txtStandard},       {5139, txtLegacy},
-        {5104, txtOracle},
+        {foundation::TextId(5114), txtName},
+        {foundation::TextId(5113), txtSet},
+        {foundation::TextId(5112), txtColor},
+        {foundation::TextId(5111), txtCastingCost},
+        {foundation::TextId(5107), txtSpellType},
+        {foundation::TextId(5106), txtCreatureClass},
+        {foundation::TextId(5108), txtRarity},
+        {foundation::TextId(5105), txtPowerToughness},
+        {foundation::TextId(5099), txtVersion},
+        {foundation::TextId(5110), txtText},
+        {foundation::TextId(5109), txtFlavorText},
+        {foundation::TextId(5103), txtClassic},
+        {foundation::TextId(5102), txtBlock},
+        {foundation::TextId(5101), txtExtended},
+        {foundation::TextId(5100), txtStandard},
+        {foundation::TextId(5139), txtLegacy},
+        {foundation::TextId(5104), txtOracle},
     };
     auto* grid = new QGridLayout;
     int row = 0;
     for (const auto& entry : rows) {
-        auto* label = new QLabel(QString::number(entry.textId), this);
+        auto* label = new QLabel(QString::number(entry.textId.value), this);
         label->setObjectName(QStringLiteral("lbl") + entry.field->objectName().mid(3));
         label->setBuddy(entry.field);
         grid->addWidget(label, row, 0, Qt::AlignTop);

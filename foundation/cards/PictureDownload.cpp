@@ -170,7 +170,10 @@ void PictureDownloader::DownloadPicture(const MissingPicturePtr& entry, bool lar
         if (m_inFlight)
             return; // one web download at a time; the entry comes round again
         entry->AddTriedWeb();
-        if (const CardInfoPtr record = m_cache.GetCardInfo(entry->cardId())) {
+        m_inFlight = true; // loading the record may run events; nothing else starts meanwhile
+        const CardInfoPtr record = m_cache.GetCardInfo(entry->cardId());
+        m_inFlight = false;
+        if (record) {
             startWeb(entry, large, record);
             return;
         }

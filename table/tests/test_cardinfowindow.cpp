@@ -5,6 +5,7 @@
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/cards/Missing.h"
 #include "foundation/cards/Pictures.h"
+#include "lookfeel/PictureLoader.h"
 #include "platform/DataFolder.h"
 
 #include <QApplication>
@@ -173,4 +174,34 @@ TEST_F(WindowFixture, KeysThatClose)
     window.show();
     window.findChild<QPushButton*>(QStringLiteral("cmdOKButton"))->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowFixture, PictureLoaderStagesFitsAndDropsUnloadableTableImages)
+{
+    bool own = false;
+    const QImage unstretched = lookfeel::ShowCardPicture(pictures, 50615001, QSize(10, 10), false, true, &own);
+    EXPECT_TRUE(own);
+    EXPECT_EQ(unstretched.size(), QSize(40, 56));
+    EXPECT_EQ(lookfeel::ShowCardPicture(pictures, 50615001, QSize(80, 112), true, false, &own).size(), QSize(80, 112));
+    EXPECT_TRUE(own);
+
+    // A picture judged by its content, not its name.
+    const QString file = tmp.path() + QStringLiteral("/db/largejpg/50615XXX/50615001.jpg");
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    ASSERT_TRUE(png.save(file, "PNG"));
+    EXPECT_EQ(qBlue(lookfeel::LoadPicture(file).pixel(4, 4)), 255);
+
+    // Unloadable: kept and drawn as nothing elsewhere; deleted and framed as a table image.
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture");
+    broken.close();
+    EXPECT_TRUE(lookfeel::ShowCardPicture(pictures, 50615001, QSize(20, 20), false, false, &own).isNull());
+    EXPECT_TRUE(QFile::exists(file));
+    SaveColour(tmp.path() + QStringLiteral("/Images/rfrm.jpg"), Qt::red);
+    const QImage framed = lookfeel::ShowCardPicture(pictures, 50615001, QSize(20, 20), true, false, &own);
+    EXPECT_FALSE(own);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_GT(qRed(framed.pixel(10, 10)), 200);
 }
