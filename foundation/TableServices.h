@@ -104,6 +104,15 @@ public:
     // Writes the numbers of cards and decks of the card database into the table log (after a
     // card-set import). Does nothing until the big card view exists.
     virtual void showCardsDecks() {}
+    // Joins the table of a host (frmMain.Connect): start-up's connect request from the command
+    // line. Does nothing until the session connects.
+    virtual void connect(const QString& host, const QString& port, const QString& password, bool spectator)
+    {
+        Q_UNUSED(host);
+        Q_UNUSED(port);
+        Q_UNUSED(password);
+        Q_UNUSED(spectator);
+    }
 };
 
 // Used until the session and the table window exist: logs what it is asked and declines

@@ -1,25 +1,39 @@
-// Start-up of Tavik, as far as it is built: the data folder, the settings, the log and its first
-// lines. With TAVIK_AUTOMATION set the program then serves its automation socket until "quit";
-// otherwise it ends here, until the table window exists.
+// Tavik: the data folder, the program's objects, then Startup.Main; the windows it opens run the
+// program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
+#include "apps/Tavik/ProgramWindows.h"
 #include "foundation/AppContext.h"
+#include "foundation/ScreenScale.h"
+#include "foundation/cards/CardInfoCache.h"
+#include "foundation/db/Database.h"
+#include "foundation/features/FeatureFlags.h"
+#include "foundation/features/Features.h"
+#include "foundation/lang/LanguageTexts.h"
+#include "foundation/random/Mt19937.h"
+#include "foundation/random/SecondaryRandom.h"
 #include "foundation/startup/AppVersion.h"
-#include "foundation/startup/SettingValue.h"
-#include "foundation/startup/StartLines.h"
+#include "foundation/startup/CommandLine.h"
+#include "foundation/startup/Startup.h"
+#include "lookfeel/WidgetPrompts.h"
 #include "platform/Automation.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QTimer>
 
 using namespace tavik;
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tavik"));
     app.setApplicationVersion(foundation::Startup::AppVersion());
+    // The windows end the program themselves (Program Closes, the deck editor alone).
+    app.setQuitOnLastWindowClosed(false);
+    const QString commandLine = foundation::Startup::JoinArguments(app.arguments().mid(1));
 
-    // The working folder becomes the program folder, filled from the installed data.
+    // 1. The working folder becomes the program folder, filled from the installed data.
     platform::DataFolder dataFolder(platform::DataFolder::defaultRoot());
     dataFolder.seedFrom(platform::DataFolder::installedDataDir());
     QDir::setCurrent(dataFolder.root());
@@ -29,38 +43,76 @@ int main(int argc, char* argv[])
     platform::Protect protect(platform::Protect::defaultKeyFile());
     foundation::RegKeys regKeys(settings, protect);
     platform::Clock clock;
-    foundation::PlainTexts texts;
-    std::unique_ptr<platform::Prompts> prompts = platform::makeHeadlessPrompts();
     platform::HttpGet http;
 
-    // The log.
+    // Answers from a file or the automation socket under tests; dialogs otherwise.
+    const QString socketPath = platform::Automation::pathFromEnvironment();
+    const bool headless = !qEnvironmentVariableIsEmpty("TAVIK_PROMPTS") || !socketPath.isEmpty();
+    std::unique_ptr<platform::Prompts> prompts;
+    std::unique_ptr<platform::ProgressReporter> progress;
+    if (headless) {
+        prompts = platform::makeHeadlessPrompts();
+        progress = std::make_unique<platform::NullProgress>();
+    } else {
+        prompts = std::make_unique<lookfeel::WidgetPrompts>();
+        progress = std::make_unique<lookfeel::ProgressWindow>();
+    }
+
     foundation::Log log(dataFolder.resolve(platform::Folder::Logs));
     log.setNow([&clock] { return clock.now(); });
-    foundation::LogSettings logSettings;
-    logSettings.useAdvancedLog
-        = foundation::Startup::BoolSetting(regKeys.get(QStringLiteral("UseAdvancedLog"), QStringLiteral("False")), false);
-    logSettings.makeLog = foundation::Startup::WholeNumber(regKeys.get(QStringLiteral("MakeLog"), QStringLiteral("1")));
-    log.setSettings(logSettings);
-    log.OpenLog();
+    const foundation::LogLine logLine = [&log](const QString& line) { log.WriteLog(line); };
 
+    foundation::FeatureFlags flags;
+    foundation::NullTableServices noTable(logLine);
+    foundation::LanguageTexts language(dataFolder, regKeys, *prompts, noTable, flags, logLine);
     foundation::ErrorReporter errors(log, *prompts);
-    foundation::WinTools::ShellOpener shell(foundation::processStarter(), errors, texts);
-    foundation::AppContext context{dataFolder, settings, protect, regKeys, log, texts, *prompts,
+    foundation::WinTools::ShellOpener shell(foundation::processStarter(), errors, language);
+    foundation::AppContext context{dataFolder, settings, protect, regKeys, log, language, *prompts,
                                    clock,      errors,   shell,   http};
+    foundation::Features features(dataFolder, *prompts, language, noTable, flags, foundation::Startup::AppVersion(),
+                                  logLine);
+    foundation::db::Database database(context);
+    foundation::Mt19937 mersenne;
+    foundation::SecondaryRandom secondaryRandom;
+    foundation::ScreenScale scale;
+    foundation::CardInfoCache cardCache(noTable);
+    foundation::cardsets::CardTable tokenCards;
+    foundation::AppSettings appSettings;
 
-    foundation::Startup::WriteStartLines(context.log, dataFolder.root(),
-                                         QFileInfo(QCoreApplication::applicationFilePath()).fileName(), clock.now());
+    app::ProgramWindows windows(context, database, appSettings);
+    errors.setCloseSplash([&windows] { windows.closeSplash(); });
+    database.setHideSplash([&windows] { windows.closeSplash(); });
 
-    const QString socketPath = platform::Automation::pathFromEnvironment();
-    if (socketPath.isEmpty())
-        return 0;
-
-    platform::Automation automation(QStringLiteral("Tavik"), foundation::Startup::AppVersion());
-    automation.setPrompts(&context.prompts);
-    automation.setQuitHook([] { QCoreApplication::quit(); });
-    if (!automation.listen(socketPath)) {
-        log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);
-        return 1;
+    std::unique_ptr<platform::Automation> automation;
+    if (!socketPath.isEmpty()) {
+        automation = std::make_unique<platform::Automation>(QStringLiteral("Tavik"), foundation::Startup::AppVersion());
+        automation->setPrompts(prompts.get());
+        automation->setQuitHook([] { QCoreApplication::quit(); });
+        automation->registerCommand(QStringLiteral("state"), [&appSettings](const QJsonObject&) {
+            return appSettings.toJson();
+        });
+        automation->registerCommand(QStringLiteral("close"), [&windows](const QJsonObject&) {
+            QWidget* front = windows.frontWindow();
+            if (!front)
+                return platform::Automation::error(QStringLiteral("no window to close"));
+            const QString name = front->objectName();
+            // After the reply has gone out, as a user's click on the close button.
+            QTimer::singleShot(0, front, [front] { front->close(); });
+            return QJsonObject{{QStringLiteral("closed"), name}};
+        });
+        if (!automation->listen(socketPath)) {
+            std::fprintf(stderr, "Tavik: automation socket failed: %s\n", qPrintable(socketPath));
+            return 1;
+        }
     }
+
+    foundation::Startup::ProgramParts parts{context,  appSettings, language,  features,   database,
+                                            mersenne, secondaryRandom, scale, cardCache,  tokenCards,
+                                            *progress, noTable};
+    foundation::Startup::StartupSequence startup(parts, windows, commandLine,
+                                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const foundation::Startup::StartupResult result = startup.Main();
+    if (!result.runEventLoop)
+        return result.exitCode;
     return app.exec();
 }
