@@ -1,0 +1,195 @@
+#include "session/dispatch/Dispatcher.h"
+
+#include "session/apply/ApplyCall.h"
+#include "session/apply/TableCore.h"
+#include "session/dispatch/Keywords.h"
+#include "session/dispatch/SenderRules.h"
+#include "session/dispatch/StructuralChecks.h"
+#include "session/links/Dealer.h"
+#include "session/links/SessionLinks.h"
+#include "session/proto/MessageParser.h"
+
+#include "platform/Clock.h"
+
+namespace tavik::session::dispatch {
+
+namespace {
+
+bool isConnectionOrigin(proto::Origin origin)
+{
+    return origin.has_value() && *origin >= 1;
+}
+
+} // namespace
+
+Dispatcher::Dispatcher(apply::TableCore& core, links::SessionLinks& links, links::Dealer& dealer,
+                       proto::ParseContext& parse, const platform::Clock& clock, foundation::LogLine log)
+    : core_(core)
+    , links_(links)
+    , dealer_(dealer)
+    , parse_(parse)
+    , clock_(clock)
+    , log_(std::move(log))
+{
+    core_.execute = [this](const QString& text, proto::Origin origin) { return execute(text, origin); };
+}
+
+void Dispatcher::log(const QString& line) const
+{
+    if (log_)
+        log_(line);
+}
+
+int Dispatcher::executeBlock(const QStringList& messages, proto::Origin origin)
+{
+    int dispatched = 0;
+    for (const QString& m : messages) {
+        ++dispatched;
+        if (execute(m, origin))
+            break;
+    }
+    return dispatched;
+}
+
+bool Dispatcher::execute(const QString& text, proto::Origin origin)
+{
+    auto parsed = proto::parseMessage(text, origin, parse_);
+    if (!parsed)
+        return false;
+    const proto::MessageFields& fields = *parsed;
+
+    // Seat check on the host: a connection must hold a seat, else the seatless rules apply.
+    model::TableState& table = core_.table;
+    const bool fromConnection = links_.serving() && isConnectionOrigin(origin);
+    if (fromConnection && playerSeatOf(table, *origin) < 0 && spectatorSeatOf(table, *origin) < 0)
+        return seatless(fields, *origin);
+
+    const QString upper = fields.Command.toUpper();
+    const Keyword* keyword = findKeyword(upper);
+    if (!keyword)
+        return unknownWord(fields, origin);
+
+    if (fromConnection) {
+        if (isBannedServerNotice(upper, fields)) {
+            log(QStringLiteral("Connection ") + QString::number(*origin) + QStringLiteral(" reports a banned server: ")
+                + fields.value(QStringLiteral("REASON")));
+            return false;
+        }
+        if (const auto why = senderViolation(*keyword, upper, fields, table, *origin)) {
+            links_.disconnectClient(*origin, QStringLiteral("Refused: ") + *why);
+            return true;
+        }
+    }
+    return applyAndRoute(*keyword, fields, upper, origin);
+}
+
+bool Dispatcher::applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
+                               proto::Origin origin)
+{
+    if (const auto why = checkFields(fields, keyword.checks, core_.table)) {
+        log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
+        return false;
+    }
+
+    apply::ApplyResult result;
+    if (keyword.apply) {
+        apply::ApplyCall call{core_, fields, origin, links_, dealer_};
+        result = keyword.apply(call);
+    }
+    const apply::After after = result.after.value_or(keyword.after);
+    if (after == apply::After::E) {
+        // An administration command ends the block only when it closed its own connection.
+        if (upper == u"SRVCOMMAND")
+            return isConnectionOrigin(origin) && !links_.isConnected(*origin);
+        return result.returnValue;
+    }
+    if (after == apply::After::F)
+        forward(result.forward.value_or(fields.Raw), origin);
+    // A dealer message reached the dealer when it was applied.
+    if (upper != u"DEALER")
+        dealer_.DealerExecute(&fields, origin);
+    return false;
+}
+
+bool Dispatcher::seatless(const proto::MessageFields& fields, int connection)
+{
+    const QString& word = fields.Command;
+    if (word == u"AUTHENTICATE" || word == u"SRVCOMMAND" || word == u"GETPLAYERINDEX"
+        || word == u"GETSPECTATORINDEX") {
+        const Keyword* keyword = findKeyword(word);
+        const char* checks = keyword ? keyword->checks : "";
+        if (const auto why = checkFields(fields, checks, core_.table)) {
+            log(QStringLiteral("Malformed ") + word + QStringLiteral(" dropped: ") + *why);
+            return false;
+        }
+        apply::ApplyResult result;
+        if (keyword && keyword->apply) {
+            apply::ApplyCall call{core_, fields, connection, links_, dealer_};
+            result = keyword->apply(call);
+        }
+        const apply::After after = result.after.value_or(apply::After::E);
+        if (after == apply::After::E) {
+            if (word == u"SRVCOMMAND")
+                return !links_.isConnected(connection);
+            return result.returnValue;
+        }
+        // A successful join forwards the announcement it returns.
+        if (after == apply::After::F)
+            forward(result.forward.value_or(fields.Raw), connection);
+        dealer_.DealerExecute(&fields, connection);
+        return false;
+    }
+    links_.disconnectClient(connection, QStringLiteral("Invalid command: ") + word);
+    return true;
+}
+
+bool Dispatcher::unknownWord(const proto::MessageFields& fields, proto::Origin origin)
+{
+    const int from = origin.value_or(proto::kFromServer);
+    const foundation::TextId text = fields.Command == u"ADDCARDINFO" ? foundation::TextId(8060) : foundation::TextId(8061);
+    if (from == proto::kFromServer && links_.connected()) {
+        core_.log(text, {fields.Command, fields.Raw}, false);
+        links_.leaveServer();
+        return true;
+    }
+    if (isConnectionOrigin(origin) && links_.serving()) {
+        links_.disconnectClient(*origin, QStringLiteral("Invalid command: ") + fields.Command + QStringLiteral(", Data=")
+                                             + fields.Raw);
+        return true;
+    }
+    core_.log(foundation::TextId(8061), {fields.Command, fields.Raw}, false);
+    return false;
+}
+
+void Dispatcher::forward(const QString& text, proto::Origin origin)
+{
+    if (!origin) {
+        if (links_.connected())
+            links_.clientSend(text);
+        hostLoop(text, 0);
+        return;
+    }
+    if (*origin == proto::kFromServer || *origin == proto::kDealerLocal)
+        return;
+    hostLoop(text, *origin);
+}
+
+void Dispatcher::hostLoop(const QString& text, int excluded)
+{
+    const int highest = links_.highestConnectionIndex();
+    if (highest <= 0)
+        return;
+    // Yield only for a reconnection announcement.
+    const bool yield = text.indexOf(QStringLiteral("RECONNECTED"), 1) >= 1;
+    const qint64 now = clock_.now().toSecsSinceEpoch();
+    for (int i = 0; i <= highest; ++i) {
+        if (i == excluded || !links_.isConnected(i))
+            continue;
+        if (links_.isAuthenticated(i))
+            links_.serverSend(i, text, yield);
+        else if (links_.authDeadline(i) < now)
+            links_.disconnectClient(i, QStringLiteral("Authentication Timeout"));
+    }
+}
+
+} // namespace tavik::session::dispatch

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "session/proto/Origin.h"
+
+#include "foundation/TableServices.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavik::platform {
+class Clock;
+}
+
+namespace tavik::session::proto {
+class MessageFields;
+class ParseContext;
+} // namespace tavik::session::proto
+
+namespace tavik::session::links {
+class Dealer;
+class SessionLinks;
+} // namespace tavik::session::links
+
+namespace tavik::session::apply {
+class TableCore;
+}
+
+namespace tavik::session::dispatch {
+
+struct Keyword;
+
+// The one entry of every table change on every machine: parses a message, checks its sender
+// and its fields, applies it through the keyword table, forwards it and shows it to the dealer.
+// Appliers call execute() again for the messages they generate, so nothing of one call is kept
+// in members.
+class Dispatcher {
+public:
+    Dispatcher(apply::TableCore& core, links::SessionLinks& links, links::Dealer& dealer,
+               proto::ParseContext& parse, const platform::Clock& clock, foundation::LogLine log);
+
+    // True when the message ended the sender's connection, or no further message of the same
+    // received block may be processed.
+    bool execute(const QString& text, proto::Origin origin = std::nullopt);
+
+    // The messages of one received block in order, stopping after the first that answers True.
+    // Returns how many were dispatched.
+    int executeBlock(const QStringList& messages, proto::Origin origin);
+
+private:
+    bool applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
+                       proto::Origin origin);
+    bool unknownWord(const proto::MessageFields& fields, proto::Origin origin);
+    bool seatless(const proto::MessageFields& fields, int connection);
+    void forward(const QString& text, proto::Origin origin);
+    void hostLoop(const QString& text, int excluded);
+    void log(const QString& line) const;
+
+    apply::TableCore& core_;
+    links::SessionLinks& links_;
+    links::Dealer& dealer_;
+    proto::ParseContext& parse_;
+    const platform::Clock& clock_;
+    foundation::LogLine log_;
+};
+
+} // namespace tavik::session::dispatch

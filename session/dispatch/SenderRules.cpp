@@ -1,0 +1,108 @@
+#include "session/dispatch/SenderRules.h"
+
+#include "session/model/TableState.h"
+#include "session/proto/Numbers.h"
+
+#include <QStringList>
+
+namespace tavik::session::dispatch {
+
+namespace {
+
+bool isSeatRequest(const QString& w)
+{
+    return w == u"GETPLAYERINDEX" || w == u"GETSPECTATORINDEX" || w == u"GETPLAYERINDEXSWITCH"
+        || w == u"GETSPECTATORINDEXSWITCH";
+}
+
+// The value of an acting-seat field as the applier reads it.
+std::optional<qint64> actingValue(const proto::MessageFields& f, const QString& key)
+{
+    if (key == u"I")
+        return f.I;
+    if (key == u"B")
+        return f.B;
+    if (key == u"C")
+        return f.C;
+    if (!f.contains(key))
+        return std::nullopt;
+    return proto::parseInt32(f.value(key));
+}
+
+} // namespace
+
+qint16 playerSeatOf(const model::TableState& table, int connection)
+{
+    for (qint16 s = 0; s <= table.MaxPlayerIndex(); ++s) {
+        const model::PlayerSeat* p = table.Player(s);
+        if (p && p->tcpClient == connection)
+            return s;
+    }
+    return -1;
+}
+
+qint16 spectatorSeatOf(const model::TableState& table, int connection)
+{
+    for (qint16 s = 0; s <= table.MaxSpectatorIndex(); ++s) {
+        const model::SpectatorSeat* p = table.Spectator(s);
+        if (p && p->tcpClient == connection)
+            return s;
+    }
+    return -1;
+}
+
+bool isBannedServerNotice(const QString& upperWord, const proto::MessageFields& f)
+{
+    return (upperWord == u"GOTPLAYERINDEX" || upperWord == u"GOTSPECTATORINDEX") && f.I == -1
+        && f.value(QStringLiteral("REASON")).contains(QStringLiteral(" is a Banned Server"));
+}
+
+std::optional<QString> senderViolation(const Keyword& keyword, const QString& upperWord,
+                                       const proto::MessageFields& f, const model::TableState& table, int connection)
+{
+    if (keyword.hostOnly)
+        return upperWord + QStringLiteral(" is sent by the host only");
+    if (f.contains(QStringLiteral("VER")) && !isSeatRequest(upperWord) && upperWord != u"SRVCOMMAND")
+        return upperWord + QStringLiteral(" carries a version, which only the host sends");
+
+    const QString acting = QString::fromLatin1(keyword.acting);
+    if (acting.isEmpty())
+        return std::nullopt;
+    // An IMAGE names its seat only as an avatar.
+    if (upperWord == u"IMAGE" && f.value(QStringLiteral("ID")) != u"AVATAR")
+        return std::nullopt;
+
+    const qint16 sender = playerSeatOf(table, connection);
+    for (QString item : acting.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const bool missingPasses = item.endsWith(QLatin1Char('?'));
+        const bool controllerPasses = item.endsWith(QLatin1Char('^'));
+        const bool spectator = item.endsWith(QLatin1Char('~'));
+        if (missingPasses || controllerPasses || spectator)
+            item.chop(1);
+        const auto value = actingValue(f, item);
+        if (!value) {
+            if (missingPasses)
+                continue;
+            return item + QStringLiteral(" of ") + upperWord + QStringLiteral(" is missing or no seat");
+        }
+        if (spectator) {
+            const qint16 own = spectatorSeatOf(table, connection);
+            if (own < 0 || *value != own)
+                return item + QStringLiteral("=") + QString::number(*value) + QStringLiteral(" of ") + upperWord
+                    + QStringLiteral(" is not the sender's spectator seat");
+            continue;
+        }
+        if (sender >= 0 && *value == sender)
+            continue;
+        if (controllerPasses && sender >= 0) {
+            const model::PlayerSeat* named = table.Player(*value);
+            if (named && named->Controller == sender)
+                continue;
+        }
+        return item + QStringLiteral("=") + QString::number(*value) + QStringLiteral(" of ") + upperWord
+            + QStringLiteral(" is not the sender's seat");
+    }
+    return std::nullopt;
+}
+
+} // namespace tavik::session::dispatch

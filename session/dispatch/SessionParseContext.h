@@ -1,0 +1,54 @@
+#pragma once
+
+#include "session/proto/ParseContext.h"
+
+#include <functional>
+
+namespace tavik::foundation {
+class Features;
+}
+
+namespace tavik::session::links {
+class SessionLinks;
+}
+
+namespace tavik::session::dispatch {
+
+// The parse context of a table: the seat tables, the texts, hosting from the links and version
+// negotiation through the program's feature table (none: versions are stored only).
+class SessionParseContext final : public proto::ParseContext {
+public:
+    SessionParseContext(model::TableState& table, const foundation::Texts& texts, const links::SessionLinks& links,
+                        foundation::Features* features = nullptr)
+        : table_(table)
+        , texts_(texts)
+        , links_(links)
+        , features_(features)
+    {
+    }
+
+    // The seat code sets these once the user has been told about a banned host.
+    std::function<bool()> alerted;
+    std::function<void()> giveUpSeat;
+
+    bool isHosting() const override;
+    model::TableState& table() override { return table_; }
+    const foundation::Texts& texts() const override { return texts_; }
+    void applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection) override;
+    bool isBannedVersion(const QString& version) override;
+    QString activeVersionName() const override;
+    bool alertedServer() const override { return alerted && alerted(); }
+    void giveUpSeatForBannedServer() override
+    {
+        if (giveUpSeat)
+            giveUpSeat();
+    }
+
+private:
+    model::TableState& table_;
+    const foundation::Texts& texts_;
+    const links::SessionLinks& links_;
+    foundation::Features* features_;
+};
+
+} // namespace tavik::session::dispatch

@@ -1,0 +1,126 @@
+#include "session/dispatch/StructuralChecks.h"
+
+#include "session/model/TableState.h"
+#include "session/proto/Numbers.h"
+
+#include <QStringList>
+
+namespace tavik::session::dispatch {
+
+namespace {
+
+bool isTypedKey(QStringView key)
+{
+    return key == u"C" || key == u"I" || key == u"B" || key == u"TI";
+}
+
+qint64 typedValue(const proto::MessageFields& f, QStringView key)
+{
+    if (key == u"C")
+        return f.C;
+    if (key == u"I")
+        return f.I;
+    if (key == u"B")
+        return f.B;
+    return f.TI;
+}
+
+bool isZoneWord(QStringView w)
+{
+    return w == u"LIBRARY" || w == u"GRAVEYARD" || w == u"GRAVE" || w == u"REMOVED" || w == u"TEMPSTACK"
+        || w == u"TEMP STACK" || w == u"TEMP" || w == u"SIDEBOARD" || w == u"SB" || w == u"HAND";
+}
+
+// Every occurrence of the key in the message text converts to a whole number.
+bool allOccurrencesNumeric(const QString& raw, QStringView key, bool sixteenBit)
+{
+    const QStringView all(raw);
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf(u';', start);
+        if (end < 0)
+            end = all.size();
+        const QStringView piece = all.mid(start, end - start);
+        const qsizetype eq = piece.indexOf(u'=');
+        if (eq >= 0 && piece.left(eq) == key) {
+            QStringView value = piece.mid(eq + 1);
+            const qsizetype eq2 = value.indexOf(u'=');
+            if (eq2 >= 0)
+                value = value.left(eq2);
+            const bool ok = sixteenBit ? proto::parseInt16(value).has_value() : proto::parseInt32(value).has_value();
+            if (!ok)
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+QString outside(QStringView key, qint64 value, const char* what)
+{
+    return key.toString() + QLatin1Char('=') + QString::number(value) + QStringLiteral(" is not ")
+        + QString::fromLatin1(what);
+}
+
+} // namespace
+
+std::optional<QString> checkFields(const proto::MessageFields& f, const char* checks, const model::TableState& table)
+{
+    if (!checks || !*checks)
+        return std::nullopt;
+    const QStringList items = QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        const QString key = item.left(colon);
+        const QString kind = item.mid(colon + 1);
+
+        if (kind == u"from" || kind == u"to" || kind == u"zone") {
+            const QString word = f.value(key);
+            if (kind == u"zone") {
+                if (f.contains(key) && !isZoneWord(word.toUpper()))
+                    return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+                continue;
+            }
+            const bool known = isZoneWord(word) || word == u"PLAY" || (kind == u"to" && word == u"VOID");
+            if (!known)
+                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+            continue;
+        }
+
+        const bool typed = isTypedKey(key);
+        if (!typed && !f.contains(key))
+            continue;
+        if (!allOccurrencesNumeric(f.Raw, key, kind == u"h" || key == u"B"))
+            return key + QStringLiteral(" is not a whole number");
+        qint64 v = 0;
+        if (typed) {
+            v = typedValue(f, key);
+        } else {
+            const auto parsed = proto::parseInt32(f.value(key));
+            if (!parsed)
+                return key + QStringLiteral(" is not a whole number");
+            v = *parsed;
+        }
+
+        QString k = kind;
+        if (k == u"source")
+            k = f.value(QStringLiteral("F")) == u"PLAY" ? QStringLiteral("c") : QStringLiteral("p");
+        if (k == u"p" && (v < 0 || v > table.MaxPlayerIndex()))
+            return outside(key, v, "a player seat of the table");
+        if (k == u"d" && (v < -1 || v > table.MaxPlayerIndex()))
+            return outside(key, v, "a player seat of the table or the dealer");
+        if (k == u"w" && (v < -2 || v > table.MaxPlayerIndex()))
+            return outside(key, v, "a seat, everyone or nobody");
+        if (k == u"s" && (v < 0 || v > table.MaxSpectatorIndex()))
+            return outside(key, v, "a spectator seat of the table");
+        if (k == u"c" && (v < 1 || v > 32767))
+            return outside(key, v, "a card number");
+        if ((k == u"n" || k == u"t") && (v < 0 || v > 32767))
+            return outside(key, v, k == u"n" ? "a count" : "a position");
+        if (k == u"h" && (v < -32768 || v > 32767))
+            return outside(key, v, "a 16-bit number");
+    }
+    return std::nullopt;
+}
+
+} // namespace tavik::session::dispatch

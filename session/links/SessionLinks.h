@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace tavik::session::links {
+
+// The network side as the dispatcher sees it: whether this machine hosts or is a client, the
+// host's connections with their handshake state, and the send paths. The connection code
+// implements it on sockets; tests use FakeSessionLinks.
+class SessionLinks {
+public:
+    virtual ~SessionLinks() = default;
+
+    // The listening socket is listening (this machine hosts a table).
+    virtual bool serving() const = 0;
+    // The client socket is connected to a host.
+    virtual bool connected() const = 0;
+
+    // Sends a message (and its NUL) to the host.
+    virtual void clientSend(const QString& message) = 0;
+    // Sends a message to connection i when it is connected; with yield, queued window and
+    // socket events run once after sending.
+    virtual void serverSend(int connection, const QString& message, bool yield) = 0;
+
+    // The highest loaded connection index (0 is the listening socket).
+    virtual int highestConnectionIndex() const = 0;
+    virtual bool isConnected(int connection) const = 0;
+    // AuthFlags: the handshake of the connection succeeded.
+    virtual bool isAuthenticated(int connection) const = 0;
+    // AuthDeadlines: the Unix second after which an unauthenticated connection is dropped.
+    virtual qint64 authDeadline(int connection) const = 0;
+
+    // Logs "Connect failed: ip=..., port=..., reason=" + reason and closes the connection.
+    virtual void disconnectClient(int connection, const QString& reason) = 0;
+    // The client leaves its server and the table is reset.
+    virtual void leaveServer() = 0;
+};
+
+} // namespace tavik::session::links

@@ -1,0 +1,152 @@
+// What a seated connection may send: host-only words and acting-seat fields that name another
+// seat are refused, malformed fields are dropped without harm.
+
+#include "TableHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavik::session;
+using tavik::session::testing::TableHarness;
+using view::ZoneKind;
+
+namespace {
+
+// Host with the local user at seat 0, seat 1 on connection 3, spectator seat 0 on connection 4.
+class PolicyTest : public ::testing::Test {
+protected:
+    TableHarness h;
+    void SetUp() override
+    {
+        h.seats(3);
+        h.host({1, 3, 4});
+        h.table.Player(1)->tcpClient = 3;
+        h.table.Player(2)->tcpClient = 1;
+        h.table.LoadSpectator(0)->tcpClient = 4;
+        h.table.LoadSpectator(1)->tcpClient = 1;
+        h.fill(0, ZoneKind::Library, {1, 2, 3});
+        h.fill(1, ZoneKind::Library, {11, 12});
+    }
+    void expectRefused(const QString& text, int connection = 3)
+    {
+        SCOPED_TRACE(text.toStdString());
+        TableHarness& t = h;
+        const int before = t.links.dropped.size();
+        const int turn = t.table.TurnNumber;
+        EXPECT_TRUE(t.run(text, connection));
+        ASSERT_EQ(t.links.dropped.size(), before + 1);
+        EXPECT_EQ(t.links.dropped.last().first, connection);
+        EXPECT_TRUE(t.links.dropped.last().second.startsWith(QStringLiteral("Refused: ")));
+        EXPECT_TRUE(t.links.sent.isEmpty());
+        EXPECT_TRUE(t.dealer.calls.isEmpty());
+        EXPECT_EQ(t.table.TurnNumber, turn);
+        EXPECT_EQ(t.numbers(0, ZoneKind::Library), (QList<qint32>{1, 2, 3}));
+        // The connection comes back for the next case.
+        t.links.addConnection(connection);
+    }
+};
+
+TEST_F(PolicyTest, HostOnlyWordsAreRefusedFromAConnection)
+{
+    for (const char* text :
+         {"=LOADPLAYER;I=1;NAME=x", "=LOADSPECTATOR;I=1;NAME=x", "=DISCONNECTED;I=1", "=RECONNECTED;I=1;WIDTH=9",
+          "CMD=GOTPLAYERINDEX;I=1", "CMD=GOTSPECTATORINDEX;I=0", "=GOTPLAYERINDEXSWITCH;I=2",
+          "=GOTSPECTATORINDEXSWITCH;I=2", "=GOTCARDNUMBER;I=40", "=GOTCARDNUMBERS;TEXT=40", "=AUTHENTICATE;I=1;SR=x",
+          "=TURN;NB=5;VER=1.3.533"})
+        expectRefused(QString::fromLatin1(text));
+}
+
+TEST_F(PolicyTest, ActingSeatFieldsMustNameTheSender)
+{
+    for (const char* text : {
+             "=M;SP=0;F=LIBRARY;T=HAND;P=0;S=0",
+             "=DEALER;SP=0;DC=M",
+             "=GIVECARDCONTROLTO;F=0;P=1;S=1",
+             "=GIVECARDTO;F=0;P=1;S=1",
+             "=UNTAPALL;SOURCE=0",
+             "=REQUESTGIVECONTROLTO;I=0;C=1;B=1",
+             "=REQUESTGIVECONTROLTO;I=1;C=0;B=0",
+             "=GIVECONTROLTO;I=0;C=1;B=1",
+             "=PLAYERALLOWCONTROL;I=0;C=1;B=1",
+             "=DENYGIVECONTROLTO;I=1;C=0;B=0",
+             "=REQUESTSEALED;I=0",
+             "=STARTSEALED;I=0",
+             "=SETPLAYERNAME;I=0;TEXT=x",
+             "=SETPLAYERNAME;TEXT=x", // a missing I is 1, the sender's seat on connection 3 only
+             "=SETPLAYERCOLOR;I=0;VALUE=1",
+             "=ALLOWSAVING;I=0;C=1",
+             "=UNLOADPLAYER;I=0",
+             "=IMAGE;I=0;ID=AVATAR;DATA=x",
+             "=ACCEPTSEALED;I=1;S=0",
+             "=DENYSEALED;I=1;S=0",
+             "=SETSPECTATORNAME;I=1;TEXT=x",
+             "=SETSPECTATORCOLOR;I=1;VALUE=1",
+             "=UNLOADSPECTATOR;I=1",
+         }) {
+        const QString t = QString::fromLatin1(text);
+        // SETPLAYERNAME without I is checked from seat 2's connection, whose seat is not 1.
+        expectRefused(t, t == u"=SETPLAYERNAME;TEXT=x" ? 1 : (t.contains(u"SPECTATOR") ? 4 : 3));
+    }
+}
+
+TEST_F(PolicyTest, AllowedActingFieldsPass)
+{
+    // A missing SP, the own seat, a seat the sender controls, an avatar of the own seat.
+    EXPECT_FALSE(h.run(QStringLiteral("=M;F=LIBRARY;T=HAND;P=1;S=1"), 3));
+    EXPECT_FALSE(h.run(QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1"), 3));
+    h.table.Player(0)->Controller = 1;
+    EXPECT_FALSE(h.run(QStringLiteral("=UNTAPALL;SOURCE=0"), 3));
+    EXPECT_FALSE(h.run(QStringLiteral("=IMAGE;I=1;ID=AVATAR;DATA=x"), 3));
+    EXPECT_FALSE(h.run(QStringLiteral("=IMAGE;I=0;ID=1234;DATA=x"), 3));
+    EXPECT_FALSE(h.run(QStringLiteral("=SETSPECTATORNAME;I=0;TEXT=x"), 4));
+    EXPECT_TRUE(h.links.dropped.isEmpty());
+    EXPECT_EQ(h.numbers(1, ZoneKind::Hand), (QList<qint32>{12, 11}));
+    EXPECT_EQ(h.dealer.calls.size(), 6);
+}
+
+TEST_F(PolicyTest, BannedServerNoticeIsLoggedAndKeepsTheConnection)
+{
+    EXPECT_FALSE(h.run(QStringLiteral("CMD=GOTPLAYERINDEX;I=-1;REASON=Host 1.2.3 is a Banned Server"), 3));
+    EXPECT_TRUE(h.links.dropped.isEmpty());
+    EXPECT_TRUE(h.links.sent.isEmpty());
+    EXPECT_TRUE(h.dealer.calls.isEmpty());
+    EXPECT_FALSE(h.log.filter(QStringLiteral("banned server")).isEmpty());
+}
+
+TEST_F(PolicyTest, MalformedFieldsDropTheMessageOnly)
+{
+    for (const char* text : {
+             "=HIDEREMOVED;I=99",
+             "=M;SP=1;F=LIBRARY;T=HAND;P=1;S=-7",
+             "=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=-1",
+             "=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=40000",
+             "=M;SP=1;F=XYZ;T=HAND;P=1;S=1",
+             "=M;SP=1;F=LIBRARY;T=XYZ;P=1;S=1",
+             "=M;SP=1;F=library;T=HAND;P=1;S=1",
+             "=PLAYCLEAR;I=x",
+             "=PLAY;I=0;X=1;Y=1",
+             "=M;SP=1;F=PLAY;T=HAND;P=1;S=40000",
+         }) {
+        SCOPED_TRACE(text);
+        const int logged = h.log.size();
+        EXPECT_FALSE(h.run(QString::fromLatin1(text), 3));
+        EXPECT_EQ(h.log.size(), logged + 1);
+        EXPECT_TRUE(h.log.last().startsWith(QStringLiteral("Malformed ")));
+    }
+    EXPECT_TRUE(h.links.dropped.isEmpty());
+    EXPECT_TRUE(h.links.sent.isEmpty());
+    EXPECT_TRUE(h.dealer.calls.isEmpty());
+    EXPECT_EQ(h.table.Cards.Count(), 5u);
+    EXPECT_EQ(h.numbers(1, ZoneKind::Library), (QList<qint32>{11, 12}));
+    EXPECT_TRUE(h.numbers(1, ZoneKind::Hand).isEmpty());
+}
+
+TEST_F(PolicyTest, AValueThatNamesNothingIsAppliedAsNothingAndForwarded)
+{
+    // Seat 4 is inside the table but empty.
+    const QString text = QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=4;S=1");
+    EXPECT_FALSE(h.run(text, 3));
+    EXPECT_EQ(h.numbers(1, ZoneKind::Library), (QList<qint32>{11, 12}));
+    EXPECT_EQ(h.links.sentTo(text), (QList<int>{1, 4}));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "session/view/NullView.h"
+
+namespace tavik::session::view {
+
+PileEdge DesignMetrics::pile(qint16 seat, ZoneKind zone) const
+{
+    Q_UNUSED(seat);
+    switch (zone) {
+    case ZoneKind::Graveyard:
+        return {0, kCardWidth};
+    case ZoneKind::Library:
+        return {1125, kCardWidth};
+    case ZoneKind::Hand:
+        return {2250, 2115};
+    case ZoneKind::Removed:
+        return {4350, kCardWidth};
+    case ZoneKind::TempStack:
+        return {5460, kCardWidth};
+    case ZoneKind::Sideboard:
+        return {6585, kCardWidth};
+    }
+    return {};
+}
+
+void NullView::tableLog(const TableLogLine& line)
+{
+    if (!log_)
+        return;
+    QString text = QStringLiteral("Table: ");
+    if (line.textId != 0)
+        text += QLatin1Char('[') + QString::number(line.textId) + QStringLiteral("] ");
+    text += line.text;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    log_(text);
+}
+
+void NullView::askGiveControl(const QString&, Answer answer)
+{
+    if (answer)
+        answer(false);
+}
+
+void NullView::askAcceptSealed(const QString&, const QString&, const QString&, Answer answer)
+{
+    if (answer)
+        answer(false);
+}
+
+void NullView::chooseSaveFile(const QString&, FileAnswer answer)
+{
+    if (answer)
+        answer(QString());
+}
+
+void NullView::chooseLoadFile(const QString&, FileAnswer answer)
+{
+    if (answer)
+        answer(QString());
+}
+
+} // namespace tavik::session::view

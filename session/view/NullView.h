@@ -1,0 +1,47 @@
+#pragma once
+
+#include "session/view/TableMetrics.h"
+#include "session/view/TableObserver.h"
+#include "session/view/TablePrompts.h"
+
+#include "foundation/TableServices.h"
+
+namespace tavik::session::view {
+
+// The design metrics of the table: a card 1125 x 1575, piles 1125 wide at 0 (graveyard),
+// 1125 (library), 4350 (removed), 5460 (temporary stack) and 6585 (sideboard), the hand list at
+// 2250, 2115 wide; a play area of 17280 x 12960 from the left edge 0.
+class DesignMetrics : public TableMetrics {
+public:
+    static constexpr qint32 kCardWidth = 1125;
+    static constexpr qint32 kCardHeight = 1575;
+    static constexpr qint32 kPlayAreaWidth = 17280;
+    static constexpr qint32 kPlayAreaHeight = 12960;
+
+    qint32 cardWidth() const override { return kCardWidth; }
+    qint32 cardHeight() const override { return kCardHeight; }
+    PileEdge pile(qint16 seat, ZoneKind zone) const override;
+    qint32 playAreaLeft() const override { return 0; }
+    qint32 playAreaWidth() const override { return kPlayAreaWidth; }
+    qint32 playAreaHeight() const override { return kPlayAreaHeight; }
+};
+
+// The view of a headless table: table-log lines go to the log, every question is declined, the
+// metrics are the design's.
+class NullView final : public TableObserver, public TablePrompts, public DesignMetrics {
+public:
+    explicit NullView(foundation::LogLine log) : log_(std::move(log)) {}
+
+    void tableLog(const TableLogLine& line) override;
+
+    void askGiveControl(const QString& seatName, Answer answer) override;
+    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
+                         Answer answer) override;
+    void chooseSaveFile(const QString& title, FileAnswer answer) override;
+    void chooseLoadFile(const QString& title, FileAnswer answer) override;
+
+private:
+    foundation::LogLine log_;
+};
+
+} // namespace tavik::session::view
