@@ -1,0 +1,234 @@
+// Tavik as a program: fresh data folders and settings, answers from a file, the automation
+// socket to read its state and close its window.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBin = QStringLiteral(TAVIK_BIN_DIR);
+
+QString Md5(const char* text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray(text), QCryptographicHash::Md5).toHex());
+}
+
+// One user: a data folder, settings and an automation socket of its own.
+struct User {
+    QTemporaryDir dir;
+    QString home() const { return dir.path(); }
+    QString socket() const { return dir.filePath(QStringLiteral("a.sock")); }
+    QString answers() const { return dir.filePath(QStringLiteral("answers")); }
+
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TAVIK_HOME"), home());
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("cfg")));
+        e.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("sys")));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("TAVIK_PROMPTS"), answers());
+        e.insert(QStringLiteral("TAVIK_AUTOMATION"), socket());
+        return e;
+    }
+
+    void setAnswers(const QStringList& lines) const
+    {
+        QFile f(answers());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join(u'\n').toUtf8() + "\n");
+    }
+
+    QString file(const QString& relative) const
+    {
+        QFile f(dir.filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    // tavikctl's reply line; status receives its exit status.
+    QByteArray ctl(const QStringList& args, int* status = nullptr) const
+    {
+        QProcess p;
+        p.start(kBin + QStringLiteral("/tavikctl"),
+                QStringList{QStringLiteral("--socket"), socket(), QStringLiteral("--timeout"), QStringLiteral("5")}
+                    + args);
+        p.waitForFinished(10000);
+        if (status)
+            *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return p.readAllStandardOutput().trimmed();
+    }
+
+    // Starts Tavik and waits until its socket answers or it has ended.
+    void start(QProcess& tavik, const QStringList& args) const
+    {
+        tavik.setProcessEnvironment(env());
+        tavik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tavik.start(kBin + QStringLiteral("/Tavik"), args);
+        ASSERT_TRUE(tavik.waitForStarted(10000));
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && tavik.state() == QProcess::Running) {
+            int status = 0;
+            ctl({QStringLiteral("ping")}, &status);
+            if (status == 0)
+                return;
+            tavik.waitForFinished(100);
+        }
+    }
+
+    // Closes the front window and returns Tavik's exit status.
+    int close(QProcess& tavik) const
+    {
+        int status = 0;
+        const QByteArray reply = ctl({QStringLiteral("close")}, &status);
+        EXPECT_EQ(status, 0) << reply.constData();
+        EXPECT_TRUE(tavik.waitForFinished(20000));
+        return tavik.exitStatus() == QProcess::NormalExit ? tavik.exitCode() : -1;
+    }
+
+    // A start that is closed again as soon as it is up; returns the exit status.
+    int startAndClose(const QStringList& args) const
+    {
+        QProcess tavik;
+        start(tavik, args);
+        return close(tavik);
+    }
+
+    QString query(const QString& sql) const
+    {
+        const QString name = QUuid::createUuid().toString();
+        QString out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath(QStringLiteral("db/Cards.mdb")));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(sql) && q.next())
+                    out = q.value(0).toString();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }
+};
+
+struct ProgramTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "startup_test_program";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramTest, DeckEditorAloneWithHostingOptions)
+{
+    User u;
+    u.setAnswers({QStringLiteral("2")});
+    QProcess tavik;
+    u.start(tavik, {QStringLiteral("-PLAY"), QStringLiteral("4"), QStringLiteral("-SPEC"), QStringLiteral("8"),
+                    QStringLiteral("-Res"), QStringLiteral("1024"), QStringLiteral("-Serve"), QStringLiteral("tpw"),
+                    QStringLiteral("-Admin"), QStringLiteral("apw"), QStringLiteral("-DE")});
+    int status = 0;
+    const QJsonObject state = QJsonDocument::fromJson(u.ctl({QStringLiteral("state")}, &status)).object();
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(state.value(QStringLiteral("StartAtLoad")).toBool());
+    EXPECT_TRUE(state.value(QStringLiteral("AllowCommands")).toBool());
+    EXPECT_TRUE(state.value(QStringLiteral("DeckEditorOnly")).toBool());
+    EXPECT_FALSE(state.value(QStringLiteral("TableWindowStarted")).toBool());
+    EXPECT_EQ(state.value(QStringLiteral("Password")).toString(), Md5("tpw"));
+    EXPECT_EQ(state.value(QStringLiteral("ServerPass")).toString(), Md5("apw"));
+    EXPECT_EQ(u.close(tavik), 0);
+
+    const QString log = u.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_FALSE(log.contains(QStringLiteral("tpw")));
+    EXPECT_FALSE(log.contains(QStringLiteral("apw")));
+    for (const char* line : {"-MaxPlayer: 3", "-MaxSpectator: 8", "Command Line Parameters: ", "Language: Deutsch ID: 2",
+                             "Database Provider: "})
+        EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+    EXPECT_TRUE(log.contains(QStringLiteral("{PASSWORD}")));
+    EXPECT_TRUE(u.file(QStringLiteral("answers.log")).contains(QStringLiteral("Choose Language:")));
+    const QString registry = u.file(QStringLiteral("cfg/Velmar/registry.ini"));
+    EXPECT_TRUE(registry.contains(QStringLiteral("\nLanguageID=2"), Qt::CaseInsensitive));
+    EXPECT_TRUE(registry.contains(QStringLiteral("\nVersion=1.3.533"), Qt::CaseInsensitive));
+}
+
+TEST_F(ProgramTest, TableWindowAppliesThePatchOnce)
+{
+    User u;
+    u.setAnswers({QStringLiteral("2")});
+    EXPECT_EQ(u.startAndClose({QStringLiteral("-PLAY"), QStringLiteral("4"), QStringLiteral("-Serve"),
+                               QStringLiteral("tpw")}),
+              0);
+    const QString log = u.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_EQ(log.count(QStringLiteral(".The database patch was applied.")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Program Closes: ")));
+    EXPECT_EQ(u.query(QStringLiteral("select Description from tlkpVersions where Version='Tavik'")),
+              QStringLiteral("1.0"));
+
+    EXPECT_EQ(u.startAndClose({}), 0);
+    const QString second = u.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_FALSE(second.contains(QStringLiteral(".Applying the database patch")));
+    EXPECT_FALSE(second.contains(QStringLiteral(".The database patch was applied.")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Program Starts: ")));
+}
+
+TEST_F(ProgramTest, UnknownOptionEndsWithAMessage)
+{
+    User u;
+    u.setAnswers({QStringLiteral("1")});
+    QProcess tavik;
+    tavik.setProcessEnvironment(u.env());
+    tavik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tavik.start(kBin + QStringLiteral("/Tavik"), {QStringLiteral("-FOO")});
+    ASSERT_TRUE(tavik.waitForFinished(30000));
+    EXPECT_EQ(tavik.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(tavik.exitCode(), 0);
+    const QString asked = u.file(QStringLiteral("answers.log"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Unknown command line option")));
+    EXPECT_EQ(asked.count(u'\n') + (asked.endsWith(u'\n') ? 0 : 1), 2); // the chooser and the message
+}
+
+TEST_F(ProgramTest, CardSetFilesAreImported)
+{
+    User u;
+    u.setAnswers({QStringLiteral("1"), QStringLiteral("Yes")});
+    const QString set = u.dir.filePath(QStringLiteral("Samples/Sample Cards.TavikSet"));
+    EXPECT_EQ(u.startAndClose({set}), 0);
+    EXPECT_NE(u.query(QStringLiteral("select count(*) from tblCards where CardID between 60615001 and 60615999")),
+              QStringLiteral("0"));
+
+    User v;
+    v.setAnswers({QStringLiteral("1"), QStringLiteral("Yes")});
+    EXPECT_EQ(v.startAndClose({QStringLiteral("-ADD"), set, QStringLiteral("-Connect"), QStringLiteral("127.0.0.1:1001")}),
+              0);
+    EXPECT_NE(v.query(QStringLiteral("select count(*) from tblCards where CardID between 60615001 and 60615999")),
+              QStringLiteral("0"));
+    EXPECT_FALSE(v.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Connect requested: ")));
+
+    // Without "-ADD" the connect request is made, without its password.
+    User w;
+    w.setAnswers({QStringLiteral("1")});
+    EXPECT_EQ(w.startAndClose({QStringLiteral("-Connect"), QStringLiteral("127.0.0.1:1001:sesame"),
+                               QStringLiteral("-spectate")}),
+              0);
+    const QString log = w.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Connect requested: 127.0.0.1 port 1001 spectator True")));
+    EXPECT_FALSE(log.contains(QStringLiteral("sesame")));
+}
