@@ -134,11 +134,13 @@ void LanguageTexts::SendText(TextId id, SendMode mode, int target, const QString
 
 void LanguageTexts::SendText(TextId id, SendMode mode, std::optional<QString> target, const QStringList& args)
 {
-    const std::optional<int> targetNumber = target ? lang::wholeNumber(*target) : std::nullopt;
+    const std::optional<int> parsedTarget = target ? lang::wholeNumber(*target) : std::nullopt;
+    const bool hasTargetNumber = parsedTarget.has_value();
+    const int targetNumber = parsedTarget.value_or(-1);
     QString message = QStringLiteral("=H;T=");
     if (m_features.FeatureEnabled(kNumberedTextsFeature)) {
         message += kNumberedMark + QString::number(id.value) + QLatin1Char(':');
-        message += targetNumber ? QString::number(*targetNumber) : QStringLiteral("<CLI>");
+        message += hasTargetNumber ? QString::number(targetNumber) : QStringLiteral("<CLI>");
         for (const QString& arg : args)
             message += QLatin1Char(':') + arg;
     } else {
@@ -151,8 +153,8 @@ void LanguageTexts::SendText(TextId id, SendMode mode, std::optional<QString> ta
         break;
     case SendMode::Connection:
         // Any connection the session reports live may be answered, administrators included.
-        if (targetNumber && m_table->isLiveConnection(*targetNumber))
-            m_table->serverSend(*targetNumber, message);
+        if (hasTargetNumber && m_table->isLiveConnection(targetNumber))
+            m_table->serverSend(targetNumber, message);
         else if (m_log)
             m_log(QStringLiteral("Text ") + QString::number(id.value) + QStringLiteral(" not sent: no live connection ")
                   + (target ? *target : QString()));
