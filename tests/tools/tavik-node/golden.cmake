@@ -1,0 +1,10 @@
+# Runs NODE with ARGS and compares its standard output with GOLDEN (written to OUT first).
+execute_process(COMMAND ${NODE} ${ARGS} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tavik-node failed with ${rc}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${GOLDEN} RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  file(READ ${OUT} got)
+  message(FATAL_ERROR "Output differs from ${GOLDEN}:\n${got}")
+endif()
