@@ -64,8 +64,10 @@ void TableWindowPlaceholder::clientSend(const QString& message)
 
 void TableWindowPlaceholder::addText(const QString& text, bool, std::optional<int>)
 {
-    // Plain text only: nothing a peer sends is read as markup.
-    m_log->appendPlainText(text);
+    // Plain text only: nothing a peer sends is read as markup. The leading style character of a
+    // line (its colour in the finished table log) is not shown.
+    static const QString kStyles = QStringLiteral("*`%.#!,@") + QChar(0x00A7);
+    m_log->appendPlainText(!text.isEmpty() && kStyles.contains(text.front()) ? text.mid(1) : text);
     m_context.log.WriteLog(text, true);
 }
 

@@ -76,6 +76,8 @@ void ProgramWindows::showDeckEditor()
     }
     m_windows.append(m_deckEditor);
     m_deckEditor->show();
+    if (m_splash)
+        m_splash->raise();
 }
 
 foundation::TableServices& ProgramWindows::showTableWindow()
@@ -85,6 +87,9 @@ foundation::TableServices& ProgramWindows::showTableWindow()
         m_table->setClosedHook([] { QCoreApplication::quit(); });
         m_windows.append(m_table);
         m_table->show();
+        // The splash stays in front of the window that opened after it.
+        if (m_splash)
+            m_splash->raise();
         m_table->load();
     }
     return *m_table;
