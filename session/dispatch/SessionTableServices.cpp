@@ -1,0 +1,89 @@
+#include "session/dispatch/SessionTableServices.h"
+
+#include "session/dispatch/Dispatcher.h"
+#include "session/links/SessionLinks.h"
+#include "session/model/TableState.h"
+#include "session/view/TableObserver.h"
+
+namespace tavik::session::dispatch {
+
+void SessionTableServices::execute(const QString& message, std::optional<int> origin)
+{
+    dispatcher_.execute(message, origin);
+}
+
+void SessionTableServices::serverSend(int connection, const QString& message)
+{
+    links_.serverSend(connection, message, false);
+}
+
+void SessionTableServices::clientSend(const QString& message)
+{
+    if (links_.connected())
+        links_.clientSend(message);
+}
+
+void SessionTableServices::addText(const QString& text, bool playSound, std::optional<int> sender)
+{
+    observer_.tableLog({text, playSound, sender, 0, {}});
+}
+
+foundation::TableServices::SeatInfo SessionTableServices::playerSeat(int seat) const
+{
+    const model::PlayerSeat* p = table_.Player(seat);
+    if (!p)
+        return {};
+    return {true, p->Name, p->tcpClient};
+}
+
+int SessionTableServices::localSeat() const
+{
+    return table_.LocalSeat;
+}
+
+int SessionTableServices::maxPlayerIndex() const
+{
+    return table_.MaxPlayerIndex();
+}
+
+void SessionTableServices::send(int seat, const QString& message)
+{
+    if (links_.serving()) {
+        if (const model::PlayerSeat* p = table_.Player(seat); p && p->tcpClient > 0)
+            links_.serverSend(p->tcpClient, message, false);
+        return;
+    }
+    clientSend(message);
+}
+
+bool SessionTableServices::isHosting() const
+{
+    return links_.serving();
+}
+
+bool SessionTableServices::isConnectedClient() const
+{
+    return links_.connected();
+}
+
+bool SessionTableServices::isLiveConnection(int index) const
+{
+    return links_.isConnected(index);
+}
+
+QStringList SessionTableServices::seatVersions() const
+{
+    QStringList versions;
+    for (qint16 s = 0; s <= table_.MaxPlayerIndex(); ++s) {
+        if (const model::PlayerSeat* p = table_.Player(s); p && !p->CVersion.isEmpty())
+            versions.append(p->CVersion);
+    }
+    for (qint16 s = 0; s <= table_.MaxSpectatorIndex(); ++s) {
+        const model::SpectatorSeat* p = table_.Spectator(s);
+        if (p && !p->CVersion.isEmpty() && p->tcpClient > 0 && links_.isConnected(p->tcpClient))
+            versions.append(p->CVersion);
+    }
+    return versions;
+}
+
+} // namespace tavik::session::dispatch
