@@ -1,0 +1,106 @@
+#pragma once
+
+#include "session/net/Peer.h"
+#include "session/net/TimerSuspend.h"
+
+#include "foundation/TableServices.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTcpServer;
+
+namespace tavik::platform {
+class Clock;
+}
+namespace tavik::foundation {
+class SecretMask;
+}
+
+namespace tavik::session::net {
+
+// The host's listening socket and its peer connections (1 up). Received data is cut at NULs and
+// each message goes to the dispatch hook with the connection as origin; the send paths write a
+// message and its NUL. Every line it logs passes the secret mask.
+class HostServer : public QObject {
+public:
+    struct Hooks {
+        // Dispatches one received message; true ends the connection's block.
+        std::function<bool(int connection, const QString& message)> dispatch;
+        // The close handling of the session for a connection (table log lines, DISCONNECTED,
+        // UNLOADSPECTATOR); runs while the connection's handshake flag still holds.
+        std::function<void(int connection)> closed;
+        // The ban list; empty until administration fills it.
+        std::function<bool(const QString& address)> isBanned;
+        // The program log (Connect failed lines, errors).
+        foundation::LogLine log;
+        // Debug lines for the table log (only called while debug is on).
+        foundation::LogLine debugLine;
+    };
+
+    HostServer(const platform::Clock& clock, const foundation::SecretMask& mask, TimerSuspend* suspend,
+               QObject* parent = nullptr);
+    ~HostServer() override;
+
+    Hooks hooks;
+    bool debug = false;
+    // True while received data holding GETPLAYERINDEX is dispatched.
+    bool joinInProgress() const { return joinInProgress_; }
+
+    // Listens on IPv4: any address when localIp is empty. Returns false when it cannot.
+    bool listen(const QString& localIp, quint16 port);
+    // Closes every peer and the listening socket.
+    void stop();
+    bool serving() const;
+    quint16 port() const;
+
+    // MaxPlayerIndex + MaxSpectatorIndex + 3.
+    void setMaxConnections(int n) { maxConnections_ = n; }
+    int maxConnections() const { return maxConnections_; }
+
+    // Sends the message and its NUL when the connection is open; yield flushes the socket's
+    // write buffer (the order on the wire stays, no event runs).
+    void serverSend(int connection, const QString& message, bool yield);
+    // Logs "Connect failed: ..." with the reason and runs the close handling.
+    void disconnectClient(int connection, const QString& reason);
+
+    int highestConnectionIndex() const { return socketCount_; }
+    bool isConnected(int connection) const;
+    bool isAuthenticated(int connection) const;
+    qint64 authDeadline(int connection) const;
+    // Marks the handshake as passed: no deadline, the larger frame cap.
+    void setAuthenticated(int connection);
+    // The host challenge (SR) given to a connection; empty when there is none.
+    QString challenge(int connection) const;
+    QString peerAddress(int connection) const;
+    quint16 peerPort(int connection) const;
+    qint64 sentCount(int connection) const;
+    qint64 receivedCount(int connection) const;
+
+private:
+    void onNewConnection();
+    void onReadyRead(int connection);
+    void onSocketClosed(int connection);
+    void onSocketError(int connection);
+    void closeHandling(int connection);
+    int chooseIndex();
+    const Peer* peer(int connection) const;
+    Peer* peer(int connection);
+    void log(const QString& line) const;
+    void debugLine(const QString& line) const;
+
+    const platform::Clock& clock_;
+    const foundation::SecretMask& mask_;
+    TimerSuspend* suspend_;
+    QTcpServer* server_;
+    std::map<int, std::unique_ptr<Peer>> peers_;
+    int socketCount_ = 0;
+    int maxConnections_ = 6 + 16 + 3;
+    bool joinInProgress_ = false;
+};
+
+} // namespace tavik::session::net

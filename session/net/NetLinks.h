@@ -1,0 +1,36 @@
+#pragma once
+
+#include "session/links/SessionLinks.h"
+
+#include <functional>
+
+namespace tavik::session::net {
+
+class ClientLink;
+class HostServer;
+
+// The dispatcher's links on real sockets: the host's server and the client's link to its host.
+class NetLinks final : public links::SessionLinks {
+public:
+    NetLinks(HostServer& host, ClientLink& client) : host_(host), client_(client) {}
+
+    // The client leaves its host; the table reset of joining is bound here later.
+    std::function<void()> onLeave;
+
+    bool serving() const override;
+    bool connected() const override;
+    void clientSend(const QString& message) override;
+    void serverSend(int connection, const QString& message, bool yield) override;
+    int highestConnectionIndex() const override;
+    bool isConnected(int connection) const override;
+    bool isAuthenticated(int connection) const override;
+    qint64 authDeadline(int connection) const override;
+    void disconnectClient(int connection, const QString& reason) override;
+    void leaveServer() override;
+
+private:
+    HostServer& host_;
+    ClientLink& client_;
+};
+
+} // namespace tavik::session::net

@@ -1,0 +1,310 @@
+// Host connections, framing caps and send paths on loopback.
+#include "session/net/ClientLink.h"
+#include "session/net/HostServer.h"
+#include "session/net/NetLinks.h"
+#include "session/tests/NetTestLoop.h"
+
+#include "foundation/log/SecretMask.h"
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+using namespace tavik;
+using namespace tavik::session;
+using tavik::session::tests::settle;
+using tavik::session::tests::waitUntil;
+
+namespace {
+
+// The bytes of a literal with its inner NULs, without the closing one.
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, static_cast<qsizetype>(N - 1));
+}
+
+// A raw peer: collects what the host sends, cut at NULs.
+struct RawPeer {
+    QTcpSocket socket;
+    QByteArray buffer;
+    QStringList messages()
+    {
+        buffer += socket.readAll();
+        QStringList out;
+        const QList<QByteArray> parts = buffer.split('\0');
+        for (int i = 0; i + 1 < parts.size(); ++i)
+            out.append(QString::fromLatin1(parts[i]));
+        return out;
+    }
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        // The kernel completes the connection even when the host closes it right away.
+        return socket.waitForConnected(3000);
+    }
+    void write(const QByteArray& data)
+    {
+        socket.write(data);
+        socket.flush();
+    }
+    bool closedByHost()
+    {
+        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+};
+
+class NetHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+
+    void SetUp() override
+    {
+        host = std::make_unique<net::HostServer>(clock, mask, &suspend);
+        host->hooks.dispatch = [this](int c, const QString& m) {
+            received.append({c, m});
+            EXPECT_TRUE(suspend.suspended());
+            return stopOn.has_value() && m == *stopOn;
+        };
+        host->hooks.closed = [this](int c) { closed.append(c); };
+        host->hooks.log = [this](const QString& l) { logLines.append(l); };
+        ASSERT_TRUE(host->listen(QStringLiteral("127.0.0.1"), 0));
+    }
+
+    std::unique_ptr<RawPeer> connectPeer()
+    {
+        auto p = std::make_unique<RawPeer>();
+        EXPECT_TRUE(p->connectTo(host->port()));
+        return p;
+    }
+    QStringList textsFrom(int c) const
+    {
+        QStringList out;
+        for (const auto& r : received)
+            if (r.first == c)
+                out.append(r.second);
+        return out;
+    }
+
+    platform::Clock clock;
+    foundation::SecretMask mask;
+    net::TimerSuspend suspend;
+    std::unique_ptr<net::HostServer> host;
+    QList<QPair<int, QString>> received;
+    QList<int> closed;
+    QStringList logLines;
+    std::optional<QString> stopOn;
+};
+
+const QRegularExpression kChallenge(QStringLiteral("^=AUTHENTICATE;I=0;SR=([0-9a-f]{32})$"));
+
+TEST_F(NetHost, EachConnectionGetsItsOwnChallengeAndIndex)
+{
+    auto a = connectPeer();
+    auto b = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return a->messages().size() == 1 && b->messages().size() == 1; }));
+    const auto ma = kChallenge.match(a->messages().first());
+    const auto mb = kChallenge.match(b->messages().first());
+    ASSERT_TRUE(ma.hasMatch());
+    ASSERT_TRUE(mb.hasMatch());
+    EXPECT_NE(ma.captured(1), mb.captured(1));
+    EXPECT_EQ(host->highestConnectionIndex(), 2);
+    EXPECT_EQ(host->challenge(1), ma.captured(1));
+    EXPECT_EQ(host->challenge(2), mb.captured(1));
+    EXPECT_FALSE(host->isAuthenticated(1));
+    EXPECT_GT(host->authDeadline(1), clock.now().toSecsSinceEpoch());
+    EXPECT_EQ(host->peerAddress(1), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(host->sentCount(1), ma.captured(0).size());
+}
+
+TEST_F(NetHost, FramingSplitsJoinsAndKeepsTheIncompleteTail)
+{
+    auto a = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(1); }));
+    a->write("=H;T=he");
+    settle(50);
+    EXPECT_TRUE(textsFrom(1).isEmpty()); // nothing before the NUL
+    a->write(bytes("llo\0=A\0=B\0=C\0=D-incomplete"));
+    ASSERT_TRUE(waitUntil([&] { return textsFrom(1).size() == 4; }));
+    settle(50);
+    EXPECT_EQ(textsFrom(1), (QStringList{QStringLiteral("=H;T=hello"), QStringLiteral("=A"), QStringLiteral("=B"),
+                                         QStringLiteral("=C")}));
+    a->write(bytes("\0\0")); // the tail completes; then a lone NUL (keep-alive)
+    ASSERT_TRUE(waitUntil([&] { return textsFrom(1).size() == 6; }));
+    EXPECT_EQ(textsFrom(1).mid(4), (QStringList{QStringLiteral("=D-incomplete"), QString()}));
+    EXPECT_EQ(host->receivedCount(1), 7 + 26 + 2);
+    EXPECT_FALSE(suspend.suspended());
+}
+
+TEST_F(NetHost, AMessageThatEndsTheBlockDropsTheRest)
+{
+    stopOn = QStringLiteral("=STOP");
+    auto a = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(1); }));
+    a->write(bytes("=A\0=STOP\0=B\0"));
+    ASSERT_TRUE(waitUntil([&] { return textsFrom(1).size() == 2; }));
+    settle(50);
+    EXPECT_EQ(textsFrom(1), (QStringList{QStringLiteral("=A"), QStringLiteral("=STOP")}));
+}
+
+TEST_F(NetHost, FrameCapsBeforeAndAfterTheHandshake)
+{
+    auto a = connectPeer();
+    auto b = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(2); }));
+    host->setAuthenticated(2);
+    // 4 KiB without a NUL is still allowed before the handshake, one byte more is not.
+    a->write(QByteArray(4096, 'x'));
+    settle(50);
+    EXPECT_TRUE(host->isConnected(1));
+    a->write("x");
+    ASSERT_TRUE(a->closedByHost());
+    EXPECT_TRUE(closed.contains(1));
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_TRUE(logLines.last().startsWith(QStringLiteral("Connect failed: ip=127.0.0.1 port=")));
+    EXPECT_TRUE(logLines.last().endsWith(QStringLiteral(" reason=Frame too large")));
+    // After it: 1 MiB passes, 1 MiB + 1 does not.
+    b->write(QByteArray(1024 * 1024, 'y'));
+    settle(200);
+    EXPECT_TRUE(host->isConnected(2));
+    b->write("y");
+    ASSERT_TRUE(b->closedByHost());
+    EXPECT_TRUE(textsFrom(2).isEmpty());
+}
+
+TEST_F(NetHost, ConnectionLimitAndReuseOfTheLowestClosedIndex)
+{
+    host->setMaxConnections(2);
+    auto a = connectPeer();
+    auto b = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(2); }));
+    auto c = connectPeer();
+    EXPECT_TRUE(c->closedByHost());
+    EXPECT_TRUE(c->messages().isEmpty());
+    EXPECT_EQ(host->highestConnectionIndex(), 2);
+
+    a->socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return closed.contains(1); }));
+    auto d = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return d->messages().size() == 1; }));
+    EXPECT_TRUE(host->isConnected(1));
+    EXPECT_EQ(host->highestConnectionIndex(), 2);
+    // The reused connection starts its counters afresh.
+    EXPECT_EQ(host->receivedCount(1), 0);
+}
+
+TEST_F(NetHost, ABannedAddressIsClosedWithoutAnyMessage)
+{
+    host->hooks.isBanned = [](const QString& address) { return address == QStringLiteral("127.0.0.1"); };
+    auto a = connectPeer();
+    EXPECT_TRUE(a->closedByHost());
+    EXPECT_TRUE(a->messages().isEmpty());
+}
+
+TEST_F(NetHost, ARequestDuringAJoinIsClosedAtOnce)
+{
+    std::unique_ptr<RawPeer> late;
+    host->hooks.dispatch = [&](int c, const QString& m) {
+        received.append({c, m});
+        if (m.contains(QStringLiteral("GETPLAYERINDEX"))) {
+            EXPECT_TRUE(host->joinInProgress());
+            late = std::make_unique<RawPeer>();
+            EXPECT_TRUE(late->connectTo(host->port()));
+            settle(50);
+        }
+        return false;
+    };
+    auto a = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(1); }));
+    a->write(bytes("CMD=GETPLAYERINDEX;NAME=Ann\0"));
+    ASSERT_TRUE(waitUntil([&] { return late != nullptr; }));
+    EXPECT_TRUE(late->closedByHost());
+    EXPECT_TRUE(late->messages().isEmpty());
+    EXPECT_FALSE(host->joinInProgress());
+    EXPECT_EQ(host->highestConnectionIndex(), 1);
+}
+
+TEST_F(NetHost, DisconnectSendsWhatWasWrittenFirstAndMasksTheReason)
+{
+    auto a = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return a->messages().size() == 1; }));
+    host->serverSend(1, QStringLiteral("CMD=GOTPLAYERINDEX;I=-1;REASON=Wrong password"), true);
+    host->disconnectClient(1, QStringLiteral("Wrong password;PASSWORD=Sesame-71"));
+    ASSERT_TRUE(a->closedByHost());
+    EXPECT_EQ(a->messages().last(), QStringLiteral("CMD=GOTPLAYERINDEX;I=-1;REASON=Wrong password"));
+    ASSERT_EQ(closed, QList<int>{1});
+    EXPECT_FALSE(logLines.join(u'\n').contains(QStringLiteral("Sesame-71")));
+    EXPECT_FALSE(host->isAuthenticated(1));
+    // Sending to a closed connection is skipped.
+    host->serverSend(1, QStringLiteral("=H;T=x"), false);
+    EXPECT_EQ(host->sentCount(1), 0);
+}
+
+// The client's side.
+class NetClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        link.hooks.dispatch = [this](const QString& m) {
+            received.append(m);
+            return false;
+        };
+        link.hooks.hostClosed = [this] { ++hostClosed; };
+        link.hooks.overflow = [this] { ++overflows; };
+        link.connectTo(QStringLiteral("127.0.0.1"), server.serverPort());
+        ASSERT_TRUE(waitUntil([&] { return link.connected() && server.hasPendingConnections(); }));
+        peer = server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+    foundation::SecretMask mask;
+    net::TimerSuspend suspend;
+    net::ClientLink link{mask, &suspend};
+    QTcpSocket* peer = nullptr;
+    QStringList received;
+    int hostClosed = 0;
+    int overflows = 0;
+};
+
+TEST_F(NetClient, ReceivesSendsAndSeesTheHostClose)
+{
+    EXPECT_EQ(link.state(), 7);
+    peer->write(bytes("=A\0=B\0=C"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    link.send(QStringLiteral("=X;Y=1"));
+    ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() == 7; }));
+    EXPECT_EQ(peer->readAll(), bytes("=X;Y=1\0"));
+    peer->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return hostClosed == 1; }));
+    EXPECT_EQ(link.state(), 0);
+    EXPECT_EQ(overflows, 0);
+}
+
+TEST_F(NetClient, OwnStopIsNoHostClose)
+{
+    link.stop();
+    settle(50);
+    EXPECT_EQ(hostClosed, 0);
+    EXPECT_FALSE(link.connected());
+}
+
+TEST_F(NetClient, SixtyFourMiBAndOneWithoutNulMakesItLeave)
+{
+    const QByteArray chunk(1024 * 1024, 'z');
+    for (int i = 0; i < 64; ++i)
+        peer->write(chunk);
+    peer->write("z");
+    ASSERT_TRUE(waitUntil([&] { return overflows == 1; }, 30000));
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(link.state(), 0);
+    EXPECT_EQ(hostClosed, 0);
+}
+
+} // namespace
