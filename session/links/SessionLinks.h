@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace tavik::session::net {
+class SeatExchange;
+}
+
 namespace tavik::session::links {
 
 // The network side as the dispatcher sees it: whether this machine hosts or is a client, the
@@ -34,6 +38,10 @@ public:
     virtual void disconnectClient(int connection, const QString& reason) = 0;
     // The client leaves its server and the table is reset.
     virtual void leaveServer() = 0;
+
+    // The handshake and seat-request side of the connection code (AUTHENTICATE and the seat
+    // requests and replies); none where no connection code is bound.
+    virtual net::SeatExchange* seatExchange() { return nullptr; }
 };
 
 } // namespace tavik::session::links
