@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -85,14 +86,26 @@ QString WidgetPrompts::input(const QString& prompt, const QString& title, const 
 
 int WidgetPrompts::question(const QString& text, const QString& answers, const QString& title)
 {
-    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::NoButton, owner());
-    box.setTextFormat(Qt::PlainText);
-    QList<QAbstractButton*> buttons;
-    for (const QString& a : answers.split(u';'))
-        buttons << box.addButton(a, QMessageBox::ActionRole);
-    box.exec();
-    const qsizetype index = buttons.indexOf(box.clickedButton());
-    return index < 0 ? -1 : int(index) + 1;
+    // A dialog of its own: Escape closes it without an answer.
+    QDialog dialog(owner());
+    dialog.setWindowTitle(titleOr(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    const QStringList labels = answers.split(u';');
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        auto* button = new QPushButton(labels[i], &dialog);
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        const int number = int(i) + 1;
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, number] { dialog.done(number); });
+    }
+    const int result = dialog.exec();
+    return result >= 1 && result <= labels.size() ? result : -1;
 }
 
 int WidgetPrompts::chooseItem(const QString& text, const QStringList& items, int preselected, const QString& title)
