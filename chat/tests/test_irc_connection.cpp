@@ -234,3 +234,21 @@ TEST_F(ConnectionTest, RefusedPortsShowErrorsThenGiveUp)
     EXPECT_EQ(texts[6], QStringLiteral("All Attempts Failed..."));
     EXPECT_EQ(texts[7], QStringLiteral("Please Try again Later..."));
 }
+
+TEST(ConnectionIpv6, UserLineAvoidsALeadingColon)
+{
+    CoreRig rig;
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHostIPv6))
+        GTEST_SKIP() << "no IPv6 loopback";
+    QByteArray received;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, [&received, s] { received += s->readAll(); });
+    });
+    rig.net().addServer(QStringLiteral("::1"));
+    rig.net().addPort(server.serverPort());
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(waitUntil([&] { return received.contains("tavik.example\r\n"); }));
+    EXPECT_TRUE(received.contains("USER tavikchat 0 ::1 :tavikchat@tavik.example\r\n")) << received.toStdString();
+}
