@@ -284,9 +284,17 @@ QString ChatCore::UnixTimeToDate(qint64 seconds)
 
 void ChatCore::shutdown(std::function<void()> done)
 {
-    for (int i = 0; i < int(m_nets.size()); ++i)
-        if (IsChatConnected(i) && network(i))
+    for (int i = 0; i < int(m_nets.size()); ++i) {
+        IrcNetwork* net = network(i);
+        if (!net || !m_nets[size_t(i)])
+            continue;
+        // Online: quit; attempting: cancel. A socket still registering has nothing to quit, and a
+        // click would start a new attempt, so it is closed here.
+        if ((net->connected() && IsChatConnected(i)) || net->IRCConnecting)
             fileConnectNetwork_Click(i);
+        else if (IsChatConnected(i))
+            m_nets[size_t(i)]->conn->closeLocal();
+    }
     auto finish = [this, done = std::move(done)] {
         for (auto& s : m_nets)
             if (s)

@@ -252,3 +252,30 @@ TEST(ConnectionIpv6, UserLineAvoidsALeadingColon)
     ASSERT_TRUE(waitUntil([&] { return received.contains("tavik.example\r\n"); }));
     EXPECT_TRUE(received.contains("USER tavikchat 0 ::1 :tavikchat@tavik.example\r\n")) << received.toStdString();
 }
+
+TEST_F(ConnectionTest, ShutdownQuitsWaitsAndSaves)
+{
+    login();
+    rig.ctx.ignoreList.add(QStringLiteral("troll"), -1);
+    bool done = false;
+    rig.core->shutdown([&] { done = true; });
+    ASSERT_TRUE(fake.waitFor("QUIT :"));
+    fake.peer->close(); // the server answers the quit by closing
+    ASSERT_TRUE(waitUntil([&] { return done; }, ChatCore::kShutdownWaitMs + 500));
+    EXPECT_TRUE(QFile::exists(rig.env.path(QStringLiteral("Ignore.lst"))));
+    EXPECT_EQ(rig.ctx.networks.size(), 0);
+}
+
+TEST_F(ConnectionTest, ShutdownWhileRegisteringStartsNoNewAttempt)
+{
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(fake.waitFor("USER "));
+    fake.send(":127.0.0.1 NOTICE ann :*** registering\r\n"); // ends the attempt; no welcome yet
+    ASSERT_TRUE(waitUntil([&] { return !rig.net().IRCConnecting; }));
+    bool done = false;
+    rig.core->shutdown([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, ChatCore::kShutdownWaitMs + 500));
+    QTest::qWait(100);
+    EXPECT_EQ(fake.accepted, 1);
+    EXPECT_EQ(rig.count(server(QStringLiteral("Attempting Server:127.0.0.1:%1").arg(fake.port()))), 1);
+}
