@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/apply/handlers/HandlerState.h"
 #include "session/model/TableState.h"
 #include "session/proto/Origin.h"
 #include "session/view/TableMetrics.h"
@@ -73,6 +74,8 @@ public:
     const foundation::FeatureFlags& features;
     foundation::CardInfoCache* records;
     CoreSettings settings;
+    // State and hooks of the table command handlers.
+    HandlerState handlers;
 
     // Read by the hand display: more cards of the same message follow into the local hand.
     bool drawingCards = false;

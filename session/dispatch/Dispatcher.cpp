@@ -2,6 +2,7 @@
 
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
+#include "session/apply/handlers/HandlerState.h"
 #include "session/dispatch/Keywords.h"
 #include "session/dispatch/SenderRules.h"
 #include "session/dispatch/StructuralChecks.h"
@@ -53,6 +54,8 @@ int Dispatcher::executeBlock(const QStringList& messages, proto::Origin origin)
 
 bool Dispatcher::execute(const QString& text, proto::Origin origin)
 {
+    // Answers given while this runs are dispatched after it.
+    const apply::DispatchScope scope(core_);
     auto parsed = proto::parseMessage(text, origin, parse_);
     if (!parsed)
         return false;

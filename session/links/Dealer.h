@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tavik::session::links {
 
 // The dealer's services that the table core calls. The dealer library implements it;
@@ -19,6 +21,40 @@ public:
     // A value of the loaded game ("DEALERRETURNDECK", "DRAWTARGET"); empty when none.
     virtual QString GameInfo(const QString& key) const = 0;
     virtual void DealerReset() = 0;
+
+    // Table-window hooks of the dealer panel and the sealed play; by default there is no panel,
+    // no dealer deck, and a proposed sealed play is declined.
+    // Asks the local user whether to join the sealed play a seat proposes; the answer comes later.
+    virtual void AskAcceptSealed(qint16 requester, const QString& starters, const QString& boosters,
+                                 std::function<void(bool)> answer)
+    {
+        (void)requester;
+        (void)starters;
+        (void)boosters;
+        if (answer)
+            answer(false);
+    }
+    // The proposer's machine: that seat accepted.
+    virtual void MarkSealedAccepted(qint16 seat) { (void)seat; }
+    // Keeps the two lists and opens the sealed deck editor.
+    virtual void ExecuteStartSealed(const QString& starters, const QString& boosters)
+    {
+        (void)starters;
+        (void)boosters;
+    }
+    // The dealer panel to a top-left point (virtual units), kept inside the play area.
+    virtual void ExecuteMoveDealer(qint32 x, qint32 y)
+    {
+        (void)x;
+        (void)y;
+    }
+    // Number of dealer decks (indexes 0 up) and who sees the faces of one.
+    virtual int DealerDeckCount() const { return 0; }
+    virtual void SetDealerDeckVisible(int deck, qint16 who)
+    {
+        (void)deck;
+        (void)who;
+    }
 };
 
 // No game loaded: observes nothing, initial card state 0.

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 namespace tavik::session::links {
 
@@ -27,6 +28,29 @@ public:
     qint16 InitialCardState() const override { return initialCardState; }
     QString GameInfo(const QString& key) const override { return gameInfo.value(key); }
     void DealerReset() override { ++resets; }
+
+    // Sealed play and dealer panel: recorded; the sealed question is answered as told.
+    bool acceptSealed = false;
+    QStringList hooks;
+    int deckCount = 0;
+    void AskAcceptSealed(qint16 requester, const QString& starters, const QString& boosters,
+                         std::function<void(bool)> answer) override
+    {
+        hooks.append(QStringLiteral("ask %1 %2 %3").arg(requester).arg(starters, boosters));
+        if (answer)
+            answer(acceptSealed);
+    }
+    void MarkSealedAccepted(qint16 seat) override { hooks.append(QStringLiteral("accepted %1").arg(seat)); }
+    void ExecuteStartSealed(const QString& starters, const QString& boosters) override
+    {
+        hooks.append(QStringLiteral("start %1 %2").arg(starters, boosters));
+    }
+    void ExecuteMoveDealer(qint32 x, qint32 y) override { hooks.append(QStringLiteral("move %1 %2").arg(x).arg(y)); }
+    int DealerDeckCount() const override { return deckCount; }
+    void SetDealerDeckVisible(int deck, qint16 who) override
+    {
+        hooks.append(QStringLiteral("visible %1 %2").arg(deck).arg(who));
+    }
 };
 
 } // namespace tavik::session::links

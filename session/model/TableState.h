@@ -84,6 +84,12 @@ public:
     qint16 PhaseIndex = 0;
     qint16 CombatIndex = 0;
 
+    // Set while a client applies its join batch or a host loads a saved game: turn commands only
+    // restore the state they describe and start nothing.
+    bool replaying = false;
+    // Set while this machine connects to a host or starts hosting.
+    bool Connecting = false;
+
     void SetTurnNumber(qint16 nb) { TurnNumber = nb; }
     // EndOfTurnFlags + eot; a sum outside 16 bits leaves the flags unchanged and returns false.
     bool AddEndOfTurn(qint16 eot);

@@ -17,6 +17,19 @@ public:
     QList<QPair<qint16, QString>> lives;
     bool answerYes = false;
     QStringList questions;
+    // Questions are held until answered by hand when set.
+    bool holdAnswers = false;
+    QList<Answer> heldAnswers;
+    QList<QList<qint32>> states; // cardStateChanged: number, old, new
+    int markAlls = 0;
+    QList<qint16> phases, combats, activeSeats, bars;
+
+    void cardStateChanged(qint32 n, qint16 oldState, qint16 newState) override { states.append({n, oldState, newState}); }
+    void markAll() override { ++markAlls; }
+    void phase(qint16 index) override { phases.append(index); }
+    void combat(qint16 index) override { combats.append(index); }
+    void activeSeat(qint16 seat) override { activeSeats.append(seat); }
+    void seatBarChanged(qint16 seat) override { bars.append(seat); }
 
     void tableLog(const TableLogLine& line) override { lines.append(line); }
     void sound(Sound s) override { sounds.append(s); }
@@ -31,6 +44,10 @@ public:
     void askGiveControl(const QString& seatName, Answer answer) override
     {
         questions.append(QStringLiteral("control:") + seatName);
+        if (holdAnswers) {
+            heldAnswers.append(answer);
+            return;
+        }
         if (answer)
             answer(answerYes);
     }
@@ -71,6 +88,13 @@ public:
         areas.clear();
         lives.clear();
         questions.clear();
+        heldAnswers.clear();
+        states.clear();
+        markAlls = 0;
+        phases.clear();
+        combats.clear();
+        activeSeats.clear();
+        bars.clear();
     }
 };
 

@@ -10,11 +10,12 @@ namespace tavik::session::view {
 // The five piles and the hand of a seat, in the order they stand in a seat area.
 enum class ZoneKind { Graveyard, Library, Hand, Removed, TempStack, Sideboard };
 
-// How a zone changed: one card put in, one card taken out, or the whole zone replaced.
-enum class ZoneChange { Push, Pop, Rebuild };
+// How a zone changed: one card put in, one card taken out, the whole zone replaced, or who may
+// see, look through or control it.
+enum class ZoneChange { Push, Pop, Rebuild, Rights };
 
 // Sound-set entries the table core asks for.
-enum class Sound { HandToGrave, Reset, Shuffle, Active, Slap };
+enum class Sound { HandToGrave, Reset, Shuffle, Active, Slap, Phase, Combat, Defence };
 
 // One table-log line. textId is the language text it was rendered from (0 for a line that came
 // as text), args its arguments; text is the rendered line.
@@ -52,6 +53,18 @@ public:
     virtual void seatRenamed(qint16 seat) { (void)seat; }
     virtual void activeSeat(qint16 seat) { (void)seat; }
     virtual void phase(qint16 index) { (void)index; }
+    virtual void combat(qint16 index) { (void)index; }
+    // A card's state bits changed (pictures, action border, labels, hover text follow them).
+    virtual void cardStateChanged(qint32 cardNumber, qint16 oldState, qint16 newState)
+    {
+        (void)cardNumber;
+        (void)oldState;
+        (void)newState;
+    }
+    // Controllers or seat colours changed: every card's controller border is drawn again.
+    virtual void markAll() {}
+    // A seat's name bar changed colour or its targeted mark.
+    virtual void seatBarChanged(qint16 seat) { (void)seat; }
     virtual void status(const QString& text) { (void)text; }
     // The life shown for a seat changed on this machine only (a seat reset).
     virtual void lifeShown(qint16 seat, const QString& life)
