@@ -49,12 +49,11 @@ bool isCommandKey(QStringView key)
     return key.isEmpty() || key == u"CMD";
 }
 
-// The requests whose VER a host negotiates when they arrive on a connection.
+// The requests whose VER a host negotiates when they arrive on a connection. A new seat
+// request's version counts only once the request is accepted: the seat code negotiates it then.
 bool negotiatesPeerVersion(const QString& command)
 {
-    return command == u"GETPLAYERINDEX" || command == u"GETSPECTATORINDEX"
-        || command == u"GETPLAYERINDEXSWITCH" || command == u"GETSPECTATORINDEXSWITCH"
-        || command == u"SRVCOMMAND";
+    return command == u"GETPLAYERINDEXSWITCH" || command == u"GETSPECTATORINDEXSWITCH" || command == u"SRVCOMMAND";
 }
 
 QString lowerWord(const foundation::Texts& texts, foundation::TextId id)
