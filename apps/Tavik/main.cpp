@@ -100,10 +100,6 @@ int main(int argc, char* argv[])
             QTimer::singleShot(0, front, [front] { front->close(); });
             return QJsonObject{{QStringLiteral("closed"), name}};
         });
-        if (!automation->listen(socketPath)) {
-            std::fprintf(stderr, "Tavik: automation socket failed: %s\n", qPrintable(socketPath));
-            return 1;
-        }
     }
 
     foundation::Startup::ProgramParts parts{context,  appSettings, language,  features,   database,
@@ -114,5 +110,10 @@ int main(int argc, char* argv[])
     const foundation::Startup::StartupResult result = startup.Main();
     if (!result.runEventLoop)
         return result.exitCode;
+    // The socket answers once start-up is done, so a client that reaches it finds the windows.
+    if (automation && !automation->listen(socketPath)) {
+        log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);
+        return 1;
+    }
     return app.exec();
 }
