@@ -8,6 +8,7 @@ namespace tavik::session::net {
 
 class ClientLink;
 class HostServer;
+class SeatExchange;
 
 // The dispatcher's links on real sockets: the host's server and the client's link to its host.
 class NetLinks final : public links::SessionLinks {
@@ -27,6 +28,10 @@ public:
     qint64 authDeadline(int connection) const override;
     void disconnectClient(int connection, const QString& reason) override;
     void leaveServer() override;
+    SeatExchange* seatExchange() override { return exchange; }
+
+    // The seat exchange of the session that owns these links.
+    SeatExchange* exchange = nullptr;
 
 private:
     HostServer& host_;

@@ -1,0 +1,167 @@
+// The table state a newcomer receives in one batch, and its announcement to the others.
+#include "session/net/SessionNet.h"
+
+#include "session/apply/TableCore.h"
+#include "session/dispatch/Dispatcher.h"
+
+#include "foundation/features/FeatureFlags.h"
+#include "foundation/text/Escape.h"
+
+namespace tavik::session::net {
+
+namespace {
+
+QString maleField(bool male)
+{
+    return QStringLiteral(";MALE=") + (male ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString num(qint64 n)
+{
+    return QString::number(n);
+}
+
+QString esc(const QString& t)
+{
+    return foundation::EscapeField(t);
+}
+
+} // namespace
+
+QString SessionNet::joinBatch(qint64 seat, bool spectator) const
+{
+    const model::TableState& t = core_->table;
+    QStringList batch;
+    // Seats.
+    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
+        const model::PlayerSeat* p = t.Player(i);
+        if (!p) {
+            batch << QStringLiteral("=UNLOADPLAYER;I=") + num(i);
+            continue;
+        }
+        if (!spectator && i == seat)
+            continue;
+        QString load = QStringLiteral("=LOADPLAYER;I=") + num(i) + QStringLiteral(";NAME=") + esc(p->Name)
+            + QStringLiteral(";ID=") + esc(p->ID) + QStringLiteral(";COLOR=") + esc(num(p->Color))
+            + QStringLiteral(";WIDTH=") + num(p->Width) + QStringLiteral(";HEIGHT=") + num(p->Height)
+            + QStringLiteral(";PICW=") + num(space_.seatWidth);
+        if (feature(1))
+            load += maleField(p->Male);
+        load += QStringLiteral(";VER=") + p->CVersion;
+        batch << load;
+        batch << QStringLiteral("=MOVEPLAYER;P=") + num(i) + QStringLiteral(";SOURCE=") + num(i) + QStringLiteral(";X=")
+                + num(p->Left) + QStringLiteral(";Y=") + num(p->Top);
+        batch << QStringLiteral("=SETDECKNAME;I=") + num(i) + QStringLiteral(";NAME=") + esc(p->Deckname);
+        batch << QStringLiteral("=ALLOWSAVING;I=") + num(i) + QStringLiteral(";C=") + (p->AllowSaving ? QStringLiteral("-1") : QStringLiteral("0"));
+        if (p->tcpClient == model::kConnectionLost)
+            batch << QStringLiteral("=DISCONNECTED;I=") + num(i);
+    }
+    for (qint16 i = 0; i <= t.MaxSpectatorIndex(); ++i) {
+        const model::SpectatorSeat* s = t.Spectator(i);
+        if (!s || (spectator && i == seat))
+            continue;
+        QString load = QStringLiteral("=LOADSPECTATOR;I=") + num(i) + QStringLiteral(";NAME=") + esc(s->Name)
+            + QStringLiteral(";COLOR=") + esc(num(s->Color)) + QStringLiteral(";WIDTH=") + num(s->Width)
+            + QStringLiteral(";HEIGHT=") + num(s->Height);
+        if (feature(1))
+            load += maleField(s->Male);
+        load += QStringLiteral(";VER=") + s->CVersion;
+        batch << load;
+    }
+    // Cards: records to load, then every card, then those in play.
+    QStringList ids;
+    for (const auto& [number, card] : t.Cards.All()) {
+        if (card && !ids.contains(num(card->GetID())))
+            ids << num(card->GetID());
+    }
+    for (qsizetype i = 0; i < ids.size(); i += 60)
+        batch << QStringLiteral("=L;DATA=") + ids.mid(i, 60).join(u',');
+    QStringList inPlay;
+    for (const auto& [number, card] : t.Cards.All()) {
+        if (!card)
+            continue;
+        QString c = QStringLiteral("=C;ID=") + num(card->GetID()) + QStringLiteral(";I=") + num(card->GetCardNumber())
+            + QStringLiteral(";P=") + num(card->GetPlayerIndex());
+        if (card->Tapped)
+            c += QStringLiteral(";TAP=1");
+        if (!card->Counter.isEmpty())
+            c += QStringLiteral(";CNT=") + esc(card->Counter);
+        if (!card->Text.isEmpty())
+            c += QStringLiteral(";TXT=") + esc(card->Text);
+        if (card->IsToken)
+            c += QStringLiteral(";TOK=1");
+        batch << c;
+        if (card->InPlay)
+            inPlay << QStringLiteral("=PLAY;I=") + num(card->GetCardNumber()) + QStringLiteral(";X=")
+                    + num(core_->centreX(card->Left)) + QStringLiteral(";Y=") + num(core_->centreY(card->Top))
+                    + QStringLiteral(";S=") + num(card->State);
+    }
+    batch << inPlay;
+    // Zones, life and width per seat.
+    static const char* const kZones[] = {"HAND", "LIBRARY", "GRAVEYARD", "REMOVED", "TEMPSTACK", "SIDEBOARD"};
+    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
+        const model::PlayerSeat* p = t.Player(i);
+        if (!p || (!spectator && i == seat))
+            continue;
+        for (const char* word : kZones) {
+            const auto zone = p->GetDeck(QString::fromLatin1(word));
+            if (!zone || zone->GetCount() == 0)
+                continue;
+            QStringList numbers;
+            for (qint32 pos = zone->GetCount(); pos >= 1; --pos) {
+                if (const auto n = zone->GetCard(pos))
+                    numbers << num(*n);
+            }
+            batch << QStringLiteral("=") + QString::fromLatin1(word) + QStringLiteral(";P=") + num(i)
+                    + QStringLiteral(";CONTENTS=") + numbers.join(u',');
+        }
+        batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
+        batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
+        const QString command = core_->ZoneCommandForWidth(space_.seatWidth);
+        if (!command.isEmpty())
+            batch << QStringLiteral("=") + command + QStringLiteral(";I=") + num(i);
+    }
+    batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
+    batch << QStringLiteral("=SETACTIVEPLAYER;I=") + num(t.ActivePlayer);
+    batch << QStringLiteral("=PHASE;I=") + num(t.PhaseIndex);
+    batch << QStringLiteral("=COMBAT;I=") + num(t.CombatIndex);
+    return batch.join(QChar(0));
+}
+
+QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, const proto::MessageFields& request)
+{
+    model::TableState& t = core_->table;
+    host_.serverSend(connection, joinBatch(seat, spectator) + QChar(0), true);
+
+    const QString ver = requestVersion(request);
+    const QString name = spectator ? (t.Spectator(seat) ? t.Spectator(seat)->Name : QString())
+                                   : (t.Player(seat) ? t.Player(seat)->Name : QString());
+    if (ver != ownVersion) {
+        if (spectator) {
+            if (t.Spectator(seat))
+                t.Spectator(seat)->CVersion = ver;
+        } else if (t.Player(seat)) {
+            t.Player(seat)->CVersion = ver;
+        }
+        const QString hostName = t.Player(0) ? t.Player(0)->Name : own.name;
+        if (feature(4))
+            core_->log(foundation::TextId(9119), {name, ver, hostName, ownVersion}, false);
+        else
+            dispatcher_->execute(QStringLiteral("=H;T=!") + esc(name) + QStringLiteral(" Version ") + ver
+                                 + QStringLiteral(", server (") + esc(hostName) + QStringLiteral(") ") + ownVersion);
+    }
+
+    if (spectator) {
+        const model::SpectatorSeat* s = t.Spectator(seat);
+        return QStringLiteral("=LOADSPECTATOR;I=") + num(seat) + QStringLiteral(";NAME=") + esc(name)
+            + QStringLiteral(";COLOR=") + esc(num(s ? s->Color : 0)) + QStringLiteral(";WIDTH=")
+            + num(s ? s->Width : 0) + QStringLiteral(";HEIGHT=") + num(s ? s->Height : 0) + maleField(s ? s->Male : true);
+    }
+    const model::PlayerSeat* p = t.Player(seat);
+    return QStringLiteral("=LOADPLAYER;I=") + num(seat) + QStringLiteral(";NAME=") + esc(name) + QStringLiteral(";ID=")
+        + esc(p ? p->ID : QString()) + QStringLiteral(";COLOR=") + esc(num(p ? p->Color : 0)) + QStringLiteral(";WIDTH=")
+        + num(p ? p->Width : 0) + QStringLiteral(";HEIGHT=") + num(p ? p->Height : 0) + QStringLiteral(";PICW=")
+        + num(space_.seatWidth) + maleField(p ? p->Male : true) + QStringLiteral(";VER=") + ver;
+}
+
+} // namespace tavik::session::net

@@ -1,0 +1,37 @@
+#include "session/net/SeatExchange.h"
+
+#include "session/links/SessionLinks.h"
+
+namespace tavik::session::net {
+
+apply::ApplyResult applyAuthenticate(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->authenticate(call) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGetPlayerIndex(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->seatRequest(call, false) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGetSpectatorIndex(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->seatRequest(call, true) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGotPlayerIndex(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->seatReply(call, false) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGotSpectatorIndex(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->seatReply(call, true) : apply::ApplyResult{};
+}
+
+} // namespace tavik::session::net

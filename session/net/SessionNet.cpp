@@ -1,0 +1,144 @@
+#include "session/net/SessionNet.h"
+
+#include "session/apply/TableCore.h"
+#include "session/dispatch/Dispatcher.h"
+#include "session/dispatch/SenderRules.h"
+
+#include "foundation/features/FeatureFlags.h"
+#include "foundation/features/Features.h"
+#include "foundation/log/SecretMask.h"
+#include "foundation/crypto/Security.h"
+
+namespace tavik::session::net {
+
+SessionNet::SessionNet(const foundation::Security& security, const foundation::SecretMask& mask,
+                       const platform::Clock& clock, foundation::LogLine log, QObject* parent)
+    : QObject(parent)
+    , security_(security)
+    , mask_(mask)
+    , clock_(clock)
+    , log_(std::move(log))
+    , host_(clock, mask, &suspend_, this)
+    , client_(mask, &suspend_, this)
+    , links_(host_, client_)
+{
+    links_.exchange = this;
+    ownChallenge = foundation::Security::NewChallenge();
+    host_.hooks.log = [this](const QString& l) { logLine(l); };
+    client_.hooks.log = [this](const QString& l) { logLine(l); };
+    host_.hooks.closed = [this](int c) { closeHandling(c); };
+    client_.hooks.hostClosed = [this] { hostClosed(); };
+    client_.hooks.overflow = [this] {
+        if (onLeft)
+            onLeft();
+    };
+}
+
+void SessionNet::logLine(const QString& line) const
+{
+    if (log_)
+        log_(mask_.apply(line));
+}
+
+bool SessionNet::feature(int id) const
+{
+    return flags_ && flags_->FeatureEnabled(id);
+}
+
+void SessionNet::bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, foundation::Features* features,
+                      const foundation::FeatureFlags& flags)
+{
+    dispatcher_ = &dispatcher;
+    core_ = &core;
+    features_ = features;
+    flags_ = &flags;
+    space_.ownVersion = ownVersion;
+    space_.renegotiate = [this] {
+        if (features_)
+            features_->ApplyLowestVersion(QString(), false, std::nullopt);
+    };
+    host_.hooks.dispatch = [this](int c, const QString& m) { return dispatcher_->execute(m, c); };
+    client_.hooks.dispatch = [this](const QString& m) { return dispatcher_->execute(m, proto::kFromServer); };
+    const auto debugLine = [this](const QString& l) {
+        if (core_)
+            core_->logText(mask_.apply(l), false);
+    };
+    host_.hooks.debugLine = debugLine;
+    client_.hooks.debugLine = debugLine;
+}
+
+bool SessionNet::startHosting(quint16 port)
+{
+    host_.debug = debug;
+    client_.debug = debug;
+    if (core_)
+        host_.setMaxConnections(core_->table.MaxPlayerIndex() + core_->table.MaxSpectatorIndex() + 3);
+    if (!host_.listen(hostSettings.localIp, port))
+        return false;
+    space_.hosting = true;
+    space_.virtualWidth = virtualWidth;
+    if (core_ && !core_->table.Player(0)) {
+        apply::SeatLoad load;
+        load.seat = 0;
+        load.name = own.name;
+        load.id = own.id;
+        load.color = own.color;
+        load.width = space_.myWidth;
+        load.height = space_.myHeight;
+        load.picw = space_.seatWidth;
+        load.male = own.male;
+        apply::LoadPlayer(*core_, space_, load);
+        core_->table.Player(0)->CVersion = ownVersion;
+        core_->table.LocalSeat = 0;
+        apply::UpdatePlayAreaSize(*core_, space_);
+    }
+    return true;
+}
+
+void SessionNet::stopHosting()
+{
+    host_.stop();
+    space_.hosting = false;
+}
+
+void SessionNet::join(const QString& host, quint16 port)
+{
+    client_.debug = debug;
+    serverAuthenticated = false;
+    playerSeatReply = -3;
+    spectatorSeatReply = -3;
+    client_.connectTo(host, port);
+}
+
+void SessionNet::closeHandling(int connection)
+{
+    if (!core_ || !dispatcher_)
+        return;
+    model::TableState& t = core_->table;
+    const qint16 player = dispatch::playerSeatOf(t, connection);
+    const qint16 seat = player >= 0 ? player : dispatch::spectatorSeatOf(t, connection);
+    const bool authenticated = host_.isAuthenticated(connection);
+    if (seat < 0 && authenticated)
+        core_->log(foundation::TextId(9148), {QString::number(connection)}, false);
+    else if (!authenticated)
+        core_->log(foundation::TextId(9013), {QString::number(connection)}, false);
+    if (player >= 0)
+        dispatcher_->execute(QStringLiteral("=DISCONNECTED;I=") + QString::number(player));
+    for (qint16 s = 0; s <= t.MaxSpectatorIndex(); ++s) {
+        const model::SpectatorSeat* sp = t.Spectator(s);
+        if (sp && sp->tcpClient == connection)
+            dispatcher_->execute(QStringLiteral("=UNLOADSPECTATOR;I=") + QString::number(s));
+    }
+}
+
+void SessionNet::hostClosed()
+{
+    if (features_)
+        features_->ClearActiveVersion();
+    if (core_)
+        core_->log(foundation::TextId(9011), {}, true);
+    if (onLeft)
+        onLeft();
+}
+
+} // namespace tavik::session::net

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "session/apply/SeatLoading.h"
+#include "session/net/ClientLink.h"
+#include "session/net/HostServer.h"
+#include "session/net/NetLinks.h"
+#include "session/net/SeatExchange.h"
+#include "session/net/TimerSuspend.h"
+
+#include "foundation/TableServices.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace tavik::foundation {
+class Features;
+class FeatureFlags;
+class SecretMask;
+class Security;
+} // namespace tavik::foundation
+namespace tavik::platform {
+class Clock;
+}
+namespace tavik::session::dispatch {
+class Dispatcher;
+}
+namespace tavik::session::apply {
+class TableCore;
+}
+
+namespace tavik::session::net {
+
+// What a host checks seat requests against.
+struct HostSettings {
+    QString localIp;        // LocalIP: listen address; empty for any IPv4 address
+    QString password;       // the game password in force
+    QString downloadAddress = QStringLiteral("https://tavik.example.org/download");
+};
+
+// The own record sent with every seat request.
+struct OwnRecord {
+    QString name;
+    QString id;             // the player id of this run
+    qint32 color = 0;
+    QString password;
+    bool spectator = false; // SpectatorMode
+    bool male = true;
+};
+
+// One table's connections: the host's server, the client's link, the dispatcher's links, the
+// handshake and the seat requests on both sides. Build it first, build the table stack on
+// links(), then bind() the stack.
+class SessionNet final : public QObject, public SeatExchange {
+public:
+    SessionNet(const foundation::Security& security, const foundation::SecretMask& mask,
+               const platform::Clock& clock, foundation::LogLine log, QObject* parent = nullptr);
+
+    NetLinks& links() { return links_; }
+    HostServer& host() { return host_; }
+    ClientLink& client() { return client_; }
+    TimerSuspend& timerSuspend() { return suspend_; }
+
+    void bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, foundation::Features* features,
+              const foundation::FeatureFlags& flags);
+
+    // Settings of both sides.
+    HostSettings hostSettings;
+    OwnRecord own;
+    // The instance challenge (CR when joining).
+    QString ownChallenge;
+    // The own version "major.minor.revision".
+    QString ownVersion = QStringLiteral("1.3.533");
+    // The virtual resolution width of this session.
+    qint32 virtualWidth = 1152;
+    bool debug = false;
+
+    // Client state.
+    bool serverAuthenticated = false;
+    int playerSeatReply = -3;    // -3 none yet
+    int spectatorSeatReply = -3;
+    bool reconnectPending = false;
+    // Called when a seat reply arrived (the seat, or -1 with the reason).
+    std::function<void(int seat, const QString& reason)> onSeatReply;
+    // Called when the session's virtual width changed (the view adopts it).
+    std::function<void(qint32 width)> onVirtualWidth;
+    // Called after the client left its host (closed by the host or over the frame cap).
+    std::function<void()> onLeft;
+
+    // Hosting: the own seat 0 is loaded as the table window's first resize does.
+    bool startHosting(quint16 port);
+    void stopHosting();
+    void join(const QString& host, quint16 port);
+
+    // SeatExchange
+    apply::SeatSpace& seatSpace() override { return space_; }
+    apply::ApplyResult authenticate(apply::ApplyCall& call) override;
+    apply::ApplyResult seatRequest(apply::ApplyCall& call, bool spectator) override;
+    apply::ApplyResult seatReply(apply::ApplyCall& call, bool spectator) override;
+
+    // The seat request's checks in their order; empty when it may be seated.
+    QString checkSeatRequest(const proto::MessageFields& f, int connection) const;
+    // The version gates of a seat request; empty when passed.
+    QString versionGate(const proto::MessageFields& f, bool spectator) const;
+    QString uniquePlayerName(qint64 seat, const QString& name) const;
+    QString uniqueSpectatorName(qint64 seat, const QString& name) const;
+    // Sends the newcomer the table as one batch and returns its announcement.
+    QString sendJoinState(qint64 seat, int connection, bool spectator, const proto::MessageFields& request);
+    // The batch itself (without sending).
+    QString joinBatch(qint64 seat, bool spectator) const;
+    QString seatRequestText() const;
+    // The request's VER, or the version in force when it is empty.
+    QString requestVersion(const proto::MessageFields& f) const;
+
+private:
+    void closeHandling(int connection);
+    void hostClosed();
+    void logLine(const QString& line) const;
+    bool feature(int id) const;
+    apply::ApplyResult refuse(int connection, bool spectator, const QString& reason);
+
+    const foundation::Security& security_;
+    const foundation::SecretMask& mask_;
+    const platform::Clock& clock_;
+    foundation::LogLine log_;
+    TimerSuspend suspend_;
+    HostServer host_;
+    ClientLink client_;
+    NetLinks links_;
+    apply::SeatSpace space_;
+    dispatch::Dispatcher* dispatcher_ = nullptr;
+    apply::TableCore* core_ = nullptr;
+    foundation::Features* features_ = nullptr;
+    const foundation::FeatureFlags* flags_ = nullptr;
+};
+
+} // namespace tavik::session::net
