@@ -75,7 +75,7 @@ constexpr Keyword kTable[] = {
     {u"SETCOUNTER", nullptr, After::F, false, "", "I:c"},
     {u"SETCARDTEXT", nullptr, After::F, false, "", "I:c"},
     // Visibility and control
-    {u"VISIBLE", nullptr, After::F, false, "", "P:p,F:w"},
+    {u"VISIBLE", nullptr, After::F, false, "", "P:p,T:deck,F:w"},
     {u"SETHANDVISIBLE", nullptr, After::F, false, "", "I:p,C:w"},
     {u"SETLIBRARYVISIBLE", nullptr, After::F, false, "", "I:p,C:w"},
     {u"SETTEMPSTACKVISIBLE", nullptr, After::F, false, "", "I:p,C:w"},

@@ -74,6 +74,15 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
         const QString key = item.left(colon);
         const QString kind = item.mid(colon + 1);
 
+        if (kind == u"deck") {
+            // The exact words of a seat's zone controls, or the number of a dealer deck.
+            const QString word = f.value(key);
+            const bool known = word == u"HAND" || word == u"LIBRARY" || word == u"GRAVEYARD" || word == u"REMOVED"
+                || word == u"TEMPSTACK" || word == u"SIDEBOARD" || proto::parseInt32(word).has_value();
+            if (!known)
+                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+            continue;
+        }
         if (kind == u"from" || kind == u"to" || kind == u"zone") {
             const QString word = f.value(key);
             if (kind == u"zone") {

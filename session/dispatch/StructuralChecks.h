@@ -25,6 +25,7 @@ namespace tavik::session::dispatch {
 //   zone  a zone word of a seat (any case, aliases included)
 //   from / to  the source and target words of a move (exact: PLAY as source, PLAY and VOID as
 //              target, besides the zone words)
+//   deck  the exact zone words of a seat's piles and hand, or a dealer deck's number
 //   source  a move's S: a card number when F is PLAY, else a player seat
 // The typed keys C, I, B and TI are checked at the value the applier reads (a missing I is 1);
 // other keys when present, and from / to always. Every occurrence of a numeric key must be a

@@ -125,6 +125,7 @@ TEST_F(PolicyTest, MalformedFieldsDropTheMessageOnly)
              "=PLAYCLEAR;I=x",
              "=PLAY;I=0;X=1;Y=1",
              "=M;SP=1;F=PLAY;T=HAND;P=1;S=40000",
+             "=VISIBLE;P=1;T=GRAVE;F=-1",
          }) {
         SCOPED_TRACE(text);
         const int logged = h.log.size();
