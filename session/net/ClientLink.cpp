@@ -61,8 +61,11 @@ int ClientLink::state() const
 
 void ClientLink::send(const QString& message)
 {
-    if (socket_->state() == QAbstractSocket::ConnectedState)
-        socket_->write(proto::encodeFrame(message));
+    if (socket_->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket_->write(proto::encodeFrame(message));
+    if (hooks.wire)
+        hooks.wire(true, mask_.apply(message));
 }
 
 void ClientLink::stop()
@@ -87,7 +90,10 @@ void ClientLink::onReadyRead()
     for (const QByteArray& m : cut.messages) {
         if (socket_->state() != QAbstractSocket::ConnectedState)
             return;
-        if (hooks.dispatch && hooks.dispatch(proto::decodeFrame(m)))
+        const QString text = proto::decodeFrame(m);
+        if (hooks.wire)
+            hooks.wire(false, mask_.apply(text));
+        if (hooks.dispatch && hooks.dispatch(text))
             break;
     }
     if (cut.overflow && socket_->state() == QAbstractSocket::ConnectedState) {

@@ -32,6 +32,8 @@ public:
         std::function<void()> overflow;
         foundation::LogLine log;
         foundation::LogLine debugLine;
+        // Every message sent (out) or received, already masked.
+        std::function<void(bool out, const QString& message)> wire;
     };
 
     ClientLink(const foundation::SecretMask& mask, TimerSuspend* suspend, QObject* parent = nullptr);

@@ -169,6 +169,8 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
         return;
     p->socket->write(proto::encodeFrame(message));
     p->sentCount += message.size();
+    if (hooks.wire)
+        hooks.wire(connection, true, mask_.apply(message));
     if (yield)
         p->socket->flush();
 }
@@ -252,6 +254,8 @@ void HostServer::onReadyRead(int connection)
         Peer* now = peer(connection);
         if (!now || now->socket != socket || now->closing)
             break;
+        if (hooks.wire)
+            hooks.wire(connection, false, mask_.apply(m));
         if (hooks.dispatch && hooks.dispatch(connection, m)) {
             stopped = true;
             break;

@@ -40,6 +40,8 @@ public:
         foundation::LogLine log;
         // Debug lines for the table log (only called while debug is on).
         foundation::LogLine debugLine;
+        // Every message sent (out) or received on a connection, already masked.
+        std::function<void(int connection, bool out, const QString& message)> wire;
     };
 
     HostServer(const platform::Clock& clock, const foundation::SecretMask& mask, TimerSuspend* suspend,

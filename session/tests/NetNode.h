@@ -8,6 +8,7 @@
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
 #include "session/model/TableState.h"
+#include "session/net/MaskRules.h"
 #include "session/net/SessionNet.h"
 #include "session/view/RecordingView.h"
 
@@ -30,6 +31,7 @@ public:
         : security(key)
     {
         flags.extendTo(32);
+        net::addSessionMaskRules(mask);
         net.own.name = name;
         net.own.id = foundation::Security::NewChallenge();
         net.bind(stack.dispatcher, stack.core, nullptr, flags);

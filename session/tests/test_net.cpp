@@ -1,9 +1,11 @@
 // Host connections, framing caps and send paths on loopback.
 #include "session/net/ClientLink.h"
 #include "session/net/HostServer.h"
+#include "session/net/MaskRules.h"
 #include "session/net/NetLinks.h"
 #include "session/tests/NetTestLoop.h"
 
+#include "foundation/crypto/Security.h"
 #include "foundation/log/SecretMask.h"
 #include "platform/Clock.h"
 
@@ -243,6 +245,24 @@ TEST_F(NetHost, DisconnectSendsWhatWasWrittenFirstAndMasksTheReason)
     // Sending to a closed connection is skipped.
     host->serverSend(1, QStringLiteral("=H;T=x"), false);
     EXPECT_EQ(host->sentCount(1), 0);
+}
+
+TEST(NetMask, SessionSecretsAreMasked)
+{
+    foundation::SecretMask mask;
+    net::addSessionMaskRules(mask);
+    const QString admin = foundation::Security::Digest(QStringLiteral("ADMIN"));
+    const QString setPassword = foundation::Security::Digest(QStringLiteral("SETPASSWORD"));
+    const QString kick = foundation::Security::Digest(QStringLiteral("KICK"));
+    EXPECT_EQ(mask.apply(QStringLiteral("=SRVCOMMAND;VALUE=") + admin + QStringLiteral(":abc123;X=1")),
+              QStringLiteral("=SRVCOMMAND;VALUE=") + admin + QStringLiteral(":***;X=1"));
+    EXPECT_EQ(mask.apply(QStringLiteral("=SRVCOMMAND;VALUE=") + setPassword + QStringLiteral(":Sesame-71")),
+              QStringLiteral("=SRVCOMMAND;VALUE=") + setPassword + QStringLiteral(":***"));
+    EXPECT_EQ(mask.apply(QStringLiteral("=SRVCOMMAND;VALUE=") + kick + QStringLiteral(":Ann")),
+              QStringLiteral("=SRVCOMMAND;VALUE=") + kick + QStringLiteral(":Ann"));
+    EXPECT_EQ(mask.apply(QStringLiteral("=H;T=Password Set: Sesame-71")), QStringLiteral("=H;T=Password Set: ***"));
+    EXPECT_EQ(mask.apply(QStringLiteral("CMD=GETPLAYERINDEX;PASSWORD=Sesame-71;VER=1")),
+              QStringLiteral("CMD=GETPLAYERINDEX;PASSWORD=***;VER=1"));
 }
 
 // The client's side.
