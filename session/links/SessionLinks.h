@@ -6,6 +6,11 @@ namespace tavik::session::net {
 class SeatExchange;
 }
 
+namespace tavik::session::exchange {
+class CardExchange;
+class ImageExchange;
+} // namespace tavik::session::exchange
+
 namespace tavik::session::links {
 
 // The network side as the dispatcher sees it: whether this machine hosts or is a client, the
@@ -42,6 +47,10 @@ public:
     // The handshake and seat-request side of the connection code (AUTHENTICATE and the seat
     // requests and replies); none where no connection code is bound.
     virtual net::SeatExchange* seatExchange() { return nullptr; }
+
+    // The card-record, card-number and picture exchange of the session; none where not bound.
+    exchange::CardExchange* cardExchange = nullptr;
+    exchange::ImageExchange* imageExchange = nullptr;
 };
 
 } // namespace tavik::session::links
