@@ -1,7 +1,9 @@
 // tavik-node: a headless table for checks from a shell.
 //   tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] [--local]
 //                          [--cards FILE] [--dump FILE|-] [--log FILE|-]
+//   tavik-node host ... / tavik-node join ...   (see HostJoin.cpp)
 
+#include "HostJoin.h"
 #include "Replay.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
+    if (!args.isEmpty() && (args.first() == QLatin1String("host") || args.first() == QLatin1String("join"))) {
+        const bool host = args.takeFirst() == QLatin1String("host");
+        return host ? tavik::tools::runHost(args) : tavik::tools::runJoin(args);
+    }
     if (args.isEmpty() || args.first() != QLatin1String("replay")) {
         std::fputs("usage: tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] "
                    "[--local] [--cards FILE] [--dump FILE|-] [--log FILE|-]\n",
