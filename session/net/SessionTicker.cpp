@@ -1,0 +1,223 @@
+#include "session/net/SessionTicker.h"
+
+#include "session/apply/TableCore.h"
+#include "session/links/Dealer.h"
+#include "session/links/SessionLinks.h"
+
+#include "platform/Clock.h"
+
+#include <QTimer>
+
+#include <exception>
+#include <limits>
+
+namespace tavik::session::net {
+
+namespace {
+
+void grow(qint32& counter)
+{
+    if (counter < std::numeric_limits<qint32>::max())
+        ++counter;
+}
+
+} // namespace
+
+SessionTicker::SessionTicker(apply::TableCore& core, links::SessionLinks& links, const platform::Clock& clock,
+                             TimerSuspend* suspend, QObject* parent)
+    : QObject(parent)
+    , core_(core)
+    , links_(links)
+    , clock_(clock)
+    , suspend_(suspend)
+    , timer_(new QTimer(this))
+{
+    timer_->setInterval(kTickMs);
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void SessionTicker::start()
+{
+    timer_->start();
+}
+
+void SessionTicker::stop()
+{
+    timer_->stop();
+}
+
+bool SessionTicker::running() const
+{
+    return timer_->isActive();
+}
+
+void SessionTicker::setTickMs(int ms)
+{
+    timer_->setInterval(ms > 0 ? ms : kTickMs);
+}
+
+int SessionTicker::tickMs() const
+{
+    return timer_->interval();
+}
+
+void SessionTicker::run(const char* name, const std::function<void()>& duty)
+{
+    try {
+        duty();
+    } catch (const std::exception& e) {
+        if (hooks.failed)
+            hooks.failed(QString::fromLatin1(name), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        if (hooks.failed)
+            hooks.failed(QString::fromLatin1(name), QString());
+    }
+}
+
+void SessionTicker::tick()
+{
+    if (suspend_ && suspend_->suspended())
+        return;
+    // A duty that runs the event loop (or connects) must not let a second tick start inside.
+    SuspendGuard hold(suspend_);
+    ++ticks_;
+    grow(keepAlive_);
+    grow(loadDelay_);
+    grow(refresh_);
+
+    run("serving started", [this] {
+        if (!servingStarted)
+            return;
+        servingStarted = false;
+        if (hooks.servingStarted)
+            hooks.servingStarted();
+    });
+    run("deck editor", [this] {
+        if (!reopenDE)
+            return;
+        if (hooks.reopenDeckEditor)
+            hooks.reopenDeckEditor();
+        reopenDE = false;
+    });
+    run("reconnect", [this] {
+        if (hooks.reconnectPending && hooks.reconnectPending() && hooks.reconnect)
+            hooks.reconnect();
+    });
+    run("turn change", [this] { turnChange(); });
+    run("inactive players", [this] {
+        if (links_.serving())
+            kickInactive();
+    });
+    run("authentication timeouts", [this] {
+        if (links_.serving())
+            authTimeouts();
+    });
+    run("deferred deck load", [this] { deferredDeckLoad(); });
+    run("server information", [this] { refreshFile(); });
+    run("keep-alive", [this] { keepAlive(); });
+    run("hover text", [this] {
+        if (hooks.hoverText)
+            hooks.hoverText();
+    });
+    run("extra instances", [this] { instances(); });
+    run("dealer", [this] { core_.dealer.DealerExecute(nullptr, std::nullopt); });
+    run("missing pictures", [this] {
+        if (hooks.downloadMissingPictures)
+            hooks.downloadMissingPictures();
+    });
+}
+
+void SessionTicker::turnChange()
+{
+    const model::TableState& t = core_.table;
+    if (t.TurnNumber == lastTurn_)
+        return;
+    lastTurn_ = t.TurnNumber;
+    if (t.TurnNumber > 1 && settings.autoUntap && t.LocalSeat >= 0 && t.LocalSeat == t.ActivePlayer && core_.execute)
+        core_.execute(QStringLiteral("=UNTAPALL;SOURCE=") + QString::number(t.LocalSeat), std::nullopt);
+}
+
+void SessionTicker::kickInactive()
+{
+    model::TableState& t = core_.table;
+    const qint64 limit = static_cast<qint64>(settings.kickInactiveInX) * kUnitTicks;
+    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
+        model::PlayerSeat* p = t.Player(i);
+        if (!p)
+            continue;
+        if (p->tcpClient == model::kConnectionLost) {
+            if (p->KickCounter < std::numeric_limits<qint32>::max())
+                ++p->KickCounter;
+        } else {
+            p->KickCounter = 0;
+        }
+        if (settings.kickInactiveInX > 0 && p->KickCounter >= limit
+            && !(hooks.autoKickForbidden && hooks.autoKickForbidden()) && core_.execute)
+            core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + QString::number(i), std::nullopt);
+    }
+}
+
+void SessionTicker::authTimeouts()
+{
+    const qint64 now = clock_.now().toSecsSinceEpoch();
+    for (int c = 1; c <= links_.highestConnectionIndex(); ++c) {
+        if (links_.isConnected(c) && !links_.isAuthenticated(c) && links_.authDeadline(c) < now)
+            links_.disconnectClient(c, QStringLiteral("Authentication Timeout"));
+    }
+}
+
+void SessionTicker::deferredDeckLoad()
+{
+    if (loadDelay_ <= 15 || !offlineDeckLoaded)
+        return;
+    if (connectSucceeded && !clientReconnected) {
+        if (hooks.deferredDeckLoad)
+            hooks.deferredDeckLoad();
+        connectSucceeded = false;
+        clientReconnected = false;
+    }
+    loadDelay_ = 0;
+}
+
+void SessionTicker::refreshFile()
+{
+    if (!settings.makeServerInfoFile) {
+        refresh_ = 0;
+        return;
+    }
+    if (settings.serverInfoInterval == 0 || refresh_ < static_cast<qint64>(settings.serverInfoInterval) * kUnitTicks)
+        return;
+    refresh_ = 0;
+    if (hooks.writeRefreshFile)
+        hooks.writeRefreshFile();
+}
+
+void SessionTicker::keepAlive()
+{
+    if (keepAlive_ <= kUnitTicks - 1)
+        return;
+    keepAlive_ = 0;
+    if (links_.connected())
+        links_.clientSend(QString());
+}
+
+void SessionTicker::instances()
+{
+    // The pause before each extra instance runs on the clock, so the thread never blocks; one
+    // instance starts per tick at most.
+    if (instancePauseSince_ >= 0) {
+        if (clock_.tick() - instancePauseSince_ < kInstancePauseMs)
+            return;
+        instancePauseSince_ = -1;
+        if (hooks.startInstance)
+            hooks.startInstance();
+        return;
+    }
+    if (instancesToStart <= 0)
+        return;
+    --instancesToStart;
+    instancePauseSince_ = clock_.tick();
+}
+
+} // namespace tavik::session::net
