@@ -1,0 +1,325 @@
+#include "session/exchange/CardExchange.h"
+
+#include "session/exchange/CardRecordWire.h"
+#include "session/links/SessionLinks.h"
+#include "session/model/TableState.h"
+#include "session/proto/MessageBuilder.h"
+#include "session/proto/Numbers.h"
+
+#include "foundation/cards/CardInfoCache.h"
+#include "foundation/db/QueryTemplates.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QThread>
+
+namespace tavik::session::exchange {
+
+CardExchange::CardExchange(model::TableState& table, links::SessionLinks& links, foundation::CardInfoCache& cache,
+                           foundation::LogLine log)
+    : table_(table)
+    , links_(links)
+    , cache_(cache)
+    , log_(std::move(log))
+{
+}
+
+void CardExchange::setDatabase(std::function<QSqlDatabase()> db, const foundation::db::QueryTemplates* templates)
+{
+    db_ = std::move(db);
+    templates_ = templates;
+}
+
+void CardExchange::log(const QString& line) const
+{
+    if (log_)
+        log_(line);
+}
+
+// Card numbers --------------------------------------------------------------------------------
+
+namespace {
+
+// LastCardNumber as a place to go on from: a value outside the numbers starts afresh.
+qint32 lastNumber(const model::TableState& table)
+{
+    const qint32 last = table.LastCardNumber;
+    return last >= 0 && last <= kMaxCardNumber ? last : 0;
+}
+
+qint64 numbersInUse(const model::TableState& table)
+{
+    qint64 used = 0;
+    for (const auto& entry : table.Cards.All())
+        if (entry.first >= 1 && entry.first <= kMaxCardNumber)
+            ++used;
+    return used;
+}
+
+} // namespace
+
+qint32 CardExchange::AllocateCardNumber()
+{
+    qint32 number = lastNumber(table_);
+    // One round over all numbers at most.
+    for (qint32 tries = 0; tries < kMaxCardNumber; ++tries) {
+        number = number >= kMaxCardNumber ? 1 : number + 1;
+        if (!table_.Cards.Contains(number)) {
+            table_.LastCardNumber = number;
+            return number;
+        }
+    }
+    log(QStringLiteral("AllocateCardNumber: every card number is in use"));
+    return 0;
+}
+
+qint32 CardExchange::AllocateCardNumbers(qint64 n)
+{
+    if (n == 0)
+        return 0;
+    const qint64 freeNumbers = kMaxCardNumber - numbersInUse(table_);
+    if (n < 0 || n > freeNumbers) {
+        log(QStringLiteral("AllocateCardNumbers refused: ") + QString::number(n) + QStringLiteral(" numbers asked, ")
+            + QString::number(freeNumbers) + QStringLiteral(" free"));
+        return 0;
+    }
+    qint64 start = qint64(lastNumber(table_)) + 1;
+    int wraps = 0;
+    for (;;) {
+        if (start + n - 1 > kMaxCardNumber) {
+            // A second wrap means every place was tried.
+            if (++wraps > 1)
+                break;
+            start = start + n - (kMaxCardNumber + 1);
+            // A long block that would pass the end again starts at the beginning.
+            if (start < 1 || start + n - 1 > kMaxCardNumber)
+                start = 1;
+        }
+        qint64 offset = 0;
+        while (offset < n && !table_.Cards.Contains(qint32(start + offset)))
+            ++offset;
+        if (offset == n) {
+            table_.LastCardNumber = qint32(start + n - 1);
+            return qint32(start);
+        }
+        start = start + offset + 1;
+    }
+    log(QStringLiteral("AllocateCardNumbers refused: no ") + QString::number(n)
+        + QStringLiteral(" consecutive card numbers are free"));
+    return 0;
+}
+
+bool CardExchange::connectionOpen(int connection) const
+{
+    return connection == 0 ? links_.connected() : links_.isConnected(connection);
+}
+
+bool CardExchange::waitRound(int connection)
+{
+    if (pump)
+        return pump(connection, waitStepMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, waitStepMs);
+    if (QCoreApplication::instance() == nullptr)
+        QThread::msleep(waitStepMs);
+    return connectionOpen(connection);
+}
+
+qint32 CardExchange::GetNewCardNumber()
+{
+    if (!links_.connected())
+        return AllocateCardNumber();
+    CardNumberReply = 0;
+    links_.clientSend(QStringLiteral("=GETCARDNUMBER"));
+    QDeadlineTimer deadline(waitLimitMs);
+    while (CardNumberReply == 0) {
+        if (deadline.hasExpired() || !waitRound(0))
+            break;
+    }
+    const qint32 reply = CardNumberReply;
+    if (reply < 1 || reply > kMaxCardNumber) {
+        log(QStringLiteral("GetNewCardNumber: no card number from the host"));
+        return 0;
+    }
+    table_.LastCardNumber = reply;
+    return reply;
+}
+
+qint32 CardExchange::GetNewCardNumbers(qint64 n)
+{
+    if (!links_.connected())
+        return AllocateCardNumbers(n);
+    if (n == 0)
+        return 0;
+    CardNumbersReply.clear();
+    cardNumbersReplied = false;
+    links_.clientSend(QStringLiteral("=GETCARDNUMBERS;N=") + QString::number(n));
+    QDeadlineTimer deadline(waitLimitMs);
+    while (!cardNumbersReplied) {
+        if (deadline.hasExpired() || !waitRound(0))
+            break;
+    }
+    const auto first = proto::parseInt32(CardNumbersReply);
+    if (!cardNumbersReplied || !first || *first < 1 || n < 1 || *first + n - 1 > kMaxCardNumber) {
+        log(QStringLiteral("GetNewCardNumbers: no block of ") + QString::number(n)
+            + QStringLiteral(" card numbers from the host"));
+        return 0;
+    }
+    table_.LastCardNumber = qint32(*first + n - 1);
+    return *first;
+}
+
+// Card records --------------------------------------------------------------------------------
+
+QList<qint32> CardExchange::parseIds(const QString& list) const
+{
+    QList<qint32> ids;
+    if (list.isEmpty())
+        return ids;
+    for (const QString& item : list.split(u',')) {
+        const auto id = proto::parseInt32(QStringView(item).trimmed());
+        if (!id) {
+            log(QStringLiteral("Card id skipped, not a number: ") + item.left(80));
+            continue;
+        }
+        if (*id != 0)
+            ids.append(*id);
+    }
+    return ids;
+}
+
+QSet<qint32> CardExchange::readDatabase(const QList<qint32>& ids)
+{
+    QSet<qint32> found;
+    if (!db_ || !templates_ || ids.isEmpty())
+        return found;
+    QSqlDatabase db = db_();
+    if (!db.isOpen())
+        return found;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerQuery) {
+        QList<qint64> chunk;
+        for (qint32 id : ids.mid(from, kIdsPerQuery))
+            chunk.append(id);
+        QSqlQuery q(db);
+        if (!q.exec(templates_->CardsByIdSql(chunk)))
+            continue; // counts as if the database held none of them
+        while (q.next()) {
+            if (q.record().count() < 21)
+                break;
+            const auto col = [&q](int c) { return q.value(c).isNull() ? QString() : q.value(c).toString(); };
+            bool ok = false;
+            const qint32 id = q.value(0).toInt(&ok);
+            if (!ok || id == 0)
+                continue;
+            foundation::CardInfo info;
+            info.CardID = id;
+            info.CardTitle = col(1);
+            info.CardSetName = col(2);
+            info.version = col(3);
+            info.ColorCode = col(4);
+            info.CastingCost = col(5);
+            info.Power = col(6);
+            info.Toughness = col(7);
+            info.RulesText = col(8);
+            info.FlavorText = col(9);
+            info.OracleText = col(10);
+            info.TournClassic = col(11);
+            info.TournBlock = col(12);
+            info.TournExtended = col(13);
+            info.TournStandard = col(14);
+            info.TournLegacy = col(15);
+            info.SmallImagePath = col(16);
+            info.LargeImagePath = col(17);
+            info.RarityCode = col(18);
+            info.SpellTypeName = col(19);
+            info.CreatureClassName = col(20);
+            info.origin = foundation::CardOrigin::Database;
+            cache_.CacheCardInfo(info);
+            found.insert(id);
+        }
+    }
+    return found;
+}
+
+void CardExchange::LoadCardInfo(const QString& ids, int seat)
+{
+    QList<qint32> wanted;
+    for (qint32 id : parseIds(ids))
+        if (!wanted.contains(id) && !cache_.IsCardInfoCached(id))
+            wanted.append(id);
+    if (wanted.isEmpty())
+        return;
+
+    const QSet<qint32> read = readDatabase(wanted);
+    wanted.removeIf([&read](qint32 id) { return read.contains(id); });
+    if (wanted.isEmpty())
+        return;
+
+    QStringList text;
+    for (qint32 id : wanted)
+        text << QString::number(id);
+    const QString request = QStringLiteral("=GETCARDINFO;DATA=") + text.join(u',');
+
+    int asked = -1;
+    if (links_.connected()) {
+        links_.clientSend(request);
+        asked = 0;
+    } else if (links_.serving() && seat != table_.LocalSeat) {
+        const model::PlayerSeat* p = table_.Player(seat);
+        if (p && p->tcpClient >= 1 && links_.isConnected(p->tcpClient)) {
+            links_.serverSend(p->tcpClient, request, false);
+            asked = p->tcpClient;
+        }
+    }
+    if (asked < 0)
+        return;
+
+    QDeadlineTimer deadline(waitLimitMs);
+    for (;;) {
+        wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
+        if (wanted.isEmpty())
+            return;
+        if (deadline.hasExpired()) {
+            log(QStringLiteral("Card records not received in time: ") + text.join(u','));
+            return;
+        }
+        if (!waitRound(asked)) {
+            wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
+            if (!wanted.isEmpty())
+                log(QStringLiteral("Card records not received, the connection closed"));
+            return;
+        }
+    }
+}
+
+void CardExchange::ExecuteGetCardInfo(const QString& data, proto::Origin origin)
+{
+    QStringList records;
+    for (qint32 id : parseIds(data)) {
+        if (const foundation::CardInfoPtr record = cache_.find(id))
+            records << DRecord(*record);
+    }
+    // One message per record; an answer without records is one empty message.
+    if (records.isEmpty())
+        records << QString();
+    const int to = origin.value_or(proto::kFromServer);
+    for (const QString& record : records) {
+        if (to < 0)
+            links_.clientSend(record);
+        else
+            links_.serverSend(to, record, false);
+    }
+}
+
+void CardExchange::RemoveUnneededCardInfos(const QSet<qint32>& tokenIds)
+{
+    QSet<qint32> keep = tokenIds;
+    for (const auto& entry : table_.Cards.All())
+        if (entry.second)
+            keep.insert(entry.second->GetID());
+    cache_.trim(keep);
+}
+
+} // namespace tavik::session::exchange
