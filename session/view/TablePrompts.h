@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,22 @@ public:
                                  Answer answer) = 0;
     virtual void chooseSaveFile(const QString& title, FileAnswer answer) = 0;
     virtual void chooseLoadFile(const QString& title, FileAnswer answer) = 0;
+
+    // Leaving the host as a player: give the seat up (Yes), keep it (No) or stay (Cancel)?
+    // Without a window the seat is kept.
+    enum class LeaveMode { Yes, No, Cancel };
+    virtual void askLeaveMode(std::function<void(LeaveMode)> answer)
+    {
+        if (answer)
+            answer(LeaveMode::No);
+    }
+    // A notice about something the user started (a numbered text with its arguments); never a
+    // question. Without a window nothing is shown.
+    virtual void notify(int textId, const QStringList& args)
+    {
+        (void)textId;
+        (void)args;
+    }
 };
 
 } // namespace tavik::session::view
