@@ -1,0 +1,138 @@
+#pragma once
+
+#include "session/net/ServerInfoFile.h"
+#include "session/net/TimerSuspend.h"
+#include "session/view/TablePrompts.h"
+
+#include "platform/HttpGet.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace tavik::foundation {
+class Features;
+}
+namespace tavik::session::apply {
+class TableCore;
+}
+
+namespace tavik::session::net {
+
+class SessionNet;
+class SessionTicker;
+
+// Hosting and joining as the table's menus start them: start and stop hosting, connect, leave,
+// the client's close, the table reset, kicks and the status texts. Connecting and leaving are
+// continuations: they return at once and report through a callback; every wait for a peer has
+// its time limit.
+class SessionControl : public QObject {
+public:
+    static constexpr int kSeatReplyLimitMs = 30000;
+    static constexpr int kGiveUpStepLimitMs = 10000;
+    static constexpr int kPortSearchSpan = 5000;
+
+    struct Settings {
+        QString localIp;              // LocalIP
+        QString localPort;            // LocalPort: the stored port
+        QString startPort;            // "-STARTPORT"
+        QString gamePassword;         // the game password in force
+        QString serverPass;           // ServerPass
+        bool checkPublicIP = false;   // CheckPublicIP
+        QString ipAddressSite;        // IPAddressSite; empty: no lookup
+        int disconnectSetting = 4;    // DisconnectSetting: 1 do not ask, 2 give the seat up
+        int spectatorMode = 0;        // SpectatorMode: nonzero joins as spectator, -1 sits as spectator 0
+        QString dataFolder;           // the program folder: the server information files
+    };
+
+    // What the window or the tool provides; empty hooks are skipped.
+    struct Hooks {
+        // Stores a setting value ("IP", "PORT", "Password", "SpectatorMode", "LocalIP", "LocalPort").
+        std::function<void(const QString& name, const QString& value)> store;
+        // Reloads the token cards (which empties the card-record cache).
+        std::function<void()> reloadTokens;
+        // The status text changed (status box and caption).
+        std::function<void(const QString& text)> status;
+        // The play area in pixels for the status text.
+        std::function<QSize()> playAreaPixels;
+    };
+
+    SessionControl(SessionNet& net, apply::TableCore& core, SessionTicker& ticker, foundation::Features* features,
+                   view::TablePrompts* prompts, QObject* parent = nullptr);
+
+    Settings settings;
+    Hooks hooks;
+    // The next start of hosting shows no dialog (-SERVE, a loaded saved game).
+    bool silentStart = false;
+    // The time limits of the waits (tests shorten them).
+    int seatReplyLimitMs = kSeatReplyLimitMs;
+    int giveUpStepLimitMs = kGiveUpStepLimitMs;
+    // The public address, empty until a lookup found one.
+    QString publicAddress;
+    bool connecting() const { return connecting_; }
+
+    // Start hosting; false when this instance does not listen afterwards.
+    bool startHosting();
+    void stopHosting();
+    bool hosting() const;
+    quint16 listeningPort() const;
+    // The listening address as the server information file shows it.
+    QString listeningAddress() const;
+
+    // Joins a host; done(true) once a seat was obtained, done(false) after a failure (9003).
+    void connectTo(const QString& address, quint16 port, const QString& password, int spectatorMode,
+                   std::function<void(bool)> done = {});
+    // Leaves the host; done(false) when the user cancelled or nothing was connected.
+    void leave(std::function<void(bool)> done = {});
+    // The client's close: the connection ends and the local user sits alone again.
+    void tcpClientClose();
+    void resetTable();
+    void kick(qint16 seat);
+
+    // Seat switches of the local user (player to spectator and back): sent to the host, or
+    // performed here with origin -5 while not connected or hosting.
+    void becomeSpectator(qint16 seat);
+    void becomePlayer();
+
+    // The public address lookup and the .svi file (the timer's duty after hosting started).
+    void servingStartedDuty();
+    // The .rsi file (the timer's refresh duty).
+    void writeRefreshFile();
+    bool writeServerInfoFile(bool refresh);
+
+    QString statusText(bool minimized = false) const;
+    void updateStatusCaption();
+    // The server status lines, handed to every table log.
+    QString serverStatusText() const;
+    void showServerStatus();
+
+private:
+    bool listenOn(quint16 port);
+    void logText(int id, const QStringList& args, bool sound);
+    QString ownSeatRequest(const QString& word) const;
+    void finishConnect(bool ok);
+    void waitFor(std::function<bool()> condition, int limitMs, std::function<void(bool)> then);
+
+    SessionNet& net_;
+    apply::TableCore& core_;
+    SessionTicker& ticker_;
+    foundation::Features* features_;
+    view::TablePrompts* prompts_;
+    platform::HttpGet http_;
+    bool connecting_ = false;
+    std::function<void(bool)> connectDone_;
+    QTimer* connectWait_ = nullptr;
+    QElapsedTimer connectClock_;
+    SuspendGuard* connectHold_ = nullptr;
+    int lookupGeneration_ = 0;
+    quint16 lastListenPort_ = 0;
+    QString lastAddress_;
+    quint16 lastPort_ = 0;
+};
+
+} // namespace tavik::session::net
