@@ -1,5 +1,7 @@
 #include "lookfeel/Localize.h"
 
+#include "foundation/text/WholeNumber.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSlider>
@@ -187,16 +189,7 @@ QString captionOf(const QWidget* widget)
 
 std::optional<int> captionNumber(const QString& text)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(rounded);
+    return foundation::wholeNumber(text);
 }
 
 void LocalizeForm(QWidget* window, const TextLookup& lookup)

@@ -1,10 +1,5 @@
 #include "foundation/lang/TextRender.h"
 
-#include <QLocale>
-
-#include <cmath>
-#include <limits>
-
 namespace tavik::foundation::lang {
 
 QString substitute(QString text, const QStringList& args)
@@ -22,20 +17,6 @@ QString substitute(QString text, const QStringList& args)
     text.replace(QStringLiteral("<T>"), QStringLiteral("\t"));
     text.replace(QStringLiteral("<CL>"), QStringLiteral("\r\n"));
     return text;
-}
-
-std::optional<int> wholeNumber(const QString& text)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(rounded);
 }
 
 } // namespace tavik::foundation::lang

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/text/WholeNumber.h"
+
 #include <optional>
 
 namespace tavik::foundation::lang {
@@ -17,8 +19,6 @@ inline constexpr qsizetype kMaxRenderedLength = 65536;
 // Substitution stops at the argument that would take the text beyond kMaxRenderedLength.
 QString substitute(QString text, const QStringList& args);
 
-// A text that reads as a number (C locale, outer spaces allowed), as a whole number rounded half
-// to even; nullopt for anything else or a value outside int.
-std::optional<int> wholeNumber(const QString& text);
+using foundation::wholeNumber;
 
 } // namespace tavik::foundation::lang
