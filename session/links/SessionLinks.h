@@ -11,6 +11,10 @@ class CardExchange;
 class ImageExchange;
 } // namespace tavik::session::exchange
 
+namespace tavik::session::admin {
+class AdminCommands;
+}
+
 namespace tavik::session::links {
 
 // The network side as the dispatcher sees it: whether this machine hosts or is a client, the
@@ -51,6 +55,8 @@ public:
     // The card-record, card-number and picture exchange of the session; none where not bound.
     exchange::CardExchange* cardExchange = nullptr;
     exchange::ImageExchange* imageExchange = nullptr;
+    // The administration commands and ban list of the session; none where not bound.
+    admin::AdminCommands* adminCommands = nullptr;
 };
 
 } // namespace tavik::session::links
