@@ -89,6 +89,9 @@ public:
     bool replaying = false;
     // Set while this machine connects to a host or starts hosting.
     bool Connecting = false;
+    // Set when this machine's player seat was taken back after a lost connection (RECONNECTED);
+    // the deck chosen before joining is then not loaded into it.
+    bool ClientReconnected = false;
 
     void SetTurnNumber(qint16 nb) { TurnNumber = nb; }
     // EndOfTurnFlags + eot; a sum outside 16 bits leaves the flags unchanged and returns false.
