@@ -171,11 +171,12 @@ void SessionTicker::deferredDeckLoad()
 {
     if (loadDelay_ <= 15 || !offlineDeckLoaded)
         return;
-    if (connectSucceeded && !clientReconnected) {
+    bool& reconnected = core_.table.ClientReconnected;
+    if (connectSucceeded && !reconnected) {
         if (hooks.deferredDeckLoad)
             hooks.deferredDeckLoad();
         connectSucceeded = false;
-        clientReconnected = false;
+        reconnected = false;
     }
     loadDelay_ = 0;
 }

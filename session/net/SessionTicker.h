@@ -67,8 +67,7 @@ public:
     bool servingStarted = false;   // ServingStarted
     bool reopenDE = false;         // ReopenDE
     bool connectSucceeded = false; // ConnectSucceeded
-    bool offlineDeckLoaded = false;
-    bool clientReconnected = false;
+    bool offlineDeckLoaded = false; // ClientReconnected is the table's flag
     // Extra instances still to start (-INSTANCES n leaves n - 1).
     int instancesToStart = 0;
 

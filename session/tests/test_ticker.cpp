@@ -243,7 +243,7 @@ TEST_F(Ticker, TheDeferredDeckLoadWaitsSixteenTicksAndSkipsATakenBackSeat)
     EXPECT_EQ(ticker.loadDelay(), 0);
 
     ticker.connectSucceeded = true;
-    ticker.clientReconnected = true;
+    t.table.ClientReconnected = true;
     ticks(16);
     EXPECT_EQ(loads, 1);
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "session/apply/ApplyCall.h"
+#include "session/net/SeatExchange.h"
+
+#include <QString>
+
+namespace tavik::foundation {
+class Features;
+}
+namespace tavik::session::model {
+class TableState;
+}
+namespace tavik::session::net {
+class SessionNet;
+}
+
+namespace tavik::session::apply {
+
+class TableCore;
+struct SeatSpace;
+
+// ReconnectPlayer: a kept seat is bound to a connection again (0 on a client, the peer on the
+// host); its name is shown without the disconnected mark, the shared play area is counted again,
+// text 9025 is logged and ClientReconnected is set.
+void ReconnectPlayer(TableCore& core, SeatSpace& space, qint64 seat, qint16 connection, qint32 areaWidth);
+
+// ToggleSpectatorSeat: a shown seat area is hidden (its cards back into its library, text 9017),
+// a hidden one shown (text 9014).
+void ToggleSpectatorSeat(TableCore& core, qint64 seat);
+
+// The seat a player's request takes back: the first seat, in index order, that matches by id, or
+// by name unless it is the host's own seat, and whose connection was lost; -1 when none. Matching
+// seats that still have a connection are passed over.
+qint64 SeatToTakeBack(const model::TableState& table, const QString& id, const QString& name);
+
+ApplyResult applyReconnected(ApplyCall& call); // RECONNECTED
+ApplyResult applySpectator(ApplyCall& call);   // SPECTATOR
+
+// The host's seat exchange with the taking back of kept seats: a player request that matches a
+// disconnected seat gets that seat, its whole state (its own seat included) and RECONNECTED,
+// which also announces it to the others. Everything else goes to the connection code's exchange.
+class TakeBackExchange final : public net::SeatExchange {
+public:
+    TakeBackExchange(net::SessionNet& net, TableCore& core, foundation::Features* features);
+    // Puts this exchange in front of the connection code's one.
+    void install();
+
+    SeatSpace& seatSpace() override;
+    ApplyResult authenticate(ApplyCall& call) override;
+    ApplyResult seatRequest(ApplyCall& call, bool spectator) override;
+    ApplyResult seatReply(ApplyCall& call, bool spectator) override;
+
+private:
+    ApplyResult takeBack(ApplyCall& call, int connection, qint64 seat);
+
+    net::SessionNet& net_;
+    TableCore& core_;
+    foundation::Features* features_;
+};
+
+} // namespace tavik::session::apply
