@@ -215,7 +215,11 @@ TEST_F(DispatchTest, EveryCommandWordFollowsItsAfterRule)
         EXPECT_FALSE(t.run(text));
         EXPECT_EQ(t.view.textIds().contains(8061), false);
         EXPECT_EQ(t.links.sentTo(text).size(), forwardedWord ? 1 : 0);
-        EXPECT_EQ(t.dealer.calls.size(), dealerSees ? 1 : 0);
+        // Messages the applier itself dispatches (a turn's UNSTATEALL, an answer) reach the dealer too.
+        qsizetype seen = 0;
+        for (const auto& call : t.dealer.calls)
+            seen += call.raw == text ? 1 : 0;
+        EXPECT_EQ(seen, dealerSees ? 1 : 0);
         EXPECT_TRUE(t.log.filter(QStringLiteral("Malformed")).isEmpty()) << t.log.join(u'\n').toStdString();
     };
     for (const QString& w : forwarded)
