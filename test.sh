@@ -7,3 +7,6 @@ scripts/build.sh -DTAVIK_WERROR=ON -DTAVIK_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 300
+# The session fuzz target, built with clang and the sanitizers in its own folder, for a bounded time.
+cd ..
+tests/fuzz/run-fuzz.sh

@@ -1,0 +1,116 @@
+#include "FuzzTables.h"
+
+#include "session/apply/TableTexts.h"
+#include "session/dispatch/TableStack.h"
+#include "session/links/Dealer.h"
+#include "session/links/FakeSessionLinks.h"
+#include "session/model/CardInfoProvider.h"
+#include "session/model/Rng.h"
+#include "session/model/TableState.h"
+#include "session/proto/Framer.h"
+#include "session/proto/Origin.h"
+#include "session/proto/Wire.h"
+#include "session/view/NullView.h"
+
+#include "foundation/ScreenScale.h"
+#include "foundation/TableServices.h"
+#include "foundation/Texts.h"
+#include "foundation/cards/CardInfoCache.h"
+#include "foundation/features/FeatureFlags.h"
+#include "platform/Clock.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tavik::fuzz {
+
+namespace {
+
+constexpr int kSeatedConnection = 1;
+constexpr int kSeatlessConnection = 2;
+
+// One machine with a table of three seats, a few cards in zones and in play, and a view that
+// declines every question.
+struct Machine {
+    foundation::ScreenScale screen;
+    session::model::MemoryCardInfoProvider traits;
+    session::model::ScriptedRng rng;
+    session::model::TableState table{screen, traits, rng};
+    session::view::NullView view{foundation::LogLine()};
+    session::links::FakeSessionLinks links;
+    session::links::NullDealer dealer;
+    foundation::PlainTexts plain;
+    session::apply::PlainTableTexts texts{plain};
+    foundation::FeatureFlags flags;
+    platform::Clock clock;
+    foundation::NullTableServices nullServices{foundation::LogLine()};
+    foundation::CardInfoCache records{nullServices};
+    session::dispatch::TableStack stack{
+        {table, view, view, links, dealer, texts, plain, flags, clock, foundation::LogLine(), &records, nullptr}};
+
+    explicit Machine(bool host)
+    {
+        flags.extendTo(32);
+        links.keepSent = false;
+        stack.core.handlers.prompts = &view;
+        for (int s = 0; s < 3; ++s) {
+            if (auto* p = table.LoadPlayer(s))
+                p->Name = QStringLiteral("Player %1").arg(s + 1);
+        }
+        table.LocalSeat = 0;
+        if (host) {
+            links.isServing = true;
+            links.addConnection(kSeatedConnection);
+            links.addConnection(kSeatlessConnection);
+            table.Player(1)->tcpClient = kSeatedConnection;
+        } else {
+            links.isClient = true;
+        }
+        for (qint32 n = 1; n <= 6; ++n) {
+            const qint16 owner = static_cast<qint16>(n % 3);
+            auto card = std::make_shared<session::model::Card>(1000 + n, n, owner, &traits);
+            card->Controller = owner;
+            table.Cards.Add(card);
+            if (n <= 3)
+                table.Player(owner)->Library->AddCard(card);
+            else
+                stack.core.PlayPush(card, 3000 * n, 3000, 0);
+        }
+    }
+};
+
+QStringList frames(const std::uint8_t* data, std::size_t size)
+{
+    session::proto::Framer framer(session::proto::kFrameCapAfterAuth);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // A last message without its NUL is complete as well.
+    const auto result = framer.feed(bytes + QByteArray(1, '\0'));
+    QStringList out;
+    for (const QByteArray& frame : result.messages)
+        out.append(session::proto::decodeFrame(frame));
+    return out;
+}
+
+} // namespace
+
+void dispatchInput(const std::uint8_t* data, std::size_t size)
+{
+    const QStringList messages = frames(data, size);
+    if (messages.isEmpty())
+        return;
+    {
+        Machine host(true);
+        host.stack.dispatcher.executeBlock(messages, kSeatedConnection);
+    }
+    {
+        Machine host(true);
+        host.stack.dispatcher.executeBlock(messages, kSeatlessConnection);
+    }
+    {
+        Machine client(false);
+        client.stack.dispatcher.executeBlock(messages, session::proto::kFromServer);
+    }
+}
+
+} // namespace tavik::fuzz
