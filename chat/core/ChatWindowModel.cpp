@@ -50,16 +50,20 @@ bool ChatWindowModel::removeNick(const QString& nick)
 
 void ChatWindowModel::addEntry(const NickEntry& entry)
 {
-    m_nicks.append(entry);
-    sortNicks();
+    // The list stays sorted: insert after the last entry whose key is not greater.
+    const auto at = std::upper_bound(m_nicks.begin(), m_nicks.end(), entry, [](const NickEntry& a, const NickEntry& b) {
+        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    });
+    m_nicks.insert(at, entry);
+    nicksDirty = true;
 }
 
 void ChatWindowModel::replaceEntry(int at, const NickEntry& entry)
 {
     if (at < 0 || at >= m_nicks.size())
         return;
-    m_nicks[at] = entry;
-    sortNicks();
+    m_nicks.removeAt(at);
+    addEntry(entry);
 }
 
 void ChatWindowModel::clearNicks()
@@ -67,14 +71,6 @@ void ChatWindowModel::clearNicks()
     if (!m_nicks.isEmpty())
         nicksDirty = true;
     m_nicks.clear();
-}
-
-void ChatWindowModel::sortNicks()
-{
-    std::stable_sort(m_nicks.begin(), m_nicks.end(), [](const NickEntry& a, const NickEntry& b) {
-        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
-    });
-    nicksDirty = true;
 }
 
 QString ChatWindowModel::dump() const

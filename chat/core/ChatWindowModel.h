@@ -67,7 +67,6 @@ public:
     QString dump() const;
 
 private:
-    void sortNicks();
     QList<NickEntry> m_nicks;
 };
 
