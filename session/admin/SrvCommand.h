@@ -1,0 +1,13 @@
+#pragma once
+
+#include "session/apply/ApplyCall.h"
+
+namespace tavik::session::admin {
+
+// The SRVCOMMAND entry of the dispatcher. Never forwarded. On a client, the host's
+// "VALUE=DISCONNECTED" shows its T field in the table log with sound. Everywhere else the VALUE
+// goes to the session's administration commands: a local action as the own user's command, a
+// connection's as that connection's, with the link rules for connections that hold no seat.
+apply::ApplyResult applySrvCommand(apply::ApplyCall& call);
+
+} // namespace tavik::session::admin
