@@ -1,5 +1,8 @@
 #include "session/dispatch/Keywords.h"
 
+#include "session/apply/SeatLoading.h"
+#include "session/net/SeatExchange.h"
+
 #include "session/apply/handlers/Handlers.h"
 
 #include <QStringView>
@@ -16,20 +19,20 @@ constexpr const char* kSeatI = "I:p";
 
 constexpr Keyword kTable[] = {
     // Seats and connection
-    {u"AUTHENTICATE", nullptr, After::N, true, "", "I:i"},
-    {u"GETPLAYERINDEX", nullptr, After::E, false, "", ""},
-    {u"GETSPECTATORINDEX", nullptr, After::E, false, "", ""},
-    {u"GOTPLAYERINDEX", nullptr, After::E, true, "", "I:i"},
-    {u"GOTSPECTATORINDEX", nullptr, After::E, true, "", "I:i"},
+    {u"AUTHENTICATE", net::applyAuthenticate, After::N, true, "", "I:i"},
+    {u"GETPLAYERINDEX", net::applyGetPlayerIndex, After::E, false, "", ""},
+    {u"GETSPECTATORINDEX", net::applyGetSpectatorIndex, After::E, false, "", ""},
+    {u"GOTPLAYERINDEX", net::applyGotPlayerIndex, After::E, true, "", "I:i"},
+    {u"GOTSPECTATORINDEX", net::applyGotSpectatorIndex, After::E, true, "", "I:i"},
     {u"GETPLAYERINDEXSWITCH", nullptr, After::E, false, "", ""},
     {u"GOTPLAYERINDEXSWITCH", nullptr, After::E, true, "", "I:i"},
     {u"GETSPECTATORINDEXSWITCH", nullptr, After::E, false, "", ""},
     {u"GOTSPECTATORINDEXSWITCH", nullptr, After::E, true, "", "I:i"},
-    {u"LOADPLAYER", nullptr, After::N, true, "", kSeatI},
-    {u"LOADSPECTATOR", nullptr, After::N, true, "", "I:s"},
-    {u"UNLOADPLAYER", nullptr, After::F, false, "I", kSeatI},
-    {u"UNLOADSPECTATOR", nullptr, After::F, false, "I~", "I:s"},
-    {u"DISCONNECTED", nullptr, After::F, true, "", kSeatI},
+    {u"LOADPLAYER", a::applyLoadPlayer, After::N, true, "", kSeatI},
+    {u"LOADSPECTATOR", a::applyLoadSpectator, After::N, true, "", "I:s"},
+    {u"UNLOADPLAYER", a::applyUnloadPlayer, After::F, false, "I", kSeatI},
+    {u"UNLOADSPECTATOR", a::applyUnloadSpectator, After::F, false, "I~", "I:s"},
+    {u"DISCONNECTED", a::applyDisconnected, After::F, true, "", kSeatI},
     {u"RECONNECTED", nullptr, After::F, true, "", kSeatI},
     {u"SPECTATOR", nullptr, After::F, false, "", "I:i"},
     {u"SETPLAYERNAME", a::applySetPlayerName, After::F, false, "I", kSeatI},
