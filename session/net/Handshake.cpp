@@ -81,10 +81,12 @@ apply::ApplyResult SessionNet::authenticate(apply::ApplyCall& call)
     const QString cr = f.value(QStringLiteral("CR"));
     serverAuthenticated = cr == ownChallenge && security_.CheckServerResponse(sr, ownChallenge, f.value(QStringLiteral("SC")));
     if (serverAuthenticated) {
+        // The view learns the host's resolution; the request still states this session's own
+        // width, which the host checks.
         if (const auto width = proto::parseInt32(f.value(QStringLiteral("RESWIDTH"))); width && *width > 0) {
-            virtualWidth = *width;
-            if (onVirtualWidth)
-                onVirtualWidth(virtualWidth);
+            hostResWidth = *width;
+            if (onVirtualWidth && *width != virtualWidth)
+                onVirtualWidth(*width);
         }
         client_.send(seatRequestText());
     } else {

@@ -175,6 +175,24 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
         p->socket->flush();
 }
 
+void HostServer::serverSendBatch(int connection, const QStringList& messages, bool yield)
+{
+    Peer* p = peer(connection);
+    if (!p || !p->isOpen())
+        return;
+    QByteArray bytes;
+    for (const QString& m : messages) {
+        bytes += proto::encodeFrame(m);
+        p->sentCount += m.size();
+        if (hooks.wire)
+            hooks.wire(connection, true, mask_.apply(m));
+    }
+    p->sentCount += messages.isEmpty() ? 0 : messages.size() - 1;
+    p->socket->write(bytes);
+    if (yield)
+        p->socket->flush();
+}
+
 int HostServer::chooseIndex()
 {
     for (int i = 1; i <= socketCount_; ++i) {

@@ -67,6 +67,8 @@ public:
     // Sends the message and its NUL when the connection is open; yield flushes the socket's
     // write buffer (the order on the wire stays, no event runs).
     void serverSend(int connection, const QString& message, bool yield);
+    // Several messages in one write (each with its NUL), as one send.
+    void serverSendBatch(int connection, const QStringList& messages, bool yield);
     // Logs "Connect failed: ..." with the reason and runs the close handling.
     void disconnectClient(int connection, const QString& reason);
 

@@ -30,6 +30,11 @@ QString esc(const QString& t)
 
 QString SessionNet::joinBatch(qint64 seat, bool spectator) const
 {
+    return joinMessages(seat, spectator).join(QChar(0));
+}
+
+QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
+{
     const model::TableState& t = core_->table;
     QStringList batch;
     // Seats.
@@ -125,13 +130,14 @@ QString SessionNet::joinBatch(qint64 seat, bool spectator) const
     batch << QStringLiteral("=SETACTIVEPLAYER;I=") + num(t.ActivePlayer);
     batch << QStringLiteral("=PHASE;I=") + num(t.PhaseIndex);
     batch << QStringLiteral("=COMBAT;I=") + num(t.CombatIndex);
-    return batch.join(QChar(0));
+    return batch;
 }
 
 QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, const proto::MessageFields& request)
 {
     model::TableState& t = core_->table;
-    host_.serverSend(connection, joinBatch(seat, spectator) + QChar(0), true);
+    // One send; the batch ends with an empty message.
+    host_.serverSendBatch(connection, joinMessages(seat, spectator) << QString(), true);
 
     const QString ver = requestVersion(request);
     const QString name = spectator ? (t.Spectator(seat) ? t.Spectator(seat)->Name : QString())

@@ -228,6 +228,8 @@ apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
             t.Player(f.I)->CVersion = ownVersion;
         }
         apply::UpdatePlayAreaSize(*core_, space_);
+        // The batch that follows restores the table; its turn commands start nothing.
+        t.replaying = true;
     }
     if (spectator)
         spectatorSeatReply = f.I;

@@ -58,7 +58,17 @@ void SessionNet::bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, 
             features_->ApplyLowestVersion(QString(), false, std::nullopt);
     };
     host_.hooks.dispatch = [this](int c, const QString& m) { return dispatcher_->execute(m, c); };
-    client_.hooks.dispatch = [this](const QString& m) { return dispatcher_->execute(m, proto::kFromServer); };
+    client_.hooks.dispatch = [this](const QString& m) {
+        ++clientDepth_;
+        const bool stop = dispatcher_->execute(m, proto::kFromServer);
+        --clientDepth_;
+        // The join batch is replayed from the granted seat reply to its one SETACTIVEPLAYER (or
+        // its trailing empty message); an empty message inside a nested wait closes nothing.
+        if (core_ && core_->table.replaying && clientDepth_ == 0
+            && (m.isEmpty() || m.startsWith(QStringLiteral("=SETACTIVEPLAYER"))))
+            core_->table.replaying = false;
+        return stop;
+    };
     const auto debugLine = [this](const QString& l) {
         if (core_)
             core_->logText(mask_.apply(l), false);

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -74,6 +75,8 @@ public:
     QString ownVersion = QStringLiteral("1.3.533");
     // The virtual resolution width of this session.
     qint32 virtualWidth = 1152;
+    // The host's virtual resolution width as its handshake announced it (0 before).
+    qint32 hostResWidth = 0;
     bool debug = false;
 
     // Client state.
@@ -107,7 +110,8 @@ public:
     QString uniqueSpectatorName(qint64 seat, const QString& name) const;
     // Sends the newcomer the table as one batch and returns its announcement.
     QString sendJoinState(qint64 seat, int connection, bool spectator, const proto::MessageFields& request);
-    // The batch itself (without sending).
+    // The batch itself (without sending): its messages, and joined by NULs.
+    QStringList joinMessages(qint64 seat, bool spectator) const;
     QString joinBatch(qint64 seat, bool spectator) const;
     QString seatRequestText() const;
     // The request's VER, or the version in force when it is empty.
@@ -129,6 +133,7 @@ private:
     ClientLink client_;
     NetLinks links_;
     apply::SeatSpace space_;
+    int clientDepth_ = 0; // nesting of the client's dispatch
     dispatch::Dispatcher* dispatcher_ = nullptr;
     apply::TableCore* core_ = nullptr;
     foundation::Features* features_ = nullptr;

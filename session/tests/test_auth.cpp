@@ -120,6 +120,7 @@ TEST_F(Auth, APlayerJoinsAndReceivesTheTable)
     EXPECT_TRUE(r.value(2).startsWith(QStringLiteral("=GOTPLAYERINDEX;I=1;WIDTH=")));
     EXPECT_FALSE(r.value(2).contains(QStringLiteral("VER=")));
     EXPECT_TRUE(r.value(3).startsWith(QStringLiteral("=LOADPLAYER;I=0;NAME=Hal;")));
+    EXPECT_FALSE(ann->table.replaying);
     // Both tables hold both seats; the host binds Ann's seat to her connection.
     ASSERT_NE(host.table.Player(1), nullptr);
     EXPECT_EQ(host.table.Player(1)->Name, QStringLiteral("Ann"));
@@ -140,6 +141,8 @@ TEST_F(Auth, ASpectatorIsAnnouncedToThePlayers)
     ASSERT_TRUE(joined(*sam));
     EXPECT_EQ(sam->net.spectatorSeatReply, 0);
     ASSERT_TRUE(waitUntil([&] { return ann->table.Spectator(0) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return received(*sam).contains(QStringLiteral("=COMBAT;I=0")); }));
+    EXPECT_FALSE(sam->table.replaying);
     EXPECT_EQ(ann->table.Spectator(0)->Name, QStringLiteral("Sam"));
     const QStringList r = received(*sam);
     EXPECT_TRUE(r.value(2).startsWith(QStringLiteral("=GOTSPECTATORINDEX;I=0;")));
