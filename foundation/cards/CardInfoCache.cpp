@@ -3,6 +3,8 @@
 #include "foundation/TableServices.h"
 #include "foundation/text/TextHelpers.h"
 
+#include <algorithm>
+
 namespace tavik::foundation {
 
 CardInfoCache::CardInfoCache(TableServices& table)
@@ -44,6 +46,16 @@ void CardInfoCache::CacheCardInfo(const CardInfo& info)
     record->OracleText = RTrimWhite(record->OracleText);
     record->Artist.clear();
     m_entries.insert(info.CardID, std::move(record));
+}
+
+QList<qint32> CardInfoCache::cachedIds() const
+{
+    QList<qint32> ids;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (it.value())
+            ids.append(it.key());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void CardInfoCache::trim(const QSet<qint32>& keep)

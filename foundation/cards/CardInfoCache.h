@@ -3,6 +3,7 @@
 #include "foundation/cards/CardInfo.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -40,6 +41,8 @@ public:
     // Keeps only the given ids.
     void trim(const QSet<qint32>& keep);
     int size() const { return int(m_entries.size()); }
+    // The ids that have a record, in ascending order.
+    QList<qint32> cachedIds() const;
 
 private:
     TableServices& m_table;

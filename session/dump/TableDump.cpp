@@ -1,6 +1,7 @@
 #include "session/dump/TableDump.h"
 
 #include "session/apply/TableCore.h"
+#include "foundation/cards/CardInfoCache.h"
 #include "session/model/TableState.h"
 
 namespace tavik::session::dump {
@@ -113,6 +114,13 @@ QStringList dumpTable(const model::TableState& t, const apply::TableCore* core)
                 items.append(num(item.cardNumber) + (item.faceShown ? QStringLiteral(":face") : QStringLiteral(":back")));
             out << QStringLiteral("handlist %1 [%2]").arg(num(s), items.join(QLatin1Char(',')));
         }
+        // The card records this machine holds (none: no line).
+        QStringList ids;
+        if (core->records)
+            for (qint32 id : core->records->cachedIds())
+                ids.append(num(id));
+        if (!ids.isEmpty())
+            out << QStringLiteral("cached [%1]").arg(ids.join(QLatin1Char(',')));
     }
 
     out << QStringLiteral("[conn]");

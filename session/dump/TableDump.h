@@ -17,7 +17,8 @@ namespace tavik::session::dump {
 //   [shared]  what every machine of a table holds alike: seat records, zones with their cards,
 //             every card, turn and phase;
 //   [local]   what depends on who this machine's user is: LocalSeat, LocalSpectatorSeat,
-//             LastPlayedCard, LastCardNumber, LastCardState and the faces of the hand lists;
+//             LastPlayedCard, LastCardNumber, LastCardState, the faces of the hand lists and the
+//             ids of the cached card records;
 //   [conn]    the connection bindings of the seats.
 // Every tool that shows a table's state uses this one function.
 QStringList dumpTable(const model::TableState& table, const apply::TableCore* core = nullptr);
