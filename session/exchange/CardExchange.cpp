@@ -121,8 +121,9 @@ bool CardExchange::waitRound(int connection)
 {
     if (pump)
         return pump(connection, waitStepMs);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, waitStepMs);
-    if (QCoreApplication::instance() == nullptr)
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, waitStepMs);
+    else
         QThread::msleep(waitStepMs);
     return connectionOpen(connection);
 }

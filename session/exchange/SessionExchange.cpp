@@ -1,0 +1,24 @@
+#include "session/exchange/SessionExchange.h"
+
+#include "session/links/SessionLinks.h"
+
+namespace tavik::session::exchange {
+
+SessionExchange::SessionExchange(const Parts& p)
+    : cards(p.table, p.links, p.cache, p.log)
+    , images(p.table, p.links, p.observer, p.cache, p.pictures, p.missing, p.programFolder, p.log)
+    , links_(p.links)
+{
+    links_.cardExchange = &cards;
+    links_.imageExchange = &images;
+}
+
+SessionExchange::~SessionExchange()
+{
+    if (links_.cardExchange == &cards)
+        links_.cardExchange = nullptr;
+    if (links_.imageExchange == &images)
+        links_.imageExchange = nullptr;
+}
+
+} // namespace tavik::session::exchange
