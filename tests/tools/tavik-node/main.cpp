@@ -2,9 +2,11 @@
 //   tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] [--local]
 //                          [--cards FILE] [--dump FILE|-] [--log FILE|-]
 //   tavik-node host ... / tavik-node join ...   (see HostJoin.cpp)
+//   tavik-node serve ... / tavik-node visit ... (see Session.cpp)
 
 #include "HostJoin.h"
 #include "Replay.h"
+#include "Session.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,6 +18,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
+    if (!args.isEmpty() && (args.first() == QLatin1String("serve") || args.first() == QLatin1String("visit"))) {
+        const bool serve = args.takeFirst() == QLatin1String("serve");
+        return serve ? tavik::tools::runServe(args) : tavik::tools::runVisit(args);
+    }
     if (!args.isEmpty() && (args.first() == QLatin1String("host") || args.first() == QLatin1String("join"))) {
         const bool host = args.takeFirst() == QLatin1String("host");
         return host ? tavik::tools::runHost(args) : tavik::tools::runJoin(args);
