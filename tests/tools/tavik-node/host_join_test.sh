@@ -1,0 +1,53 @@
+#!/bin/bash
+# Two-process loopback run of tavik-node host and join: a player, a spectator and refusals.
+# Usage: host_join_test.sh NODE WORKDIR PORT
+set -u
+NODE=$1; WORK=$2; PORT=$3
+rm -rf "$WORK"; mkdir -p "$WORK/H" "$WORK/A" "$WORK/S" "$WORK/X"; cd "$WORK"
+fail() { echo "FAIL: $*"; kill "$HOST" 2>/dev/null; exit 1; }
+
+"$NODE" host --data H --name Hal --listen 127.0.0.1 --port "$PORT" --password Sesame-71 \
+    --max-player 5 --max-spectator 15 --res 1152 --wire-log host.wire --log host.log < /dev/null > host.out 2>&1 &
+HOST=$!
+for _ in $(seq 50); do grep -q "Listening on port" host.out 2>/dev/null && break; sleep 0.1; done
+grep -q "Listening on port $PORT" host.out || fail "host does not listen"
+
+join() { timeout 20 "$NODE" join --host 127.0.0.1 --port "$PORT" "$@" > /dev/null 2>&1; }
+
+printf 'expect COMBAT I=0 5000\nidle 3000\n' > ann.script
+join --data A --name Ann --password Sesame-71 --script ann.script --wire-log ann.wire --log ann.log &
+ANN=$!
+sleep 1
+printf 'expect COMBAT I=0 5000\n' > sam.script
+join --data S --name Sam --password Sesame-71 --spectator --script sam.script --wire-log sam.wire --log sam.log \
+    || fail "Sam was not seated"
+wait $ANN || fail "Ann was not seated"
+
+grep -qE '^< 0 =AUTHENTICATE;I=0;SR=[0-9a-f]{32}$' ann.wire || fail "no challenge"
+grep -q '^< 0 =AUTHENTICATE;I=2;VER=.*;RESWIDTH=1152;MAXPLAYER=5;MAXSPECTATOR=15;SR=.*;CR=.*;SC=' ann.wire || fail "no I=2"
+grep -q '^< 0 =GOTPLAYERINDEX;I=1;WIDTH=[0-9]*;HEIGHT=[0-9]*$' ann.wire || fail "no seat reply without VER"
+for m in '=LOADPLAYER;I=0;' '=UNLOADPLAYER;I=5' '=SETLIFE;I=0;VALUE=20' '=SETACTIVEPLAYER;I=0' '=COMBAT;I=0' \
+         '=LOADSPECTATOR;I=0;NAME=Sam;.*;MALE=1'; do
+    grep -q "^< 0 $m" ann.wire || fail "Ann missed $m"
+done
+grep -q '^< 0 =GOTSPECTATORINDEX;I=0;.*;VER=' sam.wire || fail "no spectator reply"
+grep -q '^< 0 =LOADPLAYER;I=1;' sam.wire || fail "Sam missed seat 1"
+grep -q '^< 0 =LOADSPECTATOR' sam.wire && fail "Sam got a spectator seat"
+
+refused() { # reason, then join arguments
+    local reason=$1; shift
+    join --data X "$@" --log x.log && fail "joined: $*"
+    grep -qF "reason=$reason" host.log || fail "host did not log: $reason"
+    grep -qF "$reason" x.log || fail "client did not log: $reason"
+}
+refused "Wrong password" --name Bob --password wrong
+refused "Incompatible version 1.1.9 (server has 1.3.533), visit" --name Bob --password Sesame-71 --ver 1.1.9
+refused "Must have resize resolution set to 1152" --name Bob --password Sesame-71 --res 1024
+grep -qF "Reconnecting at Res: 1152" x.log || fail "no reconnection line"
+printf 'send =T;I=5\nidle 300\n' > bot.script
+join --data X --name Bot --raw --script bot.script --log x.log
+grep -qF "reason=Invalid command: T" host.log || fail "raw bot was not dropped"
+
+kill "$HOST"; wait "$HOST" 2>/dev/null
+if grep -l Sesame-71 ./*.wire ./*.log; then fail "a password in a log"; fi
+echo "host and join: ok"
