@@ -4,6 +4,7 @@
 #include "session/net/SeatExchange.h"
 
 #include "session/apply/handlers/Handlers.h"
+#include "session/exchange/ExchangeAppliers.h"
 
 #include <QStringView>
 
@@ -13,6 +14,7 @@ namespace {
 
 using apply::After;
 namespace a = apply;
+namespace x = exchange;
 
 // Checks shared by many words.
 constexpr const char* kSeatI = "I:p";
@@ -94,15 +96,16 @@ constexpr Keyword kTable[] = {
     {u"GIVECARDCONTROLTO", a::applyGiveCardControlTo, After::F, false, "F", "F:p,P:d,S:c"},
     {u"GIVECARDTO", a::applyGiveCardTo, After::F, false, "F", "F:p,P:d,S:c"},
     // Data exchange
-    {u"GETCARDINFO", nullptr, After::E, false, "", ""},
-    {u"D", nullptr, After::E, false, "", "ID:i"},
-    {u"L", nullptr, After::F, false, "", ""},
-    {u"GETCARDNUMBER", nullptr, After::E, false, "", ""},
-    {u"GETCARDNUMBERS", nullptr, After::E, false, "", "N:n"},
-    {u"GOTCARDNUMBER", nullptr, After::N, true, "", "I:c"},
-    {u"GOTCARDNUMBERS", nullptr, After::N, true, "", ""},
-    {u"SENDIMAGE", nullptr, After::F, false, "", kSeatI},
-    {u"IMAGE", nullptr, After::F, false, "I", "I:i"},
+    {u"GETCARDINFO", x::applyGetCardInfo, After::E, false, "", ""},
+    {u"D", x::applyCardRecord, After::E, false, "", "ID:i"},
+    {u"L", x::applyLoadCards, After::F, false, "", ""},
+    {u"GETCARDNUMBER", x::applyGetCardNumber, After::E, false, "", ""},
+    // N is checked by the applier, which answers a refused count with 0.
+    {u"GETCARDNUMBERS", x::applyGetCardNumbers, After::E, false, "", ""},
+    {u"GOTCARDNUMBER", x::applyGotCardNumber, After::N, true, "", "I:c"},
+    {u"GOTCARDNUMBERS", x::applyGotCardNumbers, After::N, true, "", ""},
+    {u"SENDIMAGE", x::applySendImage, After::F, false, "", kSeatI},
+    {u"IMAGE", x::applyImage, After::F, false, "I", "I:i"},
     // Administration, dealer and sealed play
     {u"SRVCOMMAND", nullptr, After::E, false, "", ""},
     {u"DEALER", a::applyDealer, After::F, false, "SP?", "SP:d"},
