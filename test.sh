@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh -DTAVIK_WERROR=ON -DTAVIK_TESTS=ON
+# The session fuzz target, built with clang and the sanitizers in its own folder, for a bounded time.
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}" tests/fuzz/run-fuzz.sh 2>&1 | tail -n 5
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 300
-# The session fuzz target, built with clang and the sanitizers in its own folder, for a bounded time.
-cd ..
-tests/fuzz/run-fuzz.sh
