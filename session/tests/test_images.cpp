@@ -9,6 +9,9 @@
 #include "session/proto/MessageBuilder.h"
 #include "session/proto/MessageParser.h"
 
+#include "session/dispatch/SessionTableServices.h"
+
+#include "foundation/cards/Avatars.h"
 #include "foundation/cards/Missing.h"
 #include "foundation/cards/Pictures.h"
 #include "platform/Cp1252.h"
@@ -250,6 +253,21 @@ TEST_F(ImagesFixture, AvatarOfASeatIsStoredUnderItsSafeName)
     h.table.Player(2)->Name = QStringLiteral("Sam");
     apply(exchange::applyImage, QStringLiteral("=IMAGE;I=2;ID=AVATAR;DATA=x"), std::nullopt);
     EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("Avatars/AV_Sam.jpg"))));
+}
+
+TEST_F(ImagesFixture, HostPassesAReceivedAvatarToTheOtherSeatsWithFeature6)
+{
+    dispatch::SessionTableServices services{h.stack.dispatcher, h.links, h.table, h.view};
+    foundation::Avatars avatars{folder, services};
+    x.avatars = &avatars;
+    const QString avatar = QStringLiteral("=IMAGE;I=1;ID=AVATAR;DATA=face");
+    apply(exchange::applyImage, avatar, 2);
+    EXPECT_TRUE(h.links.sent.isEmpty()); // feature 6 off
+    EXPECT_EQ(readFile(avatars.AvatarPath(1)), QByteArray("face"));
+
+    h.flags.set(6, true);
+    apply(exchange::applyImage, avatar, 2);
+    EXPECT_EQ(h.links.sent, (QList<QPair<int, QString>>{{3, avatar}}));
 }
 
 } // namespace
