@@ -5,6 +5,7 @@
 
 #include "session/apply/handlers/Handlers.h"
 #include "session/exchange/ExchangeAppliers.h"
+#include "session/admin/SrvCommand.h"
 
 #include <QStringView>
 
@@ -107,7 +108,7 @@ constexpr Keyword kTable[] = {
     {u"SENDIMAGE", x::applySendImage, After::F, false, "", kSeatI},
     {u"IMAGE", x::applyImage, After::F, false, "I", "I:i"},
     // Administration, dealer and sealed play
-    {u"SRVCOMMAND", nullptr, After::E, false, "", ""},
+    {u"SRVCOMMAND", admin::applySrvCommand, After::E, false, "", ""},
     {u"DEALER", a::applyDealer, After::F, false, "SP?", "SP:d"},
     {u"MOVEDEALER", a::applyMoveDealer, After::F, false, "", "X:i,Y:i"},
     {u"REQUESTSEALED", a::applyRequestSealed, After::E, false, "I", kSeatI},
