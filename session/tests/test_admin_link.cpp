@@ -102,6 +102,17 @@ TEST_F(SrvCommandEntry, NeverForwardedAndRoutedBySeat)
     EXPECT_TRUE(h.links.sent.isEmpty());
 }
 
+TEST_F(SrvCommandEntry, ThroughTheDispatcher)
+{
+    // A seatless connection's greeting request, then a local command; nothing is forwarded.
+    h.run(QStringLiteral("=SRVCOMMAND;VER=1.3.533"), 2);
+    EXPECT_EQ(rec.calls, (QStringList{"reply 2 9121", "reply 2 9122", "log 9034"}));
+    rec.calls.clear();
+    h.run(QStringLiteral("=SRVCOMMAND;VALUE=") + Digest(QStringLiteral("ADMIN")));
+    EXPECT_EQ(rec.calls, (QStringList{"log 9057"}));
+    EXPECT_TRUE(h.links.sent.isEmpty());
+}
+
 TEST_F(SrvCommandEntry, GoodbyeFromTheHostIsALogLine)
 {
     h.links.isServing = false;
