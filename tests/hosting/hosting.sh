@@ -155,6 +155,61 @@ S
       || fail "${pair#*:} differs: $(head -20 "$work/${pair#*:}.diff")"
   done
   ;;
+kick_inactive)
+  # A killed Ann who stays away is unloaded after four units of ticks; clients send keep-alives.
+  serve --port 17001 --tick-ms 1 --kick 4 --wire-log "$work/host.wire"
+  printf 'expect COMBAT 5000\nidle 60000\n' >"$work/ann.script"
+  "$node" visit --name Ann --host 127.0.0.1 --port 17001 --tick-ms 1 --data "$work/host" --log "$work/ann.log" \
+      --wire-log "$work/ann.wire" --script "$work/ann.script" 2>/dev/null &
+  ann=$!; pids+=($ann)
+  sleep 1
+  printf 'expect COMBAT 5000\nexpect DISCONNECTED I=1 20000\nexpect UNLOADPLAYER I=1 60000\n' >"$work/sam.script"
+  "$node" visit --name Sam --spectator --host 127.0.0.1 --port 17001 --data "$work/host" --log "$work/sam.log" \
+      --wire-log "$work/sam.wire" --script "$work/sam.script" 2>/dev/null &
+  sam=$!; pids+=($sam)
+  for _ in $(seq 300); do [ "$(grep -c '^> 0 $' "$work/ann.wire" 2>/dev/null)" -ge 2 ] && break; sleep 0.05; done
+  [ "$(grep -c '^> 0 $' "$work/ann.wire")" -ge 2 ] || fail "Ann sent no keep-alives"
+  joins=$(grep -c '^< [0-9]* CMD=GET' "$work/host.wire")
+  kill -9 "$ann"
+  wait "$sam" || fail "Sam never saw seat 1 unloaded"
+  grep -q '^< 0 =UNLOADPLAYER;I=1$' "$work/sam.wire" || fail "no UNLOADPLAYER in Sam's wire log"
+  [ "$(grep -c '^> [0-9]* $' "$work/host.wire")" -le "$joins" ] || fail "the host sent keep-alives"
+  ;;
+res_refusal)
+  # A join at another virtual width is refused once and comes back at the host's width.
+  serve --port 17001 --res 1152
+  "$node" visit --name Ann --host 127.0.0.1 --port 17001 --res 1024 --tick-ms 20 --data "$work/host" \
+      --log "$work/ann.log" --wire-log "$work/ann.wire" 2>/dev/null || fail "Ann ended without a seat"
+  grep -q '^> 0 CMD=GETPLAYERINDEX;.*;RESWIDTH=1024' "$work/ann.wire" || fail "no first request"
+  grep -q '^< 0 CMD=GOTPLAYERINDEX;I=-1;REASON=Must have resize resolution set to 1152' "$work/ann.wire" || fail "no refusal"
+  grep -q '^> 0 CMD=GETPLAYERINDEX;.*;RESWIDTH=1152' "$work/ann.wire" || fail "no second request at 1152"
+  grep -q '^< 0 =GOTPLAYERINDEX;I=1;' "$work/ann.wire" || fail "no granted seat"
+  ;;
+leave_keep|leave_give_up)
+  mkfifo "$work/host.in"
+  "$node" serve --name Hal --data "$work/host" --log "$work/host.log" --wire-log "$work/host.wire" --port 17001 \
+      <"$work/host.in" 2>/dev/null &
+  hostpid=$!; pids+=($hostpid)
+  exec 7>"$work/host.in"
+  for _ in $(seq 200); do grep -q "Listening on port" "$work/host.log" 2>/dev/null && break; sleep 0.05; done
+  setting=5; [ "$scenario" = leave_give_up ] && setting=3
+  printf 'expect COMBAT 5000\nleave\nidle 300\n' >"$work/ann.script"
+  timeout 40 "$node" visit --name Ann --host 127.0.0.1 --port 17001 --disconnect-setting $setting --data "$work/host" \
+      --log "$work/ann.log" --wire-log "$work/ann.wire" --script "$work/ann.script" 2>/dev/null || fail "Ann's run failed"
+  sleep 0.5
+  echo "/dump $work/host.dump" >&7
+  sleep 0.5
+  if [ $setting = 5 ]; then
+    grep -q 'GETSPECTATORINDEXSWITCH' "$work/ann.wire" && fail "the seat was given up"
+    grep -q '^player 1 name="Ann"' "$work/host.dump" || fail "seat 1 not kept"
+    grep -q '\[9043\] 9043 Ann' "$work/host.log" || fail "seat 1 not marked disconnected"
+  else
+    grep -q '^> 0 =GETSPECTATORINDEXSWITCH;NAME=Ann;' "$work/ann.wire" || fail "no switch request"
+    grep -q '^> 0 =UNLOADPLAYER;I=1$' "$work/ann.wire" || fail "no unload of the old seat"
+    grep -q '^player 1 ' "$work/host.dump" && fail "seat 1 still loaded"
+    grep -q '\[9015\] 9015 Ann' "$work/host.log" || fail "host did not unload seat 1"
+  fi
+  ;;
 *)
   fail "unknown scenario $scenario"
   ;;
