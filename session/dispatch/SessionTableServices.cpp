@@ -1,6 +1,8 @@
 #include "session/dispatch/SessionTableServices.h"
 
 #include "session/dispatch/Dispatcher.h"
+#include "session/exchange/CardExchange.h"
+#include "session/exchange/ImageExchange.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
 #include "session/view/TableObserver.h"
@@ -21,6 +23,18 @@ void SessionTableServices::clientSend(const QString& message)
 {
     if (links_.connected())
         links_.clientSend(message);
+}
+
+void SessionTableServices::loadCardInfo(const QString& idText, int seat)
+{
+    if (exchange::CardExchange* x = links_.cardExchange)
+        x->LoadCardInfo(idText, seat);
+}
+
+void SessionTableServices::executeImage2(qint32 cardId, bool large, const QByteArray& bytes)
+{
+    if (exchange::ImageExchange* x = links_.imageExchange)
+        x->ExecuteImage2(cardId, large, bytes);
 }
 
 void SessionTableServices::addText(const QString& text, bool playSound, std::optional<int> sender)

@@ -45,6 +45,9 @@ public:
     bool isLiveConnection(int index) const override;
     QStringList seatVersions() const override;
     bool adminConnectPending() const override { return false; }
+    // Through the session's card and picture exchange, when one is bound to the links.
+    void loadCardInfo(const QString& idText, int seat) override;
+    void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
 
 private:
     Dispatcher& dispatcher_;

@@ -2,12 +2,15 @@
 // card numbers and card records asked and answered, none of them forwarded.
 #include "TableHarness.h"
 
+#include "session/dispatch/SessionTableServices.h"
 #include "session/exchange/SessionExchange.h"
 
 #include "foundation/cards/Missing.h"
 #include "foundation/cards/Pictures.h"
 #include "platform/DataFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,21 @@ TEST_F(DispatchFixture, LIsForwardedAfterLoading)
     ASSERT_FALSE(host.h.links.sent.isEmpty());
     EXPECT_EQ(host.h.links.sent[0], qMakePair(2, QStringLiteral("=GETCARDINFO;DATA=7001")));
     EXPECT_TRUE(host.h.links.sentTo(QStringLiteral("=L;DATA=7001")).contains(3));
+}
+
+TEST_F(DispatchFixture, TableServicesLoadRecordsAndStorePicturesThroughTheExchange)
+{
+    dispatch::SessionTableServices services{ann.h.stack.dispatcher, ann.h.links, ann.h.table, ann.h.view};
+    host.h.records.CacheCardInfo(record(1003, QStringLiteral("Three")));
+    services.loadCardInfo(QStringLiteral("1003"), 1);
+    EXPECT_TRUE(ann.h.records.IsCardInfoCached(1003));
+
+    QDir(ann.root.path()).mkpath(QStringLiteral("Pics"));
+    ann.pictures.setFolders(ann.root.filePath(QStringLiteral("Pics")), QString());
+    ann.missing.add(1003, false);
+    services.executeImage2(1003, false, "small");
+    EXPECT_FALSE(ann.missing.FindMissingPicture(1003, false));
+    EXPECT_TRUE(QFile::exists(ann.pictures.GetPicturePath(*ann.h.records.find(1003), false)));
 }
 
 } // namespace
