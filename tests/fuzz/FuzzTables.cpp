@@ -2,6 +2,7 @@
 
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
+#include "session/exchange/SessionExchange.h"
 #include "session/links/Dealer.h"
 #include "session/links/FakeSessionLinks.h"
 #include "session/model/CardInfoProvider.h"
@@ -16,10 +17,14 @@
 #include "foundation/TableServices.h"
 #include "foundation/Texts.h"
 #include "foundation/cards/CardInfoCache.h"
+#include "foundation/cards/Missing.h"
+#include "foundation/cards/Pictures.h"
 #include "foundation/features/FeatureFlags.h"
 #include "platform/Clock.h"
+#include "platform/DataFolder.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -29,6 +34,14 @@ namespace {
 
 constexpr int kSeatedConnection = 1;
 constexpr int kSeatlessConnection = 2;
+
+// The program folder of the fuzzed machines (avatars and pictures land here), one per process.
+const QString& programFolder()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.path();
+    return path;
+}
 
 // One machine with a table of three seats, a few cards in zones and in play, and a view that
 // declines every question.
@@ -48,11 +61,19 @@ struct Machine {
     foundation::CardInfoCache records{nullServices};
     session::dispatch::TableStack stack{
         {table, view, view, links, dealer, texts, plain, flags, clock, foundation::LogLine(), &records, nullptr}};
+    platform::DataFolder folder{programFolder()};
+    foundation::MissingPictures missing;
+    foundation::Pictures pictures{folder, records, nullServices, missing};
+    session::exchange::SessionExchange exchange{
+        {table, links, view, records, pictures, missing, folder, foundation::LogLine()}};
 
     explicit Machine(bool host)
     {
         flags.extendTo(32);
         links.keepSent = false;
+        // Card records and numbers are asked and never answered: no waiting.
+        exchange.cards.pump = [](int, int) { return false; };
+        pictures.setFolders(programFolder() + QStringLiteral("/Pictures"), QString());
         stack.core.handlers.prompts = &view;
         for (int s = 0; s < 3; ++s) {
             if (auto* p = table.LoadPlayer(s))
