@@ -159,7 +159,7 @@ void AdminCommands::adminCommand(const ReceivedCommand& c, int client)
 {
     if (!c.word || c.word == Word::Connect) {
         links_.log(9068, {}, true);
-        SVCClientConnected = false;
+        leaving(client);
         links_.disconnect(client, QStringLiteral("Invalid command: ") + c.digest);
         return;
     }
@@ -206,8 +206,8 @@ void AdminCommands::adminCommand(const ReceivedCommand& c, int client)
     case Word::Disconnect:
         links_.log(9067, {}, false);
         links_.sendTo(client, QStringLiteral("=SRVCOMMAND;VALUE=DISCONNECTED;T=Goodbye!"));
+        leaving(client);
         links_.disconnect(client, QStringLiteral("Disconnected!"));
-        SVCClientConnected = false;
         break;
     case Word::Load:
     case Word::Save:
@@ -224,7 +224,6 @@ void AdminCommands::unauthorised(const ReceivedCommand& c, int client)
     if (c.word != Word::Admin) {
         links_.log(9054, {}, false);
         links_.reply(client, 9083, {}, QStringLiteral("Client Not Authorized"));
-        SVCClientConnected = false;
         links_.disconnect(client, QStringLiteral("Invalid command: ") + c.digest);
         return;
     }
@@ -235,7 +234,6 @@ void AdminCommands::unauthorised(const ReceivedCommand& c, int client)
         links_.reply(client, 9085, {}, QStringLiteral("Password Incorrect"));
         links_.log(9056, {}, true);
         links_.disconnect(client, QStringLiteral("Admim Password Incorrect") + c.digest);
-        SVCClientConnected = false;
         return;
     }
     links_.reply(client, 9084, {}, QStringLiteral("Admin Password Accepted"));
@@ -256,7 +254,6 @@ void AdminCommands::HandleSrvCommand(const QString& value, std::optional<int> cl
     const int c = *client;
     if (!authenticated) {
         links_.disconnect(c, QStringLiteral("Invalid command: SRVCOMMAND"));
-        SVCClientConnected = false;
         return;
     }
     if (!settings.AllowCommands) {
@@ -431,11 +428,21 @@ void AdminCommands::LoadBanList()
     links_.log(count < 2 ? 9079 : 9080, {num(count)}, false);
 }
 
+// Only the command-only administrator itself frees its place: a refused or unknown seatless
+// connection never lets a second administrator in.
+void AdminCommands::leaving(int connection, std::optional<bool> heldSeat)
+{
+    if (!AdminClients.contains(connection))
+        return;
+    const bool seated = heldSeat ? *heldSeat : holdsSeat(connection);
+    AdminClients.remove(connection);
+    if (!seated)
+        SVCClientConnected = false;
+}
+
 void AdminCommands::connectionClosed(int connection, bool heldSeat)
 {
-    AdminClients.remove(connection);
-    if (!heldSeat)
-        SVCClientConnected = false;
+    leaving(connection, heldSeat);
 }
 
 void AdminCommands::hostingStopped()

@@ -112,6 +112,7 @@ private:
     void report(std::optional<int> replyTo, int id, const QStringList& args, const QString& literal, bool sound = false);
     void loadOrSave(const ReceivedCommand& c);
     bool holdsSeat(int connection) const;
+    void leaving(int connection, std::optional<bool> heldSeat = std::nullopt);
 
     model::TableState& table_;
     BanList& bans_;

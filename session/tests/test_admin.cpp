@@ -317,6 +317,20 @@ TEST_F(AdminHost, RefusalsCloseTheConnection)
     EXPECT_FALSE(admin.SVCClientConnected);
 }
 
+TEST_F(AdminHost, OnlyTheCommandOnlyAdministratorFreesItsPlace)
+{
+    bobAdmin();
+    ASSERT_TRUE(admin.SVCClientConnected);
+    // Another seatless connection refused, then closed: Bob keeps his place.
+    admin.HandleSrvCommand(D("LISTUSERS"), 4, false, true);
+    admin.connectionClosed(4, false);
+    admin.HandleSrvCommand(D("ADMIN") + u':' + Digest(QStringLiteral("x")), 4, false, false);
+    EXPECT_TRUE(admin.SVCClientConnected);
+    admin.connectionClosed(3, false);
+    EXPECT_FALSE(admin.SVCClientConnected);
+    EXPECT_TRUE(admin.AdminClients.isEmpty());
+}
+
 TEST_F(AdminHost, SeatedAdministratorNeverCountsAsCommandOnly)
 {
     admin.HandleSrvCommand(D("ADMIN") + u':' + Digest(pass), 1, true, true);

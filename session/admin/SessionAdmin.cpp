@@ -1,0 +1,183 @@
+#include "session/admin/SessionAdmin.h"
+
+#include "session/apply/TableCore.h"
+#include "session/dispatch/Dispatcher.h"
+#include "session/net/HostServer.h"
+#include "session/net/NetLinks.h"
+#include "session/net/SessionNet.h"
+
+#include "foundation/TextId.h"
+#include "foundation/text/Escape.h"
+
+namespace tavik::session::admin {
+
+SessionAdmin::SessionAdmin(net::SessionNet& net, dispatch::Dispatcher& dispatcher, apply::TableCore& core,
+                           const platform::DataFolder& folder, AdminSettings settings, Hooks hooks)
+    : commands(core.table, bans, BanList::filePath(folder), *this, std::move(settings))
+    , games(core, folder, [this] { return hooks_.owner ? hooks_.owner() : saved::SaveOwner{}; },
+            saved::SavedGameOps::Hooks{
+                [this](const QString& m, proto::Origin o) { dispatcher_.execute(m, o); },
+                [this] { return hosting(); },
+                [this] {
+                    if (hooks_.startHosting)
+                        hooks_.startHosting();
+                },
+                [this] {
+                    if (hooks_.switchToSpectator)
+                        hooks_.switchToSpectator();
+                },
+                [this] {
+                    if (hooks_.switchToPlayer)
+                        hooks_.switchToPlayer();
+                },
+                [this] { return hooks_.now ? hooks_.now() : QString(); },
+                [this] { return feature(1); },
+                [this] {
+                    if (hooks_.loaded)
+                        hooks_.loaded();
+                }})
+    , net_(net)
+    , dispatcher_(dispatcher)
+    , core_(core)
+    , hooks_(std::move(hooks))
+{
+}
+
+void SessionAdmin::attach()
+{
+    net_.links().adminCommands = &commands;
+    net_.host().hooks.isBanned = [this](const QString& address) { return commands.IsBanned(address); };
+    // The session's close handling runs first; the seat is looked at before it.
+    auto closed = net_.host().hooks.closed;
+    net_.host().hooks.closed = [this, closed](int connection) {
+        const bool seated = holdsSeat(connection);
+        if (closed)
+            closed(connection);
+        commands.connectionClosed(connection, seated);
+    };
+    core_.handlers.AutoSaveGame = [this] {
+        const QString address = hooks_.listenAddress ? hooks_.listenAddress() : net_.hostSettings.localIp;
+        games.AutoSaveGame(hooks_.autosave && hooks_.autosave(), address, net_.host().port());
+    };
+    commands.LoadBanList();
+}
+
+bool SessionAdmin::holdsSeat(int connection) const
+{
+    const model::TableState& t = core_.table;
+    for (qint16 s = 0; s <= t.MaxPlayerIndex(); ++s) {
+        if (const model::PlayerSeat* p = t.Player(s); p && p->tcpClient == connection)
+            return true;
+    }
+    for (qint16 s = 0; s <= t.MaxSpectatorIndex(); ++s) {
+        if (const model::SpectatorSeat* p = t.Spectator(s); p && p->tcpClient == connection)
+            return true;
+    }
+    return false;
+}
+
+bool SessionAdmin::hosting() const
+{
+    return net_.host().serving();
+}
+
+bool SessionAdmin::connectedAsClient() const
+{
+    return net_.links().connected();
+}
+
+void SessionAdmin::reply(int connection, int id, const QStringList& args, const QString& literal)
+{
+    if (feature(4) && hooks_.textToConnection) {
+        QStringList escaped;
+        for (const QString& a : args)
+            escaped << foundation::EscapeField(a);
+        hooks_.textToConnection(id, connection, escaped);
+    } else {
+        net_.host().serverSend(connection, QStringLiteral("=H;T=") + literal, false);
+    }
+}
+
+void SessionAdmin::sendTo(int connection, const QString& message)
+{
+    net_.host().serverSend(connection, message, false);
+}
+
+void SessionAdmin::log(int id, const QStringList& args, bool sound)
+{
+    core_.log(foundation::TextId(id), args, sound);
+}
+
+void SessionAdmin::logLine(const QString& line)
+{
+    core_.logText(line, false);
+}
+
+void SessionAdmin::announce(int id, const QStringList& args, const QString& literal)
+{
+    if (feature(4) && hooks_.textToTable) {
+        QStringList escaped;
+        for (const QString& a : args)
+            escaped << foundation::EscapeField(a);
+        hooks_.textToTable(id, escaped);
+    } else if (!literal.isEmpty()) {
+        dispatcher_.execute(literal);
+    }
+}
+
+void SessionAdmin::execute(const QString& message, std::optional<int> origin)
+{
+    dispatcher_.execute(message, origin);
+}
+
+void SessionAdmin::clientSend(const QString& message)
+{
+    net_.links().clientSend(message);
+}
+
+bool SessionAdmin::isOpen(int connection) const
+{
+    return net_.host().isConnected(connection);
+}
+
+void SessionAdmin::disconnect(int connection, const QString& reason)
+{
+    net_.host().disconnectClient(connection, reason);
+}
+
+QString SessionAdmin::address(int connection) const
+{
+    return net_.host().peerAddress(connection);
+}
+
+void SessionAdmin::switchLocalToSpectator()
+{
+    if (hooks_.switchToSpectator)
+        hooks_.switchToSpectator();
+}
+
+void SessionAdmin::closeProgram(bool restart)
+{
+    if (hooks_.closeProgram)
+        hooks_.closeProgram(restart);
+}
+
+void SessionAdmin::connectAdmin(const QString& host, const QString& port, const QString& password)
+{
+    if (hooks_.connectAdmin)
+        hooks_.connectAdmin(host, port, password);
+}
+
+void SessionAdmin::setGamePassword(const QString& password)
+{
+    net_.hostSettings.password = password;
+    if (hooks_.setGamePassword)
+        hooks_.setGamePassword(password);
+}
+
+QString SessionAdmin::ownVersion() const
+{
+    return net_.ownVersion;
+}
+
+} // namespace tavik::session::admin

@@ -1,0 +1,189 @@
+// Administration on loopback: a host with its session's administration, command-only bots that
+// speak the wire themselves, and the ban check on the accept path.
+#include "NetNode.h"
+#include "NetTestLoop.h"
+
+#include "session/admin/SessionAdmin.h"
+
+#include "foundation/crypto/Md5.h"
+#include "platform/DataFolder.h"
+
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavik::session;
+using tavik::foundation::Digest;
+using tavik::session::tests::waitUntil;
+
+namespace {
+
+struct Bot {
+    QTcpSocket socket;
+    QByteArray buffer;
+    QStringList got;
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return socket.waitForConnected(3000);
+    }
+    QStringList& messages()
+    {
+        buffer += socket.readAll();
+        qsizetype at;
+        while ((at = buffer.indexOf('\0')) >= 0) {
+            got.append(QString::fromLatin1(buffer.left(at)));
+            buffer.remove(0, at + 1);
+        }
+        return got;
+    }
+    void send(const QString& text)
+    {
+        socket.write(text.toLatin1() + QByteArray(1, '\0'));
+        socket.flush();
+    }
+    bool closed()
+    {
+        return waitUntil([&] {
+            messages();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    }
+    // The handshake as a client answers it; true once the host accepted.
+    bool authenticate(const tavik::foundation::Security& security)
+    {
+        if (!waitUntil([&] { return messages().size() >= 1; }))
+            return false;
+        const QString sr = got.at(0).section(QStringLiteral("SR="), 1);
+        const QString cr = tavik::foundation::Security::NewChallenge();
+        send(QStringLiteral("=AUTHENTICATE;I=1;SR=") + sr + QStringLiteral(";CR=") + cr + QStringLiteral(";CC=")
+             + security.ClientResponse(sr, cr));
+        return waitUntil([&] { return messages().size() >= 2; });
+    }
+    // Messages after index `from`.
+    QStringList since(qsizetype from) { return messages().mid(from); }
+};
+
+QString srv(const QString& value)
+{
+    return QStringLiteral("=SRVCOMMAND;VALUE=") + value;
+}
+
+class AdminNet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+
+    QTemporaryDir dir;
+    tavik::platform::DataFolder folder{dir.path()};
+    tests::NetNode host{QStringLiteral("Hal")};
+    QString pass = QStringLiteral("Adm-93");
+    QString gamePassword;
+    std::unique_ptr<admin::SessionAdmin> session;
+
+    void SetUp() override
+    {
+        host.net.hostSettings.password = QStringLiteral("Sesame-71");
+        host.net.hostSettings.localIp = QStringLiteral("127.0.0.1");
+        admin::SessionAdmin::Hooks hooks;
+        hooks.feature = [](int) { return false; };
+        hooks.setGamePassword = [this](const QString& p) { gamePassword = p; };
+        session = std::make_unique<admin::SessionAdmin>(host.net, host.stack.dispatcher, host.stack.core, folder,
+                                                        admin::AdminSettings{true, [this] { return pass; }}, hooks);
+        session->attach();
+        ASSERT_TRUE(host.net.startHosting(0));
+    }
+    quint16 port() { return host.net.host().port(); }
+};
+
+TEST_F(AdminNet, CommandOnlyAdministratorSession)
+{
+    Bot bob;
+    ASSERT_TRUE(bob.connectTo(port()));
+    ASSERT_TRUE(bob.authenticate(host.security));
+    qsizetype at = bob.got.size();
+    bob.send(QStringLiteral("=SRVCOMMAND;VER=1.3.533"));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().size() >= at + 2; }));
+    EXPECT_EQ(bob.since(at), (QStringList{"=H;T=Server Ready to receive commands;VER=1.3.533", "=H;T=Please send Admin password"}));
+
+    at = bob.got.size();
+    bob.send(srv(Digest(QStringLiteral("ADMIN")) + u':' + Digest(pass)));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().size() >= at + 1; }));
+    EXPECT_EQ(bob.since(at), QStringList{"=H;T=Admin Password Accepted"});
+    EXPECT_TRUE(session->commands.SVCClientConnected);
+
+    // Two commands in one write are both answered.
+    at = bob.got.size();
+    bob.socket.write((srv(Digest(QStringLiteral("LISTUSERS"))) + QChar(0) + srv(Digest(QStringLiteral("SHOWBANLIST"))) + QChar(0)).toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().contains(QStringLiteral("=H;T=Banned IPs:")); }));
+    EXPECT_TRUE(bob.since(at).contains(QStringLiteral("=H;T=Players:")));
+    EXPECT_TRUE(bob.since(at).contains(QStringLiteral("=H;T=Spectators:")));
+
+    at = bob.got.size();
+    bob.send(srv(Digest(QStringLiteral("BANIP")) + QStringLiteral(":10.9.8.7")));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().size() >= at + 1; }));
+    EXPECT_EQ(bob.since(at), QStringList{"=H;T=Saved 1 banned IP"});
+    QFile f(dir.filePath(QStringLiteral("db/BannedIps.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("10.9.8.7\r\n"));
+    f.close();
+    bob.send(srv(Digest(QStringLiteral("UNBANIP")) + QStringLiteral(":10.9.8.7")));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().contains(QStringLiteral("=H;T=Saved 0 banned IPs")); }));
+    EXPECT_FALSE(QFile::exists(f.fileName()));
+
+    // A second command-only administrator is refused even with the right password.
+    Bot eve;
+    ASSERT_TRUE(eve.connectTo(port()));
+    ASSERT_TRUE(eve.authenticate(host.security));
+    eve.send(srv(Digest(QStringLiteral("ADMIN")) + u':' + Digest(pass)));
+    EXPECT_TRUE(eve.closed());
+    EXPECT_EQ(eve.got.last(), QStringLiteral("=H;T=Admin already Connected!"));
+
+    at = bob.got.size();
+    bob.send(srv(Digest(QStringLiteral("SETPASSWORD")) + QStringLiteral(":Nu-Pass-4")));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().size() >= at + 1; }));
+    EXPECT_EQ(bob.since(at), QStringList{"=H;T=Password Set:Nu-Pass-4"});
+    EXPECT_EQ(host.net.hostSettings.password, QStringLiteral("Nu-Pass-4"));
+
+    bob.send(srv(Digest(QStringLiteral("DISCONNECT"))));
+    EXPECT_TRUE(bob.closed());
+    EXPECT_EQ(bob.got.last(), QStringLiteral("=SRVCOMMAND;VALUE=DISCONNECTED;T=Goodbye!"));
+    EXPECT_FALSE(session->commands.SVCClientConnected);
+    EXPECT_TRUE(session->commands.AdminClients.isEmpty());
+
+    // No secret in the host's logs.
+    const QString logs = host.log.join(u'\n') + host.tableLines().join(u'\n');
+    for (const QString& secret : {pass, QStringLiteral("Nu-Pass-4"), Digest(pass)})
+        EXPECT_FALSE(logs.contains(secret)) << secret.toStdString();
+}
+
+TEST_F(AdminNet, WrongPasswordAndCommandBeforeAdmin)
+{
+    Bot a;
+    ASSERT_TRUE(a.connectTo(port()));
+    ASSERT_TRUE(a.authenticate(host.security));
+    a.send(srv(Digest(QStringLiteral("ADMIN")) + u':' + Digest(QStringLiteral("nope"))));
+    EXPECT_TRUE(a.closed());
+    EXPECT_EQ(a.got.last(), QStringLiteral("=H;T=Password Incorrect"));
+    EXPECT_TRUE(host.log.filter(QStringLiteral("reason=Admim Password Incorrect") + Digest(QStringLiteral("ADMIN"))).size() == 1);
+
+    Bot b;
+    ASSERT_TRUE(b.connectTo(port()));
+    ASSERT_TRUE(b.authenticate(host.security));
+    b.send(srv(Digest(QStringLiteral("KICK")) + QStringLiteral(":Hal")));
+    EXPECT_TRUE(b.closed());
+    EXPECT_EQ(b.got.last(), QStringLiteral("=H;T=Client Not Authorized"));
+}
+
+TEST_F(AdminNet, BannedAddressIsClosedWithZeroBytes)
+{
+    session->commands.RunAdminCommand(Digest(QStringLiteral("BANIP")) + QStringLiteral(":127.0.0.1"));
+    Bot x;
+    ASSERT_TRUE(x.connectTo(port()));
+    EXPECT_TRUE(x.closed());
+    EXPECT_TRUE(x.got.isEmpty());
+    EXPECT_TRUE(x.buffer.isEmpty());
+}
+
+} // namespace
