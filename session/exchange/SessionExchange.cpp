@@ -2,6 +2,8 @@
 
 #include "session/links/SessionLinks.h"
 
+#include "foundation/cards/PictureDownload.h"
+
 namespace tavik::session::exchange {
 
 SessionExchange::SessionExchange(const Parts& p)
@@ -19,6 +21,14 @@ SessionExchange::~SessionExchange()
         links_.cardExchange = nullptr;
     if (links_.imageExchange == &images)
         links_.imageExchange = nullptr;
+}
+
+void SessionExchange::bindDownloader(foundation::PictureDownloader& downloader)
+{
+    images.downloadPicture = [&downloader](const foundation::MissingPicturePtr& entry, bool large) {
+        downloader.DownloadPicture(entry, large);
+    };
+    images.downloadMissingPictures = [&downloader] { downloader.DownloadMissingPictures(); };
 }
 
 } // namespace tavik::session::exchange

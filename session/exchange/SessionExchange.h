@@ -6,6 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tavik::foundation {
+class PictureDownloader;
+}
+
 namespace tavik::session::exchange {
 
 // The card and picture exchange of one session, bound to the session's links for the lifetime
@@ -32,6 +36,9 @@ public:
 
     CardExchange cards;
     ImageExchange images;
+
+    // The picture download goes on after a received picture, or tries an entry's next source.
+    void bindDownloader(foundation::PictureDownloader& downloader);
 
     // TableServices members.
     void loadCardInfo(const QString& idText, int seat) { cards.LoadCardInfo(idText, seat); }
