@@ -1,6 +1,7 @@
 #include "session/saved/SavedGameOps.h"
 
 #include "session/apply/TableCore.h"
+#include "session/view/TablePrompts.h"
 
 #include "foundation/text/Escape.h"
 #include "platform/DataFolder.h"
@@ -71,6 +72,24 @@ bool SavedGameOps::savePath(const QString& path)
     if (path.isEmpty())
         return false;
     return write(path, path, false);
+}
+
+void SavedGameOps::Save(view::TablePrompts& prompts, const QString& title)
+{
+    folder();
+    prompts.chooseSaveFile(title, [this](const QString& path) {
+        if (!path.isEmpty())
+            savePath(path);
+    });
+}
+
+void SavedGameOps::Load(view::TablePrompts& prompts, const QString& title)
+{
+    folder();
+    prompts.chooseLoadFile(title, [this](const QString& path) {
+        if (!path.isEmpty())
+            loadPath(path);
+    });
 }
 
 bool SavedGameOps::AutoSaveGame(bool autosaveOn, const QString& listenAddress, quint16 port)

@@ -14,6 +14,9 @@ class DataFolder;
 namespace tavik::session::apply {
 class TableCore;
 }
+namespace tavik::session::view {
+class TablePrompts;
+}
 
 namespace tavik::session::saved {
 
@@ -51,6 +54,10 @@ public:
     // A file chosen in the dialog.
     bool savePath(const QString& path);
     bool loadPath(const QString& path);
+    // The menu entries: the file is chosen through the prompts (the window's dialog starts in
+    // folder(), filters "*.sav" and asks before overwriting); a cancelled choice does nothing.
+    void Save(view::TablePrompts& prompts, const QString& title);
+    void Load(view::TablePrompts& prompts, const QString& title);
     // The SETACTIVEPLAYER hook: with the option on and hosting, saves "AutoSave-<address>-<port>".
     bool AutoSaveGame(bool autosaveOn, const QString& listenAddress, quint16 port);
 

@@ -5,6 +5,7 @@
 #include "session/saved/SavedGameOps.h"
 
 #include "platform/DataFolder.h"
+#include "session/view/TablePrompts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -125,6 +126,31 @@ TEST_F(SavedGameOpsTest, RemoteNamesWriteInsideSavedGames)
         ASSERT_TRUE(ops.saveRemote(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(ops.saveRemote(QStringLiteral("../..")));
     EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("Saved Games/x.sav")});
+}
+
+// Answers every file question with a fixed path (empty: cancelled).
+class FilePrompts : public view::TablePrompts {
+public:
+    QString path;
+    void askGiveControl(const QString&, Answer) override {}
+    void askAcceptSealed(const QString&, const QString&, const QString&, Answer) override {}
+    void chooseSaveFile(const QString&, FileAnswer answer) override { answer(path); }
+    void chooseLoadFile(const QString&, FileAnswer answer) override { answer(path); }
+};
+
+TEST_F(SavedGameOpsTest, MenuEntriesUseTheChosenFile)
+{
+    FilePrompts prompts;
+    ops.Save(prompts, QStringLiteral("Save"));
+    EXPECT_EQ(filesUnder(dir.path()), QStringList());
+    prompts.path = dir.filePath(QStringLiteral("mine.sav"));
+    ops.Save(prompts, QStringLiteral("Save"));
+    EXPECT_TRUE(QFile::exists(prompts.path));
+    const QStringList saved = shared();
+    h.table.Player(1)->Life = QStringLiteral("1");
+    ops.Load(prompts, QStringLiteral("Load"));
+    EXPECT_EQ(shared(), saved);
+    EXPECT_TRUE(texts().contains(QStringLiteral("Loaded ") + prompts.path));
 }
 
 TEST_F(SavedGameOpsTest, AutoSaveOnlyWhenOnAndHosting)
