@@ -179,15 +179,22 @@ QList<qint32> CardExchange::parseIds(const QString& list) const
     QList<qint32> ids;
     if (list.isEmpty())
         return ids;
+    QString firstSkipped;
+    qsizetype skipped = 0;
     for (const QString& item : list.split(u',')) {
         const auto id = proto::parseInt32(QStringView(item).trimmed());
         if (!id) {
-            log(QStringLiteral("Card id skipped, not a number: ") + item.left(80));
+            if (skipped++ == 0)
+                firstSkipped = item.left(80);
             continue;
         }
         if (*id != 0)
             ids.append(*id);
     }
+    // One line per list, however many items it skips.
+    if (skipped > 0)
+        log(QStringLiteral("Card ids skipped, not numbers: ") + QString::number(skipped) + QStringLiteral(", first: ")
+            + firstSkipped);
     return ids;
 }
 
@@ -298,7 +305,12 @@ void CardExchange::LoadCardInfo(const QString& ids, int seat)
 void CardExchange::ExecuteGetCardInfo(const QString& data, proto::Origin origin)
 {
     QStringList records;
+    QSet<qint32> answered;
     for (qint32 id : parseIds(data)) {
+        // An id asked twice is answered once.
+        if (answered.contains(id))
+            continue;
+        answered.insert(id);
         if (const foundation::CardInfoPtr record = cache_.find(id))
             records << DRecord(*record);
     }

@@ -161,6 +161,14 @@ TEST_F(ExchangeFixture, GetCardInfoAnswersKnownIdsToTheAsker)
     EXPECT_TRUE(h.links.sent[1].second.startsWith(QStringLiteral("=D;ID=1002;")));
     EXPECT_TRUE(xlog.join(u'\n').contains(QStringLiteral("1) OR (1=1")));
 
+    // Repeated ids are answered once; a long list of junk gives one log line.
+    h.links.clearRecords();
+    xlog.clear();
+    apply(exchange::applyGetCardInfo,
+          QStringLiteral("=GETCARDINFO;DATA=1001,1001,1001,") + QStringLiteral("x,").repeated(1000), 2);
+    EXPECT_EQ(h.links.sent.size(), 1);
+    EXPECT_EQ(xlog.size(), 1);
+
     // Nothing known: one empty message.
     h.links.clearRecords();
     apply(exchange::applyGetCardInfo, QStringLiteral("=GETCARDINFO;DATA=5555"), 1);
