@@ -1,5 +1,6 @@
 #include "session/dispatch/Keywords.h"
 
+#include "session/apply/Reconnect.h"
 #include "session/apply/SeatLoading.h"
 #include "session/net/SeatExchange.h"
 
@@ -36,8 +37,8 @@ constexpr Keyword kTable[] = {
     {u"UNLOADPLAYER", a::applyUnloadPlayer, After::F, false, "I", kSeatI},
     {u"UNLOADSPECTATOR", a::applyUnloadSpectator, After::F, false, "I~", "I:s"},
     {u"DISCONNECTED", a::applyDisconnected, After::F, true, "", kSeatI},
-    {u"RECONNECTED", nullptr, After::F, true, "", kSeatI},
-    {u"SPECTATOR", nullptr, After::F, false, "", "I:i"},
+    {u"RECONNECTED", a::applyReconnected, After::F, true, "", kSeatI},
+    {u"SPECTATOR", a::applySpectator, After::F, false, "", "I:i"},
     {u"SETPLAYERNAME", a::applySetPlayerName, After::F, false, "I", kSeatI},
     {u"SETSPECTATORNAME", a::applySetSpectatorName, After::F, false, "I~", "I:s"},
     {u"SETPLAYERCOLOR", a::applySetPlayerColor, After::F, false, "I", "I:p,VALUE:i"},
