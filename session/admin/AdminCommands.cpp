@@ -348,10 +348,12 @@ void AdminCommands::KickSeats(const QString& name)
             links_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(s), std::nullopt);
             continue;
         }
-        if (p->tcpClient > 0)
-            links_.disconnect(p->tcpClient, QStringLiteral("Kicked"));
-        if ((p = table_.Player(s)))
-            p->tcpClient = model::kConnectionLost;
+        // The seat lets go of its connection first, so the close handling of that connection
+        // finds no seat of its own to mark or unload.
+        const qint16 connection = p->tcpClient;
+        p->tcpClient = model::kConnectionLost;
+        if (connection > 0)
+            links_.disconnect(connection, QStringLiteral("Kicked"));
         links_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(s), std::nullopt);
         announce(seatName);
     }
@@ -360,10 +362,10 @@ void AdminCommands::KickSeats(const QString& name)
         if (!p || s == table_.LocalSpectatorSeat || !(all || p->Name == name))
             continue;
         const QString seatName = p->Name;
-        if (p->tcpClient > 0)
-            links_.disconnect(p->tcpClient, QStringLiteral("Kicked"));
-        if ((p = table_.Spectator(s)))
-            p->tcpClient = model::kConnectionLost;
+        const qint16 connection = p->tcpClient;
+        p->tcpClient = model::kConnectionLost;
+        if (connection > 0)
+            links_.disconnect(connection, QStringLiteral("Kicked"));
         links_.execute(QStringLiteral("=UNLOADSPECTATOR;I=") + num(s), std::nullopt);
         announce(seatName);
     }

@@ -176,6 +176,22 @@ TEST_F(AdminNet, WrongPasswordAndCommandBeforeAdmin)
     EXPECT_EQ(b.got.last(), QStringLiteral("=H;T=Client Not Authorized"));
 }
 
+TEST_F(AdminNet, KickClosesTheSeatsConnectionAndUnloadsIt)
+{
+    auto sam = std::make_unique<tests::NetNode>(QStringLiteral("Sam"));
+    sam->net.own.password = QStringLiteral("Sesame-71");
+    sam->net.own.spectator = true;
+    sam->net.join(QStringLiteral("127.0.0.1"), port());
+    ASSERT_TRUE(waitUntil([&] { return host.table.Spectator(0) != nullptr || host.table.Spectator(1) != nullptr; }));
+    const qint16 seat = host.table.Spectator(0) && host.table.Spectator(0)->Name == QStringLiteral("Sam") ? 0 : 1;
+    host.view.lines.clear();
+    session->commands.RunAdminCommand(Digest(QStringLiteral("KICK")) + QStringLiteral(":Sam"));
+    EXPECT_EQ(host.table.Spectator(seat), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !sam->net.links().connected(); }));
+    tests::settle(100);
+    EXPECT_TRUE(host.log.filter(QStringLiteral("reason=Kicked")).size() == 1);
+}
+
 TEST_F(AdminNet, BannedAddressIsClosedWithZeroBytes)
 {
     session->commands.RunAdminCommand(Digest(QStringLiteral("BANIP")) + QStringLiteral(":127.0.0.1"));
