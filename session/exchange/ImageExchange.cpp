@@ -68,16 +68,20 @@ void ImageExchange::ExecuteSendImage(int seat, const QString& cardId, bool large
         log(QStringLiteral("SENDIMAGE ignored, card id is not a number: ") + cardId.left(80));
         return;
     }
+    // The cached record only: a request from another machine never starts a card-record wait
+    // here. Without one the picture is looked for at the id's default path.
+    foundation::CardInfo fallback;
+    fallback.CardID = *id;
+    fallback.origin = foundation::CardOrigin::Peer;
+    const foundation::CardInfoPtr record = cache_.find(*id);
     QByteArray bytes;
-    if (const foundation::CardInfoPtr record = cache_.GetCardInfo(*id)) {
-        const QString path = pictures_.GetPicturePath(*record, large);
-        QFile file(path);
-        if (!path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-            // Judged on what is read, so a file growing meanwhile cannot pass the cap.
-            bytes = file.read(kMaxPictureBytes + 1);
-            if (bytes.size() > kMaxPictureBytes)
-                bytes.clear();
-        }
+    const QString path = pictures_.GetPicturePath(record ? *record : fallback, large);
+    QFile file(path);
+    if (!path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        // Judged on what is read, so a file growing meanwhile cannot pass the cap.
+        bytes = file.read(kMaxPictureBytes + 1);
+        if (bytes.size() > kMaxPictureBytes)
+            bytes.clear();
     }
     const QString message = proto::MessageBuilder(u"IMAGE")
                                 .number(u"I", table_.LocalSeat)

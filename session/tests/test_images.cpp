@@ -160,6 +160,13 @@ TEST_F(ImagesFixture, PathsOfReceivedRecordsAreNeverRead)
     EXPECT_EQ(readFile(canary), QByteArray("secret canary"));
 }
 
+TEST_F(ImagesFixture, PictureOfAnUncachedIdIsSentFromItsDefaultPath)
+{
+    writeFile(defaultPath(1007, true), "seven");
+    x.ExecuteSendImage(1, QStringLiteral("1007"), true);
+    EXPECT_EQ(sentData(2), QByteArray("seven"));
+}
+
 TEST_F(ImagesFixture, OwnRequestAndBadIdsAreNotAnswered)
 {
     cache(1002);
