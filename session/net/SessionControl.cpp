@@ -12,7 +12,11 @@
 #include "foundation/features/Features.h"
 #include "foundation/text/Escape.h"
 
+#include "platform/Process.h"
+
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QProcess>
 #include <QNetworkInterface>
 #include <QSize>
 #include <QTimer>
@@ -53,6 +57,7 @@ SessionControl::SessionControl(SessionNet& net, apply::TableCore& core, SessionT
     http_.setMaxBody(64 * 1024);
     ticker_.hooks.servingStarted = [this] { servingStartedDuty(); };
     ticker_.hooks.writeRefreshFile = [this] { writeRefreshFile(); };
+    ticker_.hooks.startInstance = [this] { return startInstance(); };
     ticker_.hooks.reconnectPending = [this] { return net_.reconnectPending; };
     ticker_.hooks.reconnect = [this] {
         net_.reconnectPending = false;
@@ -449,6 +454,14 @@ void SessionControl::leave(std::function<void(bool)> done)
         prompts_->askLeaveMode(proceed);
     else
         proceed(Mode::No);
+}
+
+bool SessionControl::startInstance() const
+{
+    const QString program =
+        settings.program.isEmpty() ? QCoreApplication::applicationFilePath() : settings.program;
+    return platform::Process::startDetached(program, QProcess::splitCommand(settings.keptCommandLine),
+                                            settings.dataFolder);
 }
 
 QString SessionControl::statusText(bool minimized) const

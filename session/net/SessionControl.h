@@ -48,6 +48,8 @@ public:
         int disconnectSetting = 4;    // DisconnectSetting: 1 do not ask, 2 give the seat up
         int spectatorMode = 0;        // SpectatorMode: nonzero joins as spectator, -1 sits as spectator 0
         QString dataFolder;           // the program folder: the server information files
+        QString keptCommandLine;      // KeptCommandLine: the parameters of extra instances
+        QString program;              // the own executable; empty: this process's program
     };
 
     // What the window or the tool provides; empty hooks are skipped.
@@ -104,6 +106,10 @@ public:
     // The .rsi file (the timer's refresh duty).
     void writeRefreshFile();
     bool writeServerInfoFile(bool refresh);
+
+    // Starts one extra instance of the program with the kept command line, in the program
+    // folder (the timer's duty for -INSTANCES).
+    bool startInstance() const;
 
     QString statusText(bool minimized = false) const;
     void updateStatusCaption();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -318,6 +319,23 @@ TEST_F(Control, StatusTextsNameHostingOrTheVerifiedHost)
     EXPECT_TRUE(m.control.statusText().startsWith(QStringLiteral("9010 127.0.0.1:%1 - Tavik - ").arg(m.control.listeningPort())));
     EXPECT_EQ(m.control.serverStatusText(), QStringLiteral("9126"));
     m.control.stopHosting();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Control, AnExtraInstanceRunsWithTheKeptCommandLineInTheProgramFolder)
+{
+    Machine m(QStringLiteral("Host"));
+    m.control.settings.program = QStringLiteral("/bin/sh");
+    m.control.settings.keptCommandLine = QStringLiteral("-c \"pwd > started.txt\"");
+    ASSERT_TRUE(m.control.startInstance());
+    const QString file = m.dir.filePath(QStringLiteral("started.txt"));
+    ASSERT_TRUE(waitUntil([&] { return QFile(file).size() > 0; }, 5000));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()).trimmed(), QDir(m.dir.path()).canonicalPath());
 }
 
 } // namespace

@@ -39,18 +39,27 @@ port_moves)
   ;;
 server_file)
   helper "$work/echo.out" echo 17090 "<html><body>Current IP Address: 203.0.113.7</body></html>"
-  serve --port 17001 --password Sesame-71 --serverpass Adm-93 --check-public-ip --ip-site http://127.0.0.1:17090/
+  # The host's first tick comes after Ann and Sam are seated.
+  serve --port 17001 --password Sesame-71 --serverpass Adm-93 --check-public-ip --ip-site http://127.0.0.1:17090/ \
+      --tick-ms 4000
+  printf 'expect COMBAT 5000\nidle 6000\n' >"$work/idle.script"
+  "$node" visit --name Ann --host 127.0.0.1 --port 17001 --password Sesame-71 --data "$work/host" \
+      --log "$work/ann.log" --script "$work/idle.script" 2>/dev/null &
+  pids+=($!)
+  "$node" visit --name Sam --spectator --host 127.0.0.1 --port 17001 --password Sesame-71 --data "$work/host" \
+      --log "$work/sam.log" --script "$work/idle.script" 2>/dev/null &
+  pids+=($!)
   svi="$work/host/Server17001.svi"
-  for _ in $(seq 100); do [ -f "$svi" ] && break; sleep 0.05; done
+  for _ in $(seq 200); do [ -f "$svi" ] && break; sleep 0.05; done
   [ -f "$svi" ] || fail "no .svi"
   grep -q "Public IP: 203.0.113.7" "$work/host.log" || fail "no Public IP line"
-  printf '203.0.113.7\t17001\tSesame-71\tAdm-93\t1\t0\t1.3.533\t1152\t5\t15\r\n' >"$work/expected.svi"
+  printf '203.0.113.7\t17001\tSesame-71\tAdm-93\t2\t1\t1.3.533\t1152\t5\t15\r\n' >"$work/expected.svi"
   cmp "$svi" "$work/expected.svi" || fail "svi differs: $(od -c "$svi" | head)"
   [ "$(stat -c %a "$svi")" = 600 ] || fail "mode $(stat -c %a "$svi")"
   stop_host
   [ -f "$svi" ] && fail ".svi left after stopping"
   # Without the echo page the listening address stands first.
-  kill "${pids[0]}"; wait "${pids[0]}" 2>/dev/null
+  cleanup; pids=()
   rm -f "$work/host.log"
   serve --port 17001 --check-public-ip --ip-site http://127.0.0.1:17090/
   for _ in $(seq 300); do [ -f "$svi" ] && break; sleep 0.05; done
