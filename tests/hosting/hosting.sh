@@ -142,8 +142,7 @@ S
   # The shared section without the seats' identity tokens: the returning Ann brings a new one.
   shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]' | sed 's/ id="[^"]*"//'; }
   for d in host2 sam2; do
-    shared "$work/$d.dump" | grep -qi 'disconnected' || grep -q 'tcpClient=-1\|conn.*-1' "$work/$d.dump" \
-      || fail "$d does not mark seat 1 disconnected"
+    grep -q '^player 1 connection=-1 ' "$work/$d.dump" || fail "$d does not mark seat 1 disconnected"
   done
   grep -q '^< 0 =DISCONNECTED;I=1$' "$work/sam.wire" || fail "Sam got no DISCONNECTED"
   grep -q '^< 0 =GOTPLAYERINDEX;I=1;WIDTH=[0-9]*;HEIGHT=[0-9]*;VER=' "$work/ann2.wire" || fail "no reply with VER"
@@ -152,7 +151,10 @@ S
     grep -q "^< 0 $m" "$work/ann2.wire" || fail "Ann missed $m"
   done
   grep -q '^< 0 =RECONNECTED;I=1;WIDTH=' "$work/sam.wire" || fail "Sam got no RECONNECTED"
-  grep -q '\[9025\] 9025 Ann' "$work/host.log" || fail "host did not log 9025"
+  for l in host sam ann2; do
+    grep -q '\[9025\] 9025 Ann' "$work/$l.log" || fail "$l did not log 9025"
+  done
+  grep -q '^player 1 connection=0 ' "$work/sam3.dump" || fail "Sam did not bind seat 1 again"
   # Known faults outside this scenario's code keep two of Ann's lines apart for now: the join
   # batch lists card ids instead of card numbers in its zone lines, and MOVEPLAYER keeps the area
   # inside the play area with the seat record's play-area size. Drop this filter once fixed.
