@@ -339,3 +339,30 @@ TEST_F(Control, AnExtraInstanceRunsWithTheKeptCommandLineInTheProgramFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Control, AJoinedPlayerIsSeatedAndStoppingHostingUnloadsItsSeat)
+{
+    Machine host(QStringLiteral("Hal"));
+    host.control.settings.localPort = QStringLiteral("0");
+    ASSERT_TRUE(host.control.startHosting());
+    Machine ann(QStringLiteral("Ann"));
+    std::optional<bool> joined;
+    ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 0,
+                          [&](bool ok) { joined = ok; });
+    ASSERT_TRUE(waitUntil([&] { return joined.has_value(); }, 10000));
+    EXPECT_TRUE(*joined);
+    EXPECT_TRUE(ann.ticker.connectSucceeded);
+    EXPECT_EQ(ann.node.table.LocalSeat, 1);
+    ASSERT_TRUE(host.node.table.Player(1));
+    EXPECT_GT(host.node.table.Player(1)->tcpClient, 0);
+
+    host.control.stopHosting();
+    EXPECT_FALSE(host.node.table.Player(1));
+    EXPECT_TRUE(host.node.table.Player(0)); // the local user's seat stays
+    EXPECT_FALSE(host.control.hosting());
+    EXPECT_TRUE(waitUntil([&] { return !ann.node.net.client().connected(); }, 5000));
+}
+
+} // namespace
