@@ -112,13 +112,9 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
             const auto zone = p->GetDeck(QString::fromLatin1(word));
             if (!zone || zone->GetCount() == 0)
                 continue;
-            QStringList numbers;
-            for (qint32 pos = zone->GetCount(); pos >= 1; --pos) {
-                if (const auto n = zone->GetCard(pos))
-                    numbers << num(*n);
-            }
+            // Zone contents travel as card numbers, top first.
             batch << QStringLiteral("=") + QString::fromLatin1(word) + QStringLiteral(";P=") + num(i)
-                    + QStringLiteral(";CONTENTS=") + numbers.join(u',');
+                    + QStringLiteral(";CONTENTS=") + zone->GetContents();
         }
         batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
         batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);

@@ -2,6 +2,7 @@
 // text ids, arguments, sounds and routing.
 
 #include "TableHarness.h"
+#include "session/apply/SeatLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -179,13 +180,34 @@ TEST_F(HandlerTest, TargetSlapAndSeatArea)
     EXPECT_EQ(h.view.lines[1].text, u"\u00A7"_qs);
     EXPECT_FALSE(h.view.lines[2].playSound);
     EXPECT_EQ(h.view.sounds, (QList<view::Sound>{view::Sound::Active}));
+}
 
+TEST_F(HandlerTest, MovePlayerKeepsTheSeatAreaInsideThePlayArea)
+{
+    // The seat record holds the machine's whole play area; the clamp must use the seat area's
+    // own size (the passing seat space without a seat exchange: 7710 by 3300).
+    const apply::SeatSpace area;
+    constexpr qint32 W = view::DesignMetrics::kPlayAreaWidth;
+    constexpr qint32 H = view::DesignMetrics::kPlayAreaHeight;
+    struct Case {
+        qint32 x, y, left, top;
+    };
+    const Case cases[] = {
+        {1000, 4000, 1000, 4000},                                    // inside: kept as sent
+        {0, H - area.seatHeight, 0, H - area.seatHeight},            // touching the bottom edge
+        {16000, -50, W - area.seatWidth, 0},                         // beyond the right and the top
+        {-20, 12000, 0, H - area.seatHeight},                        // beyond the left and the bottom
+    };
     auto* p = h.table.Player(1);
-    p->Width = 7000;
-    p->Height = 2000;
-    h.run(u"=MOVEPLAYER;P=1;SOURCE=1;X=16000;Y=-50"_qs);
-    EXPECT_EQ(p->Left, view::DesignMetrics::kPlayAreaWidth - 7000);
-    EXPECT_EQ(p->Top, 0);
+    p->Width = W;
+    p->Height = H;
+    for (const Case& c : cases) {
+        h.run(u"=MOVEPLAYER;P=1;SOURCE=1;X=%1;Y=%2"_qs.arg(c.x).arg(c.y));
+        EXPECT_EQ(p->Left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(p->Top, c.top) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(p->Width, W); // the record's play-area size is left alone
+    EXPECT_EQ(p->Height, H);
 }
 
 TEST_F(HandlerTest, CardHandOversChangeControllerOrOwnerWithTheirLines)

@@ -106,8 +106,26 @@ TEST_F(JoinState, CardsZonesAndLifeOfOccupiedSeats)
     EXPECT_TRUE(b.contains(QStringLiteral("=C;ID=1002;I=2;P=0")));
     EXPECT_TRUE(b.contains(QStringLiteral("=SETLIFE;I=0;VALUE=17")));
     EXPECT_EQ(b.count(QStringLiteral("=Turn;NB=4")), 2);
-    const QStringList w = words(b);
-    EXPECT_TRUE(w.contains(QStringLiteral("=LIBRARY;P=0")));
+    // Zone contents travel as card numbers (not the ids), top first.
+    EXPECT_TRUE(b.contains(QStringLiteral("=LIBRARY;P=0;CONTENTS=1,2"))) << b.join(u'\n').toStdString();
+}
+
+TEST_F(JoinState, ZoneLinesListCardNumbersTopFirst)
+{
+    seat(0, QStringLiteral("Hal"), 0);
+    seat(1, QStringLiteral("Ann"), 1);
+    const auto add = [&](qint32 id, qint32 number, qint16 owner) {
+        auto c = std::make_shared<model::Card>(id, number, owner);
+        host.table.Cards.Add(c);
+        return c;
+    };
+    host.table.Player(1)->Library->AddCard(add(1003, 103, 1));
+    host.table.Player(1)->Library->AddCardTop(add(1001, 101, 1));
+    host.table.Player(1)->Library->AddCard(add(1001, 104, 1)); // a second copy of one record
+    host.table.Player(1)->Graveyard->AddCard(add(1002, 102, 1));
+    const QStringList b = batch(2, false);
+    EXPECT_TRUE(b.contains(QStringLiteral("=LIBRARY;P=1;CONTENTS=101,103,104"))) << b.join(u'\n').toStdString();
+    EXPECT_TRUE(b.contains(QStringLiteral("=GRAVEYARD;P=1;CONTENTS=102")));
 }
 
 TEST_F(JoinState, AnEmptyTableStillSendsTurnActiveSeatPhaseAndCombat)

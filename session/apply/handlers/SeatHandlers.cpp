@@ -1,5 +1,8 @@
 #include "session/apply/handlers/HandlerUtil.h"
 #include "session/apply/handlers/Handlers.h"
+#include "session/apply/SeatLoading.h"
+#include "session/links/SessionLinks.h"
+#include "session/net/SeatExchange.h"
 
 #include <cmath>
 
@@ -159,7 +162,10 @@ ApplyResult applyMovePlayer(ApplyCall& call)
         return {};
     p->Left = number(call.f, "X");
     p->Top = number(call.f, "Y");
-    core.KeepInPlayArea(p->Left, p->Top, p->Width, p->Height);
+    // The seat area's own size, not the seat record's play-area size (Width/Height).
+    net::SeatExchange* exchange = call.links.seatExchange();
+    const SeatSpace space = exchange ? exchange->seatSpace() : SeatSpace{};
+    core.KeepInPlayArea(p->Left, p->Top, space.seatWidth, space.seatHeight);
     core.observer.seatAreaChanged(static_cast<qint16>(seat));
     return {};
 }
