@@ -1,5 +1,7 @@
 #include "session/net/SessionNet.h"
 
+#include "session/admin/AdminHost.h"
+
 #include "session/apply/TableCore.h"
 #include "session/dispatch/Dispatcher.h"
 #include "session/dispatch/SenderRules.h"
@@ -109,6 +111,10 @@ void SessionNet::stopHosting()
 {
     host_.stop();
     space_.hosting = false;
+    // Stopping runs no close handling, so administrator rights bound to connection indexes are
+    // dropped here; a later connection that reuses an index must not inherit them.
+    if (links_.adminCommands)
+        links_.adminCommands->hostingStopped();
 }
 
 void SessionNet::join(const QString& host, quint16 port)

@@ -203,3 +203,27 @@ TEST_F(AdminNet, BannedAddressIsClosedWithZeroBytes)
 }
 
 } // namespace
+
+TEST_F(AdminNet, StoppingHostingDropsAdministratorRights)
+{
+    Bot bob;
+    ASSERT_TRUE(bob.connectTo(port()));
+    ASSERT_TRUE(bob.authenticate(host.security));
+    const qsizetype at = bob.got.size();
+    bob.send(srv(Digest(QStringLiteral("ADMIN")) + u':' + Digest(pass)));
+    ASSERT_TRUE(waitUntil([&] { return bob.messages().size() >= at + 1; }));
+    ASSERT_TRUE(session->commands.SVCClientConnected);
+
+    // A stop closes sockets without their close handling; a new connection that reuses Bob's
+    // index after the restart must not be an administrator.
+    host.net.stopHosting();
+    EXPECT_FALSE(session->commands.SVCClientConnected);
+    EXPECT_TRUE(session->commands.AdminClients.isEmpty());
+    ASSERT_TRUE(host.net.startHosting(0));
+    Bot mallory;
+    ASSERT_TRUE(mallory.connectTo(port()));
+    ASSERT_TRUE(mallory.authenticate(host.security));
+    mallory.send(srv(Digest(QStringLiteral("KICK")) + QStringLiteral(":Hal")));
+    EXPECT_TRUE(mallory.closed());
+    EXPECT_EQ(mallory.got.last(), QStringLiteral("=H;T=Client Not Authorized"));
+}
