@@ -1,21 +1,12 @@
 #include "foundation/cardsets/PictureFolder.h"
 
-#include "platform/DataFolder.h"
+#include "foundation/cards/Pictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace tavik::foundation::cardsets {
-namespace {
-
-// Whether path lies inside the canonical folder root (or is it).
-bool Inside(const QString& canonicalRoot, const QString& path)
-{
-    return path == canonicalRoot || path.startsWith(canonicalRoot + u'/');
-}
-
-} // namespace
 
 PictureFolder::PictureFolder(QString root)
     : m_root(QDir::cleanPath(std::move(root)))
@@ -24,38 +15,8 @@ PictureFolder::PictureFolder(QString root)
 
 QString PictureFolder::confine(const QString& stored) const
 {
-    QString path = stored;
-    path.replace(u'\\', u'/');
-    if (path.isEmpty() || m_root.isEmpty() || path.startsWith(u'/'))
-        return {};
-    for (const QString& part : path.split(u'/')) {
-        if (part == QLatin1String(".."))
-            return {};
-    }
-    if (m_canonicalRoot.isEmpty())
-        m_canonicalRoot = QFileInfo(m_root).canonicalFilePath();
-    const QString& canonicalRoot = m_canonicalRoot;
-    if (canonicalRoot.isEmpty())
-        return {};
-    // Case-loose matching below the root; refuses drive letters and NUL as well.
-    const QString local = platform::DataFolder(m_root).resolve(path);
-    if (local.isEmpty() || local == m_root)
-        return {};
-    // The deepest part that exists decides where symbolic links lead.
-    QString probe = local;
-    while (!QFileInfo(probe).exists() && !QFileInfo(probe).isSymLink()) {
-        const QString parent = QFileInfo(probe).path();
-        if (parent == probe || parent.size() < m_root.size())
-            return {};
-        probe = parent;
-    }
-    const QFileInfo existing(probe);
-    const QString canonical = existing.canonicalFilePath();
-    if (canonical.isEmpty() || !Inside(canonicalRoot, canonical))
-        return {}; // a dangling link or a link leading out
-    if (probe == local && canonical == canonicalRoot)
-        return {}; // the folder itself
-    return local;
+    // One confinement rule for every picture folder of the program.
+    return PictureRoots::confine(QDir(m_root).absolutePath(), stored);
 }
 
 bool PictureFolder::fileExists(const QString& stored) const

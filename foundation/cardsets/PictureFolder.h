@@ -35,7 +35,6 @@ private:
     bool EnsureParentFolder(const QString& localPath) const;
 
     QString m_root;
-    mutable QString m_canonicalRoot; // found on first use
 };
 
 } // namespace tavik::foundation::cardsets
