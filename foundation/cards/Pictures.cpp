@@ -43,7 +43,7 @@ QString SubfolderLoose(const QString& folder, const QString& name)
 
 } // namespace
 
-QString DefaultPicturePath(qint32 cardId, bool large)
+QString DefaultPicturePath(qint64 cardId, bool large)
 {
     QString padded = QString::number(cardId);
     if (padded.size() < 5)

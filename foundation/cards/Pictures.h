@@ -19,7 +19,7 @@ class TableServices;
 // The default picture path of a card, relative to the picture folder:
 // "largejpg\" (or "smalljpg\") + the padded id without its last three digits + "XXX\" + the
 // padded id (5 digits at least) + ".jpg".
-QString DefaultPicturePath(qint32 cardId, bool large);
+QString DefaultPicturePath(qint64 cardId, bool large);
 
 // The folders card pictures may be read from, written to or deleted in: the picture folder
 // (ImageDir), the second picture folder (CDImageDir) and the "LargeJPG" and "SmallJPG" folders

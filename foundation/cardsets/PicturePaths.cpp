@@ -1,5 +1,7 @@
 #include "foundation/cardsets/PicturePaths.h"
 
+#include "foundation/cards/Pictures.h"
+
 namespace tavik::foundation::cardsets {
 
 QString PaddedId(qint64 cardId)
@@ -18,12 +20,12 @@ QString PictureFolderOf(qint64 cardId)
 
 QString DefaultSmallImagePath(qint64 cardId)
 {
-    return QStringLiteral("smalljpg\\") + PictureFolderOf(cardId) + u'\\' + PaddedId(cardId) + QStringLiteral(".jpg");
+    return DefaultPicturePath(cardId, false);
 }
 
 QString DefaultLargeImagePath(qint64 cardId)
 {
-    return QStringLiteral("largejpg\\") + PictureFolderOf(cardId) + u'\\' + PaddedId(cardId) + QStringLiteral(".jpg");
+    return DefaultPicturePath(cardId, true);
 }
 
 QString SourcePictureName(const QString& title)
