@@ -1,8 +1,8 @@
 // tavik-node: a headless table for checks from a shell.
 //   tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] [--local]
 //                          [--cards FILE] [--dump FILE|-] [--log FILE|-]
-//   tavik-node host ... / tavik-node join ...   (see HostJoin.cpp)
-//   tavik-node serve ... / tavik-node visit ... (see Session.cpp)
+//   tavik-node host ... (serve ... the same) / tavik-node visit ...   (see Session.cpp)
+//   tavik-node join ...                                              (see HostJoin.cpp)
 
 #include "HostJoin.h"
 #include "Replay.h"
@@ -18,13 +18,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
-    if (!args.isEmpty() && (args.first() == QLatin1String("serve") || args.first() == QLatin1String("visit"))) {
-        const bool serve = args.takeFirst() == QLatin1String("serve");
-        return serve ? tavik::tools::runServe(args) : tavik::tools::runVisit(args);
+    const QString command = args.value(0);
+    if (command == QLatin1String("host") || command == QLatin1String("serve")) {
+        args.removeFirst();
+        return tavik::tools::runServe(args);
     }
-    if (!args.isEmpty() && (args.first() == QLatin1String("host") || args.first() == QLatin1String("join"))) {
-        const bool host = args.takeFirst() == QLatin1String("host");
-        return host ? tavik::tools::runHost(args) : tavik::tools::runJoin(args);
+    if (command == QLatin1String("visit")) {
+        args.removeFirst();
+        return tavik::tools::runVisit(args);
+    }
+    if (command == QLatin1String("join")) {
+        args.removeFirst();
+        return tavik::tools::runJoin(args);
     }
     if (args.isEmpty() || args.first() != QLatin1String("replay")) {
         std::fputs("usage: tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] "

@@ -1,0 +1,266 @@
+#include "Node.h"
+
+#include "session/dump/TableDump.h"
+#include "session/net/MaskRules.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace tavik::tools {
+
+namespace {
+
+// Set from the signal handler, which can reach nothing else.
+std::atomic<bool> g_stop{false};
+
+void onSignal(int)
+{
+    g_stop = true;
+}
+
+bool matches(const QString& message, const QString& word, const QStringList& pairs)
+{
+    const QStringList fields = message.split(u';');
+    const QString command = fields.value(0).section(u'=', 1);
+    if (command.compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& p : pairs) {
+        if (!fields.contains(p))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int Options::number(const char* key, int fallback) const
+{
+    bool ok = false;
+    const int v = values.value(QString::fromLatin1(key)).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+Options parseOptions(const QStringList& args, const QStringList& flagNames)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QStringLiteral("--"))) {
+            o.error = QStringLiteral("unexpected argument: ") + a;
+            return o;
+        }
+        const QString key = a.mid(2);
+        if (flagNames.contains(key)) {
+            o.flags.append(key);
+        } else if (i + 1 < args.size()) {
+            o.values.insert(key, args[++i]);
+        } else {
+            o.error = QStringLiteral("missing value of ") + a;
+            return o;
+        }
+    }
+    return o;
+}
+
+LineFile::LineFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    file_ = std::make_unique<QFile>(path);
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        file_.reset();
+}
+
+void LineFile::line(const QString& text)
+{
+    if (!file_)
+        return;
+    file_->write(text.toUtf8() + '\n');
+    file_->flush();
+}
+
+Machine::Machine(const Options& o)
+    : logFile(o.value("log"))
+    , wireFile(o.value("wire-log"))
+{
+    flags.extendTo(32);
+    for (int f : {1, 2, 4})
+        flags.set(f, true);
+    session::net::addSessionMaskRules(mask);
+    if (o.has("max-player"))
+        table.SetMaxPlayerIndex(o.number("max-player", 5));
+    if (o.has("max-spectator"))
+        table.SetMaxSpectatorIndex(o.number("max-spectator", 15));
+    net.bind(stack.dispatcher, stack.core, nullptr, flags);
+    takeBack.install();
+    net.own.name = o.value("name", QStringLiteral("Player"));
+    net.own.id = foundation::Security::NewChallenge();
+    net.virtualWidth = o.number("res", 1152);
+    net.debug = o.flag("debug");
+    ticker.setTickMs(o.number("tick-ms", session::net::SessionTicker::kTickMs));
+    ticker.settings.kickInactiveInX = o.number("kick", 4);
+    ticker.settings.makeServerInfoFile = o.flag("make-rsi");
+    ticker.settings.serverInfoInterval = o.number("rsi-interval", 2);
+    control.settings.dataFolder = o.value("data");
+    control.settings.localIp = o.value("listen");
+    control.settings.localPort = o.value("port", QStringLiteral("1001"));
+    control.settings.gamePassword = o.value("password");
+    control.settings.serverPass = o.value("serverpass");
+    control.settings.checkPublicIP = o.flag("check-public-ip");
+    control.settings.ipAddressSite = o.value("ip-site");
+    control.settings.disconnectSetting = o.number("disconnect-setting", 4);
+    control.settings.spectatorMode = o.flag("spectator") ? 1 : 0;
+}
+
+void Machine::logLine(const QString& l)
+{
+    const QString masked = mask.apply(l);
+    logFile.line(masked);
+    std::fprintf(stderr, "%s\n", qPrintable(masked));
+}
+
+void Machine::dump(const QString& path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        f.write(session::dump::dumpTable(table, &stack.core).join(u'\n').toUtf8() + '\n');
+}
+
+void Machine::logHostWire()
+{
+    net.host().hooks.wire = [this](int c, bool out, const QString& text) {
+        wireFile.line((out ? QStringLiteral("> ") : QStringLiteral("< ")) + QString::number(c) + u' ' + text);
+    };
+}
+
+void Machine::logClientWire()
+{
+    net.client().hooks.wire = [this](bool out, const QString& text) {
+        wireFile.line((out ? QStringLiteral("> 0 ") : QStringLiteral("< 0 ")) + text);
+    };
+}
+
+bool stopRequested()
+{
+    return g_stop;
+}
+
+void watchSignals()
+{
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && !g_stop) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+void serveUntilStopped(Machine& m, const std::function<void(const QString&)>& slash)
+{
+    watchSignals();
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QTextStream in(stdin);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        const QString line = in.readLine();
+        if (line.isNull()) {
+            input.setEnabled(false);
+            return;
+        }
+        if (line == u"/stop")
+            m.control.stopHosting();
+        else if (line.startsWith(QStringLiteral("/dump ")))
+            m.dump(line.mid(6));
+        else if (line.startsWith(u'/') && slash)
+            slash(line);
+        else if (!line.isEmpty())
+            m.stack.execute(line);
+    });
+    while (!g_stop) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+}
+
+void recordReceived(Machine& m, Script& script, bool raw)
+{
+    auto dispatch = m.net.client().hooks.dispatch;
+    m.net.client().hooks.dispatch = [&script, dispatch, raw](const QString& text) {
+        script.received.append(text);
+        return raw ? false : dispatch(text);
+    };
+}
+
+int runScript(Machine& m, Script& script, const QString& path, const QString& who)
+{
+    QStringList steps;
+    if (!path.isEmpty()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            m.logLine(who + QStringLiteral(": cannot read the script"));
+            return 2;
+        }
+        steps = QString::fromUtf8(f.readAll()).split(u'\n');
+    }
+    qsizetype seen = 0;
+    for (const QString& rawStep : steps) {
+        const QString step = rawStep.trimmed();
+        if (step.isEmpty() || step.startsWith(u'#'))
+            continue;
+        const QString verb = step.section(u' ', 0, 0);
+        const QString rest = step.section(u' ', 1);
+        if (verb == u"send") {
+            script.send(rest);
+        } else if (verb == u"idle") {
+            runEventsFor(rest.toInt());
+        } else if (verb == u"dump") {
+            m.dump(rest);
+        } else if (verb == u"close") {
+            m.net.client().stop();
+        } else if (verb == u"expect") {
+            QStringList parts = rest.split(u' ', Qt::SkipEmptyParts);
+            int timeout = 5000;
+            if (parts.size() > 1 && !parts.last().contains(u'=')) {
+                bool ok = false;
+                const int v = parts.last().toInt(&ok);
+                if (ok) {
+                    timeout = v;
+                    parts.removeLast();
+                }
+            }
+            const QString word = parts.value(0);
+            const QStringList pairs = parts.mid(1);
+            QElapsedTimer w;
+            w.start();
+            bool found = false;
+            while (!found && w.elapsed() < timeout && !g_stop) {
+                for (; seen < script.received.size() && !found; ++seen)
+                    found = matches(script.received[seen], word, pairs);
+                if (!found)
+                    runEventsFor(10);
+            }
+            if (!found) {
+                m.logLine(who + QStringLiteral(": expect timed out: ") + rest);
+                return 3;
+            }
+        } else if (!script.extra || !script.extra(verb, rest)) {
+            m.logLine(who + QStringLiteral(": unknown step: ") + step);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace tavik::tools

@@ -1,0 +1,122 @@
+#pragma once
+
+// What the network subcommands of tavik-node share: options, line files, one headless machine with
+// its session control and timer, the stdin loop of a host and the script runner of a client.
+
+#include "session/apply/Reconnect.h"
+#include "session/apply/TableTexts.h"
+#include "session/dispatch/TableStack.h"
+#include "session/links/RecordingDealer.h"
+#include "session/model/CardInfoProvider.h"
+#include "session/model/Rng.h"
+#include "session/model/TableState.h"
+#include "session/net/SessionControl.h"
+#include "session/net/SessionNet.h"
+#include "session/net/SessionTicker.h"
+#include "session/view/NullView.h"
+
+#include "foundation/ScreenScale.h"
+#include "foundation/TableServices.h"
+#include "foundation/Texts.h"
+#include "foundation/cards/CardInfoCache.h"
+#include "foundation/crypto/Security.h"
+#include "foundation/features/FeatureFlags.h"
+#include "foundation/log/SecretMask.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tavik::tools {
+
+// "--key value" pairs and bare flags.
+struct Options {
+    QHash<QString, QString> values;
+    QStringList flags;
+    QString error;
+
+    QString value(const char* key, const QString& fallback = QString()) const
+    {
+        return values.value(QString::fromLatin1(key), fallback);
+    }
+    bool has(const char* key) const { return values.contains(QString::fromLatin1(key)); }
+    bool flag(const char* key) const { return flags.contains(QString::fromLatin1(key)); }
+    int number(const char* key, int fallback) const;
+};
+
+Options parseOptions(const QStringList& args, const QStringList& flagNames);
+
+// A file written line by line, flushed at once; none when the path is empty.
+class LineFile {
+public:
+    explicit LineFile(const QString& path);
+    void line(const QString& text);
+
+private:
+    std::unique_ptr<QFile> file_;
+};
+
+// One headless machine with its session control and timer. The options it reads: --name, --data,
+// --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
+// --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
+// --disconnect-setting, --log, --wire-log.
+struct Machine {
+    explicit Machine(const Options& o);
+
+    void logLine(const QString& l);
+    void dump(const QString& path);
+    // The wire log of the host side ("> " or "< ", the connection, the message) or of the client side.
+    void logHostWire();
+    void logClientWire();
+
+    LineFile logFile;
+    LineFile wireFile;
+    foundation::ScreenScale screen;
+    session::model::MemoryCardInfoProvider traits;
+    session::model::ScriptedRng rng;
+    session::model::TableState table{screen, traits, rng};
+    session::view::NullView view{[this](const QString& l) { logLine(l); }};
+    session::links::RecordingDealer dealer;
+    foundation::PlainTexts plain;
+    session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
+    foundation::FeatureFlags flags;
+    platform::Clock clock;
+    foundation::SecretMask mask;
+    foundation::Security security{foundation::Security::defaultSharedKey()};
+    session::net::SessionNet net{security, mask, clock, [this](const QString& l) { logLine(l); }};
+    foundation::NullTableServices nullServices{foundation::LogLine()};
+    foundation::CardInfoCache records{nullServices};
+    session::dispatch::TableStack stack{{table, view, view, net.links(), dealer, texts, plain, flags, clock,
+                                         [this](const QString& l) { logLine(l); }, &records, nullptr}};
+    session::apply::TakeBackExchange takeBack{net, stack.core, nullptr};
+    session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
+    session::net::SessionControl control{net, stack.core, ticker, nullptr, &view};
+};
+
+// True once SIGTERM or SIGINT arrived (after watchSignals()).
+bool stopRequested();
+void watchSignals();
+void runEventsFor(int ms);
+
+// A host's run until a signal: stdin lines are messages for the dispatcher, "/stop" stops hosting,
+// "/dump FILE" writes the dump; other "/" lines go to `slash` (none: dispatched as they stand).
+void serveUntilStopped(Machine& m, const std::function<void(const QString&)>& slash = {});
+
+// A client's script, one step a line: "send TEXT", "expect WORD [KEY=VALUE]... [TIMEOUT-MS]",
+// "idle MS", "dump FILE", "close", and what `extra` takes (it returns false for a step it does
+// not know). Returns 0, 2 for a bad script or 3 for an expect that timed out.
+struct Script {
+    QStringList received;
+    std::function<void(const QString&)> send;
+    std::function<bool(const QString& verb, const QString& rest)> extra;
+};
+// Records every message the client receives into `script.received`, before `raw` decides whether
+// it is dispatched too.
+void recordReceived(Machine& m, Script& script, bool raw);
+int runScript(Machine& m, Script& script, const QString& path, const QString& who);
+
+} // namespace tavik::tools
