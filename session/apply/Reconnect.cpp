@@ -115,6 +115,16 @@ ApplyResult TakeBackExchange::seatReply(ApplyCall& call, bool spectator)
     return net_.seatReply(call, spectator);
 }
 
+ApplyResult TakeBackExchange::switchRequest(ApplyCall& call, bool spectator)
+{
+    return net_.switchRequest(call, spectator);
+}
+
+ApplyResult TakeBackExchange::switchReply(ApplyCall& call, bool spectator)
+{
+    return net_.switchReply(call, spectator);
+}
+
 ApplyResult TakeBackExchange::seatRequest(ApplyCall& call, bool spectator)
 {
     // Spectator seats are never taken back; refusals are the connection code's.

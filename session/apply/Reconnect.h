@@ -50,6 +50,8 @@ public:
     ApplyResult authenticate(ApplyCall& call) override;
     ApplyResult seatRequest(ApplyCall& call, bool spectator) override;
     ApplyResult seatReply(ApplyCall& call, bool spectator) override;
+    ApplyResult switchRequest(ApplyCall& call, bool spectator) override;
+    ApplyResult switchReply(ApplyCall& call, bool spectator) override;
 
 private:
     ApplyResult takeBack(ApplyCall& call, int connection, qint64 seat);

@@ -34,4 +34,28 @@ apply::ApplyResult applyGotSpectatorIndex(apply::ApplyCall& call)
     return x ? x->seatReply(call, true) : apply::ApplyResult{};
 }
 
+apply::ApplyResult applyGetPlayerIndexSwitch(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->switchRequest(call, false) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGetSpectatorIndexSwitch(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->switchRequest(call, true) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGotPlayerIndexSwitch(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->switchReply(call, false) : apply::ApplyResult{};
+}
+
+apply::ApplyResult applyGotSpectatorIndexSwitch(apply::ApplyCall& call)
+{
+    SeatExchange* x = call.links.seatExchange();
+    return x ? x->switchReply(call, true) : apply::ApplyResult{};
+}
+
 } // namespace tavik::session::net

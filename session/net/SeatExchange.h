@@ -17,6 +17,10 @@ public:
     virtual apply::ApplyResult seatRequest(apply::ApplyCall& call, bool spectator) = 0;
     // GOTPLAYERINDEX / GOTSPECTATORINDEX on the client.
     virtual apply::ApplyResult seatReply(apply::ApplyCall& call, bool spectator) = 0;
+    // GETPLAYERINDEXSWITCH / GETSPECTATORINDEXSWITCH on the host (or locally with origin -5).
+    virtual apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) = 0;
+    // GOTPLAYERINDEXSWITCH / GOTSPECTATORINDEXSWITCH on the requester.
+    virtual apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) = 0;
 };
 
 // The appliers of those words; without a seat exchange they change nothing.
@@ -25,5 +29,9 @@ apply::ApplyResult applyGetPlayerIndex(apply::ApplyCall& call);
 apply::ApplyResult applyGetSpectatorIndex(apply::ApplyCall& call);
 apply::ApplyResult applyGotPlayerIndex(apply::ApplyCall& call);
 apply::ApplyResult applyGotSpectatorIndex(apply::ApplyCall& call);
+apply::ApplyResult applyGetPlayerIndexSwitch(apply::ApplyCall& call);
+apply::ApplyResult applyGetSpectatorIndexSwitch(apply::ApplyCall& call);
+apply::ApplyResult applyGotPlayerIndexSwitch(apply::ApplyCall& call);
+apply::ApplyResult applyGotSpectatorIndexSwitch(apply::ApplyCall& call);
 
 } // namespace tavik::session::net

@@ -101,6 +101,8 @@ public:
     apply::ApplyResult authenticate(apply::ApplyCall& call) override;
     apply::ApplyResult seatRequest(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult seatReply(apply::ApplyCall& call, bool spectator) override;
+    apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) override;
+    apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) override;
 
     // The seat request's checks in their order; empty when it may be seated.
     QString checkSeatRequest(const proto::MessageFields& f, int connection) const;
@@ -123,6 +125,8 @@ private:
     void logLine(const QString& line) const;
     bool feature(int id) const;
     apply::ApplyResult refuse(int connection, bool spectator, const QString& reason);
+    // Sends every other authenticated peer a message.
+    void sendToOthers(const QString& message, int excluded);
 
     const foundation::Security& security_;
     const foundation::SecretMask& mask_;

@@ -217,6 +217,8 @@ leave_keep|leave_give_up)
     grep -q '\[9043\] 9043 Ann' "$work/host.log" || fail "seat 1 not marked disconnected"
   else
     grep -q '^> 0 =GETSPECTATORINDEXSWITCH;NAME=Ann;' "$work/ann.wire" || fail "no switch request"
+    grep -q '^< 0 =GOTSPECTATORINDEXSWITCH;I=0;' "$work/ann.wire" || fail "no spectator seat granted"
+    grep -q '\[9017\] 9017 Ann' "$work/host.log" || fail "host did not seat Ann as a spectator"
     grep -q '^> 0 =UNLOADPLAYER;I=1$' "$work/ann.wire" || fail "no unload of the old seat"
     grep -q '^player 1 ' "$work/host.dump" && fail "seat 1 still loaded"
     grep -q '\[9015\] 9015 Ann' "$work/host.log" || fail "host did not unload seat 1"

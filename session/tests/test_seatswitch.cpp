@@ -1,0 +1,169 @@
+// Switching between a player seat and a spectator seat over loopback: a joined user's switches
+// both ways, the host's own switch, a full table's refusal and the giving up of a seat on leaving.
+#include "session/net/SessionControl.h"
+#include "session/net/SessionTicker.h"
+#include "session/tests/NetNode.h"
+#include "session/tests/NetTestLoop.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+using namespace tavik::session;
+using tests::waitUntil;
+
+namespace {
+
+struct Machine {
+    explicit Machine(const QString& name) : node(name)
+    {
+        control.settings.dataFolder = dir.path();
+        control.settings.ipAddressSite.clear();
+        control.giveUpStepLimitMs = 3000;
+    }
+    tests::NetNode node;
+    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
+    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
+    QTemporaryDir dir;
+
+    bool logged(const QString& start) const
+    {
+        for (const QString& l : node.tableLines())
+            if (l.startsWith(start))
+                return true;
+        return false;
+    }
+    const model::TableState& table() const { return node.table; }
+};
+
+class SeatSwitch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+
+    void SetUp() override
+    {
+        host.control.settings.localPort = QStringLiteral("0");
+        ASSERT_TRUE(host.control.startHosting());
+        join(ann);
+        join(sam);
+    }
+    void TearDown() override { host.control.stopHosting(); }
+
+    void join(Machine& m)
+    {
+        std::optional<bool> joined;
+        m.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 0,
+                            [&](bool ok) { joined = ok; });
+        ASSERT_TRUE(waitUntil([&] { return joined.has_value(); }, 10000));
+        ASSERT_TRUE(*joined);
+        tests::settle(50);
+    }
+    static QString spectatorName(const Machine& m, qint16 seat)
+    {
+        const model::SpectatorSeat* s = m.table().Spectator(seat);
+        return s ? s->Name : QString();
+    }
+    static QString playerName(const Machine& m, qint16 seat)
+    {
+        const model::PlayerSeat* p = m.table().Player(seat);
+        return p ? p->Name : QString();
+    }
+
+    Machine host{QStringLiteral("Hal")};
+    Machine ann{QStringLiteral("Ann")};
+    Machine sam{QStringLiteral("Sam")};
+};
+
+TEST_F(SeatSwitch, AJoinedPlayerBecomesASpectatorAndAPlayerAgainOnEveryMachine)
+{
+    ASSERT_EQ(ann.table().LocalSeat, 1);
+    ASSERT_EQ(sam.table().LocalSeat, 2);
+    const int annConnection = host.table().Player(1)->tcpClient;
+    ann.control.becomeSpectator(1);
+    ASSERT_TRUE(waitUntil([&] { return spectatorName(sam, 0) == u"Ann" && !sam.table().Player(1); }, 5000));
+    tests::settle(50);
+    for (const Machine* m : {&host, &ann, &sam}) {
+        EXPECT_EQ(spectatorName(*m, 0), u"Ann") << m->node.net.own.name.toStdString();
+        EXPECT_FALSE(m->table().Player(1)) << m->node.net.own.name.toStdString();
+    }
+    EXPECT_EQ(host.table().Spectator(0)->tcpClient, annConnection);
+    EXPECT_EQ(host.table().Spectator(0)->CVersion, ann.node.net.ownVersion);
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, 0);
+    EXPECT_EQ(ann.table().LocalSeat, -1);
+    EXPECT_EQ(ann.node.net.spectatorSeatReply, 0);
+    EXPECT_TRUE(host.logged(QStringLiteral("9017 Ann")));
+    EXPECT_TRUE(host.logged(QStringLiteral("9015 Ann")));
+
+    ann.control.becomePlayer();
+    ASSERT_TRUE(waitUntil([&] { return playerName(sam, 1) == u"Ann" && !sam.table().Spectator(0); }, 5000));
+    tests::settle(50);
+    for (const Machine* m : {&host, &ann, &sam}) {
+        EXPECT_EQ(playerName(*m, 1), u"Ann") << m->node.net.own.name.toStdString();
+        EXPECT_FALSE(m->table().Spectator(0)) << m->node.net.own.name.toStdString();
+    }
+    EXPECT_EQ(host.table().Player(1)->tcpClient, annConnection);
+    EXPECT_TRUE(host.table().Player(1)->ID.isEmpty());
+    EXPECT_EQ(ann.table().LocalSeat, 1);
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
+    EXPECT_EQ(ann.node.net.playerSeatReply, 1);
+    // The seat's zone command reached every machine after the seat itself.
+    EXPECT_FALSE(sam.node.log.join(u'|').contains(QStringLiteral("Malformed")))
+        << sam.node.log.join(u'|').toStdString();
+    EXPECT_FALSE(ann.node.log.join(u'|').contains(QStringLiteral("Malformed")))
+        << ann.node.log.join(u'|').toStdString();
+}
+
+TEST_F(SeatSwitch, TheHostsOwnUserSwitchesLocally)
+{
+    host.control.becomeSpectator(0);
+    ASSERT_TRUE(waitUntil([&] { return spectatorName(ann, 0) == u"Hal" && !ann.table().Player(0); }, 5000));
+    EXPECT_EQ(host.table().LocalSpectatorSeat, 0);
+    EXPECT_EQ(host.table().LocalSeat, -1);
+    ASSERT_TRUE(host.table().Spectator(0));
+    EXPECT_EQ(host.table().Spectator(0)->tcpClient, proto::kLocalPassOn);
+    EXPECT_FALSE(host.table().Player(0));
+
+    host.control.becomePlayer();
+    ASSERT_TRUE(waitUntil([&] { return playerName(sam, 0) == u"Hal" && !sam.table().Spectator(0); }, 5000));
+    EXPECT_EQ(host.table().LocalSeat, 0);
+    EXPECT_EQ(host.table().LocalSpectatorSeat, -2);
+    EXPECT_EQ(host.table().Player(0)->tcpClient, proto::kLocalPassOn);
+}
+
+TEST_F(SeatSwitch, AFullTableRefusesTheSwitchWithTheEqualsForm)
+{
+    model::TableState& t = host.node.table;
+    for (qint16 i = 0; i <= t.MaxSpectatorIndex(); ++i)
+        t.LoadSpectator(i)->Name = QStringLiteral("Watcher");
+    QStringList wire;
+    ann.node.net.client().hooks.wire = [&](bool out, const QString& m) {
+        if (!out)
+            wire << m;
+    };
+    ann.control.becomeSpectator(1);
+    ASSERT_TRUE(waitUntil([&] { return ann.logged(QStringLiteral("Too many spectators")); }, 5000));
+    EXPECT_TRUE(wire.contains(QStringLiteral("=GOTSPECTATORINDEX;I=-1;REASON=Too many spectators")))
+        << wire.join(u'|').toStdString();
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
+}
+
+TEST_F(SeatSwitch, GivingUpTheSeatOnLeavingMovesTheUserToASpectatorSeatFirst)
+{
+    ann.control.settings.disconnectSetting = 3;
+    std::optional<bool> done;
+    ann.control.leave([&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }, 10000));
+    EXPECT_TRUE(*done);
+    ASSERT_TRUE(waitUntil([&] { return host.logged(QStringLiteral("9016 Ann")); }, 5000));
+    // The host loaded the spectator seat, unloaded the player seat, then the closed connection's
+    // spectator seat.
+    EXPECT_TRUE(host.logged(QStringLiteral("9017 Ann")));
+    EXPECT_TRUE(host.logged(QStringLiteral("9015 Ann")));
+    EXPECT_FALSE(host.logged(QStringLiteral("9043 Ann")));
+    EXPECT_FALSE(host.table().Player(1));
+    EXPECT_FALSE(sam.table().Player(1));
+    EXPECT_FALSE(ann.node.net.client().connected());
+}
+
+} // namespace
