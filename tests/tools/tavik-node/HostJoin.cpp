@@ -6,7 +6,7 @@
 //        [--ver X.Y.Z] [--script FILE] [--wire-log FILE] [--log FILE] [--dump FILE] [--raw] [--debug]
 //
 // Script steps, one a line: "send TEXT" (written to the host as it stands), "expect WORD
-// [KEY=VALUE]... [TIMEOUT-MS]", "idle MS", "dump FILE", "close". An expect that times out ends the
+// [KEY=VALUE]... [TIMEOUT-MS]", "idle MS", "dump FILE", "type LINE" (a typed "/" command; needs --data), "close". An expect that times out ends the
 // run with exit code 3. --raw skips the handshake and dispatches nothing it receives.
 
 #include "HostJoin.h"

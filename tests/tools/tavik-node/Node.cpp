@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
@@ -117,6 +118,35 @@ Machine::Machine(const Options& o)
     control.settings.ipAddressSite = o.value("ip-site");
     control.settings.disconnectSetting = o.number("disconnect-setting", 4);
     control.settings.spectatorMode = o.flag("spectator") ? 1 : 0;
+    if (o.has("data"))
+        attachAdmin(o);
+}
+
+void Machine::attachAdmin(const Options& o)
+{
+    folder = std::make_unique<platform::DataFolder>(o.value("data"));
+    session::admin::SessionAdmin::Hooks hooks;
+    // The table's features, with remote administration (3) as every host of this version has it;
+    // replies take the literal form (feature 4 off): the numbered texts of one connection need the
+    // language texts, which a headless node does not have.
+    hooks.feature = [this](int id) { return id == 3 || (id != 4 && flags.FeatureEnabled(id)); };
+    hooks.setGamePassword = [this](const QString& p) { control.settings.gamePassword = p; };
+    hooks.startHosting = [this] { control.startHosting(); };
+    hooks.owner = [this] {
+        return session::saved::SaveOwner{net.ownVersion, QFileInfo(folder->root()).absoluteFilePath(), net.own.name};
+    };
+    session::admin::AdminSettings settings{o.flag("allow-commands"), [this] { return control.settings.serverPass; }};
+    admin = std::make_unique<session::admin::SessionAdmin>(net, stack.dispatcher, stack.core, *folder,
+                                                           std::move(settings), std::move(hooks));
+    admin->attach();
+}
+
+void Machine::typeLine(const QString& line)
+{
+    if (admin)
+        admin->commands.RunAdminCommand(line);
+    else
+        logLine(QStringLiteral("tavik-node: no administration without --data: ") + line.section(u':', 0, 0));
 }
 
 void Machine::logLine(const QString& l)
@@ -168,7 +198,7 @@ void runEventsFor(int ms)
     }
 }
 
-void serveUntilStopped(Machine& m, const std::function<void(const QString&)>& slash)
+void serveUntilStopped(Machine& m)
 {
     watchSignals();
     QSocketNotifier input(0, QSocketNotifier::Read);
@@ -179,12 +209,15 @@ void serveUntilStopped(Machine& m, const std::function<void(const QString&)>& sl
             input.setEnabled(false);
             return;
         }
-        if (line == u"/stop")
+        if (line == u"/stop") {
             m.control.stopHosting();
+            if (m.admin)
+                m.admin->hostingStopped();
+        }
         else if (line.startsWith(QStringLiteral("/dump ")))
             m.dump(line.mid(6));
-        else if (line.startsWith(u'/') && slash)
-            slash(line);
+        else if (line.startsWith(u'/'))
+            m.typeLine(line);
         else if (!line.isEmpty())
             m.stack.execute(line);
     });
@@ -229,6 +262,8 @@ int runScript(Machine& m, Script& script, const QString& path, const QString& wh
             m.dump(rest);
         } else if (verb == u"close") {
             m.net.client().stop();
+        } else if (verb == u"type") {
+            m.typeLine(rest);
         } else if (verb == u"expect") {
             QStringList parts = rest.split(u' ', Qt::SkipEmptyParts);
             int timeout = 5000;

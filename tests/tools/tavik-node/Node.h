@@ -3,6 +3,7 @@
 // What the network subcommands of tavik-node share: options, line files, one headless machine with
 // its session control and timer, the stdin loop of a host and the script runner of a client.
 
+#include "session/admin/SessionAdmin.h"
 #include "session/apply/Reconnect.h"
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
@@ -23,6 +24,7 @@
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/log/SecretMask.h"
 #include "platform/Clock.h"
+#include "platform/DataFolder.h"
 
 #include <QFile>
 #include <QHash>
@@ -63,7 +65,8 @@ private:
 // One headless machine with its session control and timer. The options it reads: --name, --data,
 // --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
 // --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
-// --disconnect-setting, --log, --wire-log.
+// --disconnect-setting, --allow-commands, --log, --wire-log. With --data the machine has its
+// administration (commands, ban list, saved games) in that folder.
 struct Machine {
     explicit Machine(const Options& o);
 
@@ -95,6 +98,14 @@ struct Machine {
     session::apply::TakeBackExchange takeBack{net, stack.core, nullptr};
     session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
     session::net::SessionControl control{net, stack.core, ticker, nullptr, &view};
+    std::unique_ptr<platform::DataFolder> folder;
+    std::unique_ptr<session::admin::SessionAdmin> admin;
+
+    // A line typed as the chat box hands it ("/" and the command) to the administration.
+    void typeLine(const QString& line);
+
+private:
+    void attachAdmin(const Options& o);
 };
 
 // True once SIGTERM or SIGINT arrived (after watchSignals()).
@@ -103,11 +114,12 @@ void watchSignals();
 void runEventsFor(int ms);
 
 // A host's run until a signal: stdin lines are messages for the dispatcher, "/stop" stops hosting,
-// "/dump FILE" writes the dump; other "/" lines go to `slash` (none: dispatched as they stand).
-void serveUntilStopped(Machine& m, const std::function<void(const QString&)>& slash = {});
+// "/dump FILE" writes the dump; other "/" lines are typed commands for the administration.
+void serveUntilStopped(Machine& m);
 
 // A client's script, one step a line: "send TEXT", "expect WORD [KEY=VALUE]... [TIMEOUT-MS]",
-// "idle MS", "dump FILE", "close", and what `extra` takes (it returns false for a step it does
+// "idle MS", "dump FILE", "close", "type LINE" (a typed "/" command for the administration), and
+// what `extra` takes (it returns false for a step it does
 // not know). Returns 0, 2 for a bad script or 3 for an expect that timed out.
 struct Script {
     QStringList received;

@@ -9,9 +9,9 @@
 //         [--tick-ms N] [--disconnect-setting N] [--script FILE] [--wire-log FILE] [--log FILE]
 //         [--dump FILE]
 //
-// serve runs until SIGTERM; stdin lines are messages for its dispatcher, or "/stop" to stop
-// hosting and "/dump FILE". visit's script steps, one a line: "send TEXT", "expect WORD
-// [KEY=VALUE]... [TIMEOUT-MS]", "idle MS", "dump FILE", "leave", "close". An expect that times
+// host runs until SIGTERM; stdin lines are messages for its dispatcher, "/stop" to stop hosting,
+// "/dump FILE", or other "/" commands as the chat box types them (with --data). visit's script steps, one a line: "send TEXT", "expect WORD
+// [KEY=VALUE]... [TIMEOUT-MS]", "idle MS", "dump FILE", "type LINE", "leave", "close". An expect that times
 // out ends the run with exit code 3; a failed connect with exit code 1.
 
 #include "Session.h"
