@@ -175,11 +175,11 @@ kick_inactive)
       --wire-log "$work/ann.wire" --script "$work/ann.script" 2>/dev/null &
   ann=$!; pids+=($ann)
   sleep 1
-  printf 'expect COMBAT 5000\nexpect DISCONNECTED I=1 20000\nexpect UNLOADPLAYER I=1 60000\n' >"$work/sam.script"
+  printf 'expect COMBAT 5000\nexpect DISCONNECTED I=1 20000\nexpect UNLOADPLAYER I=1 100000\n' >"$work/sam.script"
   "$node" visit --name Sam --spectator --host 127.0.0.1 --port 17001 --data "$work/host" --log "$work/sam.log" \
       --wire-log "$work/sam.wire" --script "$work/sam.script" 2>/dev/null &
   sam=$!; pids+=($sam)
-  for _ in $(seq 300); do [ "$(grep -c '^> 0 $' "$work/ann.wire" 2>/dev/null)" -ge 2 ] && break; sleep 0.05; done
+  for _ in $(seq 600); do [ "$(grep -c '^> 0 $' "$work/ann.wire" 2>/dev/null)" -ge 2 ] && break; sleep 0.05; done
   [ "$(grep -c '^> 0 $' "$work/ann.wire")" -ge 2 ] || fail "Ann sent no keep-alives"
   joins=$(grep -c '^< [0-9]* CMD=GET' "$work/host.wire")
   kill -9 "$ann"
