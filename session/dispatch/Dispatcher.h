@@ -46,6 +46,9 @@ public:
     // Returns how many were dispatched.
     int executeBlock(const QStringList& messages, proto::Origin origin);
 
+    // The parse context the messages are read with.
+    proto::ParseContext& parseContext() { return parse_; }
+
 private:
     bool applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
                        proto::Origin origin);

@@ -19,6 +19,8 @@ void SessionParseContext::applyLowestVersion(const QString& version, bool sendNo
 
 bool SessionParseContext::isBannedVersion(const QString& version)
 {
+    if (bannedVersion && bannedVersion(version))
+        return true;
     return features_ && features_->IsBannedVersion(version);
 }
 

@@ -30,6 +30,8 @@ public:
     // The seat code sets these once the user has been told about a banned host.
     std::function<bool()> alerted;
     std::function<void()> giveUpSeat;
+    // A further list of banned versions besides the feature table's (none: only the table's).
+    std::function<bool(const QString& version)> bannedVersion;
 
     bool isHosting() const override;
     model::TableState& table() override { return table_; }

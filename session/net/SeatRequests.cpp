@@ -2,6 +2,7 @@
 #include "session/net/SessionNet.h"
 
 #include "session/apply/TableCore.h"
+#include "session/apply/handlers/HandlerState.h"
 #include "session/dispatch/Dispatcher.h"
 #include "session/proto/Numbers.h"
 
@@ -187,11 +188,56 @@ apply::ApplyResult SessionNet::seatRequest(apply::ApplyCall& call, bool spectato
     return r;
 }
 
+bool SessionNet::bannedVersion(const QString& version) const
+{
+    if (version.isEmpty())
+        return false;
+    if (isBannedVersion)
+        return isBannedVersion(version);
+    return features_ && features_->IsBannedVersion(version);
+}
+
+void SessionNet::reportBannedServer(const proto::MessageFields& f, bool spectator)
+{
+    const QString ver = f.value(QStringLiteral("VER"));
+    const QString reason = ver + QStringLiteral(" is a Banned Server, Check ") + hostSettings.downloadAddress
+        + QStringLiteral(" for the most recient Version");
+    logLine(QStringLiteral("The host's version ") + ver + QStringLiteral(" is banned; giving up the seat"));
+    if (spectator) {
+        client_.send(QStringLiteral("CMD=GOTSPECTATORINDEX;I=-1;REASON=") + reason);
+        alertedServer = true;
+    } else {
+        client_.send(QStringLiteral("CMD=GOTPLAYERINDEX;I=-1;REASON=") + reason + QLatin1Char('"'));
+    }
+    // The unload is sent to the host and applied here once the reply itself has been handled, so
+    // that the seat it loads does not outlive it.
+    if (f.I >= 0)
+        apply::postLocalAction(*core_, (spectator ? QStringLiteral("=UNLOADSPECTATOR;I=") : QStringLiteral("=UNLOADPLAYER;I="))
+                                           + QString::number(f.I));
+}
+
+void SessionNet::giveUpSeatForBannedServer()
+{
+    if (!core_)
+        return;
+    const model::TableState& t = core_->table;
+    QString unload;
+    if (t.LocalSeat >= 0 && t.Player(t.LocalSeat))
+        unload = QStringLiteral("=UNLOADPLAYER;I=") + QString::number(t.LocalSeat);
+    else if (t.LocalSpectatorSeat >= 0 && t.Spectator(t.LocalSpectatorSeat))
+        unload = QStringLiteral("=UNLOADSPECTATOR;I=") + QString::number(t.LocalSpectatorSeat);
+    // A user without a seat has nothing left to give up.
+    if (!unload.isEmpty())
+        apply::postLocalAction(*core_, unload);
+}
+
 apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
 {
     const proto::MessageFields& f = call.f;
     if (call.origin != proto::kFromServer)
         return ended(false);
+    if (bannedVersion(f.value(QStringLiteral("VER"))))
+        reportBannedServer(f, spectator);
     model::TableState& t = core_->table;
     const QString reason = f.value(QStringLiteral("REASON"));
     if (f.I < 0) {

@@ -288,6 +288,7 @@ void SessionControl::tcpClientClose()
         features_->ClearActiveVersion();
     net_.serverAuthenticated = false;
     net_.client().stop();
+    net_.alertedServer = false;
     updateStatusCaption();
     resetTable();
     model::TableState& t = core_.table;

@@ -5,6 +5,7 @@
 #include "session/apply/TableCore.h"
 #include "session/dispatch/Dispatcher.h"
 #include "session/dispatch/SenderRules.h"
+#include "session/dispatch/SessionParseContext.h"
 
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
@@ -52,6 +53,11 @@ void SessionNet::bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, 
 {
     dispatcher_ = &dispatcher;
     core_ = &core;
+    if (auto* parse = dynamic_cast<dispatch::SessionParseContext*>(&dispatcher.parseContext())) {
+        parse->alerted = [this] { return alertedServer; };
+        parse->giveUpSeat = [this] { giveUpSeatForBannedServer(); };
+        parse->bannedVersion = [this](const QString& v) { return isBannedVersion && isBannedVersion(v); };
+    }
     features_ = features;
     flags_ = &flags;
     space_.ownVersion = ownVersion;
@@ -121,6 +127,7 @@ void SessionNet::join(const QString& host, quint16 port)
 {
     client_.debug = debug;
     serverAuthenticated = false;
+    alertedServer = false;
     playerSeatReply = -3;
     spectatorSeatReply = -3;
     client_.connectTo(host, port);
@@ -134,7 +141,10 @@ void SessionNet::closeHandling(int connection)
     const qint16 player = dispatch::playerSeatOf(t, connection);
     const qint16 seat = player >= 0 ? player : dispatch::spectatorSeatOf(t, connection);
     const bool authenticated = host_.isAuthenticated(connection);
-    if (seat < 0 && authenticated)
+    const bool commandOnlyAdmin = links_.adminCommands && links_.adminCommands->SVCClientConnected;
+    if (seat < 0 && authenticated && commandOnlyAdmin)
+        core_->log(foundation::TextId(9012), {QString::number(connection)}, false);
+    else if (seat < 0 && authenticated)
         core_->log(foundation::TextId(9148), {QString::number(connection)}, false);
     else if (!authenticated)
         core_->log(foundation::TextId(9013), {QString::number(connection)}, false);

@@ -84,6 +84,10 @@ public:
     int playerSeatReply = -3;    // -3 none yet
     int spectatorSeatReply = -3;
     bool reconnectPending = false;
+    // AlertedServer: this client told its host that the host's version is banned.
+    bool alertedServer = false;
+    // The version list's verdict on a version; unset: the feature table's.
+    std::function<bool(const QString& version)> isBannedVersion;
     // Called when a seat reply arrived (the seat, or -1 with the reason).
     std::function<void(int seat, const QString& reason)> onSeatReply;
     // Called when the session's virtual width changed (the view adopts it).
@@ -125,6 +129,11 @@ private:
     void logLine(const QString& line) const;
     bool feature(int id) const;
     apply::ApplyResult refuse(int connection, bool spectator, const QString& reason);
+    bool bannedVersion(const QString& version) const;
+    // Tells the host its version is banned; the own seat is unloaded once the reply is handled.
+    void reportBannedServer(const proto::MessageFields& f, bool spectator);
+    // While alerted, a banned version from the host gives up the own seat.
+    void giveUpSeatForBannedServer();
     // Sends every other authenticated peer a message.
     void sendToOthers(const QString& message, int excluded);
 

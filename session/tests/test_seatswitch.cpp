@@ -155,7 +155,10 @@ TEST_F(SeatSwitch, GivingUpTheSeatOnLeavingMovesTheUserToASpectatorSeatFirst)
     ann.control.leave([&](bool ok) { done = ok; });
     ASSERT_TRUE(waitUntil([&] { return done.has_value(); }, 10000));
     EXPECT_TRUE(*done);
-    ASSERT_TRUE(waitUntil([&] { return host.logged(QStringLiteral("9016 Ann")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return host.logged(QStringLiteral("9016 Ann")); }, 5000))
+        << host.node.tableLines().join(u'|').toStdString() << "\n"
+        << ann.node.tableLines().join(u'|').toStdString() << "\n"
+        << ann.node.log.join(u'|').toStdString();
     // The host loaded the spectator seat, unloaded the player seat, then the closed connection's
     // spectator seat.
     EXPECT_TRUE(host.logged(QStringLiteral("9017 Ann")));
@@ -164,6 +167,78 @@ TEST_F(SeatSwitch, GivingUpTheSeatOnLeavingMovesTheUserToASpectatorSeatFirst)
     EXPECT_FALSE(host.table().Player(1));
     EXPECT_FALSE(sam.table().Player(1));
     EXPECT_FALSE(ann.node.net.client().connected());
+}
+
+} // namespace
+
+namespace {
+
+class BannedServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+};
+
+TEST_F(BannedServer, ASpectatorToldOfABannedHostReportsItAndGivesUpItsSeats)
+{
+    Machine host(QStringLiteral("Hal"));
+    host.control.settings.localPort = QStringLiteral("0");
+    ASSERT_TRUE(host.control.startHosting());
+    host.node.flags.set(2, true); // seat replies carry the host's version
+    Machine ann(QStringLiteral("Ann"));
+    const QString hostVersion = host.node.net.ownVersion;
+    ann.node.net.isBannedVersion = [&](const QString& v) { return v == hostVersion; };
+    std::optional<bool> joined;
+    ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 1,
+                          [&](bool ok) { joined = ok; });
+    ASSERT_TRUE(waitUntil([&] { return joined.has_value(); }, 10000));
+    EXPECT_TRUE(*joined);
+    // The host hears of it and sees the spectator seat given up.
+    ASSERT_TRUE(waitUntil([&] { return host.logged(QStringLiteral("9016 Ann")); }, 5000))
+        << host.node.tableLines().join(u'|').toStdString() << "\n"
+        << ann.node.tableLines().join(u'|').toStdString() << "\n"
+        << ann.node.log.join(u'|').toStdString();
+    EXPECT_TRUE(host.node.log.join(u'|').contains(QStringLiteral("reports a banned server: ") + hostVersion
+                                                  + QStringLiteral(" is a Banned Server, Check ")))
+        << host.node.log.join(u'|').toStdString();
+    EXPECT_FALSE(host.table().Spectator(0));
+    EXPECT_FALSE(ann.table().Spectator(0));
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
+    EXPECT_TRUE(ann.node.net.alertedServer);
+
+    // Alerted: a seat the user holds later goes with the next message carrying the banned version;
+    // one without the version changes nothing.
+    ann.node.table.LoadSpectator(3)->Name = QStringLiteral("Ann");
+    ann.node.table.LocalSpectatorSeat = 3;
+    const int c = host.node.net.host().highestConnectionIndex();
+    host.node.net.host().serverSend(c, QStringLiteral("=H;T=hello"), false);
+    tests::settle(100);
+    EXPECT_TRUE(ann.table().Spectator(3));
+    host.node.net.host().serverSend(c, QStringLiteral("=H;T=hello;VER=") + hostVersion, false);
+    EXPECT_TRUE(waitUntil([&] { return !ann.table().Spectator(3); }, 5000));
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
+
+    ann.control.tcpClientClose();
+    EXPECT_FALSE(ann.node.net.alertedServer);
+    host.control.stopHosting();
+}
+
+TEST_F(BannedServer, AnAllowedHostVersionChangesNothing)
+{
+    Machine host(QStringLiteral("Hal"));
+    host.control.settings.localPort = QStringLiteral("0");
+    ASSERT_TRUE(host.control.startHosting());
+    host.node.flags.set(2, true);
+    Machine ann(QStringLiteral("Ann"));
+    ann.node.net.isBannedVersion = [](const QString&) { return false; };
+    std::optional<bool> joined;
+    ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 1,
+                          [&](bool ok) { joined = ok; });
+    ASSERT_TRUE(waitUntil([&] { return joined.has_value(); }, 10000));
+    tests::settle(100);
+    EXPECT_EQ(ann.table().LocalSpectatorSeat, 0);
+    EXPECT_TRUE(host.table().Spectator(0));
+    EXPECT_FALSE(ann.node.net.alertedServer);
+    host.control.stopHosting();
 }
 
 } // namespace
