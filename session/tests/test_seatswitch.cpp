@@ -242,3 +242,27 @@ TEST_F(BannedServer, AnAllowedHostVersionChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BannedServer, AResolutionRefusalReconnectsFromTheTimerAtTheHostsWidth)
+{
+    Machine host(QStringLiteral("Hal"));
+    host.control.settings.localPort = QStringLiteral("0");
+    ASSERT_TRUE(host.control.startHosting());
+    Machine ann(QStringLiteral("Ann"));
+    ann.node.net.virtualWidth = host.node.net.virtualWidth - 128;
+    std::optional<bool> first;
+    ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 0,
+                          [&](bool ok) { first = ok; });
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }, 10000));
+    EXPECT_FALSE(*first);
+    EXPECT_TRUE(ann.node.net.reconnectPending);
+    EXPECT_EQ(ann.node.net.virtualWidth, host.node.net.virtualWidth);
+    ann.ticker.tick();
+    EXPECT_FALSE(ann.node.net.reconnectPending);
+    ASSERT_TRUE(waitUntil([&] { return ann.table().LocalSeat == 1 && host.table().Player(1); }, 10000));
+    host.control.stopHosting();
+}
+
+} // namespace
