@@ -5,6 +5,7 @@
 #include "session/exchange/ImageExchange.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
+#include "session/net/SeatExchange.h"
 #include "session/view/TableObserver.h"
 
 namespace tavik::session::dispatch {
@@ -68,6 +69,12 @@ void SessionTableServices::send(int seat, const QString& message)
         return;
     }
     clientSend(message);
+}
+
+bool SessionTableServices::adminConnectPending() const
+{
+    const net::SeatExchange* exchange = links_.seatExchange();
+    return exchange && exchange->adminConnectPending();
 }
 
 bool SessionTableServices::isHosting() const

@@ -44,7 +44,7 @@ public:
     bool isConnectedClient() const override;
     bool isLiveConnection(int index) const override;
     QStringList seatVersions() const override;
-    bool adminConnectPending() const override { return false; }
+    bool adminConnectPending() const override;
     // Through the session's card and picture exchange, when one is bound to the links.
     void loadCardInfo(const QString& idText, int seat) override;
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;

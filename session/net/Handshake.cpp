@@ -88,7 +88,14 @@ apply::ApplyResult SessionNet::authenticate(apply::ApplyCall& call)
             if (onVirtualWidth && *width != virtualWidth)
                 onVirtualWidth(*width);
         }
-        client_.send(seatRequestText());
+        if (adminConnect) {
+            // A command-only administrator takes no seat; the wait for a seat ends here.
+            adminConnect = false;
+            playerSeatReply = 0;
+            client_.send(QStringLiteral("=SRVCOMMAND;VER=") + ownVersion);
+        } else {
+            client_.send(seatRequestText());
+        }
     } else {
         if (feature(4))
             core_->log(foundation::TextId(9123), {own.name}, true);

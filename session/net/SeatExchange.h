@@ -21,6 +21,8 @@ public:
     virtual apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) = 0;
     // GOTPLAYERINDEXSWITCH / GOTSPECTATORINDEXSWITCH on the requester.
     virtual apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) = 0;
+    // AdminConnectPending: the connection being made is a command-only administration link.
+    virtual bool adminConnectPending() const { return false; }
 };
 
 // The appliers of those words; without a seat exchange they change nothing.

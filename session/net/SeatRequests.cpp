@@ -76,7 +76,7 @@ QString SessionNet::versionGate(const proto::MessageFields& f, bool spectator) c
 {
     const QString ver = requestVersion(f);
     const QString check = QStringLiteral(" Check ") + hostSettings.downloadAddress + QStringLiteral(" for the most recient Version");
-    if (features_ && features_->IsBannedVersion(ver))
+    if (bannedVersion(ver))
         return ver + QStringLiteral(" is a Banned Client,") + check;
     const model::TableState& t = core_->table;
     if (features_ && t.MaxPlayerIndex() > 5 && !features_->SupportsMorePlayers(ver)) {

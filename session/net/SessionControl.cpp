@@ -365,9 +365,11 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
         hooks.store(QStringLiteral("SpectatorMode"), num(spectatorMode));
     }
     net_.client().stop();
-    resetTable();
-    if (spectatorMode != 0 && core_.table.LocalSeat >= 0)
-        becomeSpectator(core_.table.LocalSeat);
+    if (!net_.adminConnect) {
+        resetTable();
+        if (spectatorMode != 0 && core_.table.LocalSeat >= 0)
+            becomeSpectator(core_.table.LocalSeat);
+    }
     net_.join(address, port);
     logText(9002, {address + u':' + num(port)}, false);
 
@@ -394,10 +396,25 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
     connectWait_->start();
 }
 
+void SessionControl::connectAdmin(const QString& address, const QString& port, const QString& password,
+                                  std::function<void(bool)> done)
+{
+    if (connecting_) {
+        net_.client().stop();
+        finishConnect(false);
+    }
+    bool ok = false;
+    const uint number = port.trimmed().toUInt(&ok);
+    net_.adminConnect = true;
+    connectTo(address, ok && number <= 65535 ? static_cast<quint16>(number) : 0, password, 0, std::move(done));
+}
+
 void SessionControl::finishConnect(bool ok)
 {
     if (connectWait_)
         connectWait_->stop();
+    // The request covers one attempt: a failed one leaves no administration link pending.
+    net_.adminConnect = false;
     connecting_ = false;
     core_.table.Connecting = false;
     delete connectHold_;

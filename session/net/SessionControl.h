@@ -89,6 +89,11 @@ public:
     // Joins a host; done(true) once a seat was obtained, done(false) after a failure (9003).
     void connectTo(const QString& address, quint16 port, const QString& password, int spectatorMode,
                    std::function<void(bool)> done = {});
+    // A command-only administration connection (AdminConnectPending): the table is kept, and once
+    // the handshake succeeds the link announces itself instead of asking for a seat; done(true)
+    // then. A port that is not a number fails as any failed connection does.
+    void connectAdmin(const QString& address, const QString& port, const QString& password,
+                      std::function<void(bool)> done = {});
     // Leaves the host; done(false) when the user cancelled or nothing was connected.
     void leave(std::function<void(bool)> done = {});
     // The client's close: the connection ends and the local user sits alone again.

@@ -86,6 +86,9 @@ public:
     bool reconnectPending = false;
     // AlertedServer: this client told its host that the host's version is banned.
     bool alertedServer = false;
+    // AdminConnectPending: once the handshake succeeds this connection announces itself as a
+    // command-only administrator ("=SRVCOMMAND;VER=") instead of asking for a seat.
+    bool adminConnect = false;
     // The version list's verdict on a version; unset: the feature table's.
     std::function<bool(const QString& version)> isBannedVersion;
     // Called when a seat reply arrived (the seat, or -1 with the reason).
@@ -107,6 +110,7 @@ public:
     apply::ApplyResult seatReply(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) override;
+    bool adminConnectPending() const override { return adminConnect; }
 
     // The seat request's checks in their order; empty when it may be seated.
     QString checkSeatRequest(const proto::MessageFields& f, int connection) const;

@@ -1,9 +1,13 @@
 // Administration on loopback: a host with its session's administration, command-only bots that
 // speak the wire themselves, and the ban check on the accept path.
-#include "NetNode.h"
-#include "NetTestLoop.h"
+#include "session/tests/LoopbackBot.h"
+#include "session/tests/NetNode.h"
+#include "session/tests/NetTestLoop.h"
 
 #include "session/admin/SessionAdmin.h"
+#include "session/dispatch/SessionTableServices.h"
+#include "session/net/SessionControl.h"
+#include "session/net/SessionTicker.h"
 
 #include "foundation/crypto/Md5.h"
 #include "platform/DataFolder.h"
@@ -16,55 +20,10 @@
 
 using namespace tavik::session;
 using tavik::foundation::Digest;
+using tavik::session::tests::Bot;
 using tavik::session::tests::waitUntil;
 
 namespace {
-
-struct Bot {
-    QTcpSocket socket;
-    QByteArray buffer;
-    QStringList got;
-    bool connectTo(quint16 port)
-    {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        return socket.waitForConnected(3000);
-    }
-    QStringList& messages()
-    {
-        buffer += socket.readAll();
-        qsizetype at;
-        while ((at = buffer.indexOf('\0')) >= 0) {
-            got.append(QString::fromLatin1(buffer.left(at)));
-            buffer.remove(0, at + 1);
-        }
-        return got;
-    }
-    void send(const QString& text)
-    {
-        socket.write(text.toLatin1() + QByteArray(1, '\0'));
-        socket.flush();
-    }
-    bool closed()
-    {
-        return waitUntil([&] {
-            messages();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }
-    // The handshake as a client answers it; true once the host accepted.
-    bool authenticate(const tavik::foundation::Security& security)
-    {
-        if (!waitUntil([&] { return messages().size() >= 1; }))
-            return false;
-        const QString sr = got.at(0).section(QStringLiteral("SR="), 1);
-        const QString cr = tavik::foundation::Security::NewChallenge();
-        send(QStringLiteral("=AUTHENTICATE;I=1;SR=") + sr + QStringLiteral(";CR=") + cr + QStringLiteral(";CC=")
-             + security.ClientResponse(sr, cr));
-        return waitUntil([&] { return messages().size() >= 2; });
-    }
-    // Messages after index `from`.
-    QStringList since(qsizetype from) { return messages().mid(from); }
-};
 
 QString srv(const QString& value)
 {
@@ -226,4 +185,94 @@ TEST_F(AdminNet, StoppingHostingDropsAdministratorRights)
     mallory.send(srv(Digest(QStringLiteral("KICK")) + QStringLiteral(":Hal")));
     EXPECT_TRUE(mallory.closed());
     EXPECT_EQ(mallory.got.last(), QStringLiteral("=H;T=Client Not Authorized"));
+}
+
+namespace {
+
+// A table that administers a host over a command-only link: typed lines go through its own
+// administration, the connection through its session control.
+struct AdminClient {
+    AdminClient()
+    {
+        node.net.own.password = QStringLiteral("Sesame-71");
+        admin::SessionAdmin::Hooks hooks;
+        hooks.feature = [](int id) { return id == 3; };
+        hooks.connectAdmin = [this](const QString& h, const QString& p, const QString& pw) {
+            control.connectAdmin(h, p, pw, [this](bool ok) { connected = ok; });
+        };
+        session = std::make_unique<admin::SessionAdmin>(node.net, node.stack.dispatcher, node.stack.core, folder,
+                                                        admin::AdminSettings{false, {}}, hooks);
+        session->attach();
+        node.net.onLeft = [this] { control.tcpClientClose(); };
+    }
+    void type(const QString& line) { session->commands.RunAdminCommand(line); }
+    bool sawLine(const QString& text) const { return node.tableLines().contains(text); }
+
+    QTemporaryDir dir;
+    tavik::platform::DataFolder folder{dir.path()};
+    tests::NetNode node{QStringLiteral("Bob")};
+    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
+    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
+    dispatch::SessionTableServices services{node.stack.dispatcher, node.net.links(), node.table, node.view};
+    std::unique_ptr<admin::SessionAdmin> session;
+    std::optional<bool> connected;
+};
+
+} // namespace
+
+TEST_F(AdminNet, TypedConnectOpensACommandOnlyLinkThatKeepsTheTable)
+{
+    QStringList hostHeard;
+    host.net.host().hooks.wire = [&](int, bool out, const QString& m) {
+        if (!out)
+            hostHeard << m;
+    };
+    AdminClient bob;
+    bob.control.resetTable();
+    bob.node.table.Player(0)->Life = QStringLiteral("7");
+
+    bob.type(QStringLiteral("/connect:127.0.0.1:") + QString::number(port()));
+    EXPECT_TRUE(bob.services.adminConnectPending());
+    ASSERT_TRUE(waitUntil([&] { return bob.connected.has_value(); }));
+    EXPECT_TRUE(*bob.connected);
+    EXPECT_FALSE(bob.services.adminConnectPending());
+    // No seat was asked for and the own table stayed as it was.
+    ASSERT_TRUE(waitUntil([&] { return hostHeard.contains(QStringLiteral("=SRVCOMMAND;VER=1.3.533")); }));
+    for (const QString& m : hostHeard)
+        EXPECT_FALSE(m.contains(QStringLiteral("INDEX"))) << m.toStdString();
+    EXPECT_EQ(host.table.Player(1), nullptr);
+    EXPECT_EQ(bob.node.table.Player(0)->Life, QStringLiteral("7"));
+    ASSERT_TRUE(waitUntil([&] { return bob.sawLine(QStringLiteral("Please send Admin password")); }));
+
+    bob.type(QStringLiteral("/admin:Adm-93"));
+    ASSERT_TRUE(waitUntil([&] { return bob.sawLine(QStringLiteral("Admin Password Accepted")); }));
+    EXPECT_TRUE(session->commands.SVCClientConnected);
+    bob.type(QStringLiteral("/disconnect"));
+    ASSERT_TRUE(waitUntil([&] { return bob.sawLine(QStringLiteral("Goodbye!")); }));
+    ASSERT_TRUE(waitUntil([&] { return bob.node.view.textIds().contains(9011); }));
+    EXPECT_FALSE(session->commands.SVCClientConnected);
+
+    // The request covers one attempt: the next connection asks for a seat again.
+    bob.connected.reset();
+    bob.control.connectTo(QStringLiteral("127.0.0.1"), port(), QStringLiteral("Sesame-71"), 0,
+                          [&](bool ok) { bob.connected = ok; });
+    ASSERT_TRUE(waitUntil([&] { return bob.connected.has_value(); }));
+    EXPECT_TRUE(*bob.connected);
+    EXPECT_EQ(bob.node.net.playerSeatReply, 1);
+}
+
+TEST_F(AdminNet, AFailedCommandOnlyConnectLeavesNothingPending)
+{
+    AdminClient bob;
+    for (const QString& target : {QStringLiteral("/connect:127.0.0.1:x"), QStringLiteral("/connect:127.0.0.1:1")}) {
+        SCOPED_TRACE(target.toStdString());
+        bob.connected.reset();
+        bob.type(target);
+        ASSERT_TRUE(waitUntil([&] { return bob.connected.has_value(); }));
+        EXPECT_FALSE(*bob.connected);
+        EXPECT_FALSE(bob.node.net.adminConnect);
+    }
+    EXPECT_EQ(bob.node.view.textIds().count(9003), 2);
+    bob.type(QStringLiteral("/connect:127.0.0.1"));
+    EXPECT_EQ(bob.node.view.textIds().count(9073), 1);
 }

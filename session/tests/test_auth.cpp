@@ -1,4 +1,5 @@
 // Handshake and seat requests between a host and clients on loopback.
+#include "session/tests/LoopbackBot.h"
 #include "session/tests/NetNode.h"
 #include "session/tests/NetTestLoop.h"
 
@@ -12,6 +13,7 @@
 using namespace tavik;
 using namespace tavik::session;
 using tests::settle;
+using tests::Bot;
 using tests::waitUntil;
 
 namespace {
@@ -21,40 +23,6 @@ QByteArray bytes(const char (&s)[N])
 {
     return QByteArray(s, static_cast<qsizetype>(N - 1));
 }
-
-// A peer that speaks the wire itself.
-struct Bot {
-    QTcpSocket socket;
-    QByteArray buffer;
-    QStringList got;
-    bool connectTo(quint16 port)
-    {
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        return socket.waitForConnected(3000);
-    }
-    QStringList& messages()
-    {
-        buffer += socket.readAll();
-        qsizetype at;
-        while ((at = buffer.indexOf('\0')) >= 0) {
-            got.append(QString::fromLatin1(buffer.left(at)));
-            buffer.remove(0, at + 1);
-        }
-        return got;
-    }
-    void send(const QString& text)
-    {
-        socket.write(text.toLatin1() + QByteArray(1, '\0'));
-        socket.flush();
-    }
-    bool closed()
-    {
-        return waitUntil([&] {
-            messages();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }
-};
 
 class Auth : public ::testing::Test {
 protected:

@@ -122,14 +122,43 @@ Machine::Machine(const Options& o)
         attachAdmin(o);
 }
 
+NodeServices::NodeServices(Machine& m, const platform::DataFolder& folder)
+    : store(folder.root() + QStringLiteral("/registry.ini"), folder.root() + QStringLiteral("/machine.ini"))
+    , protect(folder.root() + QStringLiteral("/protect.key"))
+    , table(m.stack.dispatcher, m.net.links(), m.table, m.view)
+    , texts(folder, keys, prompts, table, m.flags, [&m](const QString& l) { m.logLine(l); })
+    , versions(folder, prompts, texts, table, versionFlags, m.net.ownVersion, [&m](const QString& l) { m.logLine(l); })
+{
+    versionFlags.extendTo(32);
+}
+
 void Machine::attachAdmin(const Options& o)
 {
     folder = std::make_unique<platform::DataFolder>(o.value("data"));
+    services = std::make_unique<NodeServices>(*this, *folder);
+    if (o.flag("version-list")) {
+        services->versions.LoadFeatureFile();
+        services->versions.LoadVersionFile();
+        net.isBannedVersion = [this](const QString& v) { return services->versions.IsBannedVersion(v); };
+    }
+    const bool numbered = o.flag("numbered-texts");
     session::admin::SessionAdmin::Hooks hooks;
-    // The table's features, with remote administration (3) as every host of this version has it;
-    // replies take the literal form (feature 4 off): the numbered texts of one connection need the
-    // language texts, which a headless node does not have.
-    hooks.feature = [this](int id) { return id == 3 || (id != 4 && flags.FeatureEnabled(id)); };
+    // The table's features, with remote administration (3) and a settable game password (9) as
+    // every host of this version has them; replies take the literal form (feature 4 off) unless
+    // --numbered-texts asks for numbered texts.
+    hooks.feature = [this, numbered](int id) {
+        return id == 3 || id == 9 || ((id != 4 || numbered) && flags.FeatureEnabled(id));
+    };
+    using Mode = foundation::LanguageTexts::SendMode;
+    hooks.textToConnection = [this](int id, int connection, const QStringList& args) {
+        services->texts.SendText(foundation::TextId(id), Mode::Connection, connection, args);
+    };
+    hooks.textToTable = [this](int id, const QStringList& args) {
+        services->texts.SendText(foundation::TextId(id), Mode::Table, std::nullopt, args);
+    };
+    hooks.connectAdmin = [this](const QString& host, const QString& port, const QString& password) {
+        control.connectAdmin(host, port, password);
+    };
     hooks.setGamePassword = [this](const QString& p) { control.settings.gamePassword = p; };
     hooks.startHosting = [this] { control.startHosting(); };
     hooks.owner = [this] {
@@ -293,6 +322,8 @@ int runScript(Machine& m, Script& script, const QString& path, const QString& wh
         } else if (!script.extra || !script.extra(verb, rest)) {
             m.logLine(who + QStringLiteral(": unknown step: ") + step);
             return 2;
+        } else if (script.exitCode != 0) {
+            return script.exitCode;
         }
     }
     return 0;

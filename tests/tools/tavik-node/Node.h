@@ -4,6 +4,7 @@
 // its session control and timer, the stdin loop of a host and the script runner of a client.
 
 #include "session/admin/SessionAdmin.h"
+#include "session/dispatch/SessionTableServices.h"
 #include "session/apply/Reconnect.h"
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
@@ -16,15 +17,21 @@
 #include "session/net/SessionTicker.h"
 #include "session/view/NullView.h"
 
+#include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
 #include "foundation/TableServices.h"
 #include "foundation/Texts.h"
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/crypto/Security.h"
 #include "foundation/features/FeatureFlags.h"
+#include "foundation/features/Features.h"
+#include "foundation/lang/LanguageTexts.h"
 #include "foundation/log/SecretMask.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/Prompts.h"
+#include "platform/Protect.h"
+#include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QHash>
@@ -62,11 +69,32 @@ private:
     std::unique_ptr<QFile> file_;
 };
 
+struct Machine;
+
+// The program services a node with a data folder can add: the language texts for numbered
+// table texts (SendText) and the version list of db\Version.dat and db\Feature.dat. Settings
+// and the key file stay inside the data folder.
+struct NodeServices {
+    NodeServices(Machine& m, const platform::DataFolder& folder);
+
+    platform::SettingsStore store;
+    platform::Protect protect;
+    foundation::RegKeys keys{store, protect};
+    platform::NullPrompts prompts;
+    session::dispatch::SessionTableServices table;
+    foundation::LanguageTexts texts;
+    // The version list's own flags: looking versions up changes nothing the table runs with.
+    foundation::FeatureFlags versionFlags;
+    foundation::Features versions;
+};
+
 // One headless machine with its session control and timer. The options it reads: --name, --data,
 // --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
 // --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
 // --disconnect-setting, --allow-commands, --log, --wire-log. With --data the machine has its
-// administration (commands, ban list, saved games) in that folder.
+// administration (commands, ban list, saved games) in that folder; --numbered-texts then answers
+// administrators and announces kicks as numbered texts (feature 4), and --version-list lets the
+// folder's version list decide which client versions are banned.
 struct Machine {
     explicit Machine(const Options& o);
 
@@ -99,6 +127,7 @@ struct Machine {
     session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
     session::net::SessionControl control{net, stack.core, ticker, nullptr, &view};
     std::unique_ptr<platform::DataFolder> folder;
+    std::unique_ptr<NodeServices> services;
     std::unique_ptr<session::admin::SessionAdmin> admin;
 
     // A line typed as the chat box hands it ("/" and the command) to the administration.
@@ -123,6 +152,8 @@ void serveUntilStopped(Machine& m);
 // not know). Returns 0, 2 for a bad script or 3 for an expect that timed out.
 struct Script {
     QStringList received;
+    // Set by an extra step that failed (3 for a wait that timed out): the script ends with it.
+    int exitCode = 0;
     std::function<void(const QString&)> send;
     std::function<bool(const QString& verb, const QString& rest)> extra;
 };

@@ -1,8 +1,8 @@
 // tavik-node: a headless table for checks from a shell.
 //   tavik-node replay FILE [--data DIR] [--seats N] [--spectators M] [--local-seat K] [--local]
 //                          [--cards FILE] [--dump FILE|-] [--log FILE|-]
-//   tavik-node host ... (serve ... the same) / tavik-node visit ...   (see Session.cpp)
-//   tavik-node join ...                                              (see HostJoin.cpp)
+//   tavik-node host ... (serve ... the same)                          (see Session.cpp)
+//   tavik-node join ... / tavik-node visit ...                        (see HostJoin.cpp)
 
 #include "HostJoin.h"
 #include "Replay.h"
