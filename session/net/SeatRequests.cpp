@@ -269,9 +269,15 @@ apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
                 t.LocalSpectatorSeat = static_cast<qint16>(f.I);
                 t.LocalSeat = model::kNoLocalSeat;
             }
-        } else if (apply::LoadPlayer(*core_, space_, load)) {
-            t.LocalSeat = static_cast<qint16>(f.I);
-            t.Player(f.I)->CVersion = ownVersion;
+        } else {
+            // The seat the table reset gave the local user is part of the host's table now: the
+            // join batch loads it afresh (its occupant's id, connection and size) or unloads it.
+            if (t.LocalSeat >= 0 && t.LocalSeat != f.I && t.Player(t.LocalSeat))
+                apply::UnloadPlayer(*core_, space_, t.LocalSeat);
+            if (apply::LoadPlayer(*core_, space_, load)) {
+                t.LocalSeat = static_cast<qint16>(f.I);
+                t.Player(f.I)->CVersion = ownVersion;
+            }
         }
         apply::UpdatePlayAreaSize(*core_, space_);
         // The batch that follows restores the table; its turn commands start nothing.

@@ -1,4 +1,5 @@
 // Handshake and seat requests between a host and clients on loopback.
+#include "session/apply/SeatLoading.h"
 #include "session/tests/LoopbackBot.h"
 #include "session/tests/NetNode.h"
 #include "session/tests/NetTestLoop.h"
@@ -99,6 +100,29 @@ TEST_F(Auth, APlayerJoinsAndReceivesTheTable)
     EXPECT_EQ(ann->table.Player(1)->Name, QStringLiteral("Ann"));
     // No password in any log.
     EXPECT_FALSE(host.log.join(u'\n').contains(QStringLiteral("Sesame-71")));
+}
+
+TEST_F(Auth, TheSeatOfTheTableResetBecomesTheHostsSeat)
+{
+    // A table window sits alone in seat 0 before it joins (the reset of connecting).
+    auto ann = client(QStringLiteral("Ann"));
+    apply::SeatLoad own;
+    own.seat = 0;
+    own.name = QStringLiteral("Ann");
+    own.id = ann->net.own.id;
+    own.width = 333;
+    own.height = 222;
+    ASSERT_TRUE(apply::LoadPlayer(ann->stack.core, ann->net.seatSpace(), own));
+    ann->table.LocalSeat = 0;
+    ASSERT_TRUE(joined(*ann));
+    ASSERT_TRUE(waitUntil([&] { return received(*ann).contains(QStringLiteral("=COMBAT;I=0")); }));
+    EXPECT_EQ(ann->table.LocalSeat, 1);
+    // Seat 0 is Hal's record as the host holds it, not a renamed copy of Ann's.
+    const model::PlayerSeat* hal = ann->table.Player(0);
+    ASSERT_NE(hal, nullptr);
+    EXPECT_EQ(hal->Name, QStringLiteral("Hal"));
+    EXPECT_EQ(hal->ID, host.table.Player(0)->ID);
+    EXPECT_EQ(ann->table.Player(1)->ID, ann->net.own.id);
 }
 
 TEST_F(Auth, ASpectatorIsAnnouncedToThePlayers)
