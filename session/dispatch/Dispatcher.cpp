@@ -89,7 +89,7 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
 bool Dispatcher::applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
                                proto::Origin origin)
 {
-    if (const auto why = checkFields(fields, keyword.checks, core_.table)) {
+    if (const auto why = checkFields(fields, keyword.checks, core_.table, dealer_.DealerDeckCount())) {
         log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
         return false;
     }
@@ -121,7 +121,7 @@ bool Dispatcher::seatless(const proto::MessageFields& fields, int connection)
         || word == u"GETSPECTATORINDEX") {
         const Keyword* keyword = findKeyword(word);
         const char* checks = keyword ? keyword->checks : "";
-        if (const auto why = checkFields(fields, checks, core_.table)) {
+        if (const auto why = checkFields(fields, checks, core_.table, dealer_.DealerDeckCount())) {
             log(QStringLiteral("Malformed ") + word + QStringLiteral(" dropped: ") + *why);
             return false;
         }

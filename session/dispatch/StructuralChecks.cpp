@@ -56,6 +56,30 @@ bool allOccurrencesNumeric(const QString& raw, QStringView key, bool sixteenBit)
     return true;
 }
 
+// The number of command fields ("=" or "CMD=" at the start of a field) in the text.
+int commandFields(const QString& raw)
+{
+    int count = 0;
+    for (const QStringView piece : QStringView(raw).split(u';')) {
+        const qsizetype eq = piece.indexOf(u'=');
+        if (eq == 0 || (eq == 3 && piece.startsWith(u"CMD")))
+            ++count;
+    }
+    return count;
+}
+
+std::optional<QString> checkMessage(const proto::MessageFields& f)
+{
+    if (commandFields(f.Raw) > 1)
+        return QStringLiteral("more than one command field");
+    const bool picture = f.Command.compare(u"IMAGE", Qt::CaseInsensitive) == 0;
+    for (auto it = f.map().cbegin(); it != f.map().cend(); ++it) {
+        if (it.value().contains(QChar(0)) && !(picture && it.key() == u"DATA"))
+            return it.key() + QStringLiteral(" holds a NUL");
+    }
+    return std::nullopt;
+}
+
 QString outside(QStringView key, qint64 value, const char* what)
 {
     return key.toString() + QLatin1Char('=') + QString::number(value) + QStringLiteral(" is not ")
@@ -64,8 +88,11 @@ QString outside(QStringView key, qint64 value, const char* what)
 
 } // namespace
 
-std::optional<QString> checkFields(const proto::MessageFields& f, const char* checks, const model::TableState& table)
+std::optional<QString> checkFields(const proto::MessageFields& f, const char* checks, const model::TableState& table,
+                                   qint32 dealerDecks)
 {
+    if (auto why = checkMessage(f))
+        return why;
     if (!checks || !*checks)
         return std::nullopt;
     const QStringList items = QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -77,10 +104,11 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
         if (kind == u"deck") {
             // The exact words of a seat's zone controls, or the number of a dealer deck.
             const QString word = f.value(key);
+            const auto deck = proto::parseInt32(word);
             const bool known = word == u"HAND" || word == u"LIBRARY" || word == u"GRAVEYARD" || word == u"REMOVED"
-                || word == u"TEMPSTACK" || word == u"SIDEBOARD" || proto::parseInt32(word).has_value();
+                || word == u"TEMPSTACK" || word == u"SIDEBOARD" || (deck && *deck >= 0 && *deck < dealerDecks);
             if (!known)
-                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word or dealer deck");
             continue;
         }
         if (kind == u"from" || kind == u"to" || kind == u"zone") {

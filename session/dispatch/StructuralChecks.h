@@ -25,12 +25,15 @@ namespace tavik::session::dispatch {
 //   zone  a zone word of a seat (any case, aliases included)
 //   from / to  the source and target words of a move (exact: PLAY as source, PLAY and VOID as
 //              target, besides the zone words)
-//   deck  the exact zone words of a seat's piles and hand, or a dealer deck's number
+//   deck  the exact zone words of a seat's piles and hand, or the number of one of the
+//         `dealerDecks` dealer decks
 //   source  a move's S: a card number when F is PLAY, else a player seat
 // The typed keys C, I, B and TI are checked at the value the applier reads (a missing I is 1);
 // other keys when present, and from / to always. Every occurrence of a numeric key must be a
-// whole number. The answer is the reason of the first failure, or none.
+// whole number. Before the list, every message must have one command field only, and no value
+// may hold a NUL once unescaped (except the picture bytes of an IMAGE). The answer is the reason
+// of the first failure, or none.
 std::optional<QString> checkFields(const proto::MessageFields& fields, const char* checks,
-                                   const model::TableState& table);
+                                   const model::TableState& table, qint32 dealerDecks);
 
 } // namespace tavik::session::dispatch

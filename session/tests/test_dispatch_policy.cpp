@@ -126,6 +126,12 @@ TEST_F(PolicyTest, MalformedFieldsDropTheMessageOnly)
              "=PLAY;I=0;X=1;Y=1",
              "=M;SP=1;F=PLAY;T=HAND;P=1;S=40000",
              "=VISIBLE;P=1;T=GRAVE;F=-1",
+             "=VISIBLE;P=1;T=99;F=-1",
+             "=VISIBLE;P=1;T=-1;F=-1",
+             "=SETPLAYERNAME;I=1;TEXT=A%00n",
+             "=SETPLAYERNAME;I=1;TEXT=%zz",
+             "=SETLIFE;I=1;VALUE=3;CMD=UNLOADPLAYER",
+             "=SETLIFE;=PLAYCLEAR;I=1;VALUE=4",
          }) {
         SCOPED_TRACE(text);
         const int logged = h.log.size();
@@ -139,6 +145,15 @@ TEST_F(PolicyTest, MalformedFieldsDropTheMessageOnly)
     EXPECT_EQ(h.table.Cards.Count(), 5u);
     EXPECT_EQ(h.numbers(1, ZoneKind::Library), (QList<qint32>{11, 12}));
     EXPECT_TRUE(h.numbers(1, ZoneKind::Hand).isEmpty());
+}
+
+TEST_F(PolicyTest, PictureBytesMayHoldANul)
+{
+    const QString text = QStringLiteral("=IMAGE;I=1;ID=AVATAR;DATA=%00%FFab");
+    const int logged = h.log.filter(QStringLiteral("Malformed ")).size();
+    h.run(text, 3);
+    EXPECT_EQ(h.log.filter(QStringLiteral("Malformed ")).size(), logged);
+    EXPECT_TRUE(h.links.dropped.isEmpty());
 }
 
 TEST_F(PolicyTest, AValueThatNamesNothingIsAppliedAsNothingAndForwarded)

@@ -1,0 +1,481 @@
+#!/usr/bin/env python3
+"""Hostile peers against a tavik-node table on loopback. Every case checks the reason the host
+logs, that a new client still gets a seat afterwards and that the shared tables of the host and
+its seated clients are those of the start; at the end no log holds a secret.
+
+Usage: hostile.py GROUP NODE WORKDIR PORT   (the group uses PORT .. PORT + 9)"""
+
+import os
+import re
+import sys
+import time
+
+from harness import Fail, Table, md5, read, wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+MIB = 1024 * 1024
+
+# Ann's table: a few cards in her library and hand, a counter and her life.
+ANN_SETUP = [
+    "=C;ID=1001;I=101;P=1",
+    "=C;ID=1002;I=102;P=1",
+    "=C;ID=1003;I=103;P=1",
+    "=LIBRARY;P=1;CONTENTS=101,102,103",
+    "=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=1",
+    "=SETCOUNTER;I=102;TEXT=+1/+1",
+    "=SETLIFE;I=1;VALUE=17",
+]
+
+
+def keyword_table():
+    """(word, host only, acting-seat fields) of every keyword the dispatcher knows."""
+    text = read(os.path.join(SOURCE, "session", "dispatch", "Keywords.cpp"))
+    rows = re.findall(r'\{u"(\w+)",\s*[\w:]+,\s*After::\w,\s*(true|false),\s*"([^"]*)"', text)
+    if len(rows) < 50:
+        raise Fail("cannot read the keyword table (%d rows)" % len(rows))
+    return [(w, host == "true", acting) for w, host, acting in rows]
+
+
+def spectator_seat(bot):
+    frame = next(f for f in bot.relay.from_host if f.startswith(b"=GOTSPECTATORINDEX;I="))
+    return int(frame.split(b"I=", 1)[1].split(b";")[0])
+
+
+# ---------------------------------------------------------------------------------------------
+# Before authentication: raw sockets.
+
+def group_auth(t):
+    t.start()
+    silent = t.raw()
+    silent_start = time.monotonic()
+
+    for text, reason in (("=T;I=5", "Invalid command: T"), ("=authenticate;I=1", "Invalid command: authenticate")):
+        p = t.raw()
+        p.challenge()
+        p.send(text)
+        t.host_reason(p.port, reason, label=text)
+        if not p.closed.wait(3):
+            raise Fail(text + ": the socket stayed open")
+        p.close()
+        t.after_case(text)
+
+    # A wrong CC: refused, nothing sent after the challenge.
+    p = t.raw()
+    sr = p.challenge()
+    p.send("=AUTHENTICATE;I=1;SR=%s;CR=%s;CC=%s" % (sr, "ab" * 16, "0" * 32))
+    t.host_reason(p.port, "Authentication failed", label="wrong CC")
+    p.closed.wait(3)
+    if len(p.frames()) != 1:
+        raise Fail("wrong CC: the host sent %r" % p.frames()[1:])
+    p.close()
+    t.after_case("wrong CC")
+
+    # An I=1 recorded on one connection and replayed on another.
+    bot = t.bot("Rex")
+    answer = next(f for f in bot.relay.from_client if f.startswith(b"=AUTHENTICATE;I=1;"))
+    p = t.raw()
+    p.challenge()
+    p.send(answer)
+    t.host_reason(p.port, "Authentication failed", label="replayed I=1")
+    p.closed.wait(3)
+    if len(p.frames()) != 1:
+        raise Fail("replayed I=1: the host sent %r" % p.frames()[1:])
+    p.close()
+    bot.close()
+    t.after_case("replayed I=1")
+
+    # 4 KiB before authentication: a frame of 4096 bytes is read, one byte more drops the peer.
+    p = t.raw()
+    p.challenge()
+    p.send("=" + "x" * 4095)
+    t.host_reason(p.port, "Invalid command: " + "x" * 4095, label="4096 bytes")
+    p.close()
+    p = t.raw()
+    p.challenge()
+    p.send("=" + "x" * 4096, nul=False)
+    t.host_reason(p.port, "Frame too large", label="4097 bytes")
+    p.close()
+    t.after_case("4 KiB cap")
+
+    # The silent connection is closed after the authentication timeout.
+    if not silent.closed.wait(max(0.1, 8 - (time.monotonic() - silent_start))):
+        raise Fail("silent connection: still open after 8 s")
+    took = time.monotonic() - silent_start
+    t.host_reason(silent.port, "Authentication Timeout", label="silent connection")
+    if took < 2.5:
+        raise Fail("silent connection: closed after %.2f s" % took)
+    t.after_case("silent connection")
+
+
+# ---------------------------------------------------------------------------------------------
+# Seated bots: words only a host sends, and a version from a peer.
+
+def group_hostonly(t):
+    t.start(ann_setup=ANN_SETUP)
+    words = [w for w, host, _ in keyword_table() if host]
+    for word in words:
+        bot = t.bot()
+        bot.send("=%s;I=1;NAME=Evil;WIDTH=10;HEIGHT=10;CC=0;SR=0;CR=0" % word)
+        t.host_reason(bot.port, "Refused: %s is sent by the host only" % word, label=word)
+        bot.close()
+        t.after_case(word)
+
+    # The banned-server notice is only logged; the bot stays.
+    for word in ("GOTPLAYERINDEX", "GOTSPECTATORINDEX"):
+        bot = t.bot()
+        reason = "1.3.533 is a Banned Server, Check the site"
+        bot.send("=%s;I=-1;REASON=%s" % (word, reason.replace(" ", " ")))
+        t.host_logged("reports a banned server: " + reason, label=word + " notice")
+        time.sleep(0.2)
+        if bot.relay.host_closed.is_set():
+            raise Fail(word + " notice: the bot was dropped")
+        t.no_reason(bot.port)
+        bot.close()
+        t.after_case(word + " notice")
+
+    bot = t.bot()
+    seat = spectator_seat(bot)
+    bot.send("=SETSPECTATORCOLOR;I=%d;VALUE=3;VER=9.9.9" % seat)
+    t.host_reason(bot.port, "Refused: SETSPECTATORCOLOR carries a version, which only the host sends", label="VER")
+    bot.close()
+    t.after_case("VER from a peer")
+
+
+# ---------------------------------------------------------------------------------------------
+# Seated bots: every acting-seat field naming another seat.
+
+def acting_cases():
+    """(word, message, reason, spectator bot) for every acting-seat field of every word."""
+    out = []
+    for word, _, acting in keyword_table():
+        if not acting:
+            continue
+        items = acting.split(",")
+        for i, item in enumerate(items):
+            key = item.rstrip("?^~")
+            spectator = item.endswith("~")
+            fields = []
+            for j, other in enumerate(items):
+                k = other.rstrip("?^~")
+                if j == i:
+                    value = "OTHER"
+                else:
+                    value = "OWN" if not other.endswith("~") else "OWNS"
+                fields.append("%s=%s" % (k, value))
+            if word == "IMAGE":
+                fields.append("ID=AVATAR")
+            message = "=%s;%s" % (word, ";".join(fields))
+            kind = "spectator seat" if spectator else "seat"
+            out.append((word + " " + item, message, key, kind, spectator))
+    return out
+
+
+def group_acting(t):
+    t.start(ann_setup=ANN_SETUP)
+    for label, message, key, kind, spectator in acting_cases():
+        # A player bot takes seat 2; a spectator bot a spectator seat. The other seat is Ann's
+        # seat 1 or Sam's spectator seat 0.
+        bot = t.bot("Pia", spectator=spectator)
+        own = spectator_seat(bot) if spectator else 2
+        other = 0 if spectator else 1
+        text = message.replace("OTHER", str(other)).replace("OWNS", str(own)).replace("OWN", str(own))
+        bot.send(text)
+        t.host_reason(bot.port, "Refused: %s=%d of %s is not the sender's %s" % (key, other, label.split()[0], kind),
+                      label=label)
+        bot.close()
+        if not spectator:
+            t.host_line("=UNLOADPLAYER;I=2")
+        t.after_case(label)
+
+    # A missing seat field is read as seat 1.
+    bot = t.bot("Pia", spectator=False)
+    bot.send("=SETPLAYERNAME;TEXT=Evil")
+    t.host_reason(bot.port, "Refused: I=1 of SETPLAYERNAME is not the sender's seat", label="missing I")
+    bot.close()
+    t.host_line("=UNLOADPLAYER;I=2")
+    t.after_case("missing I")
+
+
+# ---------------------------------------------------------------------------------------------
+# Seated bots: malformed fields are dropped and the bot stays; the frame cap after authentication.
+
+MALFORMED = [
+    ("I=99", "=SETLIFE;I=99;VALUE=1", "SETLIFE"),
+    ("I=-7", "=SETLIFE;I=-7;VALUE=1", "SETLIFE"),
+    ("B=70000", "=S;I=101;B=70000", "S"),
+    ("C=-1", "=M;SP=2;P=2;F=LIBRARY;T=HAND;S=2;C=-1", "M"),
+    ("C=40000", "=M;SP=2;P=2;F=LIBRARY;T=HAND;S=2;C=40000", "M"),
+    ("I=x", "=T;I=x", "T"),
+    ("%zz in a name", "=SETPLAYERNAME;I=2;TEXT=%zz", "SETPLAYERNAME"),
+    ("%00 in a name", "=SETPLAYERNAME;I=2;TEXT=Pi%00a", "SETPLAYERNAME"),
+    ("no target zone", "=M;SP=2;P=2;F=LIBRARY;S=2;C=1", "M"),
+    ("no VISIBLE zone", "=VISIBLE;P=2;F=-1", "VISIBLE"),
+    ("two command fields", "=SETLIFE;I=2;VALUE=3;CMD=UNLOADPLAYER", "SETLIFE"),
+    ("two empty command keys", "=SETLIFE;=T;I=2;VALUE=4", "SETLIFE"),
+    ("VISIBLE T=99", "=VISIBLE;P=2;T=99;F=-1", "VISIBLE"),
+]
+
+
+def malformed_lines():
+    return [l for l in read_host_log().splitlines() if l.startswith("Malformed ")]
+
+
+def group_malformed(t):
+    global read_host_log
+    read_host_log = lambda: read(t.host_log)
+    t.start(ann_setup=ANN_SETUP)
+    bot = t.bot("Pia", spectator=False)
+    before = t.host_dump("pia.before.dump")
+    for label, text, word in MALFORMED:
+        seen = len(malformed_lines())
+        bot.send(text)
+        try:
+            line = wait_for(lambda: malformed_lines()[seen:], 3, label)[0]
+        except Fail:
+            raise Fail("%s: %r was not dropped as malformed (host: %r)" % (label, text, read(t.host_log).splitlines()[-3:]))
+        if not line.startswith("Malformed %s dropped: " % word):
+            raise Fail("%s: logged %r" % (label, line))
+    time.sleep(0.2)
+    if bot.relay.host_closed.is_set():
+        raise Fail("malformed fields: the bot was dropped")
+    t.no_reason(bot.port)
+    after = t.host_dump("pia.after.dump")
+    if after != before:
+        from harness import diff
+        raise Fail("malformed fields changed the host's table:\n" + diff(before, after))
+    bot.close()
+    t.host_line("=UNLOADPLAYER;I=2")
+    t.after_case("malformed fields")
+
+    # 1 MiB after authentication: a frame of exactly 1 MiB is read, one byte more drops the bot.
+    bot = t.bot()
+    head = "=SETLIFE;I=99;X="
+    seen = len(malformed_lines())
+    bot.send(head + "x" * (MIB - len(head)))
+    wait_for(lambda: malformed_lines()[seen:], 5, "the 1 MiB frame read")
+    t.no_reason(bot.port)
+    bot.send("x" * (MIB + 1), nul=False)
+    t.host_reason(bot.port, "Frame too large", label="1 MiB + 1")
+    bot.close()
+    t.after_case("1 MiB cap")
+
+
+# ---------------------------------------------------------------------------------------------
+# A hostile host: a relay in front of a client speaks for the host.
+
+def group_host(t):
+    t.start()
+
+    def victim_log(bot):
+        return read(bot.log)
+
+    # An unknown word once seated: a log line, and the client leaves.
+    bot = t.bot("Uma")
+    bot.relay.to_client("=ZORBLAT;X=1")
+    wait_for(lambda: bot.relay.client_closed.is_set(), 5, "the client to leave after an unknown word")
+    line = wait_for(lambda: [l for l in victim_log(bot).splitlines() if "ZORBLAT" in l], 3, "the log line")[0]
+    if not line.startswith("Table: "):
+        raise Fail("unknown word: logged as %r" % line)
+    bot.close()
+    t.after_case("unknown word from the host")
+
+    # An unknown word in place of the challenge.
+    bot = t.bot("Uma", seated=False,
+                host_filter=lambda f: b"=ZORBLAT;Y=2" if f.startswith(b"=AUTHENTICATE;I=0") else f)
+    wait_for(lambda: bot.relay.client_closed.is_set(), 5, "the client to leave after an unknown first word")
+    wait_for(lambda: "ZORBLAT" in victim_log(bot), 3, "the log line")
+    bot.close()
+    t.after_case("unknown word before authentication")
+
+    # A refusal in place of the seat reply: a log line, no seat, the run ends.
+    reason = "Go away; hostile host"
+
+    def refuse(frame):
+        if frame.startswith(b"=GOTSPECTATORINDEX;"):
+            return b"CMD=GOTSPECTATORINDEX;I=-1;REASON=Go away%3B hostile host"
+        return frame
+
+    bot = t.bot("Uma", seated=False, host_filter=refuse)
+    rc = bot.proc.wait(timeout=15)
+    if rc == 0:
+        raise Fail("refusal: the client reported a seat")
+    if not [l for l in victim_log(bot).splitlines() if l.startswith("Table: ") and reason in l]:
+        raise Fail("refusal: no log line with the reason: %r" % victim_log(bot)[-500:])
+    bot.close()
+    t.after_case("refusal from the host")
+
+    # 64 MiB without NUL are kept; one byte more makes the client leave.
+    bot = t.bot("Uma")
+    bot.relay.to_client(b"x" * (64 * MIB), nul=False)
+    time.sleep(1.0)
+    if bot.relay.client_closed.is_set():
+        raise Fail("64 MiB: the client left early")
+    bot.relay.to_client(b"x", nul=False)
+    wait_for(lambda: bot.relay.client_closed.is_set(), 10, "the client to leave after 64 MiB + 1")
+    wait_for(lambda: "Frame too large" in victim_log(bot), 3, "the client's log line")
+    bot.close()
+    t.after_case("64 MiB cap")
+
+
+# ---------------------------------------------------------------------------------------------
+# Administration by connections.
+
+def srv(word, argument=None):
+    value = md5(word)
+    if argument is not None:
+        value += ":" + argument
+    return "=SRVCOMMAND;VALUE=" + value
+
+
+def command_only(t, name="Bob"):
+    """An authenticated connection without a seat: the relay swallows the client's seat request
+    and keeps the host side open after the client gives up."""
+    bot = t.bot(name, seated=False, keep_host=True,
+                client_filter=lambda f: None if f.startswith(b"CMD=GET") else f)
+    wait_for(lambda: bot.relay.host_said("=AUTHENTICATE;I=2"), 5, "the handshake")
+    time.sleep(0.1)
+    return bot
+
+
+def refused_admin(t, bot, argument, label):
+    bot.send(srv("ADMIN", argument))
+    t.host_reason(bot.port, "Admim Password Incorrect" + md5("ADMIN"), label=label)
+    wait_for(lambda: bot.relay.host_said("=H;T=Password Incorrect"), 3, label + ": the reply")
+
+
+def group_admin_nopass(t):
+    t.start(host_args=["--allow-commands"])
+    for kind in ("seated", "command-only"):
+        bot = t.bot() if kind == "seated" else command_only(t)
+        refused_admin(t, bot, md5(""), "ADMIN with an empty password (%s)" % kind)
+        t.host_logged("ADMIN refused: no administration password is set")
+        bot.close()
+        t.after_case("empty ADMIN " + kind)
+
+
+def group_admin(t):
+    t.start(host_args=["--serverpass", "Adm-93", "--allow-commands"], ann_setup=ANN_SETUP + [
+        "=SETCOUNTER;I=103;TEXT=a%0D%0Ab"])
+    for kind in ("seated", "command-only"):
+        bot = t.bot() if kind == "seated" else command_only(t)
+        refused_admin(t, bot, md5("Adm-94"), "wrong password (%s)" % kind)
+        bot.close()
+        t.after_case("wrong password " + kind)
+
+        bot = t.bot() if kind == "seated" else command_only(t)
+        bot.send(srv("LISTUSERS"))
+        t.host_reason(bot.port, "Invalid command: " + md5("LISTUSERS"), label="command before ADMIN")
+        wait_for(lambda: bot.relay.host_said("=H;T=Client Not Authorized"), 3, "9083")
+        bot.close()
+        t.after_case("command before ADMIN " + kind)
+
+    # Remote save names stay in Saved Games.
+    saved = os.path.join(t.data, "Saved Games")
+    outside = t.path("outside")
+    os.makedirs(outside, exist_ok=True)
+    marker = t.path("marker")
+    with open(marker, "w") as f:
+        f.write("x")
+    time.sleep(0.05)
+    admin = t.bot("Ada")
+    admin.send(srv("ADMIN", md5("Adm-93")))
+    wait_for(lambda: admin.relay.host_said("=H;T=Admin Password Accepted"), 3, "ADMIN accepted")
+    # A ":" ends the argument of a command, so a drive name arrives as its letter alone.
+    names = {"../up1": "up1", outside + "/abs2": "abs2", "..\\..\\back3": "back3", "C:\\drive4": "C",
+             "crlf": "crlf"}
+    for given, bare in names.items():
+        admin.send(srv("SAVE", given))
+        t.host_logged("Saved " + given.split(":")[0], label="SAVE " + given)
+    created = new_files(t.work, marker)
+    expected = {os.path.join(saved, b + ".sav") for b in names.values()}
+    stray = sorted(f for f in created if f not in expected and not re.search(r"\.(log|wire|dump)$", f))
+    if stray:
+        raise Fail("SAVE wrote outside Saved Games: %r" % stray)
+    missing = sorted(expected - set(created))
+    if missing:
+        raise Fail("SAVE did not write %r" % missing)
+
+    # The counter with CR LF is one line of the file.
+    lines = read_sav(os.path.join(saved, "crlf.sav"))
+    hits = [l for l in lines if "a%0D%0Ab" in l]
+    if not hits or [l for l in lines if l == "b" or l.startswith("b;")]:
+        raise Fail("the counter with CR LF is not one line: %r" % [l for l in lines if "103" in l])
+
+    # LOAD names: a bare name inside Saved Games only; a file outside is never read.
+    with open(os.path.join(outside, "only6.sav"), "wb") as f:
+        f.write(open(os.path.join(saved, "crlf.sav"), "rb").read())
+    for given in ("../../outside/only6", outside + "/only6", "..\\outside\\only6", "D:\\outside\\only6"):
+        admin.send(srv("LOAD", given))
+        t.host_logged("Failed Loading " + given.split(":")[0], label="LOAD " + given)
+    admin.close()
+    t.after_case("SAVE and LOAD names")
+
+    # The saved table with its CR LF counter loads back as it was, on every machine.
+    admin = t.bot("Ada")
+    admin.send(srv("ADMIN", md5("Adm-93")))
+    wait_for(lambda: admin.relay.host_said("=H;T=Admin Password Accepted"), 3, "ADMIN accepted")
+    admin.send(srv("LOAD", "crlf"))
+    t.host_logged("Loaded crlf", label="LOAD crlf")
+    admin.close()
+    # A known fault outside these checks: after a load the host's own area takes the width of
+    # its seat record, as on a joining machine. Drop the filter once fixed.
+    # The clients follow a load once saved games load on clients; until then the host's table
+    # alone is compared, and this stays the group's last case.
+    t.cases += 1
+    t.probe("LOAD of a counter with CR LF")
+    t.host_settled("LOAD of a counter with CR LF", ignore=r"area 0 ")
+
+
+def new_files(root, marker):
+    out = []
+    stamp = os.path.getmtime(marker)
+    for base, _, files in os.walk(root):
+        for name in files:
+            p = os.path.join(base, name)
+            if p != marker and os.path.getmtime(p) >= stamp:
+                out.append(p)
+    return out
+
+
+def read_sav(path):
+    data = open(path, "rb").read()
+    if not data.startswith(b"\xff\xfe"):
+        raise Fail("%s has no BOM" % path)
+    return data[2:].decode("utf-16-le").split("\r\n")
+
+
+GROUPS = {
+    "auth": group_auth,
+    "hostonly": group_hostonly,
+    "acting": group_acting,
+    "malformed": group_malformed,
+    "host": group_host,
+    "admin_nopass": group_admin_nopass,
+    "admin": group_admin,
+}
+
+
+def main():
+    group, node, work, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    t = Table(node, work, port)
+    start = time.monotonic()
+    try:
+        GROUPS[group](t)
+        t.stop()
+        t.finish()
+    except Fail as e:
+        print("FAIL %s: %s" % (group, e))
+        for name in ("host.log",):
+            print("== " + name)
+            print("\n".join(read(t.path(name)).splitlines()[-25:]))
+        t.stop()
+        return 1
+    finally:
+        t.stop()
+    print("PASS %s: %d cases in %.1f s" % (group, t.cases, time.monotonic() - start))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
