@@ -203,7 +203,10 @@ TEST_F(DispatchTest, EveryCommandWordFollowsItsAfterRule)
 
     auto message = [](const QString& word) {
         QString m = QStringLiteral("=") + word + QStringLiteral(";I=1;P=1;S=1;C=1;B=1;SOURCE=1;NB=1;eot=1;D=HAND;N=1");
-        m += word == u"M" ? QStringLiteral(";F=LIBRARY;T=HAND") : QStringLiteral(";F=1;T=1");
+        if (word == u"M")
+            m += QStringLiteral(";F=LIBRARY;T=HAND");
+        else
+            m += word == u"VISIBLE" ? QStringLiteral(";F=1;T=HAND") : QStringLiteral(";F=1;T=1");
         return m;
     };
     auto check = [&](const QString& word, bool forwardedWord, bool dealerSees) {

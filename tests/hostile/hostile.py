@@ -10,7 +10,7 @@ import re
 import sys
 import time
 
-from harness import Fail, Table, md5, read, wait_for
+from harness import PASSWORD, Fail, Table, md5, read, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -59,6 +59,21 @@ def group_auth(t):
             raise Fail(text + ": the socket stayed open")
         p.close()
         t.after_case(text)
+
+    # A seat request and an administration command before the handshake.
+    request = ("CMD=GETPLAYERINDEX;NAME=Eve;ID=1;COLOR=0;WIDTH=100;HEIGHT=100;PICW=10;PASSWORD=%s;VER=1.3.533;"
+               "RESWIDTH=1152;MALE=1" % PASSWORD)
+    for label, text, reason in (
+            ("seat request before authentication", request, "Not authenticated"),
+            ("SRVCOMMAND before authentication", "=SRVCOMMAND;VALUE=%s:%s" % (md5("ADMIN"), md5("")),
+             "Invalid command: SRVCOMMAND")):
+        p = t.raw()
+        p.challenge()
+        p.send(text)
+        t.host_reason(p.port, reason, label=label)
+        p.closed.wait(3)
+        p.close()
+        t.after_case(label)
 
     # A wrong CC: refused, nothing sent after the challenge.
     p = t.raw()
@@ -114,11 +129,15 @@ def group_auth(t):
 def group_hostonly(t):
     t.start(ann_setup=ANN_SETUP)
     words = [w for w, host, _ in keyword_table() if host]
-    for word in words:
-        bot = t.bot()
+    for n, word in enumerate(words):
+        # Players and spectators in turn; a player bot's seat 2 is unloaded by the host after.
+        player = n % 2 == 0
+        bot = t.bot("Pia", spectator=not player)
         bot.send("=%s;I=1;NAME=Evil;WIDTH=10;HEIGHT=10;CC=0;SR=0;CR=0" % word)
         t.host_reason(bot.port, "Refused: %s is sent by the host only" % word, label=word)
         bot.close()
+        if player:
+            t.host_line("=UNLOADPLAYER;I=2")
         t.after_case(word)
 
     # The banned-server notice is only logged; the bot stays.
@@ -240,6 +259,10 @@ def group_malformed(t):
     if bot.relay.host_closed.is_set():
         raise Fail("malformed fields: the bot was dropped")
     t.no_reason(bot.port)
+    for who in ("ann", "sam"):
+        got = [text for _, text, _ in MALFORMED if "< 0 " + text in read(t.path(who + ".wire")).splitlines()]
+        if got:
+            raise Fail("malformed fields reached %s: %r" % (who, got))
     after = t.host_dump("pia.after.dump")
     if after != before:
         from harness import diff
