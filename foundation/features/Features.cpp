@@ -24,6 +24,7 @@ const QString kEmptyFeatureFileLine = QStringLiteral("0 True|Banned Client");
 constexpr int kBannedFeature = 0;
 constexpr int kRemoteAdminFeature = 3;
 constexpr int kNumberedTextsFeature = 4;
+constexpr int kDealerFeature = 11;
 constexpr int kMorePlayersFeature = 12;
 
 bool isEmptyFile(const QString& content)
@@ -283,15 +284,24 @@ void Features::ApplyLowestVersion(const QString& version, bool sendNow, std::opt
     }
 }
 
-bool Features::SupportsMorePlayers(const QString& version)
+bool Features::versionHasFeature(const QString& version, int feature)
 {
     const std::optional<QString> code = GetFeatureCode(version);
     if (!code) {
         log(QStringLiteral("Not a version: ") + version.left(64));
         return false;
     }
-    return features::codeHasFeature(features::padCode(*code, static_cast<int>(m_features.size())),
-                                    kMorePlayersFeature);
+    return features::codeHasFeature(features::padCode(*code, static_cast<int>(m_features.size())), feature);
+}
+
+bool Features::SupportsMorePlayers(const QString& version)
+{
+    return versionHasFeature(version, kMorePlayersFeature);
+}
+
+bool Features::SupportsDealer(const QString& version)
+{
+    return versionHasFeature(version, kDealerFeature);
 }
 
 bool Features::IsBannedVersion(const QString& version)

@@ -59,6 +59,8 @@ public:
                             std::optional<int> connection = std::nullopt);
 
     bool SupportsMorePlayers(const QString& version);
+    // Whether a version can join a table where the dealer runs a game.
+    bool SupportsDealer(const QString& version);
     // Whether a version is refused a seat; an empty or malformed version is not.
     bool IsBannedVersion(const QString& version);
 
@@ -76,6 +78,8 @@ public:
 
 private:
     void log(const QString& line) const;
+    // Whether a version's feature code holds a feature; not for a text that is no version.
+    bool versionHasFeature(const QString& version, int feature);
     void showEmptyFileBox(TextId text);
 
     const platform::DataFolder& m_folder;

@@ -224,7 +224,7 @@ TEST_F(FeaturesTest, ThePeerVersionListStaysBounded)
     EXPECT_EQ(features.VersionList().size(), Features::kMaxVersions);
 }
 
-TEST_F(FeaturesTest, BannedVersionsAndMorePlayers)
+TEST_F(FeaturesTest, BannedVersionsMorePlayersAndDealer)
 {
     ASSERT_EQ(load(EighteenFeatures(), kThreeVersions + QStringList{QStringLiteral("1 1 0 80000|Banned")}),
               Features::LoadResult::Loaded);
@@ -235,6 +235,9 @@ TEST_F(FeaturesTest, BannedVersionsAndMorePlayers)
     EXPECT_TRUE(features.SupportsMorePlayers(QStringLiteral("1.3.533")));
     EXPECT_FALSE(features.SupportsMorePlayers(QStringLiteral("1.3.527")));
     EXPECT_TRUE(features.SupportsMorePlayers(QString())) << "the own version";
+    EXPECT_TRUE(features.SupportsDealer(QStringLiteral("1.3.527")));
+    EXPECT_FALSE(features.SupportsDealer(QStringLiteral("1.2.0")));
+    EXPECT_FALSE(features.SupportsDealer(QStringLiteral("x.y")));
 }
 
 // A host of 1.3.533 negotiating with its clients.

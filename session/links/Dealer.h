@@ -21,6 +21,8 @@ public:
     // A value of the loaded game ("DEALERRETURNDECK", "DRAWTARGET"); empty when none.
     virtual QString GameInfo(const QString& key) const = 0;
     virtual void DealerReset() = 0;
+    // Whether a game is loaded and running (peers that cannot follow a dealer are refused seats).
+    virtual bool RunsGame() const { return false; }
 
     // Table-window hooks of the dealer panel and the sealed play; by default there is no panel,
     // no dealer deck, and a proposed sealed play is declined.

@@ -28,6 +28,8 @@ public:
     qint16 InitialCardState() const override { return initialCardState; }
     QString GameInfo(const QString& key) const override { return gameInfo.value(key); }
     void DealerReset() override { ++resets; }
+    bool runsGame = false;
+    bool RunsGame() const override { return runsGame; }
 
     // Sealed play and dealer panel: recorded; the sealed question is answered as told.
     bool acceptSealed = false;

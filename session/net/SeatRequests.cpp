@@ -4,6 +4,7 @@
 #include "session/apply/TableCore.h"
 #include "session/apply/handlers/HandlerState.h"
 #include "session/dispatch/Dispatcher.h"
+#include "session/links/Dealer.h"
 #include "session/proto/Numbers.h"
 
 #include "foundation/features/FeatureFlags.h"
@@ -78,6 +79,9 @@ QString SessionNet::versionGate(const proto::MessageFields& f, bool spectator) c
     const QString check = QStringLiteral(" Check ") + hostSettings.downloadAddress + QStringLiteral(" for the most recient Version");
     if (bannedVersion(ver))
         return ver + QStringLiteral(" is a Banned Client,") + check;
+    if (features_ && core_->dealer.RunsGame() && !features_->SupportsDealer(ver))
+        return ver + QStringLiteral(" Doesn't Support the DEALER") + (spectator ? QStringLiteral(",") : QStringLiteral("."))
+            + check;
     const model::TableState& t = core_->table;
     if (features_ && t.MaxPlayerIndex() > 5 && !features_->SupportsMorePlayers(ver)) {
         if (spectator)
