@@ -352,23 +352,28 @@ def srv(word, argument=None):
 
 
 def command_only(t, name="Bob"):
-    """An authenticated connection without a seat: the relay swallows the client's seat request
-    and keeps the host side open after the client gives up."""
-    bot = t.bot(name, seated=False, keep_host=True,
-                client_filter=lambda f: None if f.startswith(b"CMD=GET") else f)
-    wait_for(lambda: bot.relay.host_said("=AUTHENTICATE;I=2"), 5, "the handshake")
-    time.sleep(0.1)
+    """A command-only administration connection (join --admin-only), greeted by the host."""
+    bot = t.bot(name, seated=False, extra=["--admin-only"])
+    wait_for(lambda: replied(bot, 9122, "Please send Admin password"), 5, "the greeting")
     return bot
+
+
+def replied(bot, text_id, literal):
+    """The host's reply to one connection: the literal H message, or the numbered text."""
+    frames = list(bot.relay.from_host)
+    return (b"=H;T=" + literal.encode("latin-1")) in frames or any(
+        f.startswith(b"=H;T=\xb7%d:" % text_id) for f in frames)
 
 
 def refused_admin(t, bot, argument, label):
     bot.send(srv("ADMIN", argument))
     t.host_reason(bot.port, "Admim Password Incorrect" + md5("ADMIN"), label=label)
-    wait_for(lambda: bot.relay.host_said("=H;T=Password Incorrect"), 3, label + ": the reply")
+    wait_for(lambda: replied(bot, 9085, "Password Incorrect"), 3, label + ": the reply")
 
 
 def group_admin_nopass(t):
-    t.start(host_args=["--allow-commands"])
+    # Replies as numbered texts here, as literal messages in the other group.
+    t.start(host_args=["--allow-commands", "--numbered-texts"])
     for kind in ("seated", "command-only"):
         bot = t.bot() if kind == "seated" else command_only(t)
         refused_admin(t, bot, md5(""), "ADMIN with an empty password (%s)" % kind)
@@ -389,7 +394,7 @@ def group_admin(t):
         bot = t.bot() if kind == "seated" else command_only(t)
         bot.send(srv("LISTUSERS"))
         t.host_reason(bot.port, "Invalid command: " + md5("LISTUSERS"), label="command before ADMIN")
-        wait_for(lambda: bot.relay.host_said("=H;T=Client Not Authorized"), 3, "9083")
+        wait_for(lambda: replied(bot, 9083, "Client Not Authorized"), 3, "9083")
         bot.close()
         t.after_case("command before ADMIN " + kind)
 
@@ -403,7 +408,7 @@ def group_admin(t):
     time.sleep(0.05)
     admin = t.bot("Ada")
     admin.send(srv("ADMIN", md5("Adm-93")))
-    wait_for(lambda: admin.relay.host_said("=H;T=Admin Password Accepted"), 3, "ADMIN accepted")
+    wait_for(lambda: replied(admin, 9084, "Admin Password Accepted"), 3, "ADMIN accepted")
     # A ":" ends the argument of a command, so a drive name arrives as its letter alone.
     names = {"../up1": "up1", outside + "/abs2": "abs2", "..\\..\\back3": "back3", "C:\\drive4": "C",
              "crlf": "crlf"}
@@ -437,7 +442,7 @@ def group_admin(t):
     # The saved table with its CR LF counter loads back as it was, on every machine.
     admin = t.bot("Ada")
     admin.send(srv("ADMIN", md5("Adm-93")))
-    wait_for(lambda: admin.relay.host_said("=H;T=Admin Password Accepted"), 3, "ADMIN accepted")
+    wait_for(lambda: replied(admin, 9084, "Admin Password Accepted"), 3, "ADMIN accepted")
     admin.send(srv("LOAD", "crlf"))
     t.host_logged("Loaded crlf", label="LOAD crlf")
     admin.close()
