@@ -198,6 +198,11 @@ class RawPeer:
             pass
 
     def close(self):
+        # A shutdown first: a plain close leaves the socket open while the reader waits in recv.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         try:
             self.sock.close()
         except OSError:

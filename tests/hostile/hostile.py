@@ -122,6 +122,18 @@ def group_auth(t):
         raise Fail("silent connection: closed after %.2f s" % took)
     t.after_case("silent connection")
 
+    # A flood of connections: the host keeps 5 + 15 + 3 (Ann and Sam hold two) and closes every
+    # further one at once, without a byte.
+    flood = [t.raw() for _ in range(30)]
+    wait_for(lambda: all(p.closed.is_set() or p.frames() for p in flood), 5, "every flooding socket answered")
+    greeted = [p for p in flood if p.frames()]
+    silent_closed = [p for p in flood if not p.frames() and not p.received]
+    if len(greeted) != 21 or len(silent_closed) != 9:
+        raise Fail("flood: %d greeted, %d closed without a byte" % (len(greeted), len(silent_closed)))
+    for p in flood:
+        p.close()
+    t.after_case("connection flood")
+
 
 # ---------------------------------------------------------------------------------------------
 # Seated bots: words only a host sends, and a version from a peer.
@@ -496,7 +508,7 @@ def main():
         print("FAIL %s: %s" % (group, e))
         for name in ("host.log",):
             print("== " + name)
-            print("\n".join(read(t.path(name)).splitlines()[-25:]))
+            print("\n".join(l[:200] for l in read(t.path(name)).splitlines()[-25:]))
         t.stop()
         return 1
     finally:
