@@ -29,7 +29,10 @@ void ReconnectPlayer(TableCore& core, SeatSpace& space, qint64 seat, qint16 conn
     model::PlayerSeat* p = core.table.Player(seat);
     if (!p)
         return;
-    (void)areaWidth; // the area keeps the width every machine gives seat areas
+    // The host gives the width its own area has, so every machine ends with the same one; a width
+    // that is no width, or wider than the play area, changes nothing.
+    if (areaWidth > 0 && areaWidth <= core.metrics.playAreaWidth())
+        p->AreaWidth = areaWidth;
     p->tcpClient = connection;
     p->KickCounter = 0;
     core.observer.seatAreaChanged(static_cast<qint16>(seat));
@@ -148,8 +151,8 @@ ApplyResult TakeBackExchange::takeBack(ApplyCall& call, int connection, qint64 s
     if (features_)
         features_->ApplyLowestVersion(ver, false, connection);
 
-    ReconnectPlayer(core_, space, seat, static_cast<qint16>(connection), space.seatWidth);
     model::PlayerSeat* p = t.Player(seat);
+    ReconnectPlayer(core_, space, seat, static_cast<qint16>(connection), p->AreaWidth);
     p->ID = call.f.value(QStringLiteral("ID"));
     QString reply = QStringLiteral("=GOTPLAYERINDEX;I=") + num(seat) + QStringLiteral(";WIDTH=") + num(space.sharedWidth)
         + QStringLiteral(";HEIGHT=") + num(space.sharedHeight);
@@ -181,8 +184,9 @@ ApplyResult TakeBackExchange::takeBack(ApplyCall& call, int connection, qint64 s
                               + net_.ownVersion,
                           std::nullopt);
     }
+    const model::PlayerSeat* back = t.Player(seat);
     const QString reconnected =
-        QStringLiteral("=RECONNECTED;I=") + num(seat) + QStringLiteral(";WIDTH=") + num(space.seatWidth);
+        QStringLiteral("=RECONNECTED;I=") + num(seat) + QStringLiteral(";WIDTH=") + num(back ? back->AreaWidth : 0);
     net_.host().serverSend(connection, reconnected, true);
 
     ApplyResult r;

@@ -21,8 +21,9 @@ class TableCore;
 struct SeatSpace;
 
 // ReconnectPlayer: a kept seat is bound to a connection again (0 on a client, the peer on the
-// host); its name is shown without the disconnected mark, the shared play area is counted again,
-// text 9025 is logged and ClientReconnected is set.
+// host) and its area takes the given width (the host's area width; none when not above 0 or wider
+// than the play area); its name is shown without the disconnected mark, the shared play area is
+// counted again, text 9025 is logged and ClientReconnected is set.
 void ReconnectPlayer(TableCore& core, SeatSpace& space, qint64 seat, qint16 connection, qint32 areaWidth);
 
 // ToggleSpectatorSeat: a shown seat area is hidden (its cards back into its library, text 9017),

@@ -73,6 +73,16 @@ void SeatPlace(const TableCore& core, const SeatSpace& space, qint64 seat, qint3
     }
 }
 
+void PlaceSeatArea(TableCore& core, const SeatSpace& space, qint64 seat)
+{
+    model::PlayerSeat* p = core.table.Player(seat);
+    if (!p)
+        return;
+    SeatPlace(core, space, seat, p->AreaWidth, p->Left, p->Top);
+    core.KeepInPlayArea(p->Left, p->Top, p->AreaWidth, p->AreaHeight);
+    core.observer.seatAreaChanged(static_cast<qint16>(seat));
+}
+
 bool LoadPlayer(TableCore& core, SeatSpace& space, const SeatLoad& load)
 {
     model::TableState& t = core.table;
@@ -91,11 +101,15 @@ bool LoadPlayer(TableCore& core, SeatSpace& space, const SeatLoad& load)
         p->Color = load.color;
         qint32 left = 0;
         qint32 top = 0;
-        const qint32 w = load.picw > 0 ? load.picw : space.seatWidth;
+        // A seat width from a peer: none, or one wider than the play area, stands for what fits.
+        qint32 w = load.picw > 0 ? load.picw : space.seatWidth;
+        w = std::min(w, core.metrics.playAreaWidth());
         SeatPlace(core, space, load.seat, w, left, top);
         core.KeepInPlayArea(left, top, w, space.seatHeight);
         p->Left = left;
         p->Top = top;
+        p->AreaWidth = w;
+        p->AreaHeight = space.seatHeight;
         p->AreaVisible = true;
         p->Life = QStringLiteral("20");
         core.observer.seatLoaded(static_cast<qint16>(load.seat));

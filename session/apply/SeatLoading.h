@@ -58,6 +58,8 @@ void MarkDisconnected(TableCore& core, SeatSpace& space, qint64 seat);
 void UpdatePlayAreaSize(TableCore& core, SeatSpace& space);
 // The top-left of a new seat area by its index.
 void SeatPlace(const TableCore& core, const SeatSpace& space, qint64 seat, qint32 w, qint32& left, qint32& top);
+// Places a seat's area again by its index at the width the area has now, inside the play area.
+void PlaceSeatArea(TableCore& core, const SeatSpace& space, qint64 seat);
 
 // Appliers of LOADPLAYER, LOADSPECTATOR, UNLOADPLAYER, UNLOADSPECTATOR and DISCONNECTED. They find
 // the seat space through the links' seat exchange (none: a space of design sizes of their own).

@@ -246,7 +246,7 @@ void TableCore::HideRemovedZone(qint64 seat)
     model::PlayerSeat* p = table.Player(seat);
     if (!p)
         return;
-    p->Width = metrics.pile(static_cast<qint16>(seat), ZoneKind::Removed).left;
+    p->AreaWidth = metrics.pile(static_cast<qint16>(seat), ZoneKind::Removed).left;
     observer.seatAreaChanged(static_cast<qint16>(seat));
 }
 
@@ -255,8 +255,8 @@ void TableCore::ShowZoneUpTo(qint64 seat, ZoneKind lastPile)
     model::PlayerSeat* p = table.Player(seat);
     if (!p)
         return;
-    p->Width = metrics.pile(static_cast<qint16>(seat), lastPile).right();
-    KeepInPlayArea(p->Left, p->Top, p->Width, p->Height);
+    p->AreaWidth = metrics.pile(static_cast<qint16>(seat), lastPile).right();
+    KeepInPlayArea(p->Left, p->Top, p->AreaWidth, p->AreaHeight);
     observer.seatAreaChanged(static_cast<qint16>(seat));
 }
 

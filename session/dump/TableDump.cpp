@@ -75,7 +75,7 @@ QStringList dumpTable(const model::TableState& t, const apply::TableCore* core)
                    .arg(num(s), quoted(p->Name), flag(p->Male), num(p->Color), quoted(p->CVersion), quoted(p->ID),
                         num(p->Controller), quoted(p->Life), quoted(p->Deckname));
         out << QStringLiteral("area %1 left=%2 top=%3 width=%4 height=%5 shown=%6 saving=%7 targeted=%8")
-                   .arg(num(s), num(p->Left), num(p->Top), num(p->Width), num(p->Height), flag(p->AreaVisible),
+                   .arg(num(s), num(p->Left), num(p->Top), num(p->AreaWidth), num(p->AreaHeight), flag(p->AreaVisible),
                         flag(p->AllowSaving), flag(p->Targeted));
         out << zoneLine(s, "LIBRARY", *p->Library) << zoneLine(s, "HAND", *p->Hand)
             << zoneLine(s, "GRAVEYARD", *p->Graveyard) << zoneLine(s, "REMOVED", *p->Removed)

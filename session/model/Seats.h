@@ -36,11 +36,14 @@ public:
     PlayerSeat(const PlayerSeat&) = delete;
     PlayerSeat& operator=(const PlayerSeat&) = delete;
 
-    // Seat area: top-left and size, and whether the area is shown.
-    qint32 Left = 0;
-    qint32 Top = 0;
+    // The play-area size of the seat's machine, as it gave it when the seat was loaded.
     qint32 Width = 0;
     qint32 Height = 0;
+    // Seat area: top-left and size, and whether the area is shown. Every machine agrees on these.
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 AreaWidth = 0;
+    qint32 AreaHeight = 0;
     bool AreaVisible = true;
 
     QString Life = QStringLiteral("20"); // the life shown for the seat, as text

@@ -26,6 +26,12 @@ QString esc(const QString& t)
     return foundation::EscapeField(t);
 }
 
+QString movePlayer(qint16 seat, const model::PlayerSeat& p)
+{
+    return QStringLiteral("=MOVEPLAYER;P=") + num(seat) + QStringLiteral(";SOURCE=") + num(seat) + QStringLiteral(";X=")
+        + num(p.Left) + QStringLiteral(";Y=") + num(p.Top);
+}
+
 } // namespace
 
 QString SessionNet::joinBatch(qint64 seat, bool spectator) const
@@ -49,13 +55,12 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
         QString load = QStringLiteral("=LOADPLAYER;I=") + num(i) + QStringLiteral(";NAME=") + esc(p->Name)
             + QStringLiteral(";ID=") + esc(p->ID) + QStringLiteral(";COLOR=") + esc(num(p->Color))
             + QStringLiteral(";WIDTH=") + num(p->Width) + QStringLiteral(";HEIGHT=") + num(p->Height)
-            + QStringLiteral(";PICW=") + num(space_.seatWidth);
+            + QStringLiteral(";PICW=") + num(p->AreaWidth);
         if (feature(1))
             load += maleField(p->Male);
         load += QStringLiteral(";VER=") + p->CVersion;
         batch << load;
-        batch << QStringLiteral("=MOVEPLAYER;P=") + num(i) + QStringLiteral(";SOURCE=") + num(i) + QStringLiteral(";X=")
-                + num(p->Left) + QStringLiteral(";Y=") + num(p->Top);
+        batch << movePlayer(i, *p);
         batch << QStringLiteral("=SETDECKNAME;I=") + num(i) + QStringLiteral(";NAME=") + esc(p->Deckname);
         batch << QStringLiteral("=ALLOWSAVING;I=") + num(i) + QStringLiteral(";C=") + (p->AllowSaving ? QStringLiteral("-1") : QStringLiteral("0"));
         if (p->tcpClient == model::kConnectionLost)
@@ -106,9 +111,14 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
     static const char* const kZones[] = {"HAND", "LIBRARY", "GRAVEYARD", "REMOVED", "TEMPSTACK", "SIDEBOARD"};
     for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
         const model::PlayerSeat* p = t.Player(i);
-        if (!p || (!spectator && i == seat))
+        if (!p)
             continue;
+        // The newcomer loaded its own new seat from the reply at its own seat width; it gets only
+        // the area's width and place as this machine has them, width first.
+        const bool own = !spectator && i == seat;
         for (const char* word : kZones) {
+            if (own)
+                break;
             const auto zone = p->GetDeck(QString::fromLatin1(word));
             if (!zone || zone->GetCount() == 0)
                 continue;
@@ -116,11 +126,15 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
             batch << QStringLiteral("=") + QString::fromLatin1(word) + QStringLiteral(";P=") + num(i)
                     + QStringLiteral(";CONTENTS=") + zone->GetContents();
         }
-        batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
-        batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
-        const QString command = core_->ZoneCommandForWidth(space_.seatWidth);
+        if (!own) {
+            batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
+            batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
+        }
+        const QString command = core_->ZoneCommandForWidth(p->AreaWidth);
         if (!command.isEmpty())
             batch << QStringLiteral("=") + command + QStringLiteral(";I=") + num(i);
+        if (own)
+            batch << movePlayer(i, *p);
     }
     batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
     batch << QStringLiteral("=SETACTIVEPLAYER;I=") + num(t.ActivePlayer);
@@ -163,7 +177,7 @@ QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, c
     return QStringLiteral("=LOADPLAYER;I=") + num(seat) + QStringLiteral(";NAME=") + esc(name) + QStringLiteral(";ID=")
         + esc(p ? p->ID : QString()) + QStringLiteral(";COLOR=") + esc(num(p ? p->Color : 0)) + QStringLiteral(";WIDTH=")
         + num(p ? p->Width : 0) + QStringLiteral(";HEIGHT=") + num(p ? p->Height : 0) + QStringLiteral(";PICW=")
-        + num(space_.seatWidth) + maleField(p ? p->Male : true) + QStringLiteral(";VER=") + ver;
+        + num(p ? p->AreaWidth : 0) + maleField(p ? p->Male : true) + QStringLiteral(";VER=") + ver;
 }
 
 } // namespace tavik::session::net

@@ -5,6 +5,7 @@
 #include "session/apply/handlers/HandlerState.h"
 #include "session/dispatch/Dispatcher.h"
 #include "session/links/Dealer.h"
+#include "session/net/OwnSeat.h"
 #include "session/proto/Numbers.h"
 
 #include "foundation/features/FeatureFlags.h"
@@ -170,7 +171,10 @@ apply::ApplyResult SessionNet::seatRequest(apply::ApplyCall& call, bool spectato
         apply::LoadPlayer(*core_, space_, load);
         t.Player(k)->CVersion = ver;
         apply::UpdatePlayAreaSize(*core_, space_);
+        // The area goes where a seat of its new width goes: the others place it by the width the
+        // announcement gives, the newcomer moves its own there from the batch.
         core_->HideRemovedZone(k);
+        apply::PlaceSeatArea(*core_, space_, k);
         reply = QStringLiteral("=GOTPLAYERINDEX;I=") + QString::number(k) + QStringLiteral(";WIDTH=")
             + QString::number(space_.sharedWidth) + QStringLiteral(";HEIGHT=") + QString::number(space_.sharedHeight);
     }
@@ -258,15 +262,7 @@ apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
             }
         }
     } else {
-        apply::SeatLoad load;
-        load.seat = f.I;
-        load.name = own.name;
-        load.id = own.id;
-        load.color = own.color;
-        load.width = number(f, "WIDTH");
-        load.height = number(f, "HEIGHT");
-        load.picw = space_.seatWidth;
-        load.male = own.male;
+        const apply::SeatLoad load = OwnSeatLoad(own, space_, f.I, number(f, "WIDTH"), number(f, "HEIGHT"));
         if (spectator) {
             const QString ver = f.value(QStringLiteral("VER"));
             if (apply::LoadSpectator(*core_, space_, load, ver.isEmpty() ? ownVersion : ver)) {

@@ -4,6 +4,7 @@
 
 #include "session/apply/TableCore.h"
 #include "session/dispatch/Dispatcher.h"
+#include "session/net/OwnSeat.h"
 #include "session/proto/Numbers.h"
 
 #include "foundation/text/Escape.h"
@@ -97,12 +98,14 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
         t.Player(k)->CVersion = ver;
         core_->observer.seatRenamed(static_cast<qint16>(k));
         apply::UpdatePlayAreaSize(*core_, space_);
-        zoneCommand = QStringLiteral("=") + core_->ZoneCommandForWidth(load.picw) + QStringLiteral(";I=") + num(k);
+        // The area's width as loaded here (the own seat width for a request without one).
+        const qint32 areaWidth = t.Player(k)->AreaWidth;
+        zoneCommand = QStringLiteral("=") + core_->ZoneCommandForWidth(areaWidth) + QStringLiteral(";I=") + num(k);
         reply = QStringLiteral("=GOTPLAYERINDEXSWITCH;I=");
         announcement = QStringLiteral("=LOADPLAYER;I=") + num(k) + QStringLiteral(";NAME=")
             + foundation::EscapeField(load.name) + QStringLiteral(";ID=;COLOR=")
             + foundation::EscapeField(num(load.color)) + QStringLiteral(";WIDTH=") + num(load.width)
-            + QStringLiteral(";HEIGHT=") + num(load.height) + QStringLiteral(";PICW=") + num(load.picw) + male;
+            + QStringLiteral(";HEIGHT=") + num(load.height) + QStringLiteral(";PICW=") + num(areaWidth) + male;
     }
     reply += num(k) + QStringLiteral(";WIDTH=") + num(space_.sharedWidth) + QStringLiteral(";HEIGHT=")
         + num(space_.sharedHeight);
@@ -133,15 +136,7 @@ apply::ApplyResult SessionNet::switchReply(apply::ApplyCall& call, bool spectato
         return ended();
     const auto seat = static_cast<qint16>(f.I);
 
-    apply::SeatLoad load;
-    load.seat = seat;
-    load.name = own.name;
-    load.id = own.id;
-    load.color = own.color;
-    load.width = number(f, "WIDTH");
-    load.height = number(f, "HEIGHT");
-    load.picw = space_.seatWidth;
-    load.male = own.male;
+    const apply::SeatLoad load = OwnSeatLoad(own, space_, seat, number(f, "WIDTH"), number(f, "HEIGHT"));
     if (spectator) {
         t.LocalSpectatorSeat = seat;
         spectatorSeatReply = seat;

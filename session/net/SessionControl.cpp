@@ -4,6 +4,7 @@
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
 #include "session/links/Dealer.h"
+#include "session/net/OwnSeat.h"
 #include "session/net/PublicAddress.h"
 #include "session/net/SessionNet.h"
 #include "session/net/SessionTicker.h"
@@ -28,6 +29,18 @@ namespace {
 QString num(qint64 n)
 {
     return QString::number(n);
+}
+
+// The occupied player (or spectator) seats in index order, listed before any of them changes.
+QList<qint16> occupiedSeats(const model::TableState& t, bool spectators)
+{
+    QList<qint16> seats;
+    const qint16 highest = spectators ? t.MaxSpectatorIndex() : t.MaxPlayerIndex();
+    for (qint16 i = 0; i <= highest; ++i) {
+        if (spectators ? t.Spectator(i) != nullptr : t.Player(i) != nullptr)
+            seats.append(i);
+    }
+    return seats;
 }
 
 bool isLocalAddress(const QString& text)
@@ -134,7 +147,7 @@ void SessionControl::stopHosting()
 {
     model::TableState& t = core_.table;
     const quint16 port = listeningPort();
-    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
+    for (const qint16 i : occupiedSeats(t, false)) {
         model::PlayerSeat* p = t.Player(i);
         if (!p || i == t.LocalSeat)
             continue;
@@ -146,7 +159,7 @@ void SessionControl::stopHosting()
         if (core_.execute)
             core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(i), std::nullopt);
     }
-    for (qint16 i = 0; i <= t.MaxSpectatorIndex(); ++i) {
+    for (const qint16 i : occupiedSeats(t, true)) {
         if (t.Spectator(i) && i != t.LocalSpectatorSeat && core_.execute)
             core_.execute(QStringLiteral("=UNLOADSPECTATOR;I=") + num(i), std::nullopt);
     }
@@ -211,61 +224,45 @@ QString SessionControl::ownSeatRequest(const QString& word) const
     return m;
 }
 
-void SessionControl::becomeSpectator(qint16 seat)
+void SessionControl::switchSeat(bool spectator, const QString& unload)
 {
-    settings.spectatorMode = 1;
-    net_.own.spectator = true;
-    const QString request = ownSeatRequest(QStringLiteral("GETSPECTATORINDEXSWITCH"));
+    settings.spectatorMode = spectator ? 1 : 0;
+    net_.own.spectator = spectator;
+    const QString request =
+        ownSeatRequest(spectator ? QStringLiteral("GETSPECTATORINDEXSWITCH") : QStringLiteral("GETPLAYERINDEXSWITCH"));
     if (net_.client().connected() && !hosting())
         net_.client().send(request);
     else if (core_.execute)
         core_.execute(request, proto::kLocalPassOn);
     if (core_.execute)
-        core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat), std::nullopt);
+        core_.execute(unload, std::nullopt);
+}
+
+void SessionControl::becomeSpectator(qint16 seat)
+{
+    switchSeat(true, QStringLiteral("=UNLOADPLAYER;I=") + num(seat));
 }
 
 void SessionControl::becomePlayer()
 {
-    settings.spectatorMode = 0;
-    net_.own.spectator = false;
-    const qint16 spectatorSeat = core_.table.LocalSpectatorSeat;
-    const QString request = ownSeatRequest(QStringLiteral("GETPLAYERINDEXSWITCH"));
-    if (net_.client().connected() && !hosting())
-        net_.client().send(request);
-    else if (core_.execute)
-        core_.execute(request, proto::kLocalPassOn);
-    if (core_.execute)
-        core_.execute(QStringLiteral("=UNLOADSPECTATOR;I=") + num(spectatorSeat), std::nullopt);
+    // The spectator seat held before the request, which a local switch already changes.
+    switchSeat(false, QStringLiteral("=UNLOADSPECTATOR;I=") + num(core_.table.LocalSpectatorSeat));
 }
 
 void SessionControl::resetTable()
 {
     model::TableState& t = core_.table;
     apply::SeatSpace& space = net_.seatSpace();
-    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
-        if (t.Player(i))
-            core_.PlayClear(i);
-    }
+    for (const qint16 i : occupiedSeats(t, false))
+        core_.PlayClear(i);
     core_.PlayClear(-1);
-    for (qint16 i = 0; i <= t.MaxSpectatorIndex(); ++i) {
-        if (t.Spectator(i))
-            apply::UnloadSpectator(core_, space, i);
-    }
-    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
-        if (t.Player(i))
-            apply::UnloadPlayer(core_, space, i);
-    }
+    for (const qint16 i : occupiedSeats(t, true))
+        apply::UnloadSpectator(core_, space, i);
+    for (const qint16 i : occupiedSeats(t, false))
+        apply::UnloadPlayer(core_, space, i);
     if (hooks.reloadTokens)
         hooks.reloadTokens();
-    apply::SeatLoad own;
-    own.seat = 0;
-    own.name = net_.own.name;
-    own.id = net_.own.id;
-    own.color = net_.own.color;
-    own.width = space.myWidth;
-    own.height = space.myHeight;
-    own.picw = space.seatWidth;
-    own.male = net_.own.male;
+    const apply::SeatLoad own = OwnSeatLoad(net_.own, space, 0, space.myWidth, space.myHeight);
     if (settings.spectatorMode == -1) {
         apply::LoadSpectator(core_, space, own, net_.ownVersion);
         t.LocalSeat = model::kNoLocalSeat;
@@ -293,16 +290,7 @@ void SessionControl::tcpClientClose()
     resetTable();
     model::TableState& t = core_.table;
     apply::SeatSpace& space = net_.seatSpace();
-    apply::SeatLoad own;
-    own.seat = 0;
-    own.name = net_.own.name;
-    own.id = net_.own.id;
-    own.color = net_.own.color;
-    own.width = space.myWidth;
-    own.height = space.myHeight;
-    own.picw = space.seatWidth;
-    own.male = net_.own.male;
-    apply::LoadPlayer(core_, space, own);
+    apply::LoadPlayer(core_, space, OwnSeatLoad(net_.own, space, 0, space.myWidth, space.myHeight));
     if (t.LocalSeat >= 0)
         core_.HideRemovedZone(t.LocalSeat);
 }

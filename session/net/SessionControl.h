@@ -126,6 +126,9 @@ private:
     bool listenOn(quint16 port);
     void logText(int id, const QStringList& args, bool sound);
     QString ownSeatRequest(const QString& word) const;
+    // Asks for a seat of the other kind (to the host, or here while not a client), then hands the
+    // unloading of the seat left behind to the dispatcher.
+    void switchSeat(bool spectator, const QString& unload);
     void finishConnect(bool ok);
     void waitFor(std::function<bool()> condition, int limitMs, std::function<void(bool)> then);
 

@@ -6,6 +6,7 @@
 #include "session/dispatch/Dispatcher.h"
 #include "session/dispatch/SenderRules.h"
 #include "session/dispatch/SessionParseContext.h"
+#include "session/net/OwnSeat.h"
 
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
@@ -96,16 +97,7 @@ bool SessionNet::startHosting(quint16 port)
     space_.hosting = true;
     space_.virtualWidth = virtualWidth;
     if (core_ && !core_->table.Player(0)) {
-        apply::SeatLoad load;
-        load.seat = 0;
-        load.name = own.name;
-        load.id = own.id;
-        load.color = own.color;
-        load.width = space_.myWidth;
-        load.height = space_.myHeight;
-        load.picw = space_.seatWidth;
-        load.male = own.male;
-        apply::LoadPlayer(*core_, space_, load);
+        apply::LoadPlayer(*core_, space_, OwnSeatLoad(own, space_, 0, space_.myWidth, space_.myHeight));
         core_->table.Player(0)->CVersion = ownVersion;
         core_->table.LocalSeat = 0;
         apply::UpdatePlayAreaSize(*core_, space_);

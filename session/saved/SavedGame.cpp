@@ -77,7 +77,7 @@ QString compose(const apply::TableCore& core, const SaveOwner& owner, const Save
         QString load = QStringLiteral("=LOADPLAYER;I=") + num(i) + QStringLiteral(";NAME=") + EscapeForFile(p->Name)
             + QStringLiteral(";ID=") + EscapeForFile(p->ID) + QStringLiteral(";COLOR=") + EscapeForFile(num(p->Color))
             + QStringLiteral(";WIDTH=") + num(p->Width) + QStringLiteral(";HEIGHT=") + num(p->Height)
-            + QStringLiteral(";PICW=") + num(p->Width);
+            + QStringLiteral(";PICW=") + num(p->AreaWidth);
         if (options.maleField)
             load += QStringLiteral(";MALE=") + (p->Male ? QStringLiteral("1") : QStringLiteral("0"));
         load += QStringLiteral(";VER=") + EscapeForFile(p->CVersion);
@@ -127,7 +127,7 @@ QString compose(const apply::TableCore& core, const SaveOwner& owner, const Save
         }
         lines << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + EscapeForFile(p->Life);
         lines << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
-        const QString command = core.ZoneCommandForWidth(p->Width);
+        const QString command = core.ZoneCommandForWidth(p->AreaWidth);
         if (!command.isEmpty())
             lines << QStringLiteral("=") + command + QStringLiteral(";I=") + num(i);
     }

@@ -185,7 +185,7 @@ TEST_F(HandlerTest, TargetSlapAndSeatArea)
 TEST_F(HandlerTest, MovePlayerKeepsTheSeatAreaInsideThePlayArea)
 {
     // The seat record holds the machine's whole play area; the clamp must use the seat area's
-    // own size (the passing seat space without a seat exchange: 7710 by 3300).
+    // own size (as loaded with the default seat space: 7710 by 3300).
     const apply::SeatSpace area;
     constexpr qint32 W = view::DesignMetrics::kPlayAreaWidth;
     constexpr qint32 H = view::DesignMetrics::kPlayAreaHeight;
@@ -201,6 +201,8 @@ TEST_F(HandlerTest, MovePlayerKeepsTheSeatAreaInsideThePlayArea)
     auto* p = h.table.Player(1);
     p->Width = W;
     p->Height = H;
+    p->AreaWidth = area.seatWidth;
+    p->AreaHeight = area.seatHeight;
     for (const Case& c : cases) {
         h.run(u"=MOVEPLAYER;P=1;SOURCE=1;X=%1;Y=%2"_qs.arg(c.x).arg(c.y));
         EXPECT_EQ(p->Left, c.left) << c.x << "," << c.y;

@@ -38,7 +38,7 @@ protected:
     tests::NetNode host{QStringLiteral("Hal")};
 };
 
-TEST_F(JoinState, ANewPlayerGetsEveryOtherSeatButNotItsOwn)
+TEST_F(JoinState, ANewPlayerGetsEveryOtherSeatAndOnlyTheAreaOfItsOwn)
 {
     seat(0, QStringLiteral("Hal"), 0);
     seat(1, QStringLiteral("Ann"), 1);
@@ -50,6 +50,12 @@ TEST_F(JoinState, ANewPlayerGetsEveryOtherSeatButNotItsOwn)
     EXPECT_EQ(w.count(QStringLiteral("=LOADPLAYER;I=1")), 1);
     EXPECT_EQ(w.count(QStringLiteral("=LOADPLAYER;I=2")), 0);
     EXPECT_EQ(w.count(QStringLiteral("=SETLIFE;I=2")), 0);
+    // Of its own seat only the area's width and then its place, as the host has them.
+    const model::PlayerSeat* own = host.table.Player(2);
+    const auto width = b.indexOf(QStringLiteral("=SHOWSIDEBOARD;I=2"));
+    ASSERT_GE(width, 0) << b.join(u'\n').toStdString();
+    EXPECT_EQ(b.value(width + 1), QStringLiteral("=MOVEPLAYER;P=2;SOURCE=2;X=%1;Y=%2").arg(own->Left).arg(own->Top));
+    EXPECT_EQ(w.count(QStringLiteral("=MOVEPLAYER;P=2")), 1);
     for (int k = 3; k <= 5; ++k)
         EXPECT_EQ(w.count(QStringLiteral("=UNLOADPLAYER;I=%1").arg(k)), 1);
     EXPECT_FALSE(b.join(u'\n').contains(QStringLiteral("DISCONNECTED")));

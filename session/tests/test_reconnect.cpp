@@ -66,6 +66,7 @@ TEST(TakeBack, RebindingCountsTheSeatAgainAndLogsTheReturn)
     EXPECT_EQ(space.sharedWidth, 17280); // a lost seat no longer limits the area
     apply::ReconnectPlayer(h.core(), space, 1, 4, 3000);
     EXPECT_EQ(h.table.Player(1)->tcpClient, 4);
+    EXPECT_EQ(h.table.Player(1)->AreaWidth, 3000);
     EXPECT_EQ(h.table.Player(1)->KickCounter, 0);
     EXPECT_EQ(space.sharedWidth, 9000);
     EXPECT_TRUE(h.table.ClientReconnected);
@@ -75,19 +76,28 @@ TEST(TakeBack, RebindingCountsTheSeatAgainAndLogsTheReturn)
     EXPECT_TRUE(h.view.lines.last().playSound);
 }
 
-TEST(TakeBack, TheReconnectedApplierBindsToThisMachineAndAnEmptySeatIsLeftAlone)
+TEST(TakeBack, TheReconnectedApplierBindsToThisMachineWithTheHostsAreaWidth)
 {
     session::testing::TableHarness h;
-    seat(h.table, 1, QStringLiteral("Ann"), model::kConnectionLost);
-    for (const char* text : {"=RECONNECTED;I=1;WIDTH=3000", "=RECONNECTED;I=4;WIDTH=3000"}) {
-        auto f = proto::parseMessage(QString::fromLatin1(text), proto::kFromServer, h.stack.parse);
+    seat(h.table, 1, QStringLiteral("Ann"), model::kConnectionLost)->AreaWidth = 7710;
+    const auto receive = [&](const QString& text) {
+        auto f = proto::parseMessage(text, proto::kFromServer, h.stack.parse);
         ASSERT_TRUE(f.has_value());
         apply::ApplyCall call{h.core(), *f, proto::kFromServer, h.links, h.dealer};
         apply::applyReconnected(call);
-    }
-    EXPECT_EQ(h.table.Player(1)->tcpClient, 0);
+    };
+    receive(QStringLiteral("=RECONNECTED;I=4;WIDTH=3000"));
     EXPECT_FALSE(h.table.Player(4));
-    EXPECT_EQ(h.view.lines.size(), 1);
+    EXPECT_TRUE(h.view.lines.isEmpty());
+    receive(QStringLiteral("=RECONNECTED;I=1;WIDTH=4350"));
+    EXPECT_EQ(h.table.Player(1)->tcpClient, 0);
+    EXPECT_EQ(h.table.Player(1)->AreaWidth, 4350);
+    // No width, or one wider than the play area, leaves the area as it is.
+    const QString tooWide = QString::number(h.core().metrics.playAreaWidth() + 1);
+    for (const QString& text : {QStringLiteral("=RECONNECTED;I=1;WIDTH=0"), QStringLiteral("=RECONNECTED;I=1;WIDTH=-5"),
+                                QStringLiteral("=RECONNECTED;I=1;WIDTH=") + tooWide})
+        receive(text);
+    EXPECT_EQ(h.table.Player(1)->AreaWidth, 4350);
 }
 
 TEST(TakeBack, SpectatorTogglesTheAreaAndSendsShownCardsHome)
@@ -121,7 +131,9 @@ protected:
         ASSERT_TRUE(host.net.startHosting(0));
         exchange.install();
         host.table.Player(0)->Name = QStringLiteral("Hal");
-        seat(host.table, 1, QStringLiteral("Ann"), model::kConnectionLost)->CVersion = host.net.ownVersion;
+        model::PlayerSeat* ann = seat(host.table, 1, QStringLiteral("Ann"), model::kConnectionLost);
+        ann->CVersion = host.net.ownVersion;
+        ann->AreaWidth = 6585; // narrowed here: the area keeps it, whatever the request's seat width
         peer.connectToHost(QStringLiteral("127.0.0.1"), host.net.host().port());
         ASSERT_TRUE(waitUntil([&] { return host.net.host().isConnected(1); }));
         host.net.host().setAuthenticated(1);
@@ -153,11 +165,12 @@ TEST_F(HostTakeBack, AReturningPlayerGetsItsSeatItsOwnStateAndReconnected)
                        "PASSWORD=pw;VER=%1;RESWIDTH=%2")
             .arg(host.net.ownVersion)
             .arg(host.net.virtualWidth));
-    const QString reconnected = QStringLiteral("=RECONNECTED;I=1;WIDTH=%1").arg(host.net.seatSpace().seatWidth);
+    const QString reconnected = QStringLiteral("=RECONNECTED;I=1;WIDTH=6585");
     ASSERT_TRUE(r.forward.has_value());
     EXPECT_EQ(*r.forward, reconnected);
     EXPECT_EQ(host.table.Player(1)->tcpClient, 1);
     EXPECT_EQ(host.table.Player(1)->ID, QStringLiteral("fresh"));
+    EXPECT_EQ(host.table.Player(1)->AreaWidth, 6585);
     EXPECT_TRUE(host.tableLines().contains(QStringLiteral("9025 Ann")));
 
     const QStringList got = received();

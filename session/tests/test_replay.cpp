@@ -76,6 +76,42 @@ TEST_F(TwoMachines, MovesFromBothSidesLeaveEqualTables)
     EXPECT_EQ(client.core().handList(1).size(), 0);
 }
 
+TEST_F(TwoMachines, SeatAreaWidthCommandsLeaveEqualAreasWhateverEachMachinesPlayArea)
+{
+    // Each seat record keeps the play-area size its machine gave, which differs per machine;
+    // the seat areas themselves must come out the same everywhere.
+    struct Sizes {
+        qint32 width, height;
+    };
+    const Sizes records[2][2] = {{{17280, 12960}, {9000, 6750}}, {{9000, 6750}, {17280, 12960}}};
+    int m = 0;
+    for (TableHarness* t : {&host, &client}) {
+        for (qint16 s : {0, 1}) {
+            model::PlayerSeat* p = t->table.Player(s);
+            p->Width = records[m][s].width;
+            p->Height = records[m][s].height;
+            p->AreaWidth = 7710;
+            p->AreaHeight = 3300;
+            p->Left = 0;
+            p->Top = s == 0 ? 0 : 9660;
+        }
+        ++m;
+    }
+    host.run(QStringLiteral("=HIDEREMOVED;I=0"));
+    client.run(QStringLiteral("=SHOWSIDEBOARD;I=1"));
+    relay();
+    client.run(QStringLiteral("=MOVEPLAYER;P=1;SOURCE=1;X=16000;Y=12000"));
+    host.run(QStringLiteral("=SHOWREMOVED;I=0"));
+    relay();
+    const QStringList h = shared(host);
+    EXPECT_EQ(h, shared(client));
+    EXPECT_TRUE(h.contains(u"area 0 left=0 top=0 width=5475 height=3300 shown=1 saving=0 targeted=0"_qs)) << h.join(u'\n').toStdString();
+    EXPECT_TRUE(h.contains(u"area 1 left=9570 top=9660 width=7710 height=3300 shown=1 saving=0 targeted=0"_qs)) << h.join(u'\n').toStdString();
+    // The records' play-area sizes stay as their machines gave them.
+    EXPECT_EQ(host.table.Player(0)->Width, 17280);
+    EXPECT_EQ(client.table.Player(0)->Height, 6750);
+}
+
 TEST_F(TwoMachines, AClientThatAlsoHostsSendsToItsServerAndItsOwnClients)
 {
     host.links.isClient = true;

@@ -324,8 +324,8 @@ TEST(SavedGameReplay, RoundTripRebuildsTheTable)
     a.table.Player(1)->Life = QStringLiteral("5");
     a.table.TurnNumber = 3;
     for (qint16 s : {0, 1}) {
-        a.table.Player(s)->Width = 7710;
-        a.table.Player(s)->Height = 3300;
+        a.table.Player(s)->AreaWidth = 7710;
+        a.table.Player(s)->AreaHeight = 3300;
     }
     SaveOwner owner{QStringLiteral("1.0.0"), QStringLiteral("/d"), QStringLiteral("Player 1")};
     SaveOptions options;
@@ -338,8 +338,8 @@ TEST(SavedGameReplay, RoundTripRebuildsTheTable)
     // Both players are present under their names (the seat loading itself belongs to the seat code).
     b.seats(2);
     for (qint16 s : {0, 1}) {
-        b.table.Player(s)->Width = 7710;
-        b.table.Player(s)->Height = 3300;
+        b.table.Player(s)->AreaWidth = 7710;
+        b.table.Player(s)->AreaHeight = 3300;
     }
     b.fill(1, ZoneKind::Hand, {9});
     b.table.replaying = true;

@@ -41,8 +41,8 @@ protected:
         h.host({});
         h.seats(2);
         for (qint16 s : {0, 1}) {
-            h.table.Player(s)->Width = 7710;
-            h.table.Player(s)->Height = 3300;
+            h.table.Player(s)->AreaWidth = 7710;
+            h.table.Player(s)->AreaHeight = 3300;
         }
         h.fill(0, ZoneKind::Library, {3, 1, 4});
         h.fill(1, ZoneKind::Hand, {2});

@@ -1,11 +1,6 @@
 // Switching between a player seat and a spectator seat over loopback: a joined user's switches
 // both ways, the host's own switch, a full table's refusal and the giving up of a seat on leaving.
-#include "session/net/SessionControl.h"
-#include "session/net/SessionTicker.h"
-#include "session/tests/NetNode.h"
-#include "session/tests/NetTestLoop.h"
-
-#include <QTemporaryDir>
+#include "session/tests/ControlMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +10,7 @@ using tests::waitUntil;
 
 namespace {
 
-struct Machine {
-    explicit Machine(const QString& name) : node(name)
-    {
-        control.settings.dataFolder = dir.path();
-        control.settings.ipAddressSite.clear();
-        control.giveUpStepLimitMs = 3000;
-    }
-    tests::NetNode node;
-    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
-    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
-    QTemporaryDir dir;
-
-    bool logged(const QString& start) const
-    {
-        for (const QString& l : node.tableLines())
-            if (l.startsWith(start))
-                return true;
-        return false;
-    }
-    const model::TableState& table() const { return node.table; }
-};
+using tests::Machine;
 
 class SeatSwitch : public ::testing::Test {
 protected:
@@ -50,15 +25,7 @@ protected:
     }
     void TearDown() override { host.control.stopHosting(); }
 
-    void join(Machine& m)
-    {
-        std::optional<bool> joined;
-        m.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 0,
-                            [&](bool ok) { joined = ok; });
-        ASSERT_TRUE(waitUntil([&] { return joined.has_value(); }, 10000));
-        ASSERT_TRUE(*joined);
-        tests::settle(50);
-    }
+    void join(Machine& m) { ASSERT_TRUE(m.joinHost(host.control.listeningPort())); }
     static QString spectatorName(const Machine& m, qint16 seat)
     {
         const model::SpectatorSeat* s = m.table().Spectator(seat);

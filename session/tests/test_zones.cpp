@@ -137,15 +137,15 @@ TEST_F(ZoneTest, SeatAreaWidthCommands)
     model::PlayerSeat* p = h.table.Player(1);
     p->Left = 16000;
     h.run(QStringLiteral("=HIDEREMOVED;I=1"));
-    EXPECT_EQ(p->Width, 4350);
+    EXPECT_EQ(p->AreaWidth, 4350);
     EXPECT_EQ(p->Left, 16000); // no repositioning
     h.run(QStringLiteral("=SHOWREMOVED;I=1"));
-    EXPECT_EQ(p->Width, 5475);
+    EXPECT_EQ(p->AreaWidth, 5475);
     EXPECT_EQ(p->Left, view::DesignMetrics::kPlayAreaWidth - 5475);
     h.run(QStringLiteral("=SHOWTEMPSTACK;I=1"));
-    EXPECT_EQ(p->Width, 6585);
+    EXPECT_EQ(p->AreaWidth, 6585);
     h.run(QStringLiteral("=SHOWSIDEBOARD;I=1"));
-    EXPECT_EQ(p->Width, 7710);
+    EXPECT_EQ(p->AreaWidth, 7710);
     // An empty seat inside the table: nothing happens, the message still goes on.
     EXPECT_FALSE(h.run(QStringLiteral("=SHOWSIDEBOARD;I=4")));
 }

@@ -155,12 +155,7 @@ S
     grep -q '\[9025\] 9025 Ann' "$work/$l.log" || fail "$l did not log 9025"
   done
   grep -q '^player 1 connection=0 ' "$work/sam3.dump" || fail "Sam did not bind seat 1 again"
-  # A known fault outside this scenario's code keeps Ann's own area line apart for now: the seat
-  # record's Width/Height serve both as the machine's play area and as the seat area's size, so
-  # SHOWSIDEBOARD on the returning Ann widens the record to the area width and keeps the area
-  # inside the play area with the record's play-area height (top 0). Drop this filter once fixed.
-  known() { grep -v '^area 1 '; }
-  diff <(shared "$work/ann1.dump" | known) <(shared "$work/ann2.dump" | known) >"$work/ann2.diff" \
+  diff <(shared "$work/ann1.dump") <(shared "$work/ann2.dump") >"$work/ann2.diff" \
     || fail "ann2 differs: $(head -20 "$work/ann2.diff")"
   for pair in host1:host3 sam1:sam3; do
     diff <(shared "$work/${pair%:*}.dump") <(shared "$work/${pair#*:}.dump") >"$work/${pair#*:}.diff" \

@@ -163,9 +163,7 @@ ApplyResult applyMovePlayer(ApplyCall& call)
     p->Left = number(call.f, "X");
     p->Top = number(call.f, "Y");
     // The seat area's own size, not the seat record's play-area size (Width/Height).
-    net::SeatExchange* exchange = call.links.seatExchange();
-    const SeatSpace space = exchange ? exchange->seatSpace() : SeatSpace{};
-    core.KeepInPlayArea(p->Left, p->Top, space.seatWidth, space.seatHeight);
+    core.KeepInPlayArea(p->Left, p->Top, p->AreaWidth, p->AreaHeight);
     core.observer.seatAreaChanged(static_cast<qint16>(seat));
     return {};
 }

@@ -72,11 +72,7 @@ kill "$HOST"; wait "$HOST" 2>/dev/null
 exec 7>&-
 shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]'; }
 [ -s host2.dump ] && [ -s bob.dump ] || fail "no dumps"
-# A known fault in the session keeps the area lines apart for now: each machine's own seat record
-# holds its play-area size, so its own area reads as wide as the play area on that machine only.
-# Drop this filter once fixed.
-known() { grep -v '^area '; }
-diff <(shared host2.dump | known) <(shared bob.dump | known) > dump.diff || fail "shared dumps differ: $(head dump.diff)"
+diff <(shared host2.dump) <(shared bob.dump) > dump.diff || fail "shared dumps differ: $(head dump.diff)"
 
 if grep -lE "Sesame-71|Adm-93|$(printf Adm-93 | md5sum | cut -c1-32)" ./*.wire ./*.log; then fail "a password in a log"; fi
 echo "host and join: ok"

@@ -1,0 +1,51 @@
+#pragma once
+
+// One whole machine of a loopback test driven through the session's control: its table, timer
+// and connect/leave, with a data folder of its own.
+
+#include "session/net/SessionControl.h"
+#include "session/net/SessionTicker.h"
+#include "session/tests/NetNode.h"
+#include "session/tests/NetTestLoop.h"
+
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace tavik::session::tests {
+
+struct Machine {
+    explicit Machine(const QString& name) : node(name)
+    {
+        control.settings.dataFolder = dir.path();
+        control.settings.ipAddressSite.clear();
+        control.giveUpStepLimitMs = 3000;
+    }
+    NetNode node;
+    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
+    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
+    QTemporaryDir dir;
+
+    bool logged(const QString& start) const
+    {
+        for (const QString& l : node.tableLines())
+            if (l.startsWith(start))
+                return true;
+        return false;
+    }
+    const model::TableState& table() const { return node.table; }
+
+    // Connects to a host on loopback as a player (or a spectator) and waits for the outcome.
+    bool joinHost(quint16 port, bool spectator = false)
+    {
+        std::optional<bool> joined;
+        control.connectTo(QStringLiteral("127.0.0.1"), port, QString(), spectator ? 1 : 0,
+                          [&](bool ok) { joined = ok; });
+        if (!waitUntil([&] { return joined.has_value(); }, 10000))
+            return false;
+        settle(50);
+        return *joined;
+    }
+};
+
+} // namespace tavik::session::tests
