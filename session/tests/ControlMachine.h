@@ -1,8 +1,9 @@
 #pragma once
 
 // One whole machine of a loopback test driven through the session's control: its table, timer
-// and connect/leave, with a data folder of its own.
+// and connect/leave, with a data folder of its own; as a host it takes kept seats back.
 
+#include "session/apply/Reconnect.h"
 #include "session/net/SessionControl.h"
 #include "session/net/SessionTicker.h"
 #include "session/tests/NetNode.h"
@@ -20,8 +21,10 @@ struct Machine {
         control.settings.dataFolder = dir.path();
         control.settings.ipAddressSite.clear();
         control.giveUpStepLimitMs = 3000;
+        takeBack.install();
     }
     NetNode node;
+    apply::TakeBackExchange takeBack{node.net, node.stack.core, nullptr};
     net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
     net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
     QTemporaryDir dir;

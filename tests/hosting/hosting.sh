@@ -139,7 +139,8 @@ S
   echo "/dump $work/host3.dump" >&7
   sleep 0.5
   wait "$sam" || fail "Sam's script failed"
-  # The shared section without the seats' identity tokens: the returning Ann brings a new one.
+  # The shared section whole but for the seats' identity tokens: the returning Ann brings a new
+  # one, which only the host learns.
   shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]' | sed 's/ id="[^"]*"//'; }
   for d in host2 sam2; do
     grep -q '^player 1 connection=-1 ' "$work/$d.dump" || fail "$d does not mark seat 1 disconnected"
@@ -157,7 +158,8 @@ S
   grep -q '^player 1 connection=0 ' "$work/sam3.dump" || fail "Sam did not bind seat 1 again"
   diff <(shared "$work/ann1.dump") <(shared "$work/ann2.dump") >"$work/ann2.diff" \
     || fail "ann2 differs: $(head -20 "$work/ann2.diff")"
-  for pair in host1:host3 sam1:sam3; do
+  # Every machine holds the same table after the seat was taken back, and the same as before.
+  for pair in host1:host3 sam1:sam3 host3:sam3 host3:ann2; do
     diff <(shared "$work/${pair%:*}.dump") <(shared "$work/${pair#*:}.dump") >"$work/${pair#*:}.diff" \
       || fail "${pair#*:} differs: $(head -20 "$work/${pair#*:}.diff")"
   done
