@@ -16,7 +16,9 @@
 namespace tavik::session::tests {
 
 struct Machine {
-    explicit Machine(const QString& name) : node(name)
+    explicit Machine(const QString& name, view::TablePrompts* prompts = nullptr)
+        : node(name)
+        , control{node.net, node.stack.core, ticker, nullptr, prompts}
     {
         control.settings.dataFolder = dir.path();
         control.settings.ipAddressSite.clear();
@@ -26,7 +28,7 @@ struct Machine {
     NetNode node;
     apply::TakeBackExchange takeBack{node.net, node.stack.core, nullptr};
     net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
-    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
+    net::SessionControl control;
     QTemporaryDir dir;
 
     bool logged(const QString& start) const

@@ -1,10 +1,7 @@
 // Hosting and joining from the table's side: the port search, the address checks, the server
 // information file over a hosting's life, the bounded connect, the leave decisions, the table
 // reset and kicks.
-#include "session/net/SessionControl.h"
-#include "session/net/SessionTicker.h"
-#include "session/tests/NetNode.h"
-#include "session/tests/NetTestLoop.h"
+#include "session/tests/ControlMachine.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -65,24 +62,14 @@ struct SilentHost {
     }
 };
 
-struct Machine {
-    explicit Machine(const QString& name) : node(name)
-    {
-        control.settings.dataFolder = dir.path();
-        control.settings.ipAddressSite.clear();
-    }
-    tests::NetNode node;
-    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
+// The prompts come first, so that they outlive the machine that asks them.
+struct Prompted {
     ScriptedPrompts prompts;
-    SessionControl control{node.net, node.stack.core, ticker, nullptr, &prompts};
-    QTemporaryDir dir;
-
-    bool logged(const QString& start) const
+};
+struct Machine : Prompted, tests::Machine {
+    explicit Machine(const QString& name) : tests::Machine(name, &prompts)
     {
-        for (const QString& l : node.tableLines())
-            if (l.startsWith(start))
-                return true;
-        return false;
+        control.giveUpStepLimitMs = SessionControl::kGiveUpStepLimitMs;
     }
 };
 
