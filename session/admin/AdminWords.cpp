@@ -69,6 +69,9 @@ ReceivedCommand parseReceived(const QString& value)
     c.digest = fields.value(0);
     c.argument = fields.value(1);
     c.word = wordOfDigest(c.digest);
+    // A game name keeps its ":" (a drive part): the saved-game path makes the name bare.
+    if (c.word == Word::Save || c.word == Word::Load)
+        c.argument = value.section(QLatin1Char(':'), 1);
     return c;
 }
 

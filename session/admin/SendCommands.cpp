@@ -114,9 +114,12 @@ QList<SendStep> planSendCommands(const QString& line, const SendContext& context
                 steps << send(Word::SetPassword, argument, true);
             break;
         case Word::Save:
-        case Word::Load:
-            steps << send(*word, argument, has);
+        case Word::Load: {
+            // A game name keeps its ":" (a drive part): the host makes the name bare.
+            const QString name = pieces.at(i).section(QLatin1Char(':'), 1);
+            steps << send(*word, name, !name.isEmpty());
             break;
+        }
         case Word::ListUsers:
         case Word::ShowBanList:
         case Word::Down:

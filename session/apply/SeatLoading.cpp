@@ -217,8 +217,13 @@ void UpdatePlayAreaSize(TableCore& core, SeatSpace& space)
 
 ApplyResult applyLoadPlayer(ApplyCall& call)
 {
-    return withSpace(call, [&](SeatSpace& space) {
+    // A saved game's seat (origin -5) has no live connection here and goes on to the clients,
+    // so that every table holds the seats the host loaded.
+    const bool fromSavedGame = call.origin == proto::kLocalPassOn;
+    withSpace(call, [&](SeatSpace& space) {
         SeatLoad load = loadFrom(call.f);
+        if (fromSavedGame)
+            load.connection = proto::kLocalPassOn;
         if (!LoadPlayer(call.core, space, load))
             return;
         const QString ver = call.f.value(QStringLiteral("VER"));
@@ -226,6 +231,10 @@ ApplyResult applyLoadPlayer(ApplyCall& call)
             call.core.table.Player(load.seat)->CVersion = ver;
         UpdatePlayAreaSize(call.core, space);
     });
+    ApplyResult result;
+    if (fromSavedGame)
+        result.after = After::F;
+    return result;
 }
 
 ApplyResult applyLoadSpectator(ApplyCall& call)

@@ -52,6 +52,8 @@ TEST(AdminWords, DigestsOfUpperCaseWordsOnly)
     EXPECT_EQ(c.word, Word::Kick);
     EXPECT_EQ(c.argument, QStringLiteral("Ann"));
     EXPECT_EQ(parseReceived(D("LISTUSERS")).argument, QString());
+    EXPECT_EQ(parseReceived(D("SAVE") + QStringLiteral(":C:\\x")).argument, QStringLiteral("C:\\x"));
+    EXPECT_EQ(parseReceived(D("LOAD") + QStringLiteral(":C:x")).argument, QStringLiteral("C:x"));
 }
 
 // ---- Send side ----------------------------------------------------------------------------
@@ -115,6 +117,9 @@ TEST(SendCommands, TypedLinesBecomeTheseSteps)
         {"save", host, {sent(D("SAVE"))}},
         {"save:e2e", host, {sent(D("SAVE") + ":e2e")}},
         {"load:e2e", local, {sent(D("LOAD") + ":e2e")}},
+        // A game name keeps its drive part; the host makes it bare.
+        {"save:C:\\x", host, {sent(D("SAVE") + ":C:\\x")}},
+        {"load:C:x", local, {sent(D("LOAD") + ":C:x")}},
         {"connect:h:1001:pw", local, {connect}},
         {"connect:h:1001:pw", host, {usage(9069)}},
         {"connect:h", local, {usage(9073)}},

@@ -16,6 +16,8 @@ namespace {
 constexpr int kFeatureEndOfTurnReset = 7;
 constexpr int kFeatureDoesNotUntap = 8;
 constexpr int kFeatureKeepFlipped = 10;
+// The field that marks the SETACTIVEPLAYER of a saved game's replay.
+const QString kLoadMark = QStringLiteral("LOAD");
 
 // The separator line around a turn's first lines.
 QString separator()
@@ -102,24 +104,34 @@ ApplyResult applySetActivePlayer(ApplyCall& call)
     TableCore& core = call.core;
     model::TableState& t = core.table;
     const qint16 seat = static_cast<qint16>(call.f.I);
+    // A saved game replayed on the host goes on to the clients marked, so that they restore the
+    // seat as well instead of passing the turn (and sending UNSTATEALL and PHASE back). Only the
+    // host's replay sets the mark; one from anyone else goes no further.
+    const QString plain = QStringLiteral("=SETACTIVEPLAYER;I=") + QString::number(call.f.I);
+    ApplyResult result;
+    if (call.f.contains(kLoadMark))
+        result.forward = plain;
     if (!t.Player(seat))
-        return {};
-    if (t.replaying) {
+        return result;
+    const bool loadedFromHost = call.origin == proto::kFromServer && call.f.value(kLoadMark) == u"1";
+    if (t.replaying || loadedFromHost) {
         // Restoring a table: the seat whose turn it is, nothing more.
         t.ActivePlayer = seat;
         core.observer.activeSeat(seat);
-        return {};
+        if (t.replaying && call.origin == proto::kLocalPassOn)
+            result.forward = plain + QLatin1Char(';') + kLoadMark + QStringLiteral("=1");
+        return result;
     }
     if (seat != t.ActivePlayer || t.TurnNumber == 0 || (t.EndOfTurnFlags & model::kEotAnotherTurn)) {
         passTurn(call, seat);
-        return {};
+        return result;
     }
     // The same player again in a running turn: the turn number is said once more everywhere.
     if (!t.Connecting)
         core.observer.sound(view::Sound::Slap);
     if (core.execute)
         core.execute(QStringLiteral("=Turn;NB=") + QString::number(t.TurnNumber), std::nullopt);
-    return {};
+    return result;
 }
 
 ApplyResult applyUntapAll(ApplyCall& call)
