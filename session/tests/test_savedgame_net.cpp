@@ -40,24 +40,16 @@ protected:
         ASSERT_TRUE(ann && sam);
     }
 
+    // A client seated at the host's table once it holds the same table.
     std::unique_ptr<tests::NetNode> join(const QString& name, bool spectator)
     {
         auto c = std::make_unique<tests::NetNode>(name);
         c->net.own.password = QStringLiteral("Sesame-71");
         c->net.own.spectator = spectator;
-        bool done = false;
-        auto* node = c.get();
-        auto dispatch = node->net.client().hooks.dispatch;
-        node->net.client().hooks.dispatch = [&done, dispatch](const QString& m) {
-            const bool stop = dispatch(m);
-            if (m == u"=COMBAT;I=0")
-                done = true;
-            return stop;
-        };
         c->net.join(QStringLiteral("127.0.0.1"), host.net.host().port());
-        if (!waitUntil([&] { return done; }))
+        const int& reply = spectator ? c->net.spectatorSeatReply : c->net.playerSeatReply;
+        if (!waitUntil([&] { return reply >= 0 && !c->table.replaying && shared(*c) == shared(host); }))
             return nullptr;
-        node->net.client().hooks.dispatch = dispatch;
         return c;
     }
 

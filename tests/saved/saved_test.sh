@@ -24,6 +24,21 @@ shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]'; }
 same() { diff <(shared "$1") <(shared "$2") > "$WORK/diff.out" || fail "$3: $(head -c 600 "$WORK/diff.out")"; }
 hostdo() { echo "$1" >&7; }
 hostdump() { rm -f "$1"; hostdo "/dump $1"; waitfor 5 test -s "$1" || fail "no host dump $1"; }
+# phase NAME CLIENT...: the host dumps its table as NAME, then the clients' scripts go on to theirs.
+phase() {
+    local name=$1; shift
+    sleep 0.5
+    hostdump "host.$name.dump"
+    touch "go.$name"
+    for who in "$@"; do waitfor 10 test -s "$who.$name.dump" || fail "no dump of $who: $name"; done
+}
+# logged LINE...: the host's and Ann's table logs hold every line.
+logged() {
+    for l in "$@"; do
+        grep -qF "$l" host.log || fail "host did not log: $l"
+        waitfor 5 grep -qF "$l" ann.log || fail "Ann did not log: $l"
+    done
+}
 md5() { md5sum | cut -c1-32; }
 SAV="H/Saved Games/e2e.sav"
 sav_text() { tail -c +3 "$SAV" | iconv -f UTF-16LE -t ISO-8859-1; }
@@ -101,15 +116,8 @@ grep -q "^> 0 =SRVCOMMAND;VALUE=$(printf ADMIN | md5):\*\*\*$" ann.wire || fail 
 grep -q '^< 0 =H;T=Admin Password Accepted$' ann.wire || fail "Ann was not answered"
 [ "$(grep -c '=H;T=Admin Password Accepted' host.wire)" = 1 ] || fail "the answer went to more than Ann"
 grep -q 'Admin Password Accepted' sam.wire && fail "Sam got Ann's answer"
-for l in 'Admin Saving e2e' 'Saving e2e' 'Saved e2e'; do
-    grep -qF "$l" host.log || fail "host did not log: $l"
-    waitfor 5 grep -qF "$l" ann.log || fail "Ann did not log: $l"
-done
-sleep 0.5
-hostdump host.saved.dump
-touch go.saved
-waitfor 10 test -s ann.saved.dump || fail "no dump of Ann after the save"
-waitfor 10 test -s sam.saved.dump || fail "no dump of Sam after the save"
+logged 'Admin Saving e2e' 'Saving e2e' 'Saved e2e'
+phase saved ann sam
 grep -qF 'counter="a\r\nb"' host.saved.dump || fail "no counter with a line break"
 
 # The file: UTF-16LE with a BOM, the ownership digest, the comment, the content digest.
@@ -123,25 +131,15 @@ sav_text | grep -q ';CNT=a%0D%0Ab' || fail "counter not kept on one line"
 
 # Ann changes the table and takes the turn.
 waitfor 10 test -s ann.changed.dump || fail "Ann did not change the table"
-sleep 0.5
-hostdump host.changed.dump
-touch go.changed
-waitfor 10 test -s sam.changed.dump || fail "no dump of Sam after the change"
+phase changed sam
 diff -q <(shared host.saved.dump) <(shared host.changed.dump) > /dev/null && fail "the change did not reach the host"
 
 # Ann loads: every table is the saved one again and nobody passes the turn.
 marks=(); for w in host.wire ann.wire sam.wire; do marks+=("$(wc -l < $w)"); done
 touch go.load
 waitfor 10 grep -qF 'Loaded e2e' host.log || fail "no load: $(tail -3 host.log)"
-for l in 'Admin Loading e2e' 'Loading e2e' 'Loaded e2e'; do
-    grep -qF "$l" host.log || fail "host did not log: $l"
-    waitfor 5 grep -qF "$l" ann.log || fail "Ann did not log: $l"
-done
-sleep 0.5
-hostdump host.loaded.dump
-touch go.loaded
-waitfor 10 test -s ann.loaded.dump || fail "no dump of Ann after the load"
-waitfor 10 test -s sam.loaded.dump || fail "no dump of Sam after the load"
+logged 'Admin Loading e2e' 'Loading e2e' 'Loaded e2e'
+phase loaded ann sam
 for who in host ann sam; do same "$who.saved.dump" "$who.loaded.dump" "$who's table after the load"; done
 same host.loaded.dump sam.loaded.dump "Sam's table differs from the host's"
 tail -n +"$((marks[0] + 1))" host.wire | grep -E '^(< [0-9]+ =(UNSTATEALL|PHASE)|> [0-9]+ =UNSTATEALL)' \
@@ -159,10 +157,7 @@ hostdump host.left.dump
 grep -q '^player 1 ' host.left.dump && fail "seat 1 still loaded after Ann left"
 hostdo "/load:e2e"
 waitfor 10 atleast host.log 'Loaded e2e' 2 || fail "no second load"
-sleep 0.5
-hostdump host.reloaded.dump
-touch go.reloaded
-waitfor 10 test -s sam.reloaded.dump || fail "no dump of Sam after the second load"
+phase reloaded sam
 grep -q '^player 1 name="Ann"' sam.reloaded.dump || fail "Sam has no seat 1"
 same host.reloaded.dump sam.reloaded.dump "Sam's table differs from the host's after the second load"
 
@@ -178,10 +173,7 @@ EOF
 hostdo "/load:e2e"
 waitfor 10 grep -qF 'Failed Loading e2e' host.log || fail "the changed file was not refused"
 waitfor 5 grep -q '^< 0 =H;T=Failed Loading e2e$' sam.wire || fail "Sam was not told"
-sleep 0.3
-hostdump host.failed.dump
-touch go.failed
-waitfor 10 test -s sam.failed.dump || fail "no dump of Sam after the refusal"
+phase failed sam
 same host.reloaded.dump host.failed.dump "the refused load changed the host"
 same sam.reloaded.dump sam.failed.dump "the refused load changed Sam"
 
