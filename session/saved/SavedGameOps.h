@@ -37,7 +37,7 @@ public:
         std::function<QString()> now;
         // MALE in the seat lines (feature 1).
         std::function<bool()> feature1;
-        // After a load on the host: bring every client to the host's table.
+        // After a load on the host; the clients followed the replay line by line.
         std::function<void()> loaded;
     };
 
