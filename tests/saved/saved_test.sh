@@ -141,6 +141,7 @@ waitfor 10 grep -qF 'Loaded e2e' host.log || fail "no load: $(tail -3 host.log)"
 logged 'Admin Loading e2e' 'Loading e2e' 'Loaded e2e'
 phase loaded ann sam
 for who in host ann sam; do same "$who.saved.dump" "$who.loaded.dump" "$who's table after the load"; done
+same host.loaded.dump ann.loaded.dump "Ann's table differs from the host's"
 same host.loaded.dump sam.loaded.dump "Sam's table differs from the host's"
 tail -n +"$((marks[0] + 1))" host.wire | grep -E '^(< [0-9]+ =(UNSTATEALL|PHASE)|> [0-9]+ =UNSTATEALL)' \
     && fail "the load passed the turn on the host"
