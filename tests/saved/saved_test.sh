@@ -45,7 +45,7 @@ sav_text() { tail -c +3 "$SAV" | iconv -f UTF-16LE -t ISO-8859-1; }
 
 mkfifo host.in
 "$NODE" host --data H --name Hal --listen 127.0.0.1 --port "$PORT" --password Sesame-71 --serverpass Adm-93 \
-    --allow-commands --wire-log host.wire --log host.log < host.in > host.out 2>&1 &
+    --allow-commands --numbered-texts --wire-log host.wire --log host.log < host.in > host.out 2>&1 &
 pids+=($!)
 exec 7>host.in
 waitfor 5 grep -q "Listening on port $PORT" host.out || fail "host does not listen"
@@ -68,7 +68,7 @@ send =SETCOUNTER;I=2;TEXT=a%0D%0Ab
 send =SETLIFE;I=1;VALUE=17
 idle 300
 type /admin:Adm-93
-expect H 5000
+await 5000 ·9084:
 type /save:e2e
 wait-file go.saved 30000
 dump ann.saved.dump
@@ -113,9 +113,9 @@ touch go.start
 # Ann is accepted as administrator and saves.
 waitfor 10 grep -qF 'Saved e2e' host.log || fail "no save: $(tail -3 host.log)"
 grep -q "^> 0 =SRVCOMMAND;VALUE=$(printf ADMIN | md5):\*\*\*$" ann.wire || fail "no masked ADMIN on Ann's wire"
-grep -q '^< 0 =H;T=Admin Password Accepted$' ann.wire || fail "Ann was not answered"
-[ "$(grep -c '=H;T=Admin Password Accepted' host.wire)" = 1 ] || fail "the answer went to more than Ann"
-grep -q 'Admin Password Accepted' sam.wire && fail "Sam got Ann's answer"
+grep -qE '^< 0 =H;T=·9084:[0-9]+$' ann.wire || fail "Ann was not answered with 9084"
+[ "$(grep -c '=H;T=·9084:' host.wire)" = 1 ] || fail "the answer went to more than Ann"
+grep -q '9084' sam.wire && fail "Sam got Ann's answer"
 logged 'Admin Saving e2e' 'Saving e2e' 'Saved e2e'
 phase saved ann sam
 grep -qF 'counter="a\r\nb"' host.saved.dump || fail "no counter with a line break"
