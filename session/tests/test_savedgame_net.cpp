@@ -2,19 +2,18 @@
 // no machine passes the turn while the game is set up again.
 #include "session/dump/TableDump.h"
 #include "session/saved/SavedGameOps.h"
-#include "session/tests/NetNode.h"
-#include "session/tests/NetTestLoop.h"
+#include "session/tests/ControlMachine.h"
 
 #include "platform/DataFolder.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace tavik;
 using namespace tavik::session;
+using tests::Machine;
 using tests::settle;
 using tests::waitUntil;
 
@@ -26,51 +25,38 @@ protected:
 
     void SetUp() override
     {
-        host.net.hostSettings.password = QStringLiteral("Sesame-71");
-        host.net.hostSettings.localIp = QStringLiteral("127.0.0.1");
-        ASSERT_TRUE(host.net.startHosting(0));
-        // What the clients send, after the table has been seated.
-        auto dispatch = host.net.host().hooks.dispatch;
-        host.net.host().hooks.dispatch = [this, dispatch](int connection, const QString& m) {
+        host.control.settings.localPort = QStringLiteral("0");
+        ASSERT_TRUE(host.control.startHosting());
+        // What the clients send.
+        auto dispatch = host.node.net.host().hooks.dispatch;
+        host.node.net.host().hooks.dispatch = [this, dispatch](int connection, const QString& m) {
             fromClients.append(m);
             return dispatch(connection, m);
         };
-        ann = join(QStringLiteral("Ann"), false);
-        sam = join(QStringLiteral("Sam"), true);
-        ASSERT_TRUE(ann && sam);
+        ASSERT_TRUE(ann->joinHost(host.control.listeningPort()));
+        ASSERT_TRUE(sam.joinHost(host.control.listeningPort(), true));
+        ASSERT_TRUE(same());
     }
+    void TearDown() override { host.control.stopHosting(); }
 
-    // A client seated at the host's table once it holds the same table.
-    std::unique_ptr<tests::NetNode> join(const QString& name, bool spectator)
+    static QStringList shared(const Machine& m)
     {
-        auto c = std::make_unique<tests::NetNode>(name);
-        c->net.own.password = QStringLiteral("Sesame-71");
-        c->net.own.spectator = spectator;
-        c->net.join(QStringLiteral("127.0.0.1"), host.net.host().port());
-        const int& reply = spectator ? c->net.spectatorSeatReply : c->net.playerSeatReply;
-        if (!waitUntil([&] { return reply >= 0 && !c->table.replaying && shared(*c) == shared(host); }))
-            return nullptr;
-        return c;
-    }
-
-    static QStringList shared(const tests::NetNode& n)
-    {
-        return dump::dumpSection(dump::dumpTable(n.table, &n.stack.core), QStringLiteral("shared"));
+        return dump::dumpSection(dump::dumpTable(m.node.table, &m.node.stack.core), QStringLiteral("shared"));
     }
     // Runs until every client holds the host's shared table.
     ::testing::AssertionResult same()
     {
-        if (waitUntil([&] { return shared(*ann) == shared(host) && shared(*sam) == shared(host); }, 3000))
+        if (waitUntil([&] { return shared(*ann) == shared(host) && shared(sam) == shared(host); }, 3000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "host:\n" << shared(host).join(u'\n').toStdString() << "\nAnn:\n"
                                              << shared(*ann).join(u'\n').toStdString() << "\nSam:\n"
-                                             << shared(*sam).join(u'\n').toStdString();
+                                             << shared(sam).join(u'\n').toStdString();
     }
     // Ann acts at her table; the host passes it on to Sam.
     void annDoes(const QStringList& messages)
     {
         for (const QString& m : messages)
-            ann->stack.execute(m);
+            ann->node.stack.execute(m);
     }
     void build()
     {
@@ -81,18 +67,17 @@ protected:
                  QStringLiteral("=SETCOUNTER;I=2;TEXT=a%0D%0Ab"), QStringLiteral("=SETLIFE;I=1;VALUE=17")});
     }
 
-    QTemporaryDir dir;
-    platform::DataFolder folder{dir.path()};
-    tests::NetNode host{QStringLiteral("Hal")};
-    std::unique_ptr<tests::NetNode> ann;
-    std::unique_ptr<tests::NetNode> sam;
+    Machine host{QStringLiteral("Hal")};
+    std::unique_ptr<Machine> ann = std::make_unique<Machine>(QStringLiteral("Ann"));
+    Machine sam{QStringLiteral("Sam")};
     QStringList fromClients;
-    saved::SavedGameOps games{host.stack.core, folder,
-                              [this] { return saved::SaveOwner{QStringLiteral("1.3.533"), dir.path(), QStringLiteral("Hal")}; },
-                              saved::SavedGameOps::Hooks{
-                                  [this](const QString& m, proto::Origin o) { host.stack.dispatcher.execute(m, o); },
-                                  [] { return true; }, [] {}, [] {}, [] {}, [] { return QStringLiteral("now"); },
-                                  [] { return true; }, {}}};
+    platform::DataFolder folder{host.dir.path()};
+    saved::SavedGameOps games{
+        host.node.stack.core, folder,
+        [this] { return saved::SaveOwner{QStringLiteral("1.3.533"), host.dir.path(), QStringLiteral("Hal")}; },
+        saved::SavedGameOps::Hooks{[this](const QString& m, proto::Origin o) { host.node.stack.dispatcher.execute(m, o); },
+                                   [] { return true; }, [] {}, [] {}, [] {}, [] { return QStringLiteral("now"); },
+                                   [] { return true; }, {}}};
 };
 
 TEST_F(SavedGameNet, ALoadGivesEveryClientTheSavedTableWithoutPassingTheTurn)
@@ -114,14 +99,14 @@ TEST_F(SavedGameNet, ALoadGivesEveryClientTheSavedTableWithoutPassingTheTurn)
     EXPECT_EQ(shared(host), atSave);
     settle(200);
     EXPECT_EQ(shared(*ann), atSave);
-    EXPECT_EQ(shared(*sam), atSave);
+    EXPECT_EQ(shared(sam), atSave);
     for (const QString& m : fromClients) {
         EXPECT_FALSE(m.startsWith(QStringLiteral("=UNSTATEALL"))) << m.toStdString();
         EXPECT_FALSE(m.startsWith(QStringLiteral("=PHASE"))) << m.toStdString();
     }
-    EXPECT_FALSE(host.table.replaying || ann->table.replaying || sam->table.replaying);
+    EXPECT_FALSE(host.table().replaying || ann->table().replaying || sam.table().replaying);
     // Ann's seat kept its live connection (its seat line was skipped).
-    EXPECT_EQ(host.table.Player(1)->tcpClient, 1);
+    EXPECT_EQ(host.table().Player(1)->tcpClient, 1);
 }
 
 TEST_F(SavedGameNet, ASeatLoadedForAnAbsentPlayerReachesTheClients)
@@ -132,17 +117,18 @@ TEST_F(SavedGameNet, ASeatLoadedForAnAbsentPlayerReachesTheClients)
     const QStringList atSave = shared(host);
 
     // Ann gives her seat up and goes.
-    annDoes({QStringLiteral("=UNLOADPLAYER;I=1")});
-    ASSERT_TRUE(waitUntil([&] { return !host.table.Player(1) && !sam->table.Player(1); }));
-    ann->net.client().stop();
-    ASSERT_TRUE(waitUntil([&] { return !host.net.host().isConnected(1); }));
+    ann->control.settings.disconnectSetting = 3;
+    std::optional<bool> left;
+    ann->control.leave([&](bool ok) { left = ok; });
+    ASSERT_TRUE(waitUntil([&] { return left.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !host.table().Player(1) && !sam.table().Player(1) && !host.table().Spectator(1); }));
 
     ASSERT_TRUE(games.loadRemote(QStringLiteral("e2e")));
-    ASSERT_TRUE(waitUntil([&] { return shared(*sam) == shared(host); }));
+    ASSERT_TRUE(waitUntil([&] { return shared(sam) == shared(host); }));
     EXPECT_EQ(shared(host), atSave);
-    ASSERT_NE(host.table.Player(1), nullptr);
+    ASSERT_NE(host.table().Player(1), nullptr);
     // The loaded seat has no connection on the host.
-    EXPECT_EQ(host.table.Player(1)->tcpClient, proto::kLocalPassOn);
+    EXPECT_EQ(host.table().Player(1)->tcpClient, proto::kLocalPassOn);
 }
 
 TEST_F(SavedGameNet, OnlyTheHostsReplayMarksTheActiveSeat)
@@ -152,9 +138,9 @@ TEST_F(SavedGameNet, OnlyTheHostsReplayMarksTheActiveSeat)
     // A client that sends the mark itself passes the turn as usual, and the others do too.
     annDoes({QStringLiteral("=SETACTIVEPLAYER;I=1;LOAD=1")});
     ASSERT_TRUE(same());
-    EXPECT_EQ(host.table.ActivePlayer, 1);
-    EXPECT_EQ(host.table.TurnNumber, 1);
-    EXPECT_EQ(sam->table.TurnNumber, 1);
+    EXPECT_EQ(host.table().ActivePlayer, 1);
+    EXPECT_EQ(host.table().TurnNumber, 1);
+    EXPECT_EQ(sam.table().TurnNumber, 1);
 }
 
 } // namespace
