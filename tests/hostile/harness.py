@@ -283,6 +283,9 @@ class Table:
         wait_for(lambda: "Listening on port %d" % self.port in read(self.host_log), 10, "the host to listen")
         self.ann = self.seated("ann", ["--name", "Ann"], ann_setup)
         wait_for(lambda: "=COMBAT" in read(self.path("ann.wire")), 10, "Ann seated")
+        if ann_setup:
+            last = "> 0 " + ann_setup[-1]
+            wait_for(lambda: last in read(self.path("ann.wire")).splitlines(), 20, "Ann's table")
         self.sam = self.seated("sam", ["--name", "Sam", "--spectator"], ())
         wait_for(lambda: "=COMBAT" in read(self.path("sam.wire")), 10, "Sam seated")
         self.checkpoint("start")
@@ -298,7 +301,7 @@ class Table:
         os.makedirs(folder, exist_ok=True)
         return self.spawn(["visit", "--data", folder, "--host", "127.0.0.1", "--port", str(self.port),
                            "--password", PASSWORD, "--script", script, "--log", self.path(who + ".log"),
-                           "--wire-log", self.path(who + ".wire")] + args)
+                           "--wire-log", self.path(who + ".wire"), "--exchange-wait-ms", "1500"] + args)
 
     def host_line(self, line):
         self.host.stdin.write((line + "\n").encode("utf-8"))

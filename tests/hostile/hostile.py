@@ -485,6 +485,134 @@ def read_sav(path):
     return data[2:].decode("utf-16-le").split("\r\n")
 
 
+# ---------------------------------------------------------------------------------------------
+# SQL and paths through card ids, card records and pictures.
+
+CANARY_ROW = "CANARY-ROW-5d1e"
+CANARY_FILE = "CANARY-FILE-91c4"
+
+
+def sha256(path):
+    import hashlib
+    return hashlib.sha256(open(path, "rb").read()).hexdigest()
+
+
+def make_card_db(t, folder):
+    gen = os.path.join(os.path.dirname(t.node), "carddb-gen")
+    os.makedirs(os.path.join(folder, "db"), exist_ok=True)
+    os.makedirs(os.path.join(folder, "Avatars"), exist_ok=True)
+    lookups = t.path("lookups.sql")
+    with open(lookups, "w") as f:
+        f.writelines(l for l in open(os.path.join(SOURCE, "data", "db", "seed.sql")) if l.startswith("INSERT INTO tlkp"))
+    import subprocess
+    rc = subprocess.call([gen, "db", "--out", os.path.join(folder, "db", "Cards.mdb"), "--password", "k5?z27wq_?",
+                          "--schema", os.path.join(SOURCE, "data", "db", "schema.sql"), "--seed", lookups,
+                          "--seed", os.path.join(HERE, "cards.sql")],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if rc != 0:
+        raise Fail("carddb-gen failed (%d)" % rc)
+
+
+def no_canary(t, bots, label):
+    """No answer to a bot and no message on any wire carries a canary."""
+    for bot in bots:
+        for frame in bot.relay.from_host:
+            if CANARY_ROW.encode() in frame or CANARY_FILE.encode() in frame:
+                raise Fail("%s: a canary in an answer: %r" % (label, frame[:200]))
+    for name in os.listdir(t.work):
+        if name.endswith(".wire") and (CANARY_ROW in read(t.path(name)) or CANARY_FILE in read(t.path(name))):
+            raise Fail("%s: a canary in %s" % (label, name))
+
+
+def group_sql(t):
+    make_card_db(t, t.data)
+    db = os.path.join(t.data, "db", "Cards.mdb")
+    with open(t.path("canary.txt"), "w") as f:
+        f.write(CANARY_FILE + "\n")
+    # Ann's cards are all in the host's database.
+    t.start(ann_setup=[l.replace("ID=1002", "ID=1001").replace("ID=1003", "ID=1001") for l in ANN_SETUP])
+    dbsum = sha256(db)
+    marker = t.path("marker")
+    with open(marker, "w") as f:
+        f.write("x")
+    time.sleep(0.05)
+
+    # Ids that are no numbers are skipped; the number among them is answered alone.
+    bot = t.bot()
+    time.sleep(0.3)
+    seen = len(bot.relay.from_host)
+    bot.send("=GETCARDINFO;DATA=1) OR (1%3D1,1001,4242' OR '1'%3D'1,0 UNION SELECT CardTitle FROM tblCards,"
+             "1%3B DELETE FROM tblCards")
+    wait_for(lambda: [f for f in bot.relay.from_host[seen:] if f.startswith(b"=D;ID=1001;")], 5, "the record of 1001")
+    t.host_logged("Card ids skipped, not numbers: 4, first: 1) OR (1=1", label="GETCARDINFO")
+    time.sleep(0.3)
+    answers = [f for f in bot.relay.from_host[seen:] if f.startswith(b"=D;")]
+    if len(answers) != 1:
+        raise Fail("GETCARDINFO: %d records answered: %r" % (len(answers), [a[:60] for a in answers]))
+    no_canary(t, [bot], "GETCARDINFO")
+    t.no_reason(bot.port)
+    bot.close()
+    t.after_case("SQL through card ids")
+
+    # A count that is no number is refused.
+    bot = t.bot()
+    bot.send("=GETCARDNUMBERS;N=1 OR 1=1")
+    t.host_logged("GETCARDNUMBERS refused: N is not a number", label="GETCARDNUMBERS")
+    no_canary(t, [bot], "GETCARDNUMBERS")
+    bot.close()
+    t.after_case("SQL through a count")
+
+    # A card record whose picture paths lead outside, and pictures asked for it; a picture and
+    # an avatar whose names lead outside.
+    bot = t.bot("Pia", spectator=False)
+    seat = 2
+    bot.send("=D;ID=5555;TITLE=x') OR ('1'%3D'1;SMALLIMAGE=../../../canary.txt;LARGEIMAGE=" + t.path("canary.txt"))
+    bot.send("=SENDIMAGE;I=2;ID=5555;LARGE=-1")
+    bot.send("=SENDIMAGE;I=2;ID=5555;LARGE=0")
+    bot.send("=SENDIMAGE;I=2;ID=../../canary.txt;LARGE=-1")
+    bot.send("=IMAGE;I=%d;ID=../../evil;LARGE=-1;DATA=EVIL" % seat)
+    bot.send("=IMAGE;I=%d;ID=5555;LARGE=-1;DATA=EVIL" % seat)
+    t.host_logged("SENDIMAGE ignored, card id is not a number: ../../canary.txt", label="SENDIMAGE path")
+    t.host_logged("IMAGE ignored, card id is not a number: ../../evil", label="IMAGE path")
+    wait_for(lambda: len([f for f in bot.relay.from_host if f.startswith(b"=IMAGE;")]) >= 2, 5, "picture answers")
+    time.sleep(0.3)
+    for f in bot.relay.from_host:
+        if f.startswith(b"=IMAGE;") and not f.endswith(b";DATA="):
+            raise Fail("picture paths: an answer with data: %r" % f[:200])
+    no_canary(t, [bot], "picture paths")
+    t.no_reason(bot.port)
+    bot.close()
+    t.host_line("=UNLOADPLAYER;I=2")
+    t.after_case("picture paths")
+
+    # Avatars are saved by the seat's name.
+    for name in ("../../Evil", "..\\..\\Evil", "C:Evil", "/tmp/Evil"):
+        bot = t.bot(name, spectator=False)
+        seen = read(t.host_log).count("Avatar")
+        bot.send("=IMAGE;I=2;ID=AVATAR;DATA=EVIL-AVATAR")
+        wait_for(lambda: read(t.host_log).count("Avatar") > seen, 5, "the avatar handled")
+        line = [l for l in read(t.host_log).splitlines() if "Avatar" in l][-1]
+        if line.startswith("Saving Avatar: "):
+            where = os.path.realpath(line[len("Saving Avatar: "):])
+            if not where.startswith(os.path.realpath(os.path.join(t.data, "Avatars")) + os.sep):
+                raise Fail("the avatar of %s saved as %s" % (name, where))
+        t.no_reason(bot.port)
+        bot.close()
+        t.host_line("=UNLOADPLAYER;I=2")
+        t.after_case("avatar of " + name)
+
+    import glob
+    outside = glob.glob("/tmp/*Evil*") + glob.glob(os.path.join(os.path.dirname(t.work), "*Evil*"))
+    if outside:
+        raise Fail("avatars outside: %r" % outside)
+    allowed = re.compile(r"/(Avatars|db/largejpg|db/smalljpg)/|\.(log|wire|dump|script)$")
+    stray = sorted(f for f in new_files(t.work, marker) if not allowed.search(f))
+    if stray:
+        raise Fail("files outside the picture and avatar folders: %r" % stray)
+    if sha256(db) != dbsum:
+        raise Fail("the host's card database changed")
+
+
 GROUPS = {
     "auth": group_auth,
     "hostonly": group_hostonly,
@@ -493,6 +621,7 @@ GROUPS = {
     "host": group_host,
     "admin_nopass": group_admin_nopass,
     "admin": group_admin,
+    "sql": group_sql,
 }
 
 
