@@ -421,12 +421,11 @@ def group_admin(t):
     admin = t.bot("Ada")
     admin.send(srv("ADMIN", md5("Adm-93")))
     wait_for(lambda: replied(admin, 9084, "Admin Password Accepted"), 3, "ADMIN accepted")
-    # A ":" ends the argument of a command, so a drive name arrives as its letter alone.
-    names = {"../up1": "up1", outside + "/abs2": "abs2", "..\\..\\back3": "back3", "C:\\drive4": "C",
-             "crlf": "crlf"}
+    names = {"../up1": "up1", outside + "/abs2": "abs2", "..\\..\\back3": "back3", "C:\\drive4": "drive4",
+             "D:drive5": "drive5", "crlf": "crlf"}
     for given, bare in names.items():
         admin.send(srv("SAVE", given))
-        t.host_logged("Saved " + given.split(":")[0], label="SAVE " + given)
+        t.host_logged("Saved " + given, label="SAVE " + given)
     created = new_files(t.work, marker)
     expected = {os.path.join(saved, b + ".sav") for b in names.values()}
     stray = sorted(f for f in created if f not in expected and not re.search(r"\.(log|wire|dump)$", f))
@@ -445,9 +444,9 @@ def group_admin(t):
     # LOAD names: a bare name inside Saved Games only; a file outside is never read.
     with open(os.path.join(outside, "only6.sav"), "wb") as f:
         f.write(open(os.path.join(saved, "crlf.sav"), "rb").read())
-    for given in ("../../outside/only6", outside + "/only6", "..\\outside\\only6", "D:\\outside\\only6"):
+    for given in ("../../outside/only6", outside + "/only6", "..\\outside\\only6", "D:\\outside\\only6", "E:only6"):
         admin.send(srv("LOAD", given))
-        t.host_logged("Failed Loading " + given.split(":")[0], label="LOAD " + given)
+        t.host_logged("Failed Loading " + given, label="LOAD " + given)
     admin.close()
     t.after_case("SAVE and LOAD names")
 
@@ -458,13 +457,9 @@ def group_admin(t):
     admin.send(srv("LOAD", "crlf"))
     t.host_logged("Loaded crlf", label="LOAD crlf")
     admin.close()
-    # A known fault outside these checks: after a load the host's own area takes the width of
-    # its seat record, as on a joining machine. Drop the filter once fixed.
-    # The clients follow a load once saved games load on clients; until then the host's table
-    # alone is compared, and this stays the group's last case.
-    t.cases += 1
-    t.probe("LOAD of a counter with CR LF")
-    t.host_settled("LOAD of a counter with CR LF", ignore=r"area 0 ")
+    # A known fault outside these checks: after a load each machine's own area takes the width
+    # of its seat record (Hal's area 0, Ann's area 1). Drop the filter once fixed.
+    t.after_case("LOAD of a counter with CR LF", ignore=r"area [01] ")
 
 
 def new_files(root, marker):
