@@ -450,16 +450,18 @@ def group_admin(t):
     admin.close()
     t.after_case("SAVE and LOAD names")
 
-    # The saved table with its CR LF counter loads back as it was, on every machine.
+    # The saved table with its CR LF counter loads back as it was, on every machine, after the
+    # host's user changed the counter.
+    t.host_line("=SETCOUNTER;I=103;TEXT=changed")
+    for who in ("ann", "sam"):
+        wait_for(lambda: "< 0 =SETCOUNTER;I=103;TEXT=changed" in read(t.path(who + ".wire")), 5, who + " sees the change")
     admin = t.bot("Ada")
     admin.send(srv("ADMIN", md5("Adm-93")))
     wait_for(lambda: replied(admin, 9084, "Admin Password Accepted"), 3, "ADMIN accepted")
     admin.send(srv("LOAD", "crlf"))
     t.host_logged("Loaded crlf", label="LOAD crlf")
     admin.close()
-    # A known fault outside these checks: after a load each machine's own area takes the width
-    # of its seat record (Hal's area 0, Ann's area 1). Drop the filter once fixed.
-    t.after_case("LOAD of a counter with CR LF", ignore=r"area [01] ")
+    t.after_case("LOAD of a counter with CR LF")
 
 
 def new_files(root, marker):
