@@ -21,6 +21,13 @@ QString num(qint64 n)
     return QString::number(n);
 }
 
+// An administration command: a saved game never holds one, and replayed it would act as the
+// host's own user (a file that loads itself, a shutdown).
+bool isAdministration(const QString& line)
+{
+    return line.section(QLatin1Char(';'), 0, 0).compare(QLatin1String("=SRVCOMMAND"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString SaveOwner::digest() const
@@ -251,7 +258,7 @@ int replay(const LoadedGame& game, const ReplayHooks& hooks)
         }
         const QString& line = lines.at(i);
         ++i;
-        if (line.isEmpty() || line.startsWith(kCommentPrefix))
+        if (line.isEmpty() || line.startsWith(kCommentPrefix) || isAdministration(line))
             continue;
         const auto plain = NumberTransform::unscrambleLine(line);
         if (!plain)

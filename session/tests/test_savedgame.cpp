@@ -281,7 +281,7 @@ struct ReplayLog {
     }
 };
 
-TEST(SavedGameReplay, SkipsCommentAndPresentSeatsAndUnscrambles)
+TEST(SavedGameReplay, SkipsCommentPresentSeatsAndCommandsAndUnscrambles)
 {
     LoadedGame game;
     game.lines = QStringList{
@@ -298,6 +298,8 @@ TEST(SavedGameReplay, SkipsCommentAndPresentSeatsAndUnscrambles)
         "=C;ID=<A>CD=" + NT::encode(4711) + "<A>;I=5;P=1",
         "=HAND;P=1;CONTENTS=<A>CD=zz",
         "=SETLIFE;I=1;VALUE=5",
+        "=SRVCOMMAND;VALUE=" + tavik::foundation::Digest(QStringLiteral("LOAD")) + ":e2e",
+        "=srvcommand;VALUE=x",
     };
     game.hasLocal = true;
     ReplayLog log;
