@@ -7,12 +7,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QTextStream>
 #include <QThread>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace tavik::tools {
 
@@ -231,13 +232,10 @@ void serveUntilStopped(Machine& m)
 {
     watchSignals();
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QTextStream in(stdin);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        const QString line = in.readLine();
-        if (line.isNull()) {
-            input.setEnabled(false);
-            return;
-        }
+    // Standard input read straight from the descriptor: a buffered reader would keep lines that
+    // arrived together until the next wake-up. Unfinished lines are capped.
+    QByteArray pending;
+    const auto handle = [&](const QString& line) {
         if (line == u"/stop") {
             m.control.stopHosting();
             if (m.admin)
@@ -249,6 +247,25 @@ void serveUntilStopped(Machine& m)
             m.typeLine(line);
         else if (!line.isEmpty())
             m.stack.execute(line);
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(0, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, got);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            handle(QString::fromUtf8(line));
+        }
+        if (pending.size() > (1 << 20))
+            pending.clear();
     });
     while (!g_stop) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
