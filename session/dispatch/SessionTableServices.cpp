@@ -38,6 +38,12 @@ void SessionTableServices::executeImage2(qint32 cardId, bool large, const QByteA
         x->ExecuteImage2(cardId, large, bytes);
 }
 
+void SessionTableServices::showCardsDecks()
+{
+    if (exchange::CardExchange* x = links_.cardExchange; x && x->showCardsDecks)
+        x->showCardsDecks();
+}
+
 void SessionTableServices::addText(const QString& text, bool playSound, std::optional<int> sender)
 {
     observer_.tableLog({text, playSound, sender, 0, {}});

@@ -48,6 +48,7 @@ public:
     // Through the session's card and picture exchange, when one is bound to the links.
     void loadCardInfo(const QString& idText, int seat) override;
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
+    void showCardsDecks() override;
 
 private:
     Dispatcher& dispatcher_;

@@ -314,16 +314,11 @@ void CardExchange::ExecuteGetCardInfo(const QString& data, proto::Origin origin)
         if (const foundation::CardInfoPtr record = cache_.find(id))
             records << DRecord(*record);
     }
-    // One message per record; an answer without records is one empty message.
+    // All records of the answer in one send, one message each; no record: one empty message.
     if (records.isEmpty())
         records << QString();
     const int to = origin.value_or(proto::kFromServer);
-    for (const QString& record : records) {
-        if (to < 0)
-            links_.clientSend(record);
-        else
-            links_.serverSend(to, record, false);
-    }
+    links_.sendBatch(to < 0 ? 0 : to, records);
 }
 
 void CardExchange::RemoveUnneededCardInfos(const QSet<qint32>& tokenIds)

@@ -49,6 +49,10 @@ public:
     // The card database: the connection and the prepared templates (CardsByIdQuery). Without
     // them every id counts as unknown to the database.
     void setDatabase(std::function<QSqlDatabase()> db, const foundation::db::QueryTemplates* templates);
+    // The card database's connection; an invalid one when none is set.
+    QSqlDatabase database() const { return db_ ? db_() : QSqlDatabase(); }
+    // The database size line in the table log (bound by the session's exchange).
+    std::function<void()> showCardsDecks;
 
     // Runs the events of one connection for at most ms milliseconds (0: the link to the host,
     // 1 up: a host's peer connection), reading its socket; false when that connection is

@@ -1,5 +1,6 @@
 #include "session/exchange/SessionExchange.h"
 
+#include "session/exchange/CardTitle.h"
 #include "session/links/SessionLinks.h"
 
 #include "foundation/cards/PictureDownload.h"
@@ -29,6 +30,11 @@ void SessionExchange::bindDownloader(foundation::PictureDownloader& downloader)
         downloader.DownloadPicture(entry, large);
     };
     images.downloadMissingPictures = [&downloader] { downloader.DownloadMissingPictures(); };
+}
+
+void SessionExchange::bindCore(apply::TableCore& core)
+{
+    cards.showCardsDecks = [this, &core] { ShowCardsDecks(core, cards.database()); };
 }
 
 } // namespace tavik::session::exchange

@@ -10,6 +10,10 @@ namespace tavik::foundation {
 class PictureDownloader;
 }
 
+namespace tavik::session::apply {
+class TableCore;
+}
+
 namespace tavik::session::exchange {
 
 // The card and picture exchange of one session, bound to the session's links for the lifetime
@@ -39,10 +43,17 @@ public:
 
     // The picture download goes on after a received picture, or tries an entry's next source.
     void bindDownloader(foundation::PictureDownloader& downloader);
+    // The table core that the database size line is written to.
+    void bindCore(apply::TableCore& core);
 
     // TableServices members.
     void loadCardInfo(const QString& idText, int seat) { cards.LoadCardInfo(idText, seat); }
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) { images.ExecuteImage2(cardId, large, bytes); }
+    void showCardsDecks()
+    {
+        if (cards.showCardsDecks)
+            cards.showCardsDecks();
+    }
 
 private:
     links::SessionLinks& links_;

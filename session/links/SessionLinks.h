@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tavik::session::net {
 class SeatExchange;
@@ -34,6 +35,18 @@ public:
     // Sends a message to connection i when it is connected; with yield, queued window and
     // socket events run once after sending.
     virtual void serverSend(int connection, const QString& message, bool yield) = 0;
+
+    // Several messages in one send: to the host for a connection below 1, else to that
+    // connection. By default one send each.
+    virtual void sendBatch(int connection, const QStringList& messages)
+    {
+        for (const QString& m : messages) {
+            if (connection < 1)
+                clientSend(m);
+            else
+                serverSend(connection, m, false);
+        }
+    }
 
     // The highest loaded connection index (0 is the listening socket).
     virtual int highestConnectionIndex() const = 0;

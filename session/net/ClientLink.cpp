@@ -5,6 +5,9 @@
 #include "foundation/log/SecretMask.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tavik::session::net {
 
@@ -68,17 +71,33 @@ void ClientLink::send(const QString& message)
         hooks.wire(true, mask_.apply(message));
 }
 
+void ClientLink::sendBatch(const QStringList& messages)
+{
+    if (socket_->state() != QAbstractSocket::ConnectedState || messages.isEmpty())
+        return;
+    QByteArray bytes;
+    for (const QString& m : messages)
+        bytes += proto::encodeFrame(m);
+    socket_->write(bytes);
+    if (hooks.wire)
+        for (const QString& m : messages)
+            hooks.wire(true, mask_.apply(m));
+}
+
 void ClientLink::stop()
 {
     stopping_ = true;
     socket_->abort();
     stopping_ = false;
+    pending_.clear();
+    overflow_ = false;
 }
 
-void ClientLink::onReadyRead()
+bool ClientLink::readSocket()
 {
-    SuspendGuard hold(suspend_);
     const QByteArray data = socket_->readAll();
+    if (data.isEmpty())
+        return !overflow_;
     received_ += data.size();
     if (debug && hooks.debugLine) {
         QString shown = proto::decodeFrame(data);
@@ -87,27 +106,118 @@ void ClientLink::onReadyRead()
                                     + QStringLiteral(",data=") + shown));
     }
     const proto::Framer::Result cut = framer_.feed(data);
-    for (const QByteArray& m : cut.messages) {
-        if (socket_->state() != QAbstractSocket::ConnectedState)
+    for (const QByteArray& m : cut.messages)
+        pending_.push_back(proto::decodeFrame(m));
+    if (cut.overflow)
+        overflow_ = true;
+    return !overflow_;
+}
+
+void ClientLink::handleOverflow()
+{
+    if (!overflow_)
+        return;
+    overflow_ = false;
+    if (socket_->state() != QAbstractSocket::ConnectedState)
+        return;
+    log(QStringLiteral("tcpClient_Error Description=Frame too large"));
+    stop();
+    // Leaving resets the table: never inside a dispatch that runs now.
+    if (depth_ > 0)
+        QTimer::singleShot(0, this, [this] {
+            if (hooks.overflow)
+                hooks.overflow();
+        });
+    else if (hooks.overflow)
+        hooks.overflow();
+}
+
+bool ClientLink::dispatchOne(const QString& text)
+{
+    if (hooks.wire)
+        hooks.wire(false, mask_.apply(text));
+    ++depth_;
+    const bool stop = hooks.dispatch && hooks.dispatch(text);
+    --depth_;
+    // A message that ends the block drops the rest of what was received with it.
+    if (stop)
+        pending_.clear();
+    return stop;
+}
+
+void ClientLink::drain()
+{
+    while (!pending_.empty()) {
+        if (socket_->state() != QAbstractSocket::ConnectedState) {
+            pending_.clear();
             return;
-        const QString text = proto::decodeFrame(m);
-        if (hooks.wire)
-            hooks.wire(false, mask_.apply(text));
-        if (hooks.dispatch && hooks.dispatch(text))
+        }
+        const QString text = std::move(pending_.front());
+        pending_.pop_front();
+        if (dispatchOne(text))
+            return;
+    }
+}
+
+void ClientLink::onReadyRead()
+{
+    SuspendGuard hold(suspend_);
+    readSocket();
+    drain();
+    handleOverflow();
+}
+
+bool ClientLink::waitAndRead(int ms, const std::function<bool(const QString& message)>& accept)
+{
+    if (socket_->state() != QAbstractSocket::ConnectedState)
+        return false;
+    SuspendGuard hold(suspend_);
+    const auto taken = [&accept](const QString& m) { return !accept || accept(m); };
+    const auto queued = [&] {
+        return std::find_if(pending_.begin(), pending_.end(), taken) != pending_.end();
+    };
+    if (!queued()) {
+        // Sends what is written and waits for data; outside a readyRead handler the socket's own
+        // handler may run here and dispatch what arrives.
+        ++waiting_;
+        socket_->flush();
+        if (socket_->bytesAvailable() == 0 && socket_->state() == QAbstractSocket::ConnectedState)
+            socket_->waitForReadyRead(std::max(ms, 0));
+        --waiting_;
+        if (!readSocket()) {
+            handleOverflow();
+            return false;
+        }
+    }
+    for (;;) {
+        if (socket_->state() != QAbstractSocket::ConnectedState)
+            return false;
+        const auto it = std::find_if(pending_.begin(), pending_.end(), taken);
+        if (it == pending_.end())
             break;
+        const QString text = std::move(*it);
+        pending_.erase(it);
+        if (dispatchOne(text))
+            return false;
     }
-    if (cut.overflow && socket_->state() == QAbstractSocket::ConnectedState) {
-        log(QStringLiteral("tcpClient_Error Description=Frame too large"));
-        stop();
-        if (hooks.overflow)
-            hooks.overflow();
-    }
+    return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
 void ClientLink::onDisconnected()
 {
     if (stopping_)
         return;
+    pending_.clear();
+    // The leave handling resets the table: never inside a dispatch or wait that runs now.
+    if (depth_ > 0 || waiting_ > 0) {
+        QTimer::singleShot(0, this, [this] {
+            if (socket_->state() == QAbstractSocket::UnconnectedState && hooks.hostClosed) {
+                SuspendGuard hold(suspend_);
+                hooks.hostClosed();
+            }
+        });
+        return;
+    }
     SuspendGuard hold(suspend_);
     if (hooks.hostClosed)
         hooks.hostClosed();
@@ -116,6 +226,9 @@ void ClientLink::onDisconnected()
 void ClientLink::onError()
 {
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError)
+        return;
+    // A bounded wait that ran out is no fault of the link.
+    if (waiting_ > 0 && socket_->error() == QAbstractSocket::SocketTimeoutError)
         return;
     log(QStringLiteral("tcpClient_Error Number=") + QString::number(static_cast<int>(socket_->error()))
         + QStringLiteral(",Description=") + socket_->errorString());

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <deque>
 #include <functional>
 
 class QTcpSocket;
@@ -47,6 +49,16 @@ public:
     bool connected() const { return state() == 7; }
     // Sends the message and its NUL; a failed send is ignored.
     void send(const QString& message);
+    // Several messages, each with its NUL, in one write.
+    void sendBatch(const QStringList& messages);
+    // A bounded wait that reads this link's own socket (the handler that runs now gets no further
+    // readyRead): waits at most ms milliseconds for data without running the event loop, then
+    // dispatches, in order, the received messages that accept takes (all when unset); the others
+    // stay queued for the dispatch that runs now. False when the link is closed (at once when
+    // it closes meanwhile) or a dispatched message ended the block.
+    bool waitAndRead(int ms, const std::function<bool(const QString& message)>& accept = {});
+    // Messages received and not dispatched yet.
+    qsizetype pendingCount() const { return qsizetype(pending_.size()); }
     // Closes the connection (or cancels a pending one) without any clean-up.
     void stop();
     QTcpSocket* socket() const { return socket_; }
@@ -55,6 +67,15 @@ public:
 
 private:
     void onReadyRead();
+    // Reads what the socket holds into the queue; false when the frame cap was passed (the link
+    // is then stopped).
+    bool readSocket();
+    // Dispatches queued messages in order while the link is open.
+    void drain();
+    // Stops the link after the frame cap was passed and runs the overflow hook.
+    void handleOverflow();
+    // Dispatches one message; true when it ended the block (the queue is then dropped).
+    bool dispatchOne(const QString& text);
     void onDisconnected();
     void onError();
     void log(const QString& line) const;
@@ -65,6 +86,10 @@ private:
     proto::Framer framer_{proto::kFrameCapFromHost};
     qint64 received_ = 0;
     bool stopping_ = false;
+    std::deque<QString> pending_;
+    int depth_ = 0;           // dispatches running now
+    int waiting_ = 0;         // bounded waits running now
+    bool overflow_ = false;   // the frame cap was passed
 };
 
 } // namespace tavik::session::net

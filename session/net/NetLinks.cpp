@@ -25,6 +25,14 @@ void NetLinks::serverSend(int connection, const QString& message, bool yield)
     host_.serverSend(connection, message, yield);
 }
 
+void NetLinks::sendBatch(int connection, const QStringList& messages)
+{
+    if (connection < 1)
+        client_.sendBatch(messages);
+    else
+        host_.serverSendBatch(connection, messages, false);
+}
+
 int NetLinks::highestConnectionIndex() const
 {
     return host_.highestConnectionIndex();

@@ -22,6 +22,7 @@ public:
     bool connected() const override;
     void clientSend(const QString& message) override;
     void serverSend(int connection, const QString& message, bool yield) override;
+    void sendBatch(int connection, const QStringList& messages) override;
     int highestConnectionIndex() const override;
     bool isConnected(int connection) const override;
     bool isAuthenticated(int connection) const override;

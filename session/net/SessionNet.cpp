@@ -13,6 +13,10 @@
 #include "foundation/log/SecretMask.h"
 #include "foundation/crypto/Security.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace tavik::session::net {
 
 SessionNet::SessionNet(const foundation::Security& security, const foundation::SecretMask& mask,
@@ -123,6 +127,30 @@ void SessionNet::join(const QString& host, quint16 port)
     playerSeatReply = -3;
     spectatorSeatReply = -3;
     client_.connectTo(host, port);
+}
+
+bool SessionNet::isExchangeAnswer(const QString& message)
+{
+    if (!message.startsWith(u'='))
+        return false;
+    const QStringView word = QStringView(message).mid(1).left(message.indexOf(u';') < 0 ? -1 : message.indexOf(u';') - 1);
+    return word.compare(u"D", Qt::CaseInsensitive) == 0 || word.compare(u"GOTCARDNUMBER", Qt::CaseInsensitive) == 0
+        || word.compare(u"GOTCARDNUMBERS", Qt::CaseInsensitive) == 0;
+}
+
+bool SessionNet::waitForExchange(int connection, int ms)
+{
+    if (connection == 0)
+        return client_.waitAndRead(ms, &SessionNet::isExchangeAnswer);
+    // A peer connection of the host: its events run through the event loop.
+    QDeadlineTimer until(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!host_.isConnected(connection))
+            return false;
+        QThread::msleep(1);
+    } while (!until.hasExpired());
+    return host_.isConnected(connection);
 }
 
 void SessionNet::closeHandling(int connection)

@@ -102,6 +102,13 @@ public:
     bool startHosting(quint16 port);
     void stopHosting();
     void join(const QString& host, quint16 port);
+    // One round of a bounded wait of the card exchange: reads the socket of a connection (0: the
+    // link to the host) for at most ms milliseconds and dispatches the exchange answers that
+    // arrived (D, GOTCARDNUMBER, GOTCARDNUMBERS); other messages keep their place for the
+    // dispatch that runs now. False when that connection is closed.
+    bool waitForExchange(int connection, int ms);
+    // Whether a message is such an answer.
+    static bool isExchangeAnswer(const QString& message);
 
     // SeatExchange
     apply::SeatSpace& seatSpace() override { return space_; }

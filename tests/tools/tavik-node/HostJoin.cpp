@@ -141,7 +141,7 @@ int runClient(const QStringList& args, const Flavor& flavor)
 {
     const QString who = QStringLiteral("tavik-node ") + QString::fromLatin1(flavor.who);
     const Options o = parseOptions(args, {QStringLiteral("spectator"), QStringLiteral("raw"), QStringLiteral("admin-only"),
-                                          QStringLiteral("debug")});
+                                          QStringLiteral("debug"), QStringLiteral("download-missing")});
     if (!o.error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(who), qPrintable(o.error));
         return 2;

@@ -93,7 +93,8 @@ Machine::Machine(const Options& o)
     , wireFile(o.value("wire-log"))
 {
     flags.extendTo(32);
-    for (int f : {1, 2, 4})
+    // 6: avatars travel between the players.
+    for (int f : {1, 2, 4, 6})
         flags.set(f, true);
     session::net::addSessionMaskRules(mask);
     if (o.has("max-player"))
@@ -121,6 +122,9 @@ Machine::Machine(const Options& o)
     control.settings.spectatorMode = o.flag("spectator") ? 1 : 0;
     if (o.has("data"))
         attachAdmin(o);
+    lateServices.target = &tableServices;
+    records.setLocalSeat([this] { return int(table.LocalSeat); });
+    exchange = std::make_unique<NodeExchange>(*this, o);
 }
 
 NodeServices::NodeServices(Machine& m, const platform::DataFolder& folder)
@@ -310,6 +314,42 @@ int runScript(Machine& m, Script& script, const QString& path, const QString& wh
             m.net.client().stop();
         } else if (verb == u"type") {
             m.typeLine(rest);
+        } else if (verb == u"local") {
+            // A message handed to the dispatcher as a local action (applied here, sent on).
+            m.stack.execute(rest);
+        } else if (verb == u"numbers") {
+            // numbers N: a block of N card numbers, allocated here or asked from the host.
+            bool ok = false;
+            const int n = rest.toInt(&ok);
+            if (!ok) {
+                m.logLine(who + QStringLiteral(": bad numbers step: ") + rest);
+                return 2;
+            }
+            const qint32 first = m.exchange->exchange->cards.GetNewCardNumbers(n);
+            m.logLine(QStringLiteral("card numbers ") + rest + QStringLiteral(": ") + QString::number(first));
+        } else if (verb == u"cardinfo") {
+            // cardinfo ID: the card record of an id, read or asked for as a drawing view would.
+            bool ok = false;
+            const qint32 id = rest.toInt(&ok);
+            if (!ok) {
+                m.logLine(who + QStringLiteral(": bad cardinfo step: ") + rest);
+                return 2;
+            }
+            const foundation::CardInfoPtr record = m.records.GetCardInfo(id);
+            m.logLine(QStringLiteral("cardinfo ") + rest + QStringLiteral(": ")
+                      + (record ? QStringLiteral("\"") + record->CardTitle + u'"' : QStringLiteral("none")));
+        } else if (verb == u"picture") {
+            // picture ID large|small [MS]
+            const QStringList parts = rest.split(u' ', Qt::SkipEmptyParts);
+            bool ok = false;
+            const qint32 id = parts.value(0).toInt(&ok);
+            const QString size = parts.value(1);
+            if (!ok || (size != u"large" && size != u"small")) {
+                m.logLine(who + QStringLiteral(": bad picture step: ") + rest);
+                return 2;
+            }
+            const int ms = parts.size() > 2 ? parts.value(2).toInt() : 5000;
+            m.logLine(m.exchange->picture(id, size == u"large", ms));
         } else if (verb == u"expect") {
             QStringList parts = rest.split(u' ', Qt::SkipEmptyParts);
             int timeout = 5000;

@@ -15,7 +15,10 @@
 #include "session/net/SessionControl.h"
 #include "session/net/SessionNet.h"
 #include "session/net/SessionTicker.h"
+#include "session/exchange/CacheCardInfoProvider.h"
 #include "session/view/NullView.h"
+
+#include "NodeExchange.h"
 
 #include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
@@ -91,7 +94,8 @@ struct NodeServices {
 // One headless machine with its session control and timer. The options it reads: --name, --data,
 // --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
 // --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
-// --disconnect-setting, --allow-commands, --log, --wire-log. With --data the machine has its
+// --disconnect-setting, --allow-commands, --log, --wire-log, --exchange-wait-ms, --download-missing.
+// With --data the machine has its
 // administration (commands, ban list, saved games) in that folder; --numbered-texts then answers
 // administrators and announces kicks as numbered texts (feature 4), and --version-list lets the
 // folder's version list decide which client versions are banned.
@@ -107,7 +111,11 @@ struct Machine {
     LineFile logFile;
     LineFile wireFile;
     foundation::ScreenScale screen;
-    session::model::MemoryCardInfoProvider traits;
+    // The card records: the cache, loading a missing id from the card database or the other
+    // machines through the session's services.
+    LateServices lateServices;
+    foundation::CardInfoCache records{lateServices};
+    session::exchange::CacheCardInfoProvider traits{records};
     session::model::ScriptedRng rng;
     session::model::TableState table{screen, traits, rng};
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
@@ -119,16 +127,17 @@ struct Machine {
     foundation::SecretMask mask;
     foundation::Security security{foundation::Security::defaultSharedKey()};
     session::net::SessionNet net{security, mask, clock, [this](const QString& l) { logLine(l); }};
-    foundation::NullTableServices nullServices{foundation::LogLine()};
-    foundation::CardInfoCache records{nullServices};
     session::dispatch::TableStack stack{{table, view, view, net.links(), dealer, texts, plain, flags, clock,
                                          [this](const QString& l) { logLine(l); }, &records, nullptr}};
+    session::dispatch::SessionTableServices tableServices{stack.dispatcher, net.links(), table, view};
     session::apply::TakeBackExchange takeBack{net, stack.core, nullptr};
     session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
     session::net::SessionControl control{net, stack.core, ticker, nullptr, &view};
     std::unique_ptr<platform::DataFolder> folder;
     std::unique_ptr<NodeServices> services;
     std::unique_ptr<session::admin::SessionAdmin> admin;
+    // The card, picture and avatar exchange (after everything it uses).
+    std::unique_ptr<NodeExchange> exchange;
 
     // A line typed as the chat box hands it ("/" and the command) to the administration.
     void typeLine(const QString& line);
@@ -147,7 +156,11 @@ void runEventsFor(int ms);
 void serveUntilStopped(Machine& m);
 
 // A client's script, one step a line: "send TEXT", "expect WORD [KEY=VALUE]... [TIMEOUT-MS]",
-// "idle MS", "dump FILE", "close", "type LINE" (a typed "/" command for the administration), and
+// "idle MS", "dump FILE", "close", "type LINE" (a typed "/" command for the administration),
+// "local TEXT" (a local action for the dispatcher), "numbers N" (a block of card numbers, asked from
+// the host when joined), "cardinfo ID" (the card record, asked for when missing),
+// "picture ID large|small [MS]" (looks a picture up as a view drawing the card would, fetching a
+// missing one from the other players, and logs the outcome), and
 // what `extra` takes (it returns false for a step it does
 // not know). Returns 0, 2 for a bad script or 3 for an expect that timed out.
 struct Script {

@@ -22,7 +22,7 @@ namespace tavik::tools {
 int runServe(const QStringList& args)
 {
     const Options o = parseOptions(args, {QStringLiteral("make-rsi"), QStringLiteral("check-public-ip"),
-                                          QStringLiteral("allow-commands"), QStringLiteral("debug"),
+                                          QStringLiteral("allow-commands"), QStringLiteral("debug"), QStringLiteral("download-missing"),
                                           QStringLiteral("numbered-texts"), QStringLiteral("version-list")});
     if (!o.error.isEmpty()) {
         std::fprintf(stderr, "tavik-node host: %s\n", qPrintable(o.error));

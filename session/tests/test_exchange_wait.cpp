@@ -1,0 +1,165 @@
+// The bounded wait of the client's link: it reads its own socket inside a dispatch, takes only the
+// answers it waits for and keeps the order of everything else.
+#include "session/net/ClientLink.h"
+#include "session/net/SessionNet.h"
+#include "session/tests/NetTestLoop.h"
+
+#include "foundation/log/SecretMask.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace tavik;
+using namespace tavik::session;
+using tavik::session::tests::settle;
+using tavik::session::tests::waitUntil;
+
+namespace {
+
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, static_cast<qsizetype>(N - 1));
+}
+
+class ClientWait : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        link.hooks.dispatch = [this](const QString& m) {
+            received.append(m);
+            return onMessage ? onMessage(m) : false;
+        };
+        link.hooks.hostClosed = [this] { ++hostClosed; };
+        link.hooks.log = [this](const QString& l) { logged.append(l); };
+        link.connectTo(QStringLiteral("127.0.0.1"), server.serverPort());
+        ASSERT_TRUE(waitUntil([&] { return link.connected() && server.hasPendingConnections(); }));
+        peer = server.nextPendingConnection();
+    }
+
+    // Waits inside a dispatch for one D, as the card-record wait does.
+    bool waitForD(int limitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!received.contains(QStringLiteral("=D;ID=1")) && t.elapsed() < limitMs)
+            if (!link.waitAndRead(25, &net::SessionNet::isExchangeAnswer))
+                return false;
+        return received.contains(QStringLiteral("=D;ID=1"));
+    }
+
+    QTcpServer server;
+    foundation::SecretMask mask;
+    net::TimerSuspend suspend;
+    net::ClientLink link{mask, &suspend};
+    QTcpSocket* peer = nullptr;
+    QStringList received;
+    QStringList logged;
+    std::function<bool(const QString&)> onMessage;
+    int hostClosed = 0;
+};
+
+TEST_F(ClientWait, ReadsItsOwnSocketInsideADispatchAndKeepsTheOrderOfTheRest)
+{
+    bool gotAnswer = false;
+    int suspendedInside = 0;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            // The answer arrives after further messages of the host, in a later chunk.
+            link.send(QStringLiteral("=GETCARDINFO;DATA=1"));
+            peer->write(bytes("=AFTER2\0\0=D;ID=1\0=AFTER3\0"));
+            peer->flush();
+            gotAnswer = waitForD(3000);
+            suspendedInside = suspend.count;
+        }
+        return false;
+    };
+    peer->write(bytes("=L\0=AFTER1\0"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 6; }));
+    EXPECT_TRUE(gotAnswer);
+    EXPECT_GT(suspendedInside, 0);
+    // The answer was taken inside the wait; the rest, the empty message too, kept its order.
+    EXPECT_EQ(received, (QStringList{QStringLiteral("=L"), QStringLiteral("=D;ID=1"), QStringLiteral("=AFTER1"),
+                                     QStringLiteral("=AFTER2"), QString(), QStringLiteral("=AFTER3")}));
+    ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() > 0; }));
+    EXPECT_EQ(peer->readAll(), bytes("=GETCARDINFO;DATA=1\0"));
+    EXPECT_EQ(link.pendingCount(), 0);
+}
+
+TEST_F(ClientWait, AWaitWithoutAnswerEndsAtItsLimitWithoutAnErrorLine)
+{
+    bool answered = true;
+    qint64 took = 0;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            QElapsedTimer t;
+            t.start();
+            answered = waitForD(300);
+            took = t.elapsed();
+        }
+        return false;
+    };
+    peer->write(bytes("=L\0"));
+    ASSERT_TRUE(waitUntil([&] { return took > 0; }));
+    EXPECT_FALSE(answered);
+    EXPECT_GE(took, 300);
+    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(link.connected());
+}
+
+TEST_F(ClientWait, ClosingLinkEndsTheWaitAtOnceAndLeavesAfterTheDispatch)
+{
+    qint64 took = -1;
+    int closedInside = -1;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            peer->abort();
+            QElapsedTimer t;
+            t.start();
+            EXPECT_FALSE(waitForD(5000));
+            took = t.elapsed();
+            closedInside = hostClosed;
+        }
+        return false;
+    };
+    peer->write(bytes("=L\0=LATER\0"));
+    ASSERT_TRUE(waitUntil([&] { return hostClosed == 1; }));
+    EXPECT_LT(took, 2000);
+    // The leave handling resets the table: it runs after the dispatch, not inside the wait.
+    EXPECT_EQ(closedInside, 0);
+    EXPECT_FALSE(received.contains(QStringLiteral("=LATER")));
+}
+
+TEST_F(ClientWait, AMessageThatEndsTheBlockInsideTheWaitEndsItAndDropsTheRest)
+{
+    bool waited = true;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            peer->write(bytes("=D;ID=2\0=REST\0"));
+            peer->flush();
+            waited = waitForD(2000);
+        }
+        return m == u"=D;ID=2";
+    };
+    peer->write(bytes("=L\0"));
+    ASSERT_TRUE(waitUntil([&] { return received.contains(QStringLiteral("=D;ID=2")); }));
+    settle(100);
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(received.contains(QStringLiteral("=REST")));
+}
+
+TEST(ExchangeAnswer, OnlyTheExchangeAnswersAreTakenInsideAWait)
+{
+    for (const char* yes : {"=D;ID=1", "=d;ID=1", "=GOTCARDNUMBER;I=4", "=GOTCARDNUMBERS;TEXT=7", "=D"})
+        EXPECT_TRUE(net::SessionNet::isExchangeAnswer(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", "=DX;ID=1", "=SETACTIVEPLAYER;I=0", "=GETCARDNUMBER", "D;ID=1", "=C;ID=1001"})
+        EXPECT_FALSE(net::SessionNet::isExchangeAnswer(QString::fromLatin1(no))) << no;
+}
+
+} // namespace
