@@ -47,7 +47,7 @@ def order(path):
 
 def getcardinfo(path):
     wire = open(path, encoding="utf-8").read().splitlines()
-    ask = [i for i, s in enumerate(wire) if s.startswith("> 0 =GETCARDINFO;DATA=1001,1) OR (1=1,1002")]
+    ask = [i for i, s in enumerate(wire) if s.startswith("> 0 =GETCARDINFO;DATA=1001,1) OR (1%3D1,1002")]
     if not ask:
         fail("the request was not sent")
     ids = [re.match(r"< 0 =D;ID=(\d+);", s).group(1) for s in wire[ask[0]:] if s.startswith("< 0 =D;")]

@@ -21,7 +21,8 @@ fail() {
 # Waits (at most ~15 s) until a file exists or a line matches in it.
 wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.05; done; fail "no $1"; }
 wait_line() { for _ in $(seq 300); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; fail "no \"$2\" in $1"; }
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1"; }
+# The shared section; the seat areas are left out, their widths follow each machine's own screen.
+shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^area '; }
 count() { grep -cxF -- "$2" "$1"; }
 
 # Fixture card databases: the lookup rows of the installed sample, and the cards 1001 to 1003
@@ -99,8 +100,7 @@ picture 1002 large 5000
 picture 1001 large 5000
 picture 1003 large 3000
 cardinfo 987654
-send =H;T=after-the-wait
-expect H T=after-the-wait 5000
+numbers 1
 idle 120000
 EOS
 client ann "$work/ann.script" --download-missing
@@ -146,13 +146,6 @@ shared "$work/bob.dump" >"$work/bob.shared"
 cmp -s "$work/hal2.shared" "$work/bob.shared" || fail "Bob's shared dump differs: $(diff "$work/hal2.shared" "$work/bob.shared")"
 grep -qE "^cached \[(.*,)?1003(,.*)?\]$" "$work/bob.dump" || fail "Bob's cached ids lack 1003"
 wait_line "$work/bob.log" 'cardinfo 1003: "Tide Golem; the =Deep="'
-# Avatars: Ann's went to Hal when she was seated; Bob got both after his batch.
-wait_file "$work/n/bob/Avatars/AV_Ann.jpg"
-wait_file "$work/n/bob/Avatars/AV_Hal.jpg"
-cmp "$work/n/ann/Avatars/Avatar.jpg" "$work/n/bob/Avatars/AV_Ann.jpg" || fail "Ann's avatar at Bob"
-cmp "$work/n/hal/Avatars/Avatar.jpg" "$work/n/bob/Avatars/AV_Hal.jpg" || fail "Hal's avatar at Bob"
-cmp "$work/n/ann/Avatars/Avatar.jpg" "$work/n/hal/Avatars/AV_Ann.jpg" || fail "Ann's avatar at Hal"
-
 # Pictures, asked by Ann's script after Bob's join.
 wait_line "$work/ann.log" "picture 1003 large:"
 grep -qF "picture 1002 large: fetched db/largejpg/01XXX/01002.jpg" "$work/ann.log" || fail "1002 not fetched"
@@ -164,15 +157,16 @@ grep -qF "picture 1003 large goes to its next source" "$work/ann.log" || fail "1
 # An id nobody knows: the wait ends at its limit and Ann goes on.
 wait_line "$work/ann.log" "cardinfo 987654: none"
 grep -qF "Card records not received in time: 987654" "$work/ann.log" || fail "no limit line"
-wait_line "$work/ann.wire" "< 0 =H;T=after-the-wait"
+wait_line "$work/ann.log" "card numbers 1: 4"
 
-# A seated bot with hostile records and requests.
+# A seated bot with hostile records and requests (the "=" inside DATA travels escaped, as every
+# field value does, so the whole item reaches the host's applier).
 cat >"$work/eve.script" <<EOS
 send =D;ID=5555;TITLE=x;SMALLIMAGE=../../../canary.txt;LARGEIMAGE=$work/canary.txt
 send =SENDIMAGE;I=3;ID=5555;LARGE=-1
 send =SENDIMAGE;I=3;ID=5555;LARGE=0
 idle 1500
-send =GETCARDINFO;DATA=1001,1) OR (1=1,1002
+send =GETCARDINFO;DATA=1001,1) OR (1%3D1,1002
 expect D ID=1002 5000
 idle 800
 EOS
@@ -187,4 +181,11 @@ grep "^< 0 =IMAGE;I=[0-9]*;ID=5555;" "$work/eve.wire" | grep -qv ";DATA=$" && fa
 python3 "$here/check_dump.py" getcardinfo "$work/eve.wire" || fail "the GETCARDINFO answer"
 grep -qF "Card ids skipped, not numbers: 1, first: 1) OR (1=1" "$work/hal.log" || fail "the skipped item is not logged"
 [ "$(sha256sum <"$work/n/hal/db/Cards.mdb")" = "$dbsum" ] || fail "Hal's card database changed"
+# Avatars: Ann's went to Hal when she was seated; Bob got both after his batch.
+wait_file "$work/n/bob/Avatars/AV_Ann.jpg"
+wait_file "$work/n/bob/Avatars/AV_Hal.jpg"
+cmp "$work/n/ann/Avatars/Avatar.jpg" "$work/n/bob/Avatars/AV_Ann.jpg" || fail "Ann's avatar at Bob"
+cmp "$work/n/hal/Avatars/Avatar.jpg" "$work/n/bob/Avatars/AV_Hal.jpg" || fail "Hal's avatar at Bob"
+cmp "$work/n/ann/Avatars/Avatar.jpg" "$work/n/hal/Avatars/AV_Ann.jpg" || fail "Ann's avatar at Hal"
+
 echo "exchange scenario passed"
