@@ -4,6 +4,7 @@
 #include "session/apply/TableCore.h"
 #include "session/dispatch/Dispatcher.h"
 
+#include "foundation/cards/CardInfoCache.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/text/Escape.h"
 
@@ -79,10 +80,15 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
         batch << load;
     }
     // Cards: records to load, then every card, then those in play.
+    // The records of colour "X" (the tokens' kind) are not listed: every machine has those.
     QStringList ids;
     for (const auto& [number, card] : t.Cards.All()) {
-        if (card && !ids.contains(num(card->GetID())))
-            ids << num(card->GetID());
+        if (!card || ids.contains(num(card->GetID())))
+            continue;
+        const foundation::CardInfoPtr record = core_->records ? core_->records->find(card->GetID()) : nullptr;
+        if (record && record->ColorCode.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0)
+            continue;
+        ids << num(card->GetID());
     }
     for (qsizetype i = 0; i < ids.size(); i += 60)
         batch << QStringLiteral("=L;DATA=") + ids.mid(i, 60).join(u',');
@@ -148,6 +154,8 @@ QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, c
     model::TableState& t = core_->table;
     // One send; the batch ends with an empty message.
     host_.serverSendBatch(connection, joinMessages(seat, spectator) << QString(), true);
+    // Then the avatars of the seated players, except the newcomer's own.
+    sendAvatarsTo(connection);
 
     const QString ver = requestVersion(request);
     const QString name = spectator ? (t.Spectator(seat) ? t.Spectator(seat)->Name : QString())

@@ -277,6 +277,7 @@ apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
             if (apply::LoadPlayer(*core_, space_, load)) {
                 t.LocalSeat = static_cast<qint16>(f.I);
                 t.Player(f.I)->CVersion = ownVersion;
+                sendOwnAvatar();
             }
         }
         apply::UpdatePlayAreaSize(*core_, space_);

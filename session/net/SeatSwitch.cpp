@@ -150,8 +150,10 @@ apply::ApplyResult SessionNet::switchReply(apply::ApplyCall& call, bool spectato
         playerSeatReply = seat;
         t.LocalSpectatorSeat = model::kNoLocalSpectatorSeat;
         if (!local) {
-            if (apply::LoadPlayer(*core_, space_, load))
+            if (apply::LoadPlayer(*core_, space_, load)) {
                 t.Player(seat)->CVersion = ownVersion;
+                sendOwnAvatar();
+            }
             apply::UpdatePlayAreaSize(*core_, space_);
         }
         if (t.Player(seat))

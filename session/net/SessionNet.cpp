@@ -6,8 +6,10 @@
 #include "session/dispatch/Dispatcher.h"
 #include "session/dispatch/SenderRules.h"
 #include "session/dispatch/SessionParseContext.h"
+#include "session/exchange/ImageExchange.h"
 #include "session/net/OwnSeat.h"
 
+#include "foundation/cards/Avatars.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
 #include "foundation/log/SecretMask.h"
@@ -127,6 +129,20 @@ void SessionNet::join(const QString& host, quint16 port)
     playerSeatReply = -3;
     spectatorSeatReply = -3;
     client_.connectTo(host, port);
+}
+
+void SessionNet::sendOwnAvatar()
+{
+    exchange::ImageExchange* images = links_.imageExchange;
+    if (feature(6) && images && images->avatars && core_ && core_->table.LocalSeat >= 0)
+        images->avatars->SendAvatar(core_->table.LocalSeat);
+}
+
+void SessionNet::sendAvatarsTo(int connection)
+{
+    exchange::ImageExchange* images = links_.imageExchange;
+    if (feature(6) && images && images->avatars)
+        images->avatars->SendAllAvatars(connection);
 }
 
 bool SessionNet::isExchangeAnswer(const QString& message)

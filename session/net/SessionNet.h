@@ -145,6 +145,10 @@ private:
     void reportBannedServer(const proto::MessageFields& f, bool spectator);
     // While alerted, a banned version from the host gives up the own seat.
     void giveUpSeatForBannedServer();
+    // With feature 6: the own avatar to the host once a seat is granted; the avatars of the seated
+    // players to a newcomer's connection after its batch.
+    void sendOwnAvatar();
+    void sendAvatarsTo(int connection);
     // Sends every other authenticated peer a message.
     void sendToOthers(const QString& message, int excluded);
 

@@ -116,6 +116,30 @@ TEST_F(JoinState, CardsZonesAndLifeOfOccupiedSeats)
     EXPECT_TRUE(b.contains(QStringLiteral("=LIBRARY;P=0;CONTENTS=1,2"))) << b.join(u'\n').toStdString();
 }
 
+TEST_F(JoinState, RecordsAreListedSixtyAtATimeWithoutColourX)
+{
+    seat(0, QStringLiteral("Hal"), 0);
+    foundation::CardInfo token;
+    token.CardID = 9001;
+    token.ColorCode = QStringLiteral("x");
+    host.records.CacheCardInfo(token);
+    // 61 ids of their own (one card twice) and one of colour X.
+    qint32 number = 0;
+    for (qint32 id = 2001; id <= 2061; ++id)
+        host.table.Cards.Add(std::make_shared<model::Card>(id, ++number, 0));
+    host.table.Cards.Add(std::make_shared<model::Card>(2001, ++number, 0));
+    host.table.Cards.Add(std::make_shared<model::Card>(9001, ++number, 0));
+    QStringList lists;
+    for (const QString& m : batch(1, false))
+        if (m.startsWith(QStringLiteral("=L;DATA=")))
+            lists.append(m.mid(8));
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists[0].split(u',').size(), 60);
+    EXPECT_EQ(lists[0].section(u',', 0, 0), QStringLiteral("2001"));
+    EXPECT_EQ(lists[1], QStringLiteral("2061"));
+    EXPECT_FALSE(lists.join(u',').contains(QStringLiteral("9001")));
+}
+
 TEST_F(JoinState, ZoneLinesListCardNumbersTopFirst)
 {
     seat(0, QStringLiteral("Hal"), 0);

@@ -21,8 +21,7 @@ fail() {
 # Waits (at most ~15 s) until a file exists or a line matches in it.
 wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.05; done; fail "no $1"; }
 wait_line() { for _ in $(seq 300); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; fail "no \"$2\" in $1"; }
-# The shared section; the seat areas are left out, their widths follow each machine's own screen.
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^area '; }
+shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1"; }
 count() { grep -cxF -- "$2" "$1"; }
 
 # Fixture card databases: the lookup rows of the installed sample, and the cards 1001 to 1003
