@@ -325,6 +325,10 @@ int runScript(Machine& m, Script& script, const QString& path, const QString& wh
                 m.logLine(who + QStringLiteral(": bad numbers step: ") + rest);
                 return 2;
             }
+            if (!m.exchange->exchange) {
+                m.logLine(who + QStringLiteral(": numbers needs a card database"));
+                return 2;
+            }
             const qint32 first = m.exchange->exchange->cards.GetNewCardNumbers(n);
             m.logLine(QStringLiteral("card numbers ") + rest + QStringLiteral(": ") + QString::number(first));
         } else if (verb == u"cardinfo") {

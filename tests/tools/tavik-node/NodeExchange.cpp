@@ -112,13 +112,19 @@ NodeExchange::NodeExchange(Machine& m, const Options& o)
     // The card database of the data folder, when it has one.
     connectionName_ = QStringLiteral("tavik-node-cards-") + QString::number(++nodeCount);
     const QString dbFile = folder_->resolve(QStringLiteral("db\\Cards.mdb"));
+    bool haveCards = false;
     if (!dbFile.isEmpty() && QFileInfo(dbFile).isFile()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         db.setDatabaseName(dbFile);
-        if (!db.open())
+        haveCards = db.open();
+        if (!haveCards)
             m_.logLine(QStringLiteral("tavik-node: the card database does not open: ") + dbFile);
     }
 
+    // Without a card database the machine takes no part in the exchange (as a table of
+    // invented card numbers needs none).
+    if (!haveCards)
+        return;
     pictures_ = std::make_unique<foundation::Pictures>(*folder_, m_.records, m_.lateServices, missing_);
     pictures_->setFolders(QStringLiteral("db"), QString());
     store_ = std::make_unique<platform::SettingsStore>(root + QStringLiteral("/node-registry.ini"), QString());
@@ -161,6 +167,8 @@ NodeExchange::~NodeExchange()
 
 QString NodeExchange::picture(qint32 cardId, bool large, int ms)
 {
+    if (!exchange)
+        return QStringLiteral("picture ") + QString::number(cardId) + QStringLiteral(": no card database");
     const foundation::CardInfoPtr record = m_.records.GetCardInfo(cardId);
     foundation::CardInfo fallback;
     fallback.CardID = cardId;

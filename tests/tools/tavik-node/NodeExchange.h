@@ -55,7 +55,8 @@ public:
     void showCardsDecks() override;
 };
 
-// Options read: --data (the folder; a temporary one without it), --exchange-wait-ms (the limit of
+// Bound only when the data folder holds a card database. Options read: --data (the folder; a
+// temporary one without it), --exchange-wait-ms (the limit of
 // the waits for card records and card numbers, 10000 by default), --download-missing.
 class NodeExchange {
 public:
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<foundation::Avatars> avatars_;
 
 public:
+    // None without a card database.
     std::unique_ptr<session::exchange::SessionExchange> exchange;
     foundation::Avatars& avatars() { return *avatars_; }
 };
