@@ -340,6 +340,23 @@ def group_host(t):
     bot.close()
     t.after_case("refusal from the host")
 
+    # Table messages out of every range from the host: the client stays up and reads on.
+    bot = t.bot("Uma")
+    for text in ("=H;T=x;MAXPLAYER=-5;MAXSPECTATOR=2000000000", "=LOADPLAYER;I=99;NAME=X", "=LOADPLAYER;I=-3;NAME=X",
+                 "=LOADSPECTATOR;I=40000;NAME=X", "=UNLOADSPECTATOR;I=1", "=UNLOADPLAYER;I=0", "=SETACTIVEPLAYER;I=-9",
+                 "=C;ID=1;I=0;P=1", "=C;ID=1;I=32768;P=7", "=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=2147483647",
+                 "=LIBRARY;P=1;CONTENTS=1,-1,99999999999,x,,", "=PLAY;I=5;X=2147483647;Y=-2147483648",
+                 "=TURN;NB=99999", "=EOT;eot=-1", "=DISCONNECTED;I=1", "=RECONNECTED;I=5;WIDTH=-1;HEIGHT=0",
+                 "=GOTPLAYERINDEX;I=7", "=H;T=" + "%" * 3000,
+                 "=SETPLAYERNAME;I=0;TEXT=" + "%zz" * 100, "=VISIBLE;P=1;T=99;F=-2"):
+        bot.relay.to_client(text)
+    bot.relay.to_client("=H;T=still-alive")
+    wait_for(lambda: "still-alive" in victim_log(bot), 5, "the client reads on after hostile table messages")
+    if bot.proc.poll() is not None:
+        raise Fail("hostile table messages: the client ended (%s)" % bot.proc.returncode)
+    bot.close()
+    t.after_case("table messages out of range from the host")
+
     # 64 MiB without NUL are kept; one byte more makes the client leave.
     bot = t.bot("Uma")
     bot.relay.to_client(b"x" * (64 * MIB), nul=False)
