@@ -38,7 +38,7 @@ constexpr Keyword kTable[] = {
     {u"UNLOADSPECTATOR", a::applyUnloadSpectator, After::F, false, "I~", "I:s"},
     {u"DISCONNECTED", a::applyDisconnected, After::F, true, "", kSeatI},
     {u"RECONNECTED", a::applyReconnected, After::F, true, "", kSeatI},
-    {u"SPECTATOR", a::applySpectator, After::F, false, "", "I:i"},
+    {u"SPECTATOR", a::applySpectator, After::F, false, "I", "I:p"},
     {u"SETPLAYERNAME", a::applySetPlayerName, After::F, false, "I", kSeatI},
     {u"SETSPECTATORNAME", a::applySetSpectatorName, After::F, false, "I~", "I:s"},
     {u"SETPLAYERCOLOR", a::applySetPlayerColor, After::F, false, "I", "I:p,VALUE:i"},

@@ -64,6 +64,12 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
         return upperWord + QStringLiteral(" is sent by the host only");
     if (f.contains(QStringLiteral("VER")) && !isSeatRequest(upperWord) && upperWord != u"SRVCOMMAND")
         return upperWord + QStringLiteral(" carries a version, which only the host sends");
+    // A switch goes to the other kind of seat: a second seat of the same kind would stay bound to
+    // the connection after its close, for the next peer on that index.
+    if (upperWord == u"GETPLAYERINDEXSWITCH" && playerSeatOf(table, connection) >= 0)
+        return upperWord + QStringLiteral(" from a connection that holds a player seat");
+    if (upperWord == u"GETSPECTATORINDEXSWITCH" && spectatorSeatOf(table, connection) >= 0)
+        return upperWord + QStringLiteral(" from a connection that holds a spectator seat");
 
     const QString acting = QString::fromLatin1(keyword.acting);
     if (acting.isEmpty())

@@ -86,6 +86,12 @@ TEST_F(PolicyTest, ActingSeatFieldsMustNameTheSender)
         // SETPLAYERNAME without I is checked from seat 2's connection, whose seat is not 1.
         expectRefused(t, t == u"=SETPLAYERNAME;TEXT=x" ? 1 : (t.contains(u"SPECTATOR") ? 4 : 3));
     }
+    // A switch asks for the other kind of seat.
+    expectRefused(QStringLiteral("=GETPLAYERINDEXSWITCH;NAME=x;COLOR=0;WIDTH=9;HEIGHT=9"), 3);
+    expectRefused(QStringLiteral("=GETSPECTATORINDEXSWITCH;NAME=x;COLOR=0;WIDTH=9;HEIGHT=9"), 4);
+    // A peer may hide only its own seat area.
+    expectRefused(QStringLiteral("=SPECTATOR;I=0"), 3);
+    expectRefused(QStringLiteral("=SPECTATOR;I=1"), 4);
 }
 
 TEST_F(PolicyTest, AllowedActingFieldsPass)

@@ -355,6 +355,19 @@ class Table:
                 raise Fail("%s: the host's shared table changed:\n%s" % (label, diff(self.baseline["host"], now)))
             time.sleep(0.05)
 
+    def tables(self, label):
+        """The shared tables of Hal, Ann and Sam, Hal's first (a checkpoint without a baseline)."""
+        n = self.checkpoint_no
+        self.checkpoint_no += 1
+        out = [self.host_dump("host.%d.dump" % n)]
+        self.host_line("=H;T=ck%d" % n)
+        for who in ("ann", "sam"):
+            path = self.path("%s.%d.dump" % (who, n))
+            wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 10, "%s's dump at %s" % (who, label))
+            time.sleep(0.02)
+            out.append(shared_section(read(path)))
+        return out
+
     def probe(self, label):
         """A new client still gets a seat."""
         folder = self.path("X")
@@ -419,9 +432,13 @@ class Table:
             args.append("--spectator")
         bot = Bot(self, name, relay, self.spawn(args + list(extra)), log)
         if seated:
-            wait_for(lambda: relay.host_said("=COMBAT"), 10, "bot %s seated" % name)
-            # The batch ends with an empty message.
-            wait_for(lambda: relay.from_host and relay.from_host[-1] == b"", 5, "the end of the join batch")
+            # The batch ends with an empty message after COMBAT.
+            def batch_done():
+                frames = list(relay.from_host)
+                combat = next((i for i, f in enumerate(frames) if f.startswith(b"=COMBAT")), None)
+                return combat is not None and b"" in frames[combat + 1:]
+
+            wait_for(batch_done, 10, "bot %s seated" % name)
         return bot
 
     def finish(self):

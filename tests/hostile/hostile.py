@@ -165,6 +165,17 @@ def group_hostonly(t):
         bot.close()
         t.after_case(word + " notice")
 
+    # A switch to the kind of seat the bot already holds would bind a second seat to it.
+    for word, spectator in (("GETPLAYERINDEXSWITCH", False), ("GETSPECTATORINDEXSWITCH", True)):
+        bot = t.bot("Pia", spectator=spectator)
+        bot.send("=%s;NAME=Pia;COLOR=0;WIDTH=100;HEIGHT=100;PICW=10;PASSWORD=%s" % (word, PASSWORD))
+        kind = "spectator" if spectator else "player"
+        t.host_reason(bot.port, "Refused: %s from a connection that holds a %s seat" % (word, kind), label=word)
+        bot.close()
+        if not spectator:
+            t.host_line("=UNLOADPLAYER;I=2")
+        t.after_case(word + " to the same kind of seat")
+
     bot = t.bot()
     seat = spectator_seat(bot)
     bot.send("=SETSPECTATORCOLOR;I=%d;VALUE=3;VER=9.9.9" % seat)
@@ -500,6 +511,53 @@ def read_sav(path):
 
 
 # ---------------------------------------------------------------------------------------------
+# Random messages from a seated player: every machine stays up.
+
+FUZZ_KEYS = ["I", "P", "S", "C", "B", "SP", "F", "T", "X", "Y", "ID", "TEXT", "VALUE", "CONTENTS", "NB", "D", "TI",
+             "N", "DATA", "NAME", "SOURCE", "L", "TAP", "TOK", "eot", "LARGE", "COLOR", "WIDTH", "HEIGHT"]
+FUZZ_VALUES = ["2", "2", "2", "0", "1", "-1", "-2", "99", "32767", "32768", "2147483647", "-2147483648",
+               "99999999999", "LIBRARY", "HAND", "PLAY", "VOID", "GRAVEYARD", "SIDEBOARD", "TEMP STACK", "%25",
+               "%3B", "1,2,3", "", "x" * 300, "-0", "+5", " 7", "0x10", "1e3", "AVATAR", "101", "102,103,101"]
+
+
+def group_fuzz(t):
+    import random
+    t.start(ann_setup=ANN_SETUP)
+    rng = random.Random(int(os.environ.get("HOSTILE_SEED", "71")))
+    words = [w for w, host, _ in keyword_table() if not host and w not in ("SRVCOMMAND",)]
+    bot = t.bot("Pia", spectator=False)
+    drops = 0
+    for n in range(600):
+        word = rng.choice(words)
+        fields = ["%s=%s" % (rng.choice(FUZZ_KEYS), rng.choice(FUZZ_VALUES)) for _ in range(rng.randint(0, 6))]
+        if bot.relay.host_closed.is_set():
+            bot.close()
+            drops += 1
+            # The dropped bot's kept seat goes, so that the next one is a new player.
+            t.host_line("=UNLOADPLAYER;I=2")
+            time.sleep(0.05)
+            bot = t.bot("Pia", spectator=False)
+        bot.send(";".join(["=" + word] + fields))
+        if n % 50 == 49:
+            time.sleep(0.05)
+    bot.send("=H;T=fuzz-done")
+    time.sleep(0.5)
+    bot.close()
+    for who, proc in (("host", t.host), ("ann", t.ann), ("sam", t.sam)):
+        if proc.poll() is not None:
+            raise Fail("fuzz: %s ended (%s)" % (who, proc.returncode))
+    t.cases += 1
+    t.probe("fuzz")
+    time.sleep(0.3)
+    hal, ann, sam = t.tables("fuzz")
+    from harness import diff
+    for who, table in (("Ann", ann), ("Sam", sam)):
+        if table != hal:
+            raise Fail("fuzz: %s's shared table differs from the host's:\n%s" % (who, diff(hal, table)))
+    print("fuzz: %d bots dropped" % drops)
+
+
+# ---------------------------------------------------------------------------------------------
 # SQL and paths through card ids, card records and pictures.
 
 CANARY_ROW = "CANARY-ROW-5d1e"
@@ -636,6 +694,7 @@ GROUPS = {
     "admin_nopass": group_admin_nopass,
     "admin": group_admin,
     "sql": group_sql,
+    "fuzz": group_fuzz,
 }
 
 
