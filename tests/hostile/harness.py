@@ -252,6 +252,8 @@ class Table:
         self.baseline = {}
         self.bot_no = 0
         self.cases = 0
+        # The game password of new clients (a case may change it on the host).
+        self.password = PASSWORD
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
         self.host_log = os.path.join(work, "host.log")
@@ -376,7 +378,7 @@ class Table:
         with open(script, "w") as f:
             f.write("expect COMBAT I=0 5000\n")
         rc = subprocess.call([self.node, "join", "--data", folder, "--name", "Val", "--spectator", "--host",
-                              "127.0.0.1", "--port", str(self.port), "--password", PASSWORD, "--script", script,
+                              "127.0.0.1", "--port", str(self.port), "--password", self.password, "--script", script,
                               "--log", self.path("probe.log")],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
         if rc != 0:
@@ -427,7 +429,7 @@ class Table:
                 f.write("idle 60000\n")
         log = self.path("bot%d.log" % k)
         args = ["join", "--data", folder, "--name", name, "--host", "127.0.0.1", "--port", str(relay.port),
-                "--password", PASSWORD, "--script", script, "--log", log, "--wire-log", self.path("bot%d.wire" % k)]
+                "--password", self.password, "--script", script, "--log", log, "--wire-log", self.path("bot%d.wire" % k)]
         if spectator:
             args.append("--spectator")
         bot = Bot(self, name, relay, self.spawn(args + list(extra)), log)

@@ -491,6 +491,20 @@ def group_admin(t):
     admin.close()
     t.after_case("LOAD of a counter with CR LF")
 
+    # A new game password: the reply carries it to the administrator alone, no log holds it, and
+    # new clients need it.
+    admin = t.bot("Ada")
+    admin.send(srv("ADMIN", md5("Adm-93")))
+    wait_for(lambda: replied(admin, 9084, "Admin Password Accepted"), 3, "ADMIN accepted")
+    admin.send(srv("SETPASSWORD", "Nu-Pass-4"))
+    wait_for(lambda: admin.relay.host_said("=H;T=Password Set:Nu-Pass-4"), 3, "the SETPASSWORD reply")
+    for who in ("ann", "sam"):
+        if "Nu-Pass-4" in read(t.path(who + ".wire")) or "Password Set" in read(t.path(who + ".wire")):
+            raise Fail("SETPASSWORD: %s saw the reply" % who)
+    admin.close()
+    t.password = "Nu-Pass-4"
+    t.after_case("SETPASSWORD")
+
 
 def new_files(root, marker):
     out = []
