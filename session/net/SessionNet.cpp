@@ -6,6 +6,7 @@
 #include "session/dispatch/Dispatcher.h"
 #include "session/dispatch/SenderRules.h"
 #include "session/dispatch/SessionParseContext.h"
+#include "session/exchange/CardExchange.h"
 #include "session/exchange/ImageExchange.h"
 #include "session/net/OwnSeat.h"
 
@@ -143,6 +144,11 @@ void SessionNet::sendAvatarsTo(int connection)
     exchange::ImageExchange* images = links_.imageExchange;
     if (feature(6) && images && images->avatars)
         images->avatars->SendAllAvatars(connection);
+}
+
+void SessionNet::bindExchange(exchange::CardExchange& cards)
+{
+    cards.pump = [this](int connection, int ms) { return waitForExchange(connection, ms); };
 }
 
 bool SessionNet::isExchangeAnswer(const QString& message)

@@ -30,6 +30,9 @@ class Dispatcher;
 namespace tavik::session::apply {
 class TableCore;
 }
+namespace tavik::session::exchange {
+class CardExchange;
+}
 
 namespace tavik::session::net {
 
@@ -107,6 +110,8 @@ public:
     // arrived (D, GOTCARDNUMBER, GOTCARDNUMBERS); other messages keep their place for the
     // dispatch that runs now. False when that connection is closed.
     bool waitForExchange(int connection, int ms);
+    // Lets the card exchange's waits read the sockets through waitForExchange.
+    void bindExchange(exchange::CardExchange& cards);
     // Whether a message is such an answer.
     static bool isExchangeAnswer(const QString& message);
 

@@ -140,7 +140,7 @@ NodeExchange::NodeExchange(Machine& m, const Options& o)
     exchange->cards.setDatabase(
         [name = connectionName_] { return QSqlDatabase::database(name, false); }, &templates_);
     exchange->cards.waitLimitMs = o.number("exchange-wait-ms", 10000);
-    exchange->cards.pump = [this](int connection, int ms) { return m_.net.waitForExchange(connection, ms); };
+    m_.net.bindExchange(exchange->cards);
     exchange->bindCore(m_.stack.core);
     exchange->bindDownloader(*downloader_);
     // The hand-back of an entry is logged, so a run shows an empty answer moving on.
