@@ -8,6 +8,10 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tavik::session::net {
 
@@ -284,6 +288,84 @@ void HostServer::onReadyRead(int connection)
     Peer* now = peer(connection);
     if (!stopped && cut.overflow && now && now->socket == socket && !now->closing)
         disconnectClient(connection, QStringLiteral("Frame too large"));
+    else if (!stopped)
+        drainHeld(connection, socket);
+}
+
+void HostServer::drainHeld(int connection, const QTcpSocket* socket)
+{
+    for (;;) {
+        Peer* now = peer(connection);
+        if (!now || now->socket != socket || now->closing || now->held.empty())
+            return;
+        const QString m = std::move(now->held.front());
+        now->held.pop_front();
+        if (hooks.wire)
+            hooks.wire(connection, false, mask_.apply(m));
+        if (hooks.dispatch && hooks.dispatch(connection, m)) {
+            if (Peer* after = peer(connection); after && after->socket == socket)
+                after->held.clear();
+            return;
+        }
+    }
+}
+
+bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept)
+{
+    Peer* p = peer(connection);
+    if (!p || !p->isOpen())
+        return false;
+    SuspendGuard hold(suspend_);
+    const QPointer<QTcpSocket> socket = p->socket;
+    const auto taken = [&accept](const QString& m) { return !accept || accept(m); };
+    const auto same = [&]() -> Peer* {
+        Peer* now = peer(connection);
+        return now && now->socket == socket && socket && !now->closing ? now : nullptr;
+    };
+    if (std::find_if(p->held.begin(), p->held.end(), taken) == p->held.end()) {
+        // Outside this connection's handler its own handler may run here and dispatch what arrives.
+        ++waiting_;
+        socket->flush();
+        if (socket->bytesAvailable() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+            socket->waitForReadyRead(std::max(ms, 0));
+        --waiting_;
+        p = same();
+        if (!p || socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+        const QByteArray data = socket->readAll();
+        p->receivedCount += data.size();
+        const proto::Framer::Result cut = p->framer.feed(data);
+        for (const QByteArray& m : cut.messages)
+            p->held.push_back(proto::decodeFrame(m));
+        if (cut.overflow) {
+            disconnectClient(connection, QStringLiteral("Frame too large"));
+            return false;
+        }
+    }
+    for (;;) {
+        p = same();
+        if (!p)
+            return false;
+        const auto it = std::find_if(p->held.begin(), p->held.end(), taken);
+        if (it == p->held.end())
+            break;
+        const QString m = std::move(*it);
+        p->held.erase(it);
+        if (hooks.wire)
+            hooks.wire(connection, false, mask_.apply(m));
+        if (hooks.dispatch && hooks.dispatch(connection, m)) {
+            if (Peer* after = same())
+                after->held.clear();
+            return false;
+        }
+    }
+    // What the wait held back goes on once the handler that runs now has returned.
+    if (p && !p->held.empty())
+        QTimer::singleShot(0, this, [this, connection, socket] {
+            if (socket)
+                drainHeld(connection, socket);
+        });
+    return same() != nullptr;
 }
 
 void HostServer::disconnectClient(int connection, const QString& reason)
@@ -309,6 +391,9 @@ void HostServer::onSocketError(int connection)
     if (!p || !p->socket || p->closing)
         return;
     const auto error = p->socket->error();
+    // A bounded wait that ran out is no fault of the connection.
+    if (waiting_ > 0 && error == QAbstractSocket::SocketTimeoutError)
+        return;
     if (error != QAbstractSocket::RemoteHostClosedError)
         log(QStringLiteral("tcpServer_Error I=") + QString::number(connection) + QStringLiteral(",Number=")
             + QString::number(static_cast<int>(error)) + QStringLiteral(",Description=") + p->socket->errorString());

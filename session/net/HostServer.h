@@ -72,6 +72,13 @@ public:
     // Logs "Connect failed: ..." with the reason and runs the close handling.
     void disconnectClient(int connection, const QString& reason);
 
+    // A bounded wait that reads one connection's own socket (its handler may be the one that
+    // runs now, which gets no further readyRead): waits at most ms milliseconds for data without
+    // running the event loop, then dispatches, in order, the received messages that accept
+    // takes; the others are dispatched after the messages received before them. False when the
+    // connection is closed or a dispatched message ended its block.
+    bool waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept);
+
     int highestConnectionIndex() const { return socketCount_; }
     bool isConnected(int connection) const;
     bool isAuthenticated(int connection) const;
@@ -90,6 +97,8 @@ private:
     void onReadyRead(int connection);
     void onSocketClosed(int connection);
     void onSocketError(int connection);
+    // Dispatches the messages a wait held back, while the connection keeps its socket.
+    void drainHeld(int connection, const QTcpSocket* socket);
     void closeHandling(int connection);
     int chooseIndex();
     const Peer* peer(int connection) const;
@@ -105,6 +114,7 @@ private:
     int socketCount_ = 0;
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
+    int waiting_ = 0; // bounded waits running now
 };
 
 } // namespace tavik::session::net

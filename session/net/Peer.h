@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <deque>
+
 namespace tavik::session::net {
 
 // One peer connection of the host: its socket and handshake state, its framer and its
@@ -21,6 +23,9 @@ struct Peer {
     QString address;            // dotted IPv4
     quint16 port = 0;
     bool closing = false;       // the close handling runs or ran for this connection
+    // Messages read by a bounded wait and not taken by it, dispatched after the messages
+    // received before them.
+    std::deque<QString> held;
 
     bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState && !closing; }
 };

@@ -16,9 +16,6 @@
 #include "foundation/log/SecretMask.h"
 #include "foundation/crypto/Security.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 namespace tavik::session::net {
 
@@ -164,15 +161,7 @@ bool SessionNet::waitForExchange(int connection, int ms)
 {
     if (connection == 0)
         return client_.waitAndRead(ms, &SessionNet::isExchangeAnswer);
-    // A peer connection of the host: its events run through the event loop.
-    QDeadlineTimer until(ms);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!host_.isConnected(connection))
-            return false;
-        QThread::msleep(1);
-    } while (!until.hasExpired());
-    return host_.isConnected(connection);
+    return host_.waitAndRead(connection, ms, &SessionNet::isExchangeAnswer);
 }
 
 void SessionNet::closeHandling(int connection)

@@ -1,10 +1,12 @@
 // The bounded wait of the client's link: it reads its own socket inside a dispatch, takes only the
 // answers it waits for and keeps the order of everything else.
 #include "session/net/ClientLink.h"
+#include "session/net/HostServer.h"
 #include "session/net/SessionNet.h"
 #include "session/tests/NetTestLoop.h"
 
 #include "foundation/log/SecretMask.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,84 @@ TEST_F(ClientWait, AMessageThatEndsTheBlockInsideTheWaitEndsItAndDropsTheRest)
     settle(100);
     EXPECT_FALSE(waited);
     EXPECT_FALSE(received.contains(QStringLiteral("=REST")));
+}
+
+// The host's side: a wait inside the handler of the connection it asked.
+class HostWait : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tests::ensureCoreApp(); }
+    void SetUp() override
+    {
+        host.hooks.dispatch = [this](int, const QString& m) {
+            received.append(m);
+            return onMessage ? onMessage(m) : false;
+        };
+        host.hooks.log = [this](const QString& l) { logged.append(l); };
+        host.hooks.closed = [this](int) { ++closed; };
+        ASSERT_TRUE(host.listen(QStringLiteral("127.0.0.1"), 0));
+        peer.connectToHost(QStringLiteral("127.0.0.1"), host.port());
+        ASSERT_TRUE(peer.waitForConnected(3000));
+        ASSERT_TRUE(waitUntil([&] { return host.isConnected(1); }));
+        host.setAuthenticated(1);
+    }
+
+    platform::Clock clock;
+    foundation::SecretMask mask;
+    net::TimerSuspend suspend;
+    net::HostServer host{clock, mask, &suspend};
+    QTcpSocket peer;
+    QStringList received;
+    QStringList logged;
+    std::function<bool(const QString&)> onMessage;
+    int closed = 0;
+};
+
+TEST_F(HostWait, ReadsTheAskedConnectionInsideItsHandlerAndKeepsTheOrder)
+{
+    bool answered = false;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            peer.write(bytes("=AFTER2\0=D;ID=1\0"));
+            peer.flush();
+            QElapsedTimer t;
+            t.start();
+            while (!received.contains(QStringLiteral("=D;ID=1")) && t.elapsed() < 3000)
+                if (!host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer))
+                    break;
+            answered = received.contains(QStringLiteral("=D;ID=1"));
+        }
+        return false;
+    };
+    peer.write(bytes("=L\0=AFTER1\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 4; }));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(received, (QStringList{QStringLiteral("=L"), QStringLiteral("=D;ID=1"), QStringLiteral("=AFTER1"),
+                                     QStringLiteral("=AFTER2")}));
+}
+
+TEST_F(HostWait, AWaitThatRunsOutKeepsTheConnection)
+{
+    bool answered = true;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 200)
+                if (!host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer))
+                    break;
+            answered = received.contains(QStringLiteral("=D;ID=1"));
+        }
+        return false;
+    };
+    peer.write(bytes("=L\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    settle(400);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(host.isConnected(1));
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
 }
 
 TEST(ExchangeAnswer, OnlyTheExchangeAnswersAreTakenInsideAWait)
