@@ -72,6 +72,7 @@ await 5000 ·9084:
 type /save:e2e
 wait-file go.saved 30000
 dump ann.saved.dump
+wait-file go.change 30000
 send =M;SP=1;F=PLAY;T=GRAVEYARD;P=1;S=2
 send =SETLIFE;I=1;VALUE=5
 send =SETACTIVEPLAYER;I=1
@@ -118,6 +119,8 @@ grep -qE '^< 0 =H;T=·9084:[0-9]+$' ann.wire || fail "Ann was not answered with 
 grep -q '9084' sam.wire && fail "Sam got Ann's answer"
 logged 'Admin Saving e2e' 'Saving e2e' 'Saved e2e'
 phase saved ann sam
+# Ann changes the table only once everyone has dumped the saved one.
+touch go.change
 grep -qF 'counter="a\r\nb"' host.saved.dump || fail "no counter with a line break"
 
 # The file: UTF-16LE with a BOM, the ownership digest, the comment, the content digest.
