@@ -217,13 +217,11 @@ void UpdatePlayAreaSize(TableCore& core, SeatSpace& space)
 
 ApplyResult applyLoadPlayer(ApplyCall& call)
 {
-    // A saved game's seat (origin -5) has no live connection here and goes on to the clients,
-    // so that every table holds the seats the host loaded.
+    // A saved game's seat (origin -5) keeps connection 0 like any seat loaded from a message, and
+    // goes on to the clients, so that every table holds the seats the host loaded.
     const bool fromSavedGame = call.origin == proto::kLocalPassOn;
     withSpace(call, [&](SeatSpace& space) {
-        SeatLoad load = loadFrom(call.f);
-        if (fromSavedGame)
-            load.connection = proto::kLocalPassOn;
+        const SeatLoad load = loadFrom(call.f);
         if (!LoadPlayer(call.core, space, load))
             return;
         const QString ver = call.f.value(QStringLiteral("VER"));

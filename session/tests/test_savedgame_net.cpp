@@ -128,7 +128,7 @@ TEST_F(SavedGameNet, ASeatLoadedForAnAbsentPlayerReachesTheClients)
     EXPECT_EQ(shared(host), atSave);
     ASSERT_NE(host.table().Player(1), nullptr);
     // The loaded seat has no connection on the host.
-    EXPECT_EQ(host.table().Player(1)->tcpClient, proto::kLocalPassOn);
+    EXPECT_EQ(host.table().Player(1)->tcpClient, 0);
 }
 
 TEST_F(SavedGameNet, OnlyTheHostsReplayMarksTheActiveSeat)
