@@ -1,6 +1,7 @@
 #include "foundation/cardsets/CardSetParser.h"
 
 #include "foundation/TextId.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -17,48 +18,6 @@ const QChar kEmDash(0x2014);
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPrefixMagic = QStringLiteral("Magic: The Gathering - ");
 const QString kPrefixPatch = QStringLiteral("Tavik Offical Patch - ");
-
-// Takes the next word off the front of the line: the line is trimmed of spaces first; a word in
-// double quotes or apostrophes runs to the same quote (two in a row stand for one), any other to
-// the first space.
-QString NextToken(QString& line)
-{
-    while (line.startsWith(u' '))
-        line.remove(0, 1);
-    while (line.endsWith(u' '))
-        line.chop(1);
-    if (line.isEmpty())
-        return {};
-    const QChar first = line.at(0);
-    if (first == u'"' || first == u'\'') {
-        QString word;
-        qsizetype i = 1;
-        while (i < line.size()) {
-            if (line.at(i) == first) {
-                if (i + 1 < line.size() && line.at(i + 1) == first) {
-                    word += first;
-                    i += 2;
-                    continue;
-                }
-                line = line.mid(i + 1);
-                return word;
-            }
-            word += line.at(i);
-            ++i;
-        }
-        line.clear();
-        return word;
-    }
-    const qsizetype space = line.indexOf(u' ');
-    if (space < 0) {
-        QString word = line;
-        line.clear();
-        return word;
-    }
-    QString word = line.left(space);
-    line = line.mid(space + 1);
-    return word;
-}
 
 int MonthNumber(const QString& word)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/log/SecretMask.h"
 #include "foundation/startup/SettingValue.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,42 +102,6 @@ bool isWholeNumber(const QString& text, int& value)
 }
 
 } // namespace
-
-QString NextToken(QString& line)
-{
-    line = trimSpaces(line);
-    if (line.isEmpty())
-        return {};
-    const QChar quote = line[0];
-    if (quote == kQuote || quote == kApostrophe) {
-        QString word;
-        qsizetype i = 1;
-        while (i < line.size()) {
-            if (line[i] == quote) {
-                if (i + 1 < line.size() && line[i + 1] == quote) {
-                    word += quote;
-                    i += 2;
-                    continue;
-                }
-                line = line.mid(i + 1);
-                return word;
-            }
-            word += line[i];
-            ++i;
-        }
-        line.clear();
-        return word;
-    }
-    const qsizetype space = line.indexOf(kSpace);
-    if (space < 0) {
-        QString word = line;
-        line.clear();
-        return word;
-    }
-    QString word = line.left(space);
-    line = line.mid(space + 1);
-    return word;
-}
 
 QString JoinArguments(const QStringList& arguments)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/startup/AppSettings.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +13,8 @@ class SecretMask;
 
 namespace Startup {
 
-// Takes the next word from the front of the line and removes it from the line. The line is
-// first trimmed of spaces. A word that begins with a double quote or an apostrophe runs to the
-// next such quote (two in a row stand for one quote character); otherwise it runs to the first
-// space. The rest of the line begins after the closing quote or the space and is not trimmed.
-QString NextToken(QString& line);
+// NextToken: the word splitter of command lines (quotes as in the card-set files).
+using foundation::NextToken;
 
 // The raw command line of the program's arguments: joined by single spaces; an argument that
 // is empty, holds a space, TAB or double quote, or begins with an apostrophe goes in double

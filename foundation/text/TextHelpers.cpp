@@ -6,6 +6,48 @@
 
 namespace tavik::foundation {
 
+QString NextToken(QString& line)
+{
+    qsizetype b = 0;
+    qsizetype e = line.size();
+    while (b < e && line[b] == u' ')
+        ++b;
+    while (e > b && line[e - 1] == u' ')
+        --e;
+    line = line.mid(b, e - b);
+    if (line.isEmpty())
+        return {};
+    const QChar quote = line[0];
+    if (quote == u'"' || quote == u'\'') {
+        QString word;
+        qsizetype i = 1;
+        while (i < line.size()) {
+            if (line[i] == quote) {
+                if (i + 1 < line.size() && line[i + 1] == quote) {
+                    word += quote;
+                    i += 2;
+                    continue;
+                }
+                line = line.mid(i + 1);
+                return word;
+            }
+            word += line[i];
+            ++i;
+        }
+        line.clear();
+        return word;
+    }
+    const qsizetype space = line.indexOf(u' ');
+    if (space < 0) {
+        QString word = line;
+        line.clear();
+        return word;
+    }
+    QString word = line.left(space);
+    line = line.mid(space + 1);
+    return word;
+}
+
 QString DropLastChar(const QString& text)
 {
     if (text.isEmpty())

@@ -4,6 +4,12 @@
 
 namespace tavik::foundation {
 
+// Takes the next word from the front of the line and removes it from the line. The line is
+// first trimmed of spaces. A word that begins with a double quote or an apostrophe runs to the
+// next such quote (two in a row stand for one quote character); otherwise it runs to the first
+// space. The rest of the line begins after the closing quote or the space and is not trimmed.
+QString NextToken(QString& line);
+
 // The text without its last character; the empty text stays empty.
 QString DropLastChar(const QString& text);
 
