@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +96,30 @@ TEST_F(WidgetPromptsTest, ChooserKeepsTheSelectionOnEscape)
     EXPECT_EQ(prompts.chooseItem(QStringLiteral("Choose Language:"), names, 1, QStringLiteral("Languages:")), 1);
     whenModal([](QWidget* dialog) { buttonWithText(dialog, QStringLiteral("Ok"))->click(); });
     EXPECT_EQ(prompts.chooseItem(QStringLiteral("Choose Language:"), names, 0, QStringLiteral("Languages:")), 0);
+}
+
+TEST_F(WidgetPromptsTest, InputShowsThePromptAsPlainText)
+{
+    WidgetPrompts prompts;
+    const QString prompt = QStringLiteral("<b>Name</b> & <i>more</i>");
+    whenModal([&prompt](QWidget* dialog) {
+        bool shown = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text() != prompt)
+                continue;
+            shown = true;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        EXPECT_TRUE(shown);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QStringLiteral("Player1"));
+        edit->setText(QStringLiteral("Ann"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompts.input(prompt, QStringLiteral("Name"), QStringLiteral("Player1")), QStringLiteral("Ann"));
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(prompts.input(prompt, QStringLiteral("Name"), QStringLiteral("Player1")), QString());
 }
 
 TEST(WidgetPromptsFilter, FileDialogFilters)
