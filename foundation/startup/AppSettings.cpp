@@ -2,6 +2,8 @@
 
 #include "foundation/RegKeys.h"
 #include "foundation/crypto/Md5.h"
+#include "foundation/log/SecretMask.h"
+#include "foundation/startup/CommandLine.h"
 #include "foundation/startup/SettingValue.h"
 
 namespace tavik::foundation {
@@ -47,7 +49,10 @@ QJsonObject AppSettings::toJson() const
     o.insert(QStringLiteral("ScreenHeightPx"), ScreenHeightPx);
     o.insert(QStringLiteral("MaxPlayerIndex"), MaxPlayerIndex);
     o.insert(QStringLiteral("MaxSpectatorIndex"), MaxSpectatorIndex);
-    o.insert(QStringLiteral("KeptCommandLine"), KeptCommandLine);
+    // The kept line may carry the passwords of "-SERVE", "-ADMIN" and "-CONNECT": masked as in the log.
+    SecretMask mask;
+    Startup::AddCommandLineMaskRules(mask);
+    o.insert(QStringLiteral("KeptCommandLine"), mask.apply(KeptCommandLine));
     o.insert(QStringLiteral("DeckEditorOnly"), DeckEditorOnly);
     o.insert(QStringLiteral("ExtraInstances"), ExtraInstances);
     o.insert(QStringLiteral("StartPort"), StartPort);

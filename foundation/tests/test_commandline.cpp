@@ -349,11 +349,14 @@ TEST(AppSettingsJson, PasswordsOnlyAsDigests)
     AppSettings s;
     s.Password = QStringLiteral("tpw");
     s.ServerPass = QStringLiteral("apw");
+    s.KeptCommandLine = QStringLiteral("-serve spw -ADMIN 'a pw' -CONNECT host:1001:cpw -ADD x.txt");
     const QJsonObject o = s.toJson();
     EXPECT_EQ(o.value(QStringLiteral("Password")).toString(), QStringLiteral("ff9dc7b49f1580d2da7e19f703521881"));
     EXPECT_NE(o.value(QStringLiteral("ServerPass")).toString(), QStringLiteral("apw"));
     EXPECT_EQ(o.value(QStringLiteral("ServerPass")).toString().size(), 32);
     EXPECT_TRUE(o.contains(QStringLiteral("KeptCommandLine")));
+    EXPECT_EQ(o.value(QStringLiteral("KeptCommandLine")).toString(),
+              QStringLiteral("-serve *** -ADMIN *** -CONNECT host:1001:*** -ADD x.txt"));
     EXPECT_TRUE(o.contains(QStringLiteral("ResoutionWidth")));
     EXPECT_TRUE(o.contains(QStringLiteral("ServerInfomationInterval")));
 }
