@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -29,7 +28,6 @@
 #include <QTreeView>
 
 #include <cmath>
-#include <limits>
 
 namespace tavik::lookfeel {
 
