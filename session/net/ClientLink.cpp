@@ -184,7 +184,8 @@ bool ClientLink::waitAndRead(int ms, const std::function<bool(const QString& mes
         if (socket_->bytesAvailable() == 0 && socket_->state() == QAbstractSocket::ConnectedState)
             socket_->waitForReadyRead(std::max(ms, 0));
         --waiting_;
-        if (!readSocket()) {
+        if (!readSocket() || heldSize(pending_) > heldCap) {
+            overflow_ = true;
             handleOverflow();
             return false;
         }

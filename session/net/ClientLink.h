@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/net/HeldMessages.h"
 #include "session/net/TimerSuspend.h"
 #include "session/proto/Framer.h"
 
@@ -42,6 +43,9 @@ public:
 
     Hooks hooks;
     bool debug = false;
+    // Characters a bounded wait may hold back before the link leaves its host, as after an
+    // overflow.
+    qsizetype heldCap = kHeldCapOnClient;
 
     void connectTo(const QString& host, quint16 port);
     // Socket state as the table counts it: 0 closed, 3 to 6 lookup and connecting, 7 connected.
@@ -55,7 +59,8 @@ public:
     // readyRead): waits at most ms milliseconds for data without running the event loop, then
     // dispatches, in order, the received messages that accept takes (all when unset); the others
     // stay queued for the dispatch that runs now. False when the link is closed (at once when
-    // it closes meanwhile) or a dispatched message ended the block.
+    // it closes meanwhile, or when what it holds passes heldCap) or a dispatched message ended
+    // the block.
     bool waitAndRead(int ms, const std::function<bool(const QString& message)>& accept = {});
     // Messages received and not dispatched yet.
     qsizetype pendingCount() const { return qsizetype(pending_.size()); }

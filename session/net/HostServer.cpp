@@ -341,6 +341,10 @@ bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(co
             disconnectClient(connection, QStringLiteral("Frame too large"));
             return false;
         }
+        if (heldSize(p->held) > heldCap) {
+            disconnectClient(connection, QStringLiteral("Too much data held"));
+            return false;
+        }
     }
     for (;;) {
         p = same();

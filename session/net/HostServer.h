@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/net/HeldMessages.h"
 #include "session/net/Peer.h"
 #include "session/net/TimerSuspend.h"
 
@@ -50,6 +51,8 @@ public:
 
     Hooks hooks;
     bool debug = false;
+    // Characters a bounded wait may hold back for one connection before it is closed.
+    qsizetype heldCap = kHeldCapOnHost;
     // True while received data holding GETPLAYERINDEX is dispatched.
     bool joinInProgress() const { return joinInProgress_; }
 
@@ -76,7 +79,8 @@ public:
     // runs now, which gets no further readyRead): waits at most ms milliseconds for data without
     // running the event loop, then dispatches, in order, the received messages that accept
     // takes; the others are dispatched after the messages received before them. False when the
-    // connection is closed or a dispatched message ended its block.
+    // connection is closed (also when what it holds back passes heldCap) or a dispatched message
+    // ended its block.
     bool waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept);
 
     int highestConnectionIndex() const { return socketCount_; }

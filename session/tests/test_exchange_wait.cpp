@@ -156,6 +156,28 @@ TEST_F(ClientWait, AMessageThatEndsTheBlockInsideTheWaitEndsItAndDropsTheRest)
     EXPECT_FALSE(received.contains(QStringLiteral("=REST")));
 }
 
+TEST_F(ClientWait, AWaitThatHoldsBackMoreThanItsCapLeavesTheHost)
+{
+    link.heldCap = 64;
+    bool waited = true;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            // Never the answer: only messages the wait holds back, more of them than it may hold.
+            const QByteArray flood = QByteArray(20, 'x') + QByteArray(1, '\0');
+            peer->write(flood.repeated(10));
+            peer->flush();
+            waited = waitForD(3000);
+        }
+        return false;
+    };
+    link.hooks.overflow = [this] { ++hostClosed; };
+    peer->write(bytes("=L\0"));
+    ASSERT_TRUE(waitUntil([&] { return hostClosed == 1; }));
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(link.connected());
+    EXPECT_EQ(received, QStringList{QStringLiteral("=L")});
+}
+
 // The host's side: a wait inside the handler of the connection it asked.
 class HostWait : public ::testing::Test {
 protected:
@@ -232,6 +254,33 @@ TEST_F(HostWait, AWaitThatRunsOutKeepsTheConnection)
     EXPECT_TRUE(host.isConnected(1));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+}
+
+TEST_F(HostWait, AWaitThatHoldsBackMoreThanItsCapClosesTheConnection)
+{
+    host.heldCap = 64;
+    bool waited = true;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            const QByteArray flood = QByteArray(20, 'x') + QByteArray(1, '\0');
+            peer.write(flood.repeated(10));
+            peer.flush();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 3000)
+                if (!(waited = host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer)))
+                    break;
+        }
+        return false;
+    };
+    peer.write(bytes("=L\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(host.isConnected(1));
+    EXPECT_EQ(received, QStringList{QStringLiteral("=L")});
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("Too much data held"))) << logged.first().toStdString();
 }
 
 TEST(ExchangeAnswer, OnlyTheExchangeAnswersAreTakenInsideAWait)
