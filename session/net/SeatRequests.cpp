@@ -109,6 +109,35 @@ QString SessionNet::checkSeatRequest(const proto::MessageFields& f, int connecti
     return QString();
 }
 
+qint64 SessionNet::freeSeat(bool spectator) const
+{
+    const model::TableState& t = core_->table;
+    const qint16 highest = spectator ? t.MaxSpectatorIndex() : t.MaxPlayerIndex();
+    for (qint16 i = 0; i <= highest; ++i) {
+        if (spectator ? t.Spectator(i) == nullptr : t.Player(i) == nullptr)
+            return i;
+    }
+    return -1;
+}
+
+apply::SeatLoad SessionNet::requestedSeat(const proto::MessageFields& f, qint64 seat, int connection, bool local) const
+{
+    apply::SeatLoad load;
+    load.seat = seat;
+    load.name = f.value(QStringLiteral("NAME"));
+    load.color = number(f, "COLOR");
+    load.connection = static_cast<qint16>(connection);
+    if (!local) {
+        const QString address = host_.peerAddress(connection);
+        load.ipAddress = address == hostSettings.localIp ? QString() : address;
+    }
+    load.width = number(f, "WIDTH");
+    load.height = number(f, "HEIGHT");
+    load.picw = number(f, "PICW");
+    load.male = f.MALE;
+    return load;
+}
+
 apply::ApplyResult SessionNet::refuse(int connection, bool spectator, const QString& reason)
 {
     host_.serverSend(connection,
@@ -135,27 +164,12 @@ apply::ApplyResult SessionNet::seatRequest(apply::ApplyCall& call, bool spectato
         return refuse(c, spectator, reason);
 
     const QString ver = requestVersion(f);
-    qint64 k = -1;
-    const qint16 highest = spectator ? t.MaxSpectatorIndex() : t.MaxPlayerIndex();
-    for (qint16 i = 0; i <= highest && k < 0; ++i) {
-        if (spectator ? t.Spectator(i) == nullptr : t.Player(i) == nullptr)
-            k = i;
-    }
+    const qint64 k = freeSeat(spectator);
     if (k < 0)
         return refuse(c, spectator, spectator ? QStringLiteral("Too many spectators") : QStringLiteral("Too many players"));
 
-    apply::SeatLoad load;
-    load.seat = k;
-    load.name = f.value(QStringLiteral("NAME"));
+    apply::SeatLoad load = requestedSeat(f, k, c, false);
     load.id = f.value(QStringLiteral("ID"));
-    load.color = number(f, "COLOR");
-    load.connection = static_cast<qint16>(c);
-    const QString address = host_.peerAddress(c);
-    load.ipAddress = address == hostSettings.localIp ? QString() : address;
-    load.width = number(f, "WIDTH");
-    load.height = number(f, "HEIGHT");
-    load.picw = number(f, "PICW");
-    load.male = f.MALE;
     // The request's version counts for the table only now that the request is accepted.
     if (features_)
         features_->ApplyLowestVersion(ver, false, c);

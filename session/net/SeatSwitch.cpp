@@ -50,12 +50,7 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
     const int origin = *call.origin;
     model::TableState& t = core_->table;
 
-    qint64 k = -1;
-    const qint16 highest = spectator ? t.MaxSpectatorIndex() : t.MaxPlayerIndex();
-    for (qint16 i = 0; i <= highest && k < 0; ++i) {
-        if (spectator ? t.Spectator(i) == nullptr : t.Player(i) == nullptr)
-            k = i;
-    }
+    const qint64 k = freeSeat(spectator);
     if (k < 0) {
         if (!local)
             host_.serverSend(origin,
@@ -65,19 +60,7 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
         return ended();
     }
 
-    apply::SeatLoad load;
-    load.seat = k;
-    load.name = f.value(QStringLiteral("NAME"));
-    load.color = number(f, "COLOR");
-    load.connection = static_cast<qint16>(origin);
-    if (!local) {
-        const QString address = host_.peerAddress(origin);
-        load.ipAddress = address == hostSettings.localIp ? QString() : address;
-    }
-    load.width = number(f, "WIDTH");
-    load.height = number(f, "HEIGHT");
-    load.picw = number(f, "PICW");
-    load.male = f.MALE;
+    const apply::SeatLoad load = requestedSeat(f, k, origin, local);
     const QString ver = requestVersion(f);
     const QString male = feature(1) ? QStringLiteral(";MALE=") + (load.male ? QStringLiteral("1") : QStringLiteral("0"))
                                     : QString();

@@ -156,6 +156,11 @@ private:
     void sendAvatarsTo(int connection);
     // Sends every other authenticated peer a message.
     void sendToOthers(const QString& message, int excluded);
+    // The lowest free player (or spectator) seat; -1 when every one is taken.
+    qint64 freeSeat(bool spectator) const;
+    // The seat a peer's seat or switch request asks for (its NAME, COLOR, sizes and MALE), loaded
+    // for the connection it came from; a local request has no address.
+    apply::SeatLoad requestedSeat(const proto::MessageFields& f, qint64 seat, int connection, bool local) const;
 
     const foundation::Security& security_;
     const foundation::SecretMask& mask_;
