@@ -148,16 +148,8 @@ void SessionControl::stopHosting()
     model::TableState& t = core_.table;
     const quint16 port = listeningPort();
     for (const qint16 i : occupiedSeats(t, false)) {
-        model::PlayerSeat* p = t.Player(i);
-        if (!p || i == t.LocalSeat)
-            continue;
-        if (p->tcpClient > 0) {
-            const int c = p->tcpClient;
-            p->tcpClient = model::kConnectionLost;
-            net_.host().disconnectClient(c, QStringLiteral("Server stopped"));
-        }
-        if (core_.execute)
-            core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(i), std::nullopt);
+        if (t.Player(i) && i != t.LocalSeat)
+            dropPlayer(i, QStringLiteral("Server stopped"));
     }
     for (const qint16 i : occupiedSeats(t, true)) {
         if (t.Spectator(i) && i != t.LocalSpectatorSeat && core_.execute)
@@ -301,10 +293,16 @@ void SessionControl::kick(qint16 seat)
     model::PlayerSeat* p = t.Player(seat);
     if (!hosting() || !p || seat == t.LocalSeat)
         return;
-    if (p->tcpClient > 0) {
+    dropPlayer(seat, QStringLiteral("Kicked"));
+}
+
+void SessionControl::dropPlayer(qint16 seat, const QString& reason)
+{
+    model::PlayerSeat* p = core_.table.Player(seat);
+    if (p && p->tcpClient > 0) {
         const int c = p->tcpClient;
         p->tcpClient = model::kConnectionLost;
-        net_.host().disconnectClient(c, QStringLiteral("Kicked"));
+        net_.host().disconnectClient(c, reason);
     }
     if (core_.execute)
         core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat), std::nullopt);

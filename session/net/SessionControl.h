@@ -124,6 +124,9 @@ public:
 
 private:
     bool listenOn(quint16 port);
+    // Closes the connection of a loaded player seat's peer with the reason (the seat keeps no
+    // connection) and unloads the seat.
+    void dropPlayer(qint16 seat, const QString& reason);
     void logText(int id, const QStringList& args, bool sound);
     QString ownSeatRequest(const QString& word) const;
     // Asks for a seat of the other kind (to the host, or here while not a client), then hands the
