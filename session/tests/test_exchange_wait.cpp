@@ -27,6 +27,13 @@ QByteArray bytes(const char (&s)[N])
     return QByteArray(s, static_cast<qsizetype>(N - 1));
 }
 
+// Never an answer: only messages a wait holds back, more of them than a cap of 64 lets it hold.
+void sendFlood(QTcpSocket& peer)
+{
+    peer.write((QByteArray(20, 'x') + QByteArray(1, '\0')).repeated(10));
+    peer.flush();
+}
+
 class ClientWait : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { tests::ensureCoreApp(); }
@@ -162,10 +169,7 @@ TEST_F(ClientWait, AWaitThatHoldsBackMoreThanItsCapLeavesTheHost)
     bool waited = true;
     onMessage = [&](const QString& m) {
         if (m == u"=L") {
-            // Never the answer: only messages the wait holds back, more of them than it may hold.
-            const QByteArray flood = QByteArray(20, 'x') + QByteArray(1, '\0');
-            peer->write(flood.repeated(10));
-            peer->flush();
+            sendFlood(*peer);
             waited = waitForD(3000);
         }
         return false;
@@ -262,9 +266,7 @@ TEST_F(HostWait, AWaitThatHoldsBackMoreThanItsCapClosesTheConnection)
     bool waited = true;
     onMessage = [&](const QString& m) {
         if (m == u"=L") {
-            const QByteArray flood = QByteArray(20, 'x') + QByteArray(1, '\0');
-            peer.write(flood.repeated(10));
-            peer.flush();
+            sendFlood(peer);
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 3000)
