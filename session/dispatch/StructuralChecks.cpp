@@ -1,9 +1,13 @@
 #include "session/dispatch/StructuralChecks.h"
 
 #include "session/model/TableState.h"
+#include "session/proto/MessageParser.h"
 #include "session/proto/Numbers.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace tavik::session::dispatch {
 
@@ -32,45 +36,29 @@ bool isZoneWord(QStringView w)
 }
 
 // Every occurrence of the key in the message text converts to a whole number.
-bool allOccurrencesNumeric(const QString& raw, QStringView key, bool sixteenBit)
+bool allOccurrencesNumeric(const std::vector<proto::RawField>& fields, QStringView key, bool sixteenBit)
 {
-    const QStringView all(raw);
-    qsizetype start = 0;
-    while (start <= all.size()) {
-        qsizetype end = all.indexOf(u';', start);
-        if (end < 0)
-            end = all.size();
-        const QStringView piece = all.mid(start, end - start);
-        const qsizetype eq = piece.indexOf(u'=');
-        if (eq >= 0 && piece.left(eq) == key) {
-            QStringView value = piece.mid(eq + 1);
-            const qsizetype eq2 = value.indexOf(u'=');
-            if (eq2 >= 0)
-                value = value.left(eq2);
-            const bool ok = sixteenBit ? proto::parseInt16(value).has_value() : proto::parseInt32(value).has_value();
-            if (!ok)
-                return false;
-        }
-        start = end + 1;
+    for (const proto::RawField& field : fields) {
+        if (field.key != key)
+            continue;
+        const bool ok = sixteenBit ? proto::parseInt16(field.value).has_value()
+                                   : proto::parseInt32(field.value).has_value();
+        if (!ok)
+            return false;
     }
     return true;
 }
 
 // The number of command fields ("=" or "CMD=" at the start of a field) in the text.
-int commandFields(const QString& raw)
+int commandFields(const std::vector<proto::RawField>& fields)
 {
-    int count = 0;
-    for (const QStringView piece : QStringView(raw).split(u';')) {
-        const qsizetype eq = piece.indexOf(u'=');
-        if (eq == 0 || (eq == 3 && piece.startsWith(u"CMD")))
-            ++count;
-    }
-    return count;
+    return static_cast<int>(std::count_if(fields.cbegin(), fields.cend(),
+                                          [](const proto::RawField& field) { return proto::isCommandKey(field.key); }));
 }
 
-std::optional<QString> checkMessage(const proto::MessageFields& f)
+std::optional<QString> checkMessage(const proto::MessageFields& f, const std::vector<proto::RawField>& fields)
 {
-    if (commandFields(f.Raw) > 1)
+    if (commandFields(fields) > 1)
         return QStringLiteral("more than one command field");
     const bool picture = f.Command.compare(u"IMAGE", Qt::CaseInsensitive) == 0;
     for (auto it = f.map().cbegin(); it != f.map().cend(); ++it) {
@@ -91,7 +79,8 @@ QString outside(QStringView key, qint64 value, const char* what)
 std::optional<QString> checkFields(const proto::MessageFields& f, const char* checks, const model::TableState& table,
                                    qint32 dealerDecks)
 {
-    if (auto why = checkMessage(f))
+    const std::vector<proto::RawField> fields = proto::splitFields(f.Raw);
+    if (auto why = checkMessage(f, fields))
         return why;
     if (!checks || !*checks)
         return std::nullopt;
@@ -127,7 +116,7 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
         const bool typed = isTypedKey(key);
         if (!typed && !f.contains(key))
             continue;
-        if (!allOccurrencesNumeric(f.Raw, key, kind == u"h" || key == u"B"))
+        if (!allOccurrencesNumeric(fields, key, kind == u"h" || key == u"B"))
             return key + QStringLiteral(" is not a whole number");
         qint64 v = 0;
         if (typed) {

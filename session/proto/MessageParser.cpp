@@ -13,14 +13,6 @@
 
 namespace tavik::session::proto {
 
-namespace {
-
-struct RawField {
-    QStringView key;
-    QStringView value;
-};
-
-// Pieces between ";" with at least one "="; the value ends at a second "=".
 std::vector<RawField> splitFields(const QString& text)
 {
     std::vector<RawField> fields;
@@ -48,6 +40,8 @@ bool isCommandKey(QStringView key)
 {
     return key.isEmpty() || key == u"CMD";
 }
+
+namespace {
 
 // The requests whose VER a host negotiates when they arrive on a connection. A new seat
 // request's version counts only once the request is accepted: the seat code negotiates it then.

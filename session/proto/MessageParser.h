@@ -5,11 +5,27 @@
 
 #include "foundation/TextId.h"
 
+#include <QStringView>
+
 #include <optional>
+#include <vector>
 
 namespace tavik::session::proto {
 
 class ParseContext;
+
+// One field of a message text: the key before its first "=" and the value up to a second "=".
+// Both point into the text, which must outlive them.
+struct RawField {
+    QStringView key;
+    QStringView value;
+};
+
+// The pieces between ";" that hold at least one "=", in order; pieces without one are skipped.
+std::vector<RawField> splitFields(const QString& text);
+
+// An empty key or "CMD": the field holds the command word.
+bool isCommandKey(QStringView key);
 
 // Texts put in front of a target zone's name in log lines: TI 1 (the card becomes the second),
 // TI 2 (the third), any other TI (the argument is the position TI + 1), and B.
