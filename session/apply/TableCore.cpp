@@ -87,6 +87,13 @@ std::optional<ZoneKind> TableCore::kindOfWord(QStringView w)
     return std::nullopt;
 }
 
+std::optional<ZoneKind> TableCore::exactKindOfWord(QStringView w)
+{
+    if (w == u"GRAVE" || w == u"TEMP STACK" || w == u"TEMP" || w == u"SB")
+        return std::nullopt;
+    return kindOfWord(w);
+}
+
 const QList<HandItem>& TableCore::handList(qint64 seat) const
 {
     static const QList<HandItem> none;

@@ -95,6 +95,9 @@ public:
     std::shared_ptr<model::Zone> zone(qint64 seat, view::ZoneKind kind) const;
     // The zone kind of a protocol zone word (aliases included, exact case); none for others.
     static std::optional<view::ZoneKind> kindOfWord(QStringView word);
+    // The zone kind of the six exact zone words HAND, LIBRARY, GRAVEYARD, REMOVED, TEMPSTACK and
+    // SIDEBOARD (no aliases); none for others.
+    static std::optional<view::ZoneKind> exactKindOfWord(QStringView word);
     const QList<HandItem>& handList(qint64 seat) const;
 
     void DeckPush(qint64 seat, view::ZoneKind kind, std::shared_ptr<model::Card> card, bool bottom, qint32 targetIndex);

@@ -1,5 +1,6 @@
 #include "session/dispatch/StructuralChecks.h"
 
+#include "session/apply/TableCore.h"
 #include "session/model/TableState.h"
 #include "session/proto/MessageParser.h"
 #include "session/proto/Numbers.h"
@@ -31,8 +32,7 @@ qint64 typedValue(const proto::MessageFields& f, QStringView key)
 
 bool isZoneWord(QStringView w)
 {
-    return w == u"LIBRARY" || w == u"GRAVEYARD" || w == u"GRAVE" || w == u"REMOVED" || w == u"TEMPSTACK"
-        || w == u"TEMP STACK" || w == u"TEMP" || w == u"SIDEBOARD" || w == u"SB" || w == u"HAND";
+    return apply::TableCore::kindOfWord(w).has_value();
 }
 
 // Every occurrence of the key in the message text converts to a whole number.
@@ -94,8 +94,8 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
             // The exact words of a seat's zone controls, or the number of a dealer deck.
             const QString word = f.value(key);
             const auto deck = proto::parseInt32(word);
-            const bool known = word == u"HAND" || word == u"LIBRARY" || word == u"GRAVEYARD" || word == u"REMOVED"
-                || word == u"TEMPSTACK" || word == u"SIDEBOARD" || (deck && *deck >= 0 && *deck < dealerDecks);
+            const bool known = apply::TableCore::exactKindOfWord(word).has_value()
+                || (deck && *deck >= 0 && *deck < dealerDecks);
             if (!known)
                 return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word or dealer deck");
             continue;

@@ -10,24 +10,6 @@ using view::ZoneKind;
 
 namespace {
 
-// The zone of the exact words of the zone piles and the hand; none for any other word.
-std::optional<ZoneKind> exactZone(const QString& word)
-{
-    if (word == u"HAND")
-        return ZoneKind::Hand;
-    if (word == u"LIBRARY")
-        return ZoneKind::Library;
-    if (word == u"GRAVEYARD")
-        return ZoneKind::Graveyard;
-    if (word == u"REMOVED")
-        return ZoneKind::Removed;
-    if (word == u"TEMPSTACK")
-        return ZoneKind::TempStack;
-    if (word == u"SIDEBOARD")
-        return ZoneKind::Sideboard;
-    return std::nullopt;
-}
-
 // "all players" for everyone, the name of a seat, or none (nobody, an empty seat).
 std::optional<QString> target(const model::TableState& t, qint64 who)
 {
@@ -98,7 +80,7 @@ ApplyResult applyVisible(ApplyCall& call)
         call.dealer.SetDealerDeckVisible(*deck, who);
         return {};
     }
-    const auto kind = exactZone(word);
+    const auto kind = TableCore::exactKindOfWord(word);
     if (!kind) {
         core.log(foundation::TextId(8054), {word}, false);
         return {};
