@@ -1,6 +1,7 @@
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
+#include "session/apply/handlers/HandlerUtil.h"
 #include "session/links/Dealer.h"
 #include "session/model/SeatPossessives.h"
 #include "session/proto/Numbers.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr int kFeatureNumberedMoveLines = 15;
 
 using view::ZoneKind;
-
-QString seatName(const model::TableState& table, qint64 seat)
-{
-    const model::PlayerSeat* p = table.Player(seat);
-    return p ? p->Name : QString();
-}
 
 // Visible (of seat P's zone of a word) is everyone.
 bool zoneFaceUp(const TableCore& core, qint64 seat, const QString& word)
@@ -58,7 +53,7 @@ ApplyResult applyMove(ApplyCall& call)
     const bool sound = call.received();
 
     // Texts of the log lines.
-    const QString actor = seatName(table, sp);
+    const QString actor = util::playerName(table, sp).value_or(QString());
     QString targetPrefix;
     QString sourcePrefix;
     if (hasSp && sp != p) {

@@ -1,17 +1,11 @@
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
+#include "session/apply/handlers/HandlerUtil.h"
 #include "session/proto/Numbers.h"
 
 namespace tavik::session::apply {
 
-namespace {
-
-qint32 number(const proto::MessageFields& f, const char* key, qint32 fallback = 0)
-{
-    return proto::parseInt32(f.value(QString::fromLatin1(key))).value_or(fallback);
-}
-
-} // namespace
+using util::number;
 
 ApplyResult applyMoveCard(ApplyCall& call)
 {

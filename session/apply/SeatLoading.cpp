@@ -1,9 +1,9 @@
 #include "session/apply/SeatLoading.h"
 
 #include "session/apply/TableCore.h"
+#include "session/apply/handlers/HandlerUtil.h"
 #include "session/links/SessionLinks.h"
 #include "session/net/SeatExchange.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/TextId.h"
 
@@ -11,12 +11,9 @@
 
 namespace tavik::session::apply {
 
-namespace {
+using util::number;
 
-qint32 number(const proto::MessageFields& f, const char* key)
-{
-    return proto::parseInt32(f.value(QString::fromLatin1(key))).value_or(0);
-}
+namespace {
 
 // Runs an applier body with the seat space of the connection code, or a passing one.
 template <typename Body>
