@@ -76,13 +76,7 @@ qint64 SeatToTakeBack(const model::TableState& table, const QString& id, const Q
 ApplyResult applyReconnected(ApplyCall& call)
 {
     const qint32 width = proto::parseInt32(call.f.value(QStringLiteral("WIDTH"))).value_or(0);
-    if (net::SeatExchange* x = call.links.seatExchange()) {
-        ReconnectPlayer(call.core, x->seatSpace(), call.f.I, 0, width);
-    } else {
-        SeatSpace space;
-        ReconnectPlayer(call.core, space, call.f.I, 0, width);
-    }
-    return {};
+    return withSeatSpace(call, [&](SeatSpace& space) { ReconnectPlayer(call.core, space, call.f.I, 0, width); });
 }
 
 ApplyResult applySpectator(ApplyCall& call)

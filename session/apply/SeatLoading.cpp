@@ -15,19 +15,6 @@ using util::number;
 
 namespace {
 
-// Runs an applier body with the seat space of the connection code, or a passing one.
-template <typename Body>
-ApplyResult withSpace(ApplyCall& call, Body body)
-{
-    if (net::SeatExchange* x = call.links.seatExchange()) {
-        body(x->seatSpace());
-    } else {
-        SeatSpace space;
-        body(space);
-    }
-    return {};
-}
-
 SeatLoad loadFrom(const proto::MessageFields& f)
 {
     SeatLoad l;
@@ -48,6 +35,17 @@ qint32 half(qint32 v)
 }
 
 } // namespace
+
+ApplyResult withSeatSpace(ApplyCall& call, const std::function<void(SeatSpace&)>& body)
+{
+    if (net::SeatExchange* x = call.links.seatExchange()) {
+        body(x->seatSpace());
+    } else {
+        SeatSpace space;
+        body(space);
+    }
+    return {};
+}
 
 void SeatPlace(const TableCore& core, const SeatSpace& space, qint64 seat, qint32 w, qint32& left, qint32& top)
 {
@@ -217,7 +215,7 @@ ApplyResult applyLoadPlayer(ApplyCall& call)
     // A saved game's seat (origin -5) keeps connection 0 like any seat loaded from a message, and
     // goes on to the clients, so that every table holds the seats the host loaded.
     const bool fromSavedGame = call.origin == proto::kLocalPassOn;
-    withSpace(call, [&](SeatSpace& space) {
+    withSeatSpace(call, [&](SeatSpace& space) {
         const SeatLoad load = loadFrom(call.f);
         if (!LoadPlayer(call.core, space, load))
             return;
@@ -234,7 +232,7 @@ ApplyResult applyLoadPlayer(ApplyCall& call)
 
 ApplyResult applyLoadSpectator(ApplyCall& call)
 {
-    return withSpace(call, [&](SeatSpace& space) {
+    return withSeatSpace(call, [&](SeatSpace& space) {
         if (LoadSpectator(call.core, space, loadFrom(call.f), call.f.value(QStringLiteral("VER"))))
             UpdatePlayAreaSize(call.core, space);
     });
@@ -242,17 +240,17 @@ ApplyResult applyLoadSpectator(ApplyCall& call)
 
 ApplyResult applyUnloadPlayer(ApplyCall& call)
 {
-    return withSpace(call, [&](SeatSpace& space) { UnloadPlayer(call.core, space, call.f.I); });
+    return withSeatSpace(call, [&](SeatSpace& space) { UnloadPlayer(call.core, space, call.f.I); });
 }
 
 ApplyResult applyUnloadSpectator(ApplyCall& call)
 {
-    return withSpace(call, [&](SeatSpace& space) { UnloadSpectator(call.core, space, call.f.I); });
+    return withSeatSpace(call, [&](SeatSpace& space) { UnloadSpectator(call.core, space, call.f.I); });
 }
 
 ApplyResult applyDisconnected(ApplyCall& call)
 {
-    return withSpace(call, [&](SeatSpace& space) { MarkDisconnected(call.core, space, call.f.I); });
+    return withSeatSpace(call, [&](SeatSpace& space) { MarkDisconnected(call.core, space, call.f.I); });
 }
 
 } // namespace tavik::session::apply

@@ -61,6 +61,10 @@ void SeatPlace(const TableCore& core, const SeatSpace& space, qint64 seat, qint3
 // Places a seat's area again by its index at the width the area has now, inside the play area.
 void PlaceSeatArea(TableCore& core, const SeatSpace& space, qint64 seat);
 
+// Runs an applier body with the seat space of the connection code, or with a passing one of
+// design sizes when there is none; the applier's result is the default one.
+ApplyResult withSeatSpace(ApplyCall& call, const std::function<void(SeatSpace&)>& body);
+
 // Appliers of LOADPLAYER, LOADSPECTATOR, UNLOADPLAYER, UNLOADSPECTATOR and DISCONNECTED. They find
 // the seat space through the links' seat exchange (none: a space of design sizes of their own).
 ApplyResult applyLoadPlayer(ApplyCall& call);
