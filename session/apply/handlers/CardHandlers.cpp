@@ -71,13 +71,9 @@ void ExecuteDeckShuffled(ApplyCall& call, const QString& word, qint64 seat, qint
     if (kinds != -1 && name)
         core.log(foundation::TextId(9019), {*name, kindsText(core, kinds).trimmed(), core.texts.localizeZoneName(word)},
                  call.received(), call.origin);
-    const QString contents = text(call.f, "CONTENTS");
-    if (word == u"HAND") {
-        core.HandSetContents(seat, contents);
-        return;
-    }
+    // The hand's contents go through the hand list as well.
     if (const auto kind = TableCore::kindOfWord(word.toUpper()))
-        core.DeckSetContents(seat, *kind, contents);
+        core.DeckSetContents(seat, *kind, text(call.f, "CONTENTS"));
 }
 
 } // namespace
