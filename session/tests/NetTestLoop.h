@@ -1,12 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstddef>
 #include <functional>
 
 namespace tavik::session::tests {
+
+// The bytes of a literal with its inner NULs, without the closing one.
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, static_cast<qsizetype>(N - 1));
+}
 
 // One QCoreApplication for a test executable that runs sockets.
 inline void ensureCoreApp()

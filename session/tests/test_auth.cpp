@@ -13,17 +13,12 @@
 
 using namespace tavik;
 using namespace tavik::session;
+using tests::bytes;
 using tests::settle;
 using tests::Bot;
 using tests::waitUntil;
 
 namespace {
-
-template <std::size_t N>
-QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, static_cast<qsizetype>(N - 1));
-}
 
 class Auth : public ::testing::Test {
 protected:

@@ -16,16 +16,11 @@
 
 using namespace tavik;
 using namespace tavik::session;
+using tavik::session::tests::bytes;
 using tavik::session::tests::settle;
 using tavik::session::tests::waitUntil;
 
 namespace {
-
-template <std::size_t N>
-QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, static_cast<qsizetype>(N - 1));
-}
 
 // Never an answer: only messages a wait holds back, more of them than a cap of 64 lets it hold.
 void sendFlood(QTcpSocket& peer)

@@ -19,17 +19,11 @@
 
 using namespace tavik;
 using namespace tavik::session;
+using tavik::session::tests::bytes;
 using tavik::session::tests::settle;
 using tavik::session::tests::waitUntil;
 
 namespace {
-
-// The bytes of a literal with its inner NULs, without the closing one.
-template <std::size_t N>
-QByteArray bytes(const char (&s)[N])
-{
-    return QByteArray(s, static_cast<qsizetype>(N - 1));
-}
 
 // A raw peer: collects what the host sends, cut at NULs.
 struct RawPeer {
