@@ -6,11 +6,8 @@ scenario=$1
 node=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
+. "$here/../lib/scenario.sh"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; }
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in ./*.log; do [ -f "$f" ] && { echo "== $f"; tail -15 "$f"; }; done; exit 1; }
 md5() { printf '%s' "$1" | md5sum | cut -c1-32; }
 tab=$'\t'

@@ -8,11 +8,8 @@ dbsrc=$3
 work=$4
 port=$5
 here=$(cd "$(dirname "$0")" && pwd)
-command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
+. "$here/../lib/scenario.sh"
 rm -rf "$work" && mkdir -p "$work/n"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; }
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*.log "$work"/*.wire; do [ -f "$f" ] && { echo "== $f"; tail -25 "$f"; }; done

@@ -5,11 +5,8 @@ scenario=$1
 node=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
+. "$here/../lib/scenario.sh"
 rm -rf "$work" && mkdir -p "$work/host"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; }
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do [ -f "$f" ] && { echo "== $f"; tail -20 "$f"; }; done; exit 1; }
 
 # Starts a helper and waits for its "ready" line.
@@ -20,13 +17,25 @@ helper() {
   for _ in $(seq 100); do grep -q ready "$out" 2>/dev/null && return 0; sleep 0.05; done
   fail "helper $* did not start"
 }
+listening() {
+  for _ in $(seq 200); do grep -q "Listening on port" "$work/host.log" 2>/dev/null && return 0; sleep 0.05; done
+  fail "host did not listen"
+}
 # Starts a host; waits until it listens.
 serve() {
   "$node" serve --name Hal --data "$work/host" --log "$work/host.log" "$@" </dev/null 2>/dev/null &
   hostpid=$!
   pids+=($hostpid)
-  for _ in $(seq 200); do grep -q "Listening on port" "$work/host.log" 2>/dev/null && return 0; sleep 0.05; done
-  fail "host did not listen"
+  listening
+}
+# Starts a host on 17001 with stdin from host.in (fd 7 writes it) and a wire log; waits until it listens.
+serve_fed() {
+  mkfifo "$work/host.in"
+  "$node" serve --name Hal --data "$work/host" --log "$work/host.log" --wire-log "$work/host.wire" --port 17001 \
+      <"$work/host.in" 2>/dev/null &
+  hostpid=$!; pids+=($hostpid)
+  exec 7>"$work/host.in"
+  listening
 }
 stop_host() { kill -TERM "$hostpid"; wait "$hostpid" 2>/dev/null; }
 
@@ -93,12 +102,7 @@ refresh_file)
 reconnect)
   # Hal hosts, Ann builds a small table in seat 1, Sam watches; Ann's process dies and a new
   # Ann with the same name and a new id takes seat 1 back.
-  mkfifo "$work/host.in"
-  "$node" serve --name Hal --data "$work/host" --log "$work/host.log" --wire-log "$work/host.wire" --port 17001 \
-      <"$work/host.in" 2>/dev/null &
-  hostpid=$!; pids+=($hostpid)
-  exec 7>"$work/host.in"
-  for _ in $(seq 200); do grep -q "Listening on port" "$work/host.log" 2>/dev/null && break; sleep 0.05; done
+  serve_fed
   cat >"$work/ann1.script" <<'S'
 expect COMBAT 5000
 send =C;ID=1001;I=101;P=1
@@ -195,12 +199,7 @@ res_refusal)
   grep -q '^< 0 =GOTPLAYERINDEX;I=1;' "$work/ann.wire" || fail "no granted seat"
   ;;
 leave_keep|leave_give_up)
-  mkfifo "$work/host.in"
-  "$node" serve --name Hal --data "$work/host" --log "$work/host.log" --wire-log "$work/host.wire" --port 17001 \
-      <"$work/host.in" 2>/dev/null &
-  hostpid=$!; pids+=($hostpid)
-  exec 7>"$work/host.in"
-  for _ in $(seq 200); do grep -q "Listening on port" "$work/host.log" 2>/dev/null && break; sleep 0.05; done
+  serve_fed
   setting=5; [ "$scenario" = leave_give_up ] && setting=3
   printf 'expect COMBAT 5000\nleave\nidle 300\n' >"$work/ann.script"
   timeout 40 "$node" visit --name Ann --host 127.0.0.1 --port 17001 --disconnect-setting $setting --data "$work/host" \

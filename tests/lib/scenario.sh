@@ -1,0 +1,6 @@
+# Shared start-up of the multi-process scenario suites (sourced): skips without python3, keeps the
+# ids of started processes in pids and ends them when the shell exits.
+command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; }
+trap cleanup EXIT
