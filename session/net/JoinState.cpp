@@ -8,6 +8,8 @@
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/text/Escape.h"
 
+#include <QSet>
+
 namespace tavik::session::net {
 
 namespace {
@@ -82,9 +84,11 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
     // Cards: records to load, then every card, then those in play.
     // The records of colour "X" (the tokens' kind) are not listed: every machine has those.
     QStringList ids;
+    QSet<qint32> seen;
     for (const auto& [number, card] : t.Cards.All()) {
-        if (!card || ids.contains(num(card->GetID())))
+        if (!card || seen.contains(card->GetID()))
             continue;
+        seen.insert(card->GetID());
         const foundation::CardInfoPtr record = core_->records ? core_->records->find(card->GetID()) : nullptr;
         if (record && record->ColorCode.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0)
             continue;
