@@ -1,6 +1,7 @@
 #include "session/admin/AdminHost.h"
 
 #include "session/admin/BanList.h"
+#include "session/dispatch/SenderRules.h"
 #include "session/model/TableState.h"
 
 #include "foundation/crypto/Md5.h"
@@ -282,15 +283,7 @@ void AdminCommands::HandleSrvCommand(const QString& value, std::optional<int> cl
 
 bool AdminCommands::holdsSeat(int connection) const
 {
-    for (qint16 s = 0; s <= table_.MaxPlayerIndex(); ++s) {
-        if (const model::PlayerSeat* p = table_.Player(s); p && p->tcpClient == connection)
-            return true;
-    }
-    for (qint16 s = 0; s <= table_.MaxSpectatorIndex(); ++s) {
-        if (const model::SpectatorSeat* p = table_.Spectator(s); p && p->tcpClient == connection)
-            return true;
-    }
-    return false;
+    return dispatch::playerSeatOf(table_, connection) >= 0 || dispatch::spectatorSeatOf(table_, connection) >= 0;
 }
 
 bool AdminCommands::IsBanned(const QString& address) const

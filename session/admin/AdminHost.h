@@ -105,13 +105,15 @@ public:
     void connectionClosed(int connection, bool heldSeat);
     void hostingStopped();
 
+    // The connection holds a player or spectator seat of the table.
+    bool holdsSeat(int connection) const;
+
 private:
     void hostCommand(const ReceivedCommand& c);
     void adminCommand(const ReceivedCommand& c, int client);
     void unauthorised(const ReceivedCommand& c, int client);
     void report(std::optional<int> replyTo, int id, const QStringList& args, const QString& literal, bool sound = false);
     void loadOrSave(const ReceivedCommand& c);
-    bool holdsSeat(int connection) const;
     void leaving(int connection, std::optional<bool> heldSeat = std::nullopt);
 
     model::TableState& table_;

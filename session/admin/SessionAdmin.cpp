@@ -50,7 +50,7 @@ void SessionAdmin::attach()
     // The session's close handling runs first; the seat is looked at before it.
     auto closed = net_.host().hooks.closed;
     net_.host().hooks.closed = [this, closed](int connection) {
-        const bool seated = holdsSeat(connection);
+        const bool seated = commands.holdsSeat(connection);
         if (closed)
             closed(connection);
         commands.connectionClosed(connection, seated);
@@ -60,20 +60,6 @@ void SessionAdmin::attach()
         games.AutoSaveGame(hooks_.autosave && hooks_.autosave(), address, net_.host().port());
     };
     commands.LoadBanList();
-}
-
-bool SessionAdmin::holdsSeat(int connection) const
-{
-    const model::TableState& t = core_.table;
-    for (qint16 s = 0; s <= t.MaxPlayerIndex(); ++s) {
-        if (const model::PlayerSeat* p = t.Player(s); p && p->tcpClient == connection)
-            return true;
-    }
-    for (qint16 s = 0; s <= t.MaxSpectatorIndex(); ++s) {
-        if (const model::SpectatorSeat* p = t.Spectator(s); p && p->tcpClient == connection)
-            return true;
-    }
-    return false;
 }
 
 bool SessionAdmin::hosting() const

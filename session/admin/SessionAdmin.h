@@ -84,7 +84,6 @@ public:
 
 private:
     bool feature(int id) const { return hooks_.feature && hooks_.feature(id); }
-    bool holdsSeat(int connection) const;
 
     net::SessionNet& net_;
     dispatch::Dispatcher& dispatcher_;

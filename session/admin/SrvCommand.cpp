@@ -6,23 +6,6 @@
 
 namespace tavik::session::admin {
 
-namespace {
-
-bool holdsSeat(const model::TableState& t, int connection)
-{
-    for (qint16 s = 0; s <= t.MaxPlayerIndex(); ++s) {
-        if (const model::PlayerSeat* p = t.Player(s); p && p->tcpClient == connection)
-            return true;
-    }
-    for (qint16 s = 0; s <= t.MaxSpectatorIndex(); ++s) {
-        if (const model::SpectatorSeat* p = t.Spectator(s); p && p->tcpClient == connection)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 apply::ApplyResult applySrvCommand(apply::ApplyCall& call)
 {
     apply::ApplyResult result;
@@ -46,7 +29,7 @@ apply::ApplyResult applySrvCommand(apply::ApplyCall& call)
     // sent to a client is nothing.
     if (connection <= 0 || !call.links.serving())
         return result;
-    admin->HandleSrvCommand(value, connection, holdsSeat(call.core.table, connection),
+    admin->HandleSrvCommand(value, connection, admin->holdsSeat(connection),
                             call.links.isAuthenticated(connection));
     return result;
 }
