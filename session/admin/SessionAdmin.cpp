@@ -11,6 +11,18 @@
 
 namespace tavik::session::admin {
 
+namespace {
+
+QStringList escapedAll(const QStringList& args)
+{
+    QStringList escaped;
+    for (const QString& a : args)
+        escaped << foundation::EscapeField(a);
+    return escaped;
+}
+
+} // namespace
+
 SessionAdmin::SessionAdmin(net::SessionNet& net, dispatch::Dispatcher& dispatcher, apply::TableCore& core,
                            const platform::DataFolder& folder, AdminSettings settings, Hooks hooks)
     : commands(core.table, bans, BanList::filePath(folder), *this, std::move(settings))
@@ -75,10 +87,7 @@ bool SessionAdmin::connectedAsClient() const
 void SessionAdmin::reply(int connection, int id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToConnection) {
-        QStringList escaped;
-        for (const QString& a : args)
-            escaped << foundation::EscapeField(a);
-        hooks_.textToConnection(id, connection, escaped);
+        hooks_.textToConnection(id, connection, escapedAll(args));
     } else {
         net_.host().serverSend(connection, QStringLiteral("=H;T=") + literal, false);
     }
@@ -102,10 +111,7 @@ void SessionAdmin::logLine(const QString& line)
 void SessionAdmin::announce(int id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToTable) {
-        QStringList escaped;
-        for (const QString& a : args)
-            escaped << foundation::EscapeField(a);
-        hooks_.textToTable(id, escaped);
+        hooks_.textToTable(id, escapedAll(args));
     } else if (!literal.isEmpty()) {
         dispatcher_.execute(literal);
     }
