@@ -2,6 +2,7 @@
 
 #include "session/apply/TableCore.h"
 #include "session/exchange/CardExchange.h"
+#include "session/dispatch/SenderRules.h"
 #include "session/exchange/CardRecordWire.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
@@ -24,11 +25,8 @@ int seatOfOrigin(const apply::ApplyCall& call)
 {
     const model::TableState& t = call.core.table;
     if (fromConnectionOnHost(call)) {
-        for (int s = 0; s <= t.MaxPlayerIndex(); ++s) {
-            const model::PlayerSeat* p = t.Player(s);
-            if (p && p->tcpClient == *call.origin)
-                return s;
-        }
+        if (const qint16 s = dispatch::playerSeatOf(t, *call.origin); s >= 0)
+            return s;
     }
     return t.LocalSeat;
 }
