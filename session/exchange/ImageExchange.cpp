@@ -48,14 +48,7 @@ void ImageExchange::log(const QString& line) const
 
 bool ImageExchange::CreateFolderPath(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).isDir())
-        return true;
-    const QString parent = QFileInfo(path).absolutePath();
-    if (parent != QFileInfo(path).absoluteFilePath() && !CreateFolderPath(parent))
-        return false;
-    return QDir().mkdir(path) || QFileInfo(path).isDir();
+    return !path.isEmpty() && QDir().mkpath(path);
 }
 
 void ImageExchange::ExecuteSendImage(int seat, const QString& cardId, bool large)
@@ -201,7 +194,7 @@ void ImageExchange::routeImage(int seat, const QString& id, bool large, const QB
             return;
         for (int s = 0; s <= table_.MaxPlayerIndex(); ++s) {
             const model::PlayerSeat* p = table_.Player(s);
-            if (p && p->tcpClient != -5 && p->tcpClient >= 1)
+            if (p && p->tcpClient >= 1)
                 avatars->SendAvatar(seat, int(p->tcpClient));
         }
         return;
