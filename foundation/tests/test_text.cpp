@@ -83,6 +83,14 @@ TEST(EscapeField, AllCp1252CharactersSurvive)
     EXPECT_EQ(UnescapeField(escaped), all);
 }
 
+TEST(EscapeLineField, LineBreaksTravelEscaped)
+{
+    const QString text = QStringLiteral("a\r\nb;c%\nd");
+    const QString escaped = EscapeLineField(text);
+    EXPECT_EQ(escaped, QStringLiteral("a%0D%0Ab%3Bc%25%0Ad"));
+    EXPECT_EQ(UnescapeField(escaped), text);
+}
+
 TEST(TextHelpers, SmallFunctions)
 {
     EXPECT_EQ(DropLastChar(QStringLiteral("abc")), QStringLiteral("ab"));

@@ -17,6 +17,14 @@ QString EscapeField(const QString& text)
     return out;
 }
 
+QString EscapeLineField(const QString& text)
+{
+    QString out = EscapeField(text);
+    out.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    out.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return out;
+}
+
 namespace {
 
 int hexValue(QChar ch)

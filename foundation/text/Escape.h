@@ -11,6 +11,10 @@ namespace tavik::foundation {
 // "#" by "%23", NUL by "%00" and "=" by "%3D". Nothing else changes.
 QString EscapeField(const QString& text);
 
+// EscapeField, then CR by "%0D" and LF by "%0A": a value that never breaks the line (or the
+// message) it is put in. UnescapeField restores the line breaks.
+QString EscapeLineField(const QString& text);
+
 // Scans for "%" from the start. Each "%" and the (at most) two characters after it become one
 // character whose code is the hexadecimal number at the start of those two characters (either
 // case, 0 when none is a hex digit). Codes above 127 are Windows-1252 characters. The scan goes

@@ -13,20 +13,11 @@ namespace tavik::session::admin {
 
 namespace {
 
-// The argument as field text: escaped, and no line break inside the message.
-QString fieldText(const QString& argument)
-{
-    QString out = foundation::EscapeField(argument);
-    out.replace(QLatin1Char('\r'), QLatin1String("%0D"));
-    out.replace(QLatin1Char('\n'), QLatin1String("%0A"));
-    return out;
-}
-
 SendStep send(Word word, const QString& argument = QString(), bool withArgument = false)
 {
     QString value = wordDigest(word);
     if (withArgument)
-        value += QLatin1Char(':') + fieldText(argument);
+        value += QLatin1Char(':') + foundation::EscapeLineField(argument);
     SendStep s;
     s.message = srvCommand(value);
     return s;

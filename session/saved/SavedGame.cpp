@@ -21,6 +21,9 @@ QString num(qint64 n)
     return QString::number(n);
 }
 
+// A field value of a saved line: a line break inside it never splits the line.
+using foundation::EscapeLineField;
+
 // An administration command: a saved game never holds one, and replayed it would act as the
 // host's own user (a file that loads itself, a shutdown).
 bool isAdministration(const QString& line)
@@ -41,14 +44,6 @@ QString SaveOwner::digest() const
 }
 
 namespace SavedGame {
-
-QString EscapeForFile(const QString& text)
-{
-    QString out = foundation::EscapeField(text);
-    out.replace(QLatin1Char('\r'), QLatin1String("%0D"));
-    out.replace(QLatin1Char('\n'), QLatin1String("%0A"));
-    return out;
-}
 
 QList<qint32> recordIdsOf(const apply::TableCore& core)
 {
@@ -81,17 +76,17 @@ QString compose(const apply::TableCore& core, const SaveOwner& owner, const Save
         if (!p)
             continue;
         lines << (i == t.LocalSeat ? QStringLiteral("LOCAL") : QStringLiteral("REMOTE"));
-        QString load = QStringLiteral("=LOADPLAYER;I=") + num(i) + QStringLiteral(";NAME=") + EscapeForFile(p->Name)
-            + QStringLiteral(";ID=") + EscapeForFile(p->ID) + QStringLiteral(";COLOR=") + EscapeForFile(num(p->Color))
+        QString load = QStringLiteral("=LOADPLAYER;I=") + num(i) + QStringLiteral(";NAME=") + EscapeLineField(p->Name)
+            + QStringLiteral(";ID=") + EscapeLineField(p->ID) + QStringLiteral(";COLOR=") + EscapeLineField(num(p->Color))
             + QStringLiteral(";WIDTH=") + num(p->Width) + QStringLiteral(";HEIGHT=") + num(p->Height)
             + QStringLiteral(";PICW=") + num(p->AreaWidth);
         if (options.maleField)
             load += QStringLiteral(";MALE=") + (p->Male ? QStringLiteral("1") : QStringLiteral("0"));
-        load += QStringLiteral(";VER=") + EscapeForFile(p->CVersion);
+        load += QStringLiteral(";VER=") + EscapeLineField(p->CVersion);
         lines << load;
         lines << QStringLiteral("=MOVEPLAYER;P=") + num(i) + QStringLiteral(";SOURCE=") + num(i) + QStringLiteral(";X=")
                 + num(p->Left) + QStringLiteral(";Y=") + num(p->Top);
-        lines << QStringLiteral("=SETDECKNAME;I=") + num(i) + QStringLiteral(";NAME=") + EscapeForFile(p->Deckname);
+        lines << QStringLiteral("=SETDECKNAME;I=") + num(i) + QStringLiteral(";NAME=") + EscapeLineField(p->Deckname);
         lines << QStringLiteral("=ALLOWSAVING;I=") + num(i) + QStringLiteral(";C=")
                 + (p->AllowSaving ? QStringLiteral("-1") : QStringLiteral("0"));
     }
@@ -111,9 +106,9 @@ QString compose(const apply::TableCore& core, const SaveOwner& owner, const Save
         if (card->Tapped)
             c += QStringLiteral(";TAP=1");
         if (!card->Counter.isEmpty())
-            c += QStringLiteral(";CNT=") + EscapeForFile(card->Counter);
+            c += QStringLiteral(";CNT=") + EscapeLineField(card->Counter);
         if (!card->Text.isEmpty())
-            c += QStringLiteral(";TXT=") + EscapeForFile(card->Text);
+            c += QStringLiteral(";TXT=") + EscapeLineField(card->Text);
         if (card->IsToken)
             c += QStringLiteral(";TOK=1");
         lines << c;
@@ -132,7 +127,7 @@ QString compose(const apply::TableCore& core, const SaveOwner& owner, const Save
             lines << QStringLiteral("=") + QString::fromLatin1(word) + QStringLiteral(";P=") + num(i)
                     + QStringLiteral(";CONTENTS=") + NumberTransform::kListMark + GetContents(*zone, true);
         }
-        lines << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + EscapeForFile(p->Life);
+        lines << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + EscapeLineField(p->Life);
         lines << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
         const QString command = core.ZoneCommandForWidth(p->AreaWidth);
         if (!command.isEmpty())

@@ -50,10 +50,6 @@ inline constexpr const char* kExtension = ".sav";
 inline const QString kCommentPrefix = QStringLiteral("COMMENT=");
 inline const QString kRemoteComment = QStringLiteral("Remote Save Game - ");
 
-// A field value for a saved line: escaped, with CR and LF as %0D and %0A so that a value never
-// splits its line (the loader's unescaping decodes them).
-QString EscapeForFile(const QString& text);
-
 // The whole file text (without the BOM), the content digest as its last line; every line ends
 // with CR LF.
 QString compose(const apply::TableCore& core, const SaveOwner& owner, const SaveOptions& options);
