@@ -11,8 +11,6 @@ namespace tavik::session::exchange {
 
 namespace {
 
-constexpr qint16 kFaceDown = 16;
-
 qint64 count(QSqlDatabase db, const QString& sql)
 {
     if (!db.isOpen())
@@ -29,7 +27,7 @@ qint64 count(QSqlDatabase db, const QString& sql)
 
 QString GetCardTitle(const model::Card& card, const foundation::CardInfoPtr& record, const foundation::Texts& texts)
 {
-    if (card.State & kFaceDown)
+    if (card.State & apply::kStateFaceDown)
         return texts.text(foundation::TextId(1163));
     return record ? record->CardTitle : QString();
 }

@@ -1,5 +1,6 @@
 #include "session/exchange/ImageExchange.h"
 
+#include "session/apply/TableCore.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
 #include "session/proto/MessageBuilder.h"
@@ -18,12 +19,6 @@
 #include <QFileInfo>
 
 namespace tavik::session::exchange {
-
-namespace {
-
-constexpr qint16 kFaceDown = 16;
-
-} // namespace
 
 ImageExchange::ImageExchange(model::TableState& table, links::SessionLinks& links, view::TableObserver& observer,
                              foundation::CardInfoCache& cache, foundation::Pictures& pictures,
@@ -136,7 +131,7 @@ void ImageExchange::ExecuteImage2(qint32 cardId, bool large, const QByteArray& d
     }
     for (const auto& entryOfCard : table_.Cards.All()) {
         const auto& card = entryOfCard.second;
-        if (card && card->InPlay && card->GetID() == cardId && !(card->State & kFaceDown))
+        if (card && card->InPlay && card->GetID() == cardId && !(card->State & apply::kStateFaceDown))
             observer_.cardRefreshed(card->GetCardNumber());
     }
     if (pictureStored)
