@@ -69,8 +69,6 @@ public:
     // asks the other players for it; waits at most ms for the file. Returns the line for the log.
     QString picture(qint32 cardId, bool large, int ms);
 
-    platform::DataFolder& folder() { return *folder_; }
-
 private:
     Machine& m_;
     QTemporaryDir temp_;
@@ -89,7 +87,6 @@ private:
 public:
     // None without a card database.
     std::unique_ptr<session::exchange::SessionExchange> exchange;
-    foundation::Avatars& avatars() { return *avatars_; }
 };
 
 } // namespace tavik::tools
