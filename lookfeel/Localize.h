@@ -15,7 +15,7 @@ using TextLookup = std::function<QString(int id)>;
 
 // The skinned button is recognised by this class name (or by a true dynamic property
 // "skinnedButton"); its caption and tool tip translate like a check box's.
-inline constexpr const char* kSkinnedButtonClass = "tavik::lookfeel::SkinnedButton";
+inline constexpr const char* kSkinnedButtonClass = "tavik::lookfeel::GButton";
 
 // Translates a window's numeric captions when it loads; every window calls it. "A number" is a
 // text that reads as one; its whole-number value is the text id. By kind:

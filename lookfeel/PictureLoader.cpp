@@ -1,5 +1,7 @@
 #include "lookfeel/PictureLoader.h"
 
+#include "lookfeel/picture/PicRotate.h"
+
 #include <QImageReader>
 
 namespace tavik::lookfeel {
@@ -17,7 +19,10 @@ QImage FitPicture(const QImage& picture, const QSize& target, bool unstretched)
 {
     if (unstretched || picture.isNull() || target.isEmpty())
         return picture;
-    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage fitted(target, QImage::Format_RGB32);
+    fitted.fill(Qt::white);
+    PicRotate::stretchPicture(picture, fitted, true);
+    return fitted;
 }
 
 QImage ShowCardPicture(foundation::Pictures& pictures, qint32 cardId, const QSize& target, bool tableImage,

@@ -1,5 +1,8 @@
 #include "lookfeel/WidgetPrompts.h"
 
+#include "lookfeel/windows/AskWindow.h"
+#include "lookfeel/windows/SelectFolderWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -7,9 +10,9 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +65,9 @@ platform::Prompts::Answer WidgetPrompts::message(const QString& text, Buttons bu
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -70,11 +76,13 @@ platform::Prompts::Answer WidgetPrompts::message(const QString& text, Buttons bu
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;
+    case QMessageBox::Ok:
+        return Answer::Ok;
     default:
         break;
     }
-    // Closing a Yes/No box without a choice counts as No.
-    return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+    // Closing a box without a choice declines it: No for Yes/No, Cancel where there is one.
+    return NullPrompts::decline(buttons);
 }
 
 QString WidgetPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)
@@ -92,6 +100,10 @@ QString WidgetPrompts::input(const QString& prompt, const QString& title, const 
 
 int WidgetPrompts::question(const QString& text, const QString& answers, const QString& title)
 {
+    if (m_kit) {
+        AskWindow ask(*m_kit, owner());
+        return ask.Init(title, text, answers);
+    }
     // A dialog of its own: Escape closes it without an answer.
     QDialog dialog(owner());
     dialog.setWindowTitle(titleOr(title));
@@ -152,20 +164,39 @@ QString WidgetPrompts::QtFilter(const QString& filter)
 QString WidgetPrompts::openFile(const QString& title, const QString& folder, const QString& defaultExt,
                                 const QString& filter)
 {
+    return openFile(title, folder, defaultExt, filter, FileOptions{});
+}
+
+QString WidgetPrompts::openFile(const QString& title, const QString& folder, const QString& defaultExt,
+                                const QString& filter, const FileOptions& options)
+{
     QFileDialog dialog(owner(), title, folder, QtFilter(filter));
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles
+                                           : (options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     dialog.setDefaultSuffix(defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt);
+    if (!options.initialName.isEmpty())
+        dialog.selectFile(options.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles().join(QLatin1Char('|'));
 }
 
 QString WidgetPrompts::saveFile(const QString& title, const QString& folder, const QString& defaultExt,
                                 const QString& filter)
 {
+    return saveFile(title, folder, defaultExt, filter, FileOptions{});
+}
+
+QString WidgetPrompts::saveFile(const QString& title, const QString& folder, const QString& defaultExt,
+                                const QString& filter, const FileOptions& options)
+{
     QFileDialog dialog(owner(), title, folder, QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwriteCheck);
+    if (!options.initialName.isEmpty())
+        dialog.selectFile(options.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -173,82 +204,18 @@ QString WidgetPrompts::saveFile(const QString& title, const QString& folder, con
 
 QString WidgetPrompts::chooseFolder(const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(owner(), title, folder);
-}
-
-ProgressWindow::ProgressWindow() = default;
-
-ProgressWindow::~ProgressWindow()
-{
-    delete m_window.data();
-}
-
-void ProgressWindow::ensureWindow()
-{
-    if (m_window)
-        return;
-    m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_window->setWindowTitle(QApplication::applicationName());
-    auto* layout = new QVBoxLayout(m_window);
-    m_label = new QLabel(m_window);
-    m_label->setTextFormat(Qt::PlainText);
-    m_bar = new QProgressBar(m_window);
-    m_bar->setTextVisible(false);
-    layout->addWidget(m_label);
-    layout->addWidget(m_bar);
-    m_window->resize(360, 90);
-}
-
-QWidget* ProgressWindow::window() const
-{
-    return m_window;
-}
-
-void ProgressWindow::yield()
-{
-    if (m_window && m_window->isVisible())
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void ProgressWindow::setText(const QString& text)
-{
-    ensureWindow();
-    m_label->setText(text);
-    yield();
-}
-
-void ProgressWindow::setMax(int max)
-{
-    ensureWindow();
-    m_max = max;
-    m_bar->setMaximum(qMax(0, max));
-    yield();
-}
-
-void ProgressWindow::setProgress(int value)
-{
-    ensureWindow();
-    m_value = value;
-    m_bar->setValue(qBound(0, value, qMax(0, m_max)));
-    yield();
-}
-
-void ProgressWindow::incProgress(int by)
-{
-    setProgress(m_value + by);
-}
-
-void ProgressWindow::show()
-{
-    ensureWindow();
-    m_window->show();
-    yield();
-}
-
-void ProgressWindow::hide()
-{
-    if (m_window)
-        m_window->hide();
+    if (!m_kit)
+        return QFileDialog::getExistingDirectory(owner(), title, folder);
+    QLineEdit target;
+    SelectFolderWindow chooser(*m_kit, owner());
+    if (!title.isEmpty())
+        chooser.setWindowTitle(title);
+    chooser.PathTextBox = &target;
+    if (!folder.isEmpty())
+        chooser.setFolder(folder);
+    if (chooser.exec() != QDialog::Accepted)
+        return {};
+    return target.text();
 }
 
 } // namespace tavik::lookfeel

@@ -120,6 +120,9 @@ void Automation::registerBuiltins()
         const QString answer = args(request).join(QLatin1Char(' '));
         if (hasLineBreakOrNul(answer))
             return error(QStringLiteral("an answer is one line"));
+        // A question already on screen takes it (the oldest first); else the next prompt does.
+        if (m_prompts && m_prompts->answerOldest(answer))
+            return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("answered"), true}};
         if (!m_prompts || !m_prompts->queueAnswer(answer))
             return error(QStringLiteral("no prompts take answers"));
         return QJsonObject{{QStringLiteral("ok"), true}};

@@ -19,8 +19,9 @@ class Prompts;
 // {"cmd":"ping","args":[...]}; each reply is one line, {"ok":true,...} or
 // {"ok":false,"error":"..."}, with the request's "id" copied when it has one. Lines are capped
 // at kMaxLine bytes: a longer one gets an error reply and the connection is closed.
-// Built-in commands: ping (program, version, pid), answer <text> (an answer for the next
-// prompt), quit (calls the quit hook after the reply is sent). Later code adds its own.
+// Built-in commands: ping (program, version, pid), answer <text> (answers the oldest question
+// open on screen, else is kept for the next prompt), quit (calls the quit hook after the reply is
+// sent). Later code adds its own with registerCommand (window commands: lookfeel/automation).
 class Automation : public QObject {
     Q_OBJECT
 public:

@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavik::platform {
 
@@ -13,7 +15,7 @@ namespace tavik::platform {
 // build uses NullPrompts (declines) or ScriptedPrompts (answers from a file, for tests).
 class Prompts {
 public:
-    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
     enum class Answer { Ok, Yes, No, Cancel };
     enum class Icon { None, Information, Warning, Critical, Question };
 
@@ -30,6 +32,39 @@ public:
     virtual QString saveFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
 
+    // The file dialogs with their further choices. The initial name preselects a file; an open
+    // dialog may ask that the file exists and may take several files (returned joined by "|");
+    // a save dialog may ask before it overwrites. Implementations that know none of these fall
+    // back on the plain forms above.
+    struct FileOptions {
+        QString initialName;
+        bool mustExist = true;
+        bool multiSelect = false;
+        bool overwriteCheck = true;
+    };
+    virtual QString openFile(const QString& title, const QString& folder, const QString& defaultExt,
+                             const QString& filter, const FileOptions& options)
+    {
+        Q_UNUSED(options);
+        return openFile(title, folder, defaultExt, filter);
+    }
+    virtual QString saveFile(const QString& title, const QString& folder, const QString& defaultExt,
+                             const QString& filter, const FileOptions& options)
+    {
+        Q_UNUSED(options);
+        return saveFile(title, folder, defaultExt, filter);
+    }
+
+    // Questions shown without blocking (non-modal boxes, and modal windows opened for the
+    // automation socket). A box adds itself while it waits and withdraws itself when it closes;
+    // answerOldest() hands a text to the box open longest (it decides what the text means).
+    using AnswerHandler = std::function<void(const QString& answer)>;
+    int addOpenQuestion(const QString& text, AnswerHandler handler);
+    void withdrawQuestion(int id);
+    bool hasOpenQuestions() const { return !m_openQuestions.empty(); }
+    // False when no question is open.
+    bool answerOldest(const QString& answer);
+
     // An answer for the next prompt, given from outside (the automation socket). Implementations
     // that cannot take one return false.
     virtual bool queueAnswer(const QString& answer)
@@ -37,9 +72,19 @@ public:
         Q_UNUSED(answer);
         return false;
     }
+
+private:
+    struct OpenQuestion {
+        int id;
+        QString text;
+        AnswerHandler handler;
+    };
+    std::vector<OpenQuestion> m_openQuestions;
+    int m_nextQuestionId = 1;
 };
 
-// Declines everything: OK, No, Cancel, empty text, -1, the preselected item, no file.
+// Declines everything: OK, No, Cancel (also of OK/Cancel), empty text, -1, the preselected item,
+// no file.
 class NullPrompts : public Prompts {
 public:
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
@@ -58,11 +103,12 @@ public:
 // "<file>.log". When the answers run out it declines like NullPrompts.
 // How a line answers each kind of prompt:
 //   message      "OK", "Yes", "No" or "Cancel" (any case; must fit the buttons). An OK-only box
-//                has one possible answer and takes no line.
+//                has one possible answer and takes no line; an OK/Cancel box declines with Cancel.
 //   input        the line as the entered text
 //   question     the 1-based number or the text of one of the ";"-separated answers
 //   chooseItem   the text of an item or its 1-based number
-//   files/folder the line as the chosen path (empty: none)
+//   files/folder the line as the chosen path (empty: none); several files of a multi-select
+//                open dialog joined by "|"
 class ScriptedPrompts : public Prompts {
 public:
     explicit ScriptedPrompts(QString scriptFile);

@@ -34,6 +34,13 @@ QString answerName(Prompts::Answer answer)
 std::optional<Prompts::Answer> parseAnswer(const QString& text, Prompts::Buttons buttons)
 {
     const QString t = text.trimmed().toLower();
+    if (buttons == Prompts::Buttons::OkCancel) {
+        if (t == QLatin1String("ok"))
+            return Prompts::Answer::Ok;
+        if (t == QLatin1String("cancel"))
+            return Prompts::Answer::Cancel;
+        return std::nullopt;
+    }
     const bool yesNo = buttons != Prompts::Buttons::Ok;
     if (yesNo && t == QLatin1String("yes"))
         return Prompts::Answer::Yes;

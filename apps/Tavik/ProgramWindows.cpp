@@ -1,11 +1,17 @@
 #include "apps/Tavik/ProgramWindows.h"
 
 #include "deckeditor/ui/DeckEditorPlaceholder.h"
-#include "lookfeel/LoadTheme.h"
-#include "lookfeel/Splash.h"
+#include "foundation/cards/Pictures.h"
+#include "foundation/text/Escape.h"
+#include "lookfeel/PlayWave.h"
+#include "lookfeel/theme/ApplyTheme.h"
+#include "lookfeel/theme/ThemeFile.h"
+#include "lookfeel/windows/SplashWindow.h"
 #include "table/TableWindowPlaceholder.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QScreen>
 
 #include <cmath>
@@ -14,7 +20,19 @@ namespace tavik::app {
 
 ProgramWindows::ProgramWindows(foundation::AppContext& context, foundation::db::Database& database,
                                const foundation::AppSettings& settings)
-    : m_context(context), m_database(database), m_settings(settings)
+    : m_context(context)
+    , m_database(database)
+    , m_settings(settings)
+    , m_kit{lookfeel::tavikProduct(),
+            [&context](int id) { return context.texts.text(id); },
+            m_theme,
+            context.dataFolder,
+            context.prompts,
+            [this](QWidget* w) { applyTheme(w); },
+            [&context](QWidget* w) { lookfeel::LocalizeForm(w, [&context](int id) { return context.texts.text(id); }); },
+            [&context](const QString& target) { return context.shell.ShellOpen(target, QString(), QString(), false); },
+            [this] { return m_playerName.isEmpty() ? m_settings.PlayerName : m_playerName; },
+            [](const QString& text) { return foundation::EscapeField(text); }}
 {
 }
 
@@ -43,13 +61,88 @@ QSize ProgramWindows::twipsPerPixel() const
 
 void ProgramWindows::loadTheme(const QString& themePath)
 {
-    lookfeel::Modthemes::LoadTheme(themePath);
+    const lookfeel::ThemeEnv env{m_context.regKeys, m_context.dataFolder, m_context.dataFolder.root(), QLocale(),
+                                 m_random};
+    lookfeel::LoadTheme(m_theme, env, themePath);
+    m_theme.ThemePath = themePath;
+    themeChanged();
+}
+
+void ProgramWindows::setThemeFollowers(lookfeel::WavePlayer* sounds, foundation::Pictures* pictures)
+{
+    m_sounds = sounds;
+    m_pictures = pictures;
+    themeChanged();
+}
+
+void ProgramWindows::themeChanged()
+{
+    if (m_sounds)
+        m_sounds->setSoundsEnabled(m_theme.EnableSounds != 0);
+    if (m_pictures) {
+        // The blank card relative to the program folder, as the picture code stores it.
+        const QString root = m_context.dataFolder.root();
+        QString back = m_theme.CardBackPath;
+        if (back.startsWith(root, Qt::CaseInsensitive))
+            back = back.mid(root.size());
+        m_pictures->setBlankCard(back);
+    }
+}
+
+void ProgramWindows::applyTheme(QWidget* window)
+{
+    lookfeel::ApplyTheme(window, m_theme, m_context.dataFolder);
+}
+
+void ProgramWindows::applyThemeToAll()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        applyTheme(window);
+}
+
+bool ProgramWindows::loadThemeFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    m_context.regKeys.set(QStringLiteral("UseThemes"), QStringLiteral("True"));
+    loadTheme(path);
+    applyThemeToAll();
+    return true;
+}
+
+QJsonObject ProgramWindows::themeJson() const
+{
+    QJsonObject roles;
+    for (int r = 0; r < lookfeel::kColorRoles; ++r) {
+        const lookfeel::RoleColor& c = m_theme.roles[size_t(r)];
+        roles.insert(QString::fromLatin1(lookfeel::roleName(lookfeel::ColorRole(r))), QJsonArray{c.red, c.green, c.blue});
+    }
+    const QLocale locale;
+    auto font = [&locale](const std::optional<foundation::FontSpec>& f) { return f ? f->text(locale) : QString(); };
+    QJsonObject out{{QStringLiteral("ThemeLoaded"), m_theme.ThemeLoaded},
+                    {QStringLiteral("UseThemes"), m_theme.UseThemes},
+                    {QStringLiteral("CustomText"), m_theme.CustomText},
+                    {QStringLiteral("ThemePath"), m_theme.ThemePath},
+                    {QStringLiteral("ButtonStyle"), m_theme.ButtonStyle},
+                    {QStringLiteral("ButtonRollOver"), m_theme.ButtonRollOver},
+                    {QStringLiteral("ButtonFont"), font(m_theme.ButtonFont)},
+                    {QStringLiteral("GridFont"), font(m_theme.GridFont)},
+                    {QStringLiteral("TextFont"), font(m_theme.TextFont)},
+                    {QStringLiteral("BackgroundPath"), m_theme.BackgroundPath},
+                    {QStringLiteral("CardBackPath"), m_theme.CardBackPath},
+                    {QStringLiteral("EnableSounds"), m_theme.EnableSounds}};
+    for (auto it = roles.constBegin(); it != roles.constEnd(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
 }
 
 void ProgramWindows::showSplash(const QString& version, const QString& language, const QString& playerName)
 {
+    Q_UNUSED(version);
+    Q_UNUSED(language);
     closeSplash();
-    auto* splash = new lookfeel::Splash(version, language, playerName);
+    m_playerName = playerName;
+    auto* splash = new lookfeel::SplashWindow(m_kit);
     m_splash = splash;
     splash->show();
 }
@@ -75,6 +168,7 @@ void ProgramWindows::showDeckEditor()
         });
     }
     m_windows.append(m_deckEditor);
+    applyTheme(m_deckEditor);
     m_deckEditor->show();
     if (m_splash)
         m_splash->raise();
@@ -86,6 +180,7 @@ foundation::TableServices& ProgramWindows::showTableWindow()
         m_table = new table::TableWindowPlaceholder(m_context, m_database);
         m_table->setClosedHook([] { QCoreApplication::quit(); });
         m_windows.append(m_table);
+        applyTheme(m_table);
         m_table->show();
         // The splash stays in front of the window that opened after it.
         if (m_splash)

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "foundation/startup/Startup.h"
+#include "lookfeel/KitServices.h"
+#include "lookfeel/theme/ThemeSettings.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 namespace tavik::table {
 class TableWindowPlaceholder;
@@ -12,12 +17,19 @@ class TableWindowPlaceholder;
 namespace tavik::deckeditor {
 class DeckEditorWindow;
 }
+namespace tavik::foundation {
+class Pictures;
+}
+namespace tavik::lookfeel {
+class WavePlayer;
+}
 
 namespace tavik::app {
 
 // The windows of Tavik as start-up sees them: the screen, the theme, the splash, the deck editor
 // and the table window. The program ends when the table window closes, or when the deck editor
-// closes while the table window was never started.
+// closes while the table window was never started. It owns the theme in force and the services
+// of the kit's shared windows.
 class ProgramWindows final : public foundation::Startup::StartupWindows {
 public:
     ProgramWindows(foundation::AppContext& context, foundation::db::Database& database,
@@ -26,6 +38,8 @@ public:
 
     QSize screenPixels() const override;
     QSize twipsPerPixel() const override;
+    // Loads the theme file into the theme in force (failures ignored); the sounds switch and the
+    // blank card follow it.
     void loadTheme(const QString& themePath) override;
     void showSplash(const QString& version, const QString& language, const QString& playerName) override;
     void processEvents() override;
@@ -36,10 +50,35 @@ public:
     // The window a user would close now: the active one, else the last main window shown.
     QWidget* frontWindow() const;
 
+    lookfeel::ThemeSettings& theme() { return m_theme; }
+    lookfeel::KitServices& kit() { return m_kit; }
+    // The theme in force on one window, and on every window of the program.
+    void applyTheme(QWidget* window);
+    void applyThemeToAll();
+    // A theme file chosen as the theme editor's Load does: themes on (also in the settings), the
+    // file becomes the theme path for this run, then every window takes it. False when there
+    // is no such file.
+    bool loadThemeFile(const QString& path);
+    // The theme in force, for the automation socket (roles as [r, g, b]).
+    QJsonObject themeJson() const;
+
+    // Random card backs draw from the program's generator.
+    void setRandom(std::function<int(int)> randomNumber) { m_random = std::move(randomNumber); }
+    // Objects that follow the theme: the sounds switch and the blank card.
+    void setThemeFollowers(lookfeel::WavePlayer* sounds, foundation::Pictures* pictures);
+
 private:
+    void themeChanged();
+
     foundation::AppContext& m_context;
     foundation::db::Database& m_database;
     const foundation::AppSettings& m_settings;
+    lookfeel::ThemeSettings m_theme;
+    lookfeel::KitServices m_kit;
+    std::function<int(int)> m_random;
+    lookfeel::WavePlayer* m_sounds = nullptr;
+    foundation::Pictures* m_pictures = nullptr;
+    QString m_playerName;
     QPointer<QWidget> m_splash;
     QList<QPointer<QWidget>> m_windows;
     table::TableWindowPlaceholder* m_table = nullptr;

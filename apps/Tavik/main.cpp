@@ -1,5 +1,6 @@
 // Tavik: the data folder, the program's objects, then Startup.Main; the windows it opens run the
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
+#include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
@@ -14,6 +15,7 @@
 #include "foundation/startup/CommandLine.h"
 #include "foundation/startup/Startup.h"
 #include "lookfeel/WidgetPrompts.h"
+#include "lookfeel/windows/ProgressBarWindow.h"
 #include "platform/Automation.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ using namespace tavik;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    lookfeel::initKitStyle(app);
     app.setApplicationName(QStringLiteral("Tavik"));
     app.setApplicationVersion(foundation::Startup::AppVersion());
     // The windows end the program themselves (Program Closes, the deck editor alone).
@@ -50,12 +53,13 @@ int main(int argc, char* argv[])
     const bool headless = !qEnvironmentVariableIsEmpty("TAVIK_PROMPTS") || !socketPath.isEmpty();
     std::unique_ptr<platform::Prompts> prompts;
     std::unique_ptr<platform::ProgressReporter> progress;
+    lookfeel::WidgetPrompts* widgetPrompts = nullptr;
     if (headless) {
         prompts = platform::makeHeadlessPrompts();
         progress = std::make_unique<platform::NullProgress>();
     } else {
         prompts = std::make_unique<lookfeel::WidgetPrompts>();
-        progress = std::make_unique<lookfeel::ProgressWindow>();
+        widgetPrompts = static_cast<lookfeel::WidgetPrompts*>(prompts.get());
     }
 
     foundation::Log log(dataFolder.resolve(platform::Folder::Logs));
@@ -80,10 +84,16 @@ int main(int argc, char* argv[])
     foundation::AppSettings appSettings;
 
     app::ProgramWindows windows(context, database, appSettings);
+    windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
+    if (widgetPrompts) {
+        widgetPrompts->setKit(&windows.kit());
+        progress = std::make_unique<lookfeel::ProgressWindow>(windows.kit());
+    }
     errors.setCloseSplash([&windows] { windows.closeSplash(); });
     database.setHideSplash([&windows] { windows.closeSplash(); });
 
     std::unique_ptr<platform::Automation> automation;
+    std::unique_ptr<app::ProgramAutomation> windowCommands;
     if (!socketPath.isEmpty()) {
         automation = std::make_unique<platform::Automation>(QStringLiteral("Tavik"), foundation::Startup::AppVersion());
         automation->setPrompts(prompts.get());
@@ -91,15 +101,8 @@ int main(int argc, char* argv[])
         automation->registerCommand(QStringLiteral("state"), [&appSettings](const QJsonObject&) {
             return appSettings.toJson();
         });
-        automation->registerCommand(QStringLiteral("close"), [&windows](const QJsonObject&) {
-            QWidget* front = windows.frontWindow();
-            if (!front)
-                return platform::Automation::error(QStringLiteral("no window to close"));
-            const QString name = front->objectName();
-            // After the reply has gone out, as a user's click on the close button.
-            QTimer::singleShot(0, front, [front] { front->close(); });
-            return QJsonObject{{QStringLiteral("closed"), name}};
-        });
+        // ui, view, grab, open, close, key and theme.
+        windowCommands = std::make_unique<app::ProgramAutomation>(*automation, windows);
     }
 
     foundation::Startup::ProgramParts parts{context,  appSettings, language,  features,   database,

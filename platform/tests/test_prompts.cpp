@@ -1,3 +1,4 @@
+#include "platform/Automation.h"
 #include "platform/Prompts.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ TEST(NullPrompts, DeclinesEverything)
     EXPECT_EQ(p.message(QStringLiteral("m"), Buttons::Ok, Icon::Warning, {}), Answer::Ok);
     EXPECT_EQ(p.message(QStringLiteral("m"), Buttons::YesNo, Icon::Question, {}), Answer::No);
     EXPECT_EQ(p.message(QStringLiteral("m"), Buttons::YesNoCancel, Icon::Question, {}), Answer::Cancel);
+    EXPECT_EQ(p.message(QStringLiteral("m"), Buttons::OkCancel, Icon::Question, {}), Answer::Cancel);
     EXPECT_EQ(p.input(QStringLiteral("name?"), {}, QStringLiteral("default")), QString());
     EXPECT_EQ(p.question(QStringLiteral("q"), QStringLiteral("a;b"), {}), -1);
     EXPECT_EQ(p.chooseItem(QStringLiteral("c"), {QStringLiteral("a"), QStringLiteral("b")}, 1, {}), 1);
@@ -90,4 +92,30 @@ TEST(ScriptedPrompts, HeadlessPromptsFollowTheEnvironment)
     qunsetenv("TAVIK_PROMPTS");
     ASSERT_NE(dynamic_cast<ScriptedPrompts*>(p.get()), nullptr);
     EXPECT_EQ(p->input(QStringLiteral("x"), {}, {}), QString());
+}
+
+TEST(Prompts, SocketAnswersGoToTheOldestOpenQuestionElseToTheNextPrompt)
+{
+    ScriptedPrompts prompts{QString()};
+    Automation automation(QStringLiteral("Test"), QStringLiteral("1"));
+    automation.setPrompts(&prompts);
+    const auto answer = [&automation](const char* text) {
+        return automation.handle(QByteArray("{\"cmd\":\"answer\",\"args\":[\"") + text + "\"]}");
+    };
+
+    QStringList got;
+    const int first = prompts.addOpenQuestion(QStringLiteral("Keep?"), [&got](const QString& a) { got << "1:" + a; });
+    prompts.addOpenQuestion(QStringLiteral("Save?"), [&got](const QString& a) { got << "2:" + a; });
+    const int third = prompts.addOpenQuestion(QStringLiteral("Quit?"), [&got](const QString& a) { got << "3:" + a; });
+    prompts.withdrawQuestion(third); // closed by the user
+    EXPECT_TRUE(answer("Yes").value(QStringLiteral("answered")).toBool());
+    EXPECT_TRUE(answer("No").value(QStringLiteral("ok")).toBool());
+    prompts.withdrawQuestion(first); // already answered: nothing happens
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1:Yes"), QStringLiteral("2:No")}));
+    EXPECT_FALSE(prompts.hasOpenQuestions());
+
+    // None open: the answer waits for the next prompt.
+    EXPECT_FALSE(answer("2").contains(QStringLiteral("answered")));
+    EXPECT_EQ(prompts.question(QStringLiteral("Which?"), QStringLiteral("A;B"), {}), 2);
+    EXPECT_EQ(prompts.message(QStringLiteral("Go?"), Buttons::OkCancel, Icon::Question, {}), Answer::Cancel);
 }

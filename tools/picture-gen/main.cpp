@@ -1,8 +1,11 @@
 // Makes the installed pictures: the colour frames shown in place of a missing card picture, the
 // default card back, and large pictures of the starter cards named on the command line (drawn
-// from their rows in the starter database source).
+// from their rows in the starter database source). With --kit it draws the look-and-feel
+// pictures instead: the button sets of Buttons (each face with its "ro" twin), the table
+// backgrounds, further card backs and the programs' icons and logos.
 //
 //   picture-gen --seed data/db/seed.sql --out <share dir> --ids 50615001,50615003,...
+//   picture-gen --kit --out <share dir>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -13,6 +16,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QTextStream>
 
 #include <cstdio>
@@ -183,6 +188,150 @@ QImage CardPicture(const StarterCard& card, qint64 id)
     return image;
 }
 
+// A button face: a bevelled gradient of the set's colour; the roll-over twin is the pressed look
+// (gradient turned over, darker rim).
+QImage ButtonFace(const QColor& base, bool rollOver, bool ridged)
+{
+    constexpr int w = 120;
+    constexpr int h = 40;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(base.darker(rollOver ? 170 : 140));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, h);
+    body.setColorAt(0, rollOver ? base.darker(125) : base.lighter(135));
+    body.setColorAt(0.5, base);
+    body.setColorAt(1, rollOver ? base.lighter(130) : base.darker(130));
+    p.setBrush(body);
+    p.setPen(QPen(rollOver ? base.darker(200) : base.lighter(160), 2));
+    p.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), 7, 7);
+    if (ridged) {
+        p.setPen(QPen(base.lighter(rollOver ? 110 : 150), 1));
+        for (int x = 10; x < w - 8; x += 9)
+            p.drawLine(QPointF(x, 8), QPointF(x - 6, h - 8));
+    }
+    return image;
+}
+
+bool SaveAs(const QImage& image, const QString& path, const char* format)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path, format)) {
+        std::fprintf(stderr, "picture-gen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QImage Background(const QColor& a, const QColor& b, int rings)
+{
+    QImage image(1024, 768, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient felt(512, 384, 640);
+    felt.setColorAt(0, a);
+    felt.setColorAt(1, b);
+    p.fillRect(image.rect(), felt);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < rings; ++i) {
+        p.setPen(QPen(QColor(255, 255, 255, 18), 2));
+        p.drawEllipse(QPointF(512, 384), 120.0 + i * 70, 80.0 + i * 50);
+    }
+    return image;
+}
+
+QImage PatternBack(const QColor& ground, const QColor& ink, bool waves)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(ground.darker(160));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(ground);
+    p.setPen(QPen(ink, 3));
+    p.drawRoundedRect(QRectF(10, 10, kWidth - 20, kHeight - 20), 12, 12);
+    p.setPen(QPen(ink, 2));
+    for (int i = 0; i < 9; ++i) {
+        const double y = 40 + i * 28;
+        if (waves) {
+            QPainterPath path(QPointF(24, y));
+            for (int x = 24; x < kWidth - 24; x += 20)
+                path.quadTo(QPointF(x + 10, y + (x / 20 % 2 ? 10 : -10)), QPointF(x + 20, y));
+            p.drawPath(path);
+        } else {
+            p.drawLine(QPointF(24, y), QPointF(kWidth - 24, y + 20));
+        }
+    }
+    return image;
+}
+
+// The program's logo: a card fan with the program's initials.
+QImage Logo(const QColor& colour, const QString& letters, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 128.0;
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(64 * s, 70 * s);
+        p.rotate(-18 + i * 18);
+        p.setBrush(i == 1 ? colour : colour.darker(130 + i * 10));
+        p.setPen(QPen(Qt::white, 3 * s));
+        p.drawRoundedRect(QRectF(-26 * s, -46 * s, 52 * s, 76 * s), 6 * s, 6 * s);
+        p.restore();
+    }
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(int(30 * s));
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(0, 40 * s, size, 50 * s), Qt::AlignCenter, letters);
+    return image;
+}
+
+bool Kit(const QString& out)
+{
+    struct Set {
+        const char* name;
+        QColor colour;
+        bool ridged;
+    };
+    const Set sets[] = {{"Default", QColor(118, 118, 126), false}, {"Red", QColor(170, 40, 36), false},
+                        {"Blue", QColor(44, 84, 170), false},      {"Green", QColor(48, 132, 60), false},
+                        {"White", QColor(236, 236, 240), false},   {"Black", QColor(36, 36, 40), false},
+                        {"Slate", QColor(70, 96, 110), true}};
+    bool ok = true;
+    for (const Set& set : sets) {
+        const QString base = out + QStringLiteral("/Buttons/") + QLatin1String(set.name);
+        ok = SaveAs(ButtonFace(set.colour, false, set.ridged), base + QStringLiteral(".bmp"), "BMP") && ok;
+        ok = SaveAs(ButtonFace(set.colour, true, set.ridged), base + QStringLiteral("ro.bmp"), "BMP") && ok;
+    }
+    ok = Save(Background(QColor(40, 96, 60), QColor(12, 40, 24), 6), out + QStringLiteral("/Images/Default.jpg")) && ok;
+    ok = Save(Background(QColor(92, 64, 120), QColor(24, 16, 40), 4), out + QStringLiteral("/Images/background.jpg"))
+         && ok;
+    ok = Save(PatternBack(QColor(30, 70, 120), QColor(210, 230, 250), true),
+              out + QStringLiteral("/Images/CardBacks/Tide.jpg"))
+         && ok;
+    ok = Save(PatternBack(QColor(120, 40, 20), QColor(250, 200, 120), false),
+              out + QStringLiteral("/Images/CardBacks/Ember.jpg"))
+         && ok;
+    const struct {
+        const char* name;
+        QColor colour;
+        const char* letters;
+    } programs[] = {{"Tavik", QColor(150, 40, 30), "T"}, {"TavikChat", QColor(36, 90, 160), "TC"}};
+    for (const auto& program : programs) {
+        const QString base = out + QStringLiteral("/Images/") + QLatin1String(program.name);
+        ok = SaveAs(Logo(program.colour, QLatin1String(program.letters), 32), base + QStringLiteral(".ico"), "ICO") && ok;
+        QImage logo(256, 256, QImage::Format_RGB32);
+        logo.fill(QColor(250, 246, 236));
+        QPainter(&logo).drawImage(0, 0, Logo(program.colour, QLatin1String(program.letters), 256));
+        ok = Save(logo, base + QStringLiteral(".jpg")) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,13 +346,16 @@ int main(int argc, char** argv)
                                        QStringLiteral("folder"));
     const QCommandLineOption idsOption(QStringLiteral("ids"), QStringLiteral("card ids, comma separated"),
                                        QStringLiteral("list"));
-    parser.addOptions({seedOption, outOption, idsOption});
+    const QCommandLineOption kitOption(QStringLiteral("kit"), QStringLiteral("the look-and-feel pictures"));
+    parser.addOptions({seedOption, outOption, idsOption, kitOption});
     parser.process(app);
     const QString out = parser.value(outOption);
     if (out.isEmpty()) {
         std::fprintf(stderr, "picture-gen: --out is required\n");
         return 2;
     }
+    if (parser.isSet(kitOption))
+        return Kit(out) ? 0 : 1;
 
     bool ok = true;
     for (const char* letter : {"r", "g", "u", "w", "b", "z", "a"}) {

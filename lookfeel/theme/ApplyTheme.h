@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/text/FontSpec.h"
+
+#include <QFont>
+
+class QWidget;
+
+namespace tavik::platform {
+class DataFolder;
+}
+
+namespace tavik::lookfeel {
+
+struct ThemeSettings;
+struct ControlFacts;
+
+// Gives one window the theme in force: every control (in creation order, also those inside
+// frames and picture boxes) gets the assignments of themeAssignments(), one at a time; a step a
+// control cannot take is skipped. Rules match object names, so windows carry the system's control
+// names ("cmdOK", "lblTitle", "imgCard", ...). A control's kind comes from its dynamic property
+// "vbType" ("PictureBox", "Label", ...) when set, else from its class: QTableView a grid,
+// QTreeView a list view, QListView a list box, QTextEdit a rich text box, QPlainTextEdit and
+// QLineEdit text boxes, QComboBox, QCheckBox, QRadioButton, QPushButton, QLabel, QGroupBox and
+// plain QFrames (frames), and the kit's GButton and Shape. Dynamic properties "vbStyle" (1: a
+// graphical check or option box) and "backStyle" (0: a transparent label) refine the rules.
+// On the theme editor ("frmTheme") the dynamic property "Applying" guards against re-entry and
+// its font boxes receive the fonts' text forms. Files of the Buttons folder open through the
+// data folder.
+void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::DataFolder& dataFolder);
+
+// The facts of one control as ApplyTheme reads them (the window is the control's window).
+ControlFacts controlFacts(const QWidget* control);
+
+// A font of the theme for a widget.
+QFont toQFont(const foundation::FontSpec& spec);
+
+} // namespace tavik::lookfeel
