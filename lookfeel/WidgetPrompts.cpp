@@ -82,7 +82,7 @@ platform::Prompts::Answer WidgetPrompts::message(const QString& text, Buttons bu
         break;
     }
     // Closing a box without a choice declines it: No for Yes/No, Cancel where there is one.
-    return NullPrompts::decline(buttons);
+    return platform::NullPrompts::decline(buttons);
 }
 
 QString WidgetPrompts::input(const QString& prompt, const QString& title, const QString& defaultText)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -104,7 +105,13 @@ TEST_F(GButtonTest, DoubleClickOnAToggleClicksTwice)
 {
     auto b = button(1);
     QSignalSpy clicks(b.get(), &QAbstractButton::clicked);
-    QTest::mouseDClick(b.get(), Qt::LeftButton);
+    // What a window system delivers: press, release, double click, release.
+    QTest::mouseClick(b.get(), Qt::LeftButton);
+    const QPoint centre = b->rect().center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, centre, b->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(b.get(), &dbl);
+    QTest::mouseRelease(b.get(), Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(b->Value(), 0);
     EXPECT_EQ(b->faceState(), 0);

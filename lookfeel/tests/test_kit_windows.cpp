@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,6 +101,13 @@ protected:
         ASSERT_TRUE(theme.ThemeLoaded);
     }
 
+    // The built-in theme (no theme file), as a first start has it.
+    void loadBuiltinTheme()
+    {
+        const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }};
+        LoadTheme(theme, env, share.root() + QStringLiteral("\\Themes\\none.rgb"));
+    }
+
     static QColor rgb(const RoleColor& c) { return QColor(c.red, c.green, c.blue); }
 
     template <typename T>
@@ -139,6 +147,12 @@ protected:
         add<QLabel>(card, "lblTitle");
         for (const char* box : {"txtButtonFont", "txtGridFont", "txtTextFont"})
             add<QLineEdit>(window.get(), box);
+        auto* layout = new QGridLayout(window.get());
+        int i = 0;
+        for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            layout->addWidget(child, i / 3, i % 3);
+            ++i;
+        }
         return window;
     }
 };
@@ -150,7 +164,6 @@ TEST_F(KitTest, AppliesAnInstalledThemeByKindAndName)
     loadInstalledTheme();
     auto window = fixtureWindow("frmConnect");
     QLabel* untouched = window->findChild<QLabel*>(QStringLiteral("lblTitle"));
-    const QPalette before = untouched->palette();
     ApplyTheme(window.get(), theme, share);
 
     auto colour = [&](const char* name, QPalette::ColorRole role) {
@@ -192,7 +205,8 @@ TEST_F(KitTest, AppliesAnInstalledThemeByKindAndName)
     QTextCursor cursor(window->findChild<QTextEdit*>(QStringLiteral("rtfChat"))->document());
     cursor.setPosition(1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(200, 200, 200));
-    EXPECT_EQ(untouched->palette(), before);
+    EXPECT_FALSE(untouched->testAttribute(Qt::WA_SetPalette)); // inside imgCard: left alone
+    EXPECT_FALSE(untouched->testAttribute(Qt::WA_SetFont));
     window->show();
     testlib::saveShot(*window, QStringLiteral("theme-fixture"));
 }
@@ -314,6 +328,7 @@ TEST_F(KitTest, FolderChooserFillsItsBox)
 
 TEST_F(KitTest, SplashShowsTheProgramAndClosesOnAKey)
 {
+    loadBuiltinTheme();
     auto* splash = new SplashWindow(kit);
     QPointer<SplashWindow> alive(splash);
     splash->show();
@@ -336,29 +351,29 @@ TEST_F(KitTest, SplashShowsTheProgramAndClosesOnAKey)
 
 TEST_F(KitTest, AboutOpensItsLinks)
 {
-    auto* about = new AboutWindow(kit, nullptr);
+    // A program folder without a read-me: the link opens nothing and shows no box.
+    platform::DataFolder empty{dir.path()};
+    KitServices noReadMe{kit.product, kit.texts, theme, empty, prompts, {}, {}, kit.shellOpen, kit.playerName, {}};
+    auto* about = new AboutWindow(noReadMe, nullptr);
     QPointer<AboutWindow> alive(about);
     about->show();
     EXPECT_EQ(about->windowTitle(), QStringLiteral("T5074 Tavik 1.3.533"));
     EXPECT_EQ(about->mailLink(), QStringLiteral("mailto:tavik@example.org?subject=Tavik%201.3.533"));
-    testlib::saveShot(*about, QStringLiteral("about"));
-    // The share folder has no read-me: nothing opens, no box.
     QTest::mouseClick(about->link("lblReadMe"), Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::mouseClick(about->link("lblMailMe"), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{about->mailLink()});
     QTest::keyClick(about, Qt::Key_Escape);
     QTRY_VERIFY(!alive);
 
-    // With a read-me in the program folder it opens.
-    QFile readMe(dir.filePath(QStringLiteral("Tavik.htm")));
-    ASSERT_TRUE(readMe.open(QIODevice::WriteOnly));
-    readMe.close();
-    platform::DataFolder home{dir.path()};
-    KitServices withReadMe{kit.product, kit.texts, theme, home, prompts, {}, {}, kit.shellOpen, kit.playerName, {}};
-    AboutWindow second(withReadMe, nullptr);
-    QTest::mouseClick(second.link("lblReadMe"), Qt::LeftButton);
-    EXPECT_EQ(opened.last(), readMe.fileName());
+    // The installed program folder has one; a theme loaded and wanted themes the box.
+    loadInstalledTheme();
+    AboutWindow installed(kit, nullptr);
+    installed.show();
+    testlib::saveShot(installed, QStringLiteral("about"));
+    QTest::mouseClick(installed.link("lblReadMe"), Qt::LeftButton);
+    EXPECT_EQ(opened.last(), QStringLiteral(TAVIK_SHARE_DIR "/Tavik.htm"));
 }
 
 TEST(TrayIcon, TipsBalloonsAndClicks)

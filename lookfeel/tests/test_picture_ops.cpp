@@ -175,8 +175,9 @@ TEST(WinVersion, DescribesVersionRecords)
         EXPECT_EQ(info.Name, QLatin1String(c.name));
         EXPECT_EQ(info.ProductType, QLatin1String(c.productType)) << c.name;
         EXPECT_EQ(info.Edition, QLatin1String(c.edition)) << c.name;
-        if (c.fullText)
+        if (c.fullText) {
             EXPECT_EQ(info.FullText, QLatin1String(c.fullText));
+        }
     }
     const WinVersionInfo failed;
     EXPECT_EQ(failed.FullText, QStringLiteral("Unknown"));

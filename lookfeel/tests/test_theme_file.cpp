@@ -203,8 +203,9 @@ TEST_F(ThemeFileTest, ButtonPicturesAreBareNamesOfTheButtonsFolder)
         load(theme, c.lines);
         EXPECT_EQ(theme.ButtonStyle, QLatin1String(c.style));
         ASSERT_EQ(theme.ButtonPicture.has_value(), c.hasPicture);
-        if (c.hasPicture)
+        if (c.hasPicture) {
             EXPECT_EQ(!theme.ButtonPicture->isNull(), c.loaded);
+        }
         EXPECT_EQ(theme.ButtonRollOver, QStringLiteral("Defaultro.bmp"));
     }
 }

@@ -93,14 +93,17 @@ void setRole(QWidget* w, QPalette::ColorRole role, OleColor c, bool autoFill)
         w->setAutoFillBackground(true);
 }
 
-// The palette roles of a kind's back and fore colours, and whether the back needs filling.
+// The palette roles of a control's back and fore colours, and whether the back needs filling:
+// lists, text and combo boxes and grids use Base and Text; every other control the roles it
+// paints with (Window and WindowText for labels and frames, Button and ButtonText for buttons
+// and check boxes), plain labels, frames, picture boxes and check boxes filling their back.
 struct Roles {
     QPalette::ColorRole back;
     QPalette::ColorRole fore;
     bool fill;
 };
 
-Roles rolesOf(ControlKind kind, int style)
+Roles rolesOf(const QWidget* w, ControlKind kind)
 {
     switch (kind) {
     case ControlKind::ListBox:
@@ -112,12 +115,8 @@ Roles rolesOf(ControlKind kind, int style)
         return {QPalette::Base, QPalette::Text, false};
     case ControlKind::CommandButton:
         return {QPalette::Button, QPalette::ButtonText, false};
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-        return style == 1 ? Roles{QPalette::Button, QPalette::ButtonText, false}
-                          : Roles{QPalette::Window, QPalette::WindowText, true};
     default:
-        return {QPalette::Window, QPalette::WindowText, true};
+        return {w->backgroundRole(), w->foregroundRole(), true};
     }
 }
 
@@ -144,7 +143,7 @@ void assign(QWidget* w, const ControlFacts& facts, const ThemeAssignment& a, con
 {
     using P = ThemeProperty;
     auto* button = qobject_cast<GButton*>(w);
-    const Roles roles = rolesOf(facts.kind, facts.style);
+    const Roles roles = rolesOf(w, facts.kind);
     auto colourValue = [&a] { return std::get<OleColor>(a.value); };
     auto buttonFile = [&data](const ThemeValue& v) {
         const QString file = data.resolve(platform::Folder::Buttons + QLatin1Char('\\') + std::get<QString>(v));
@@ -157,14 +156,20 @@ void assign(QWidget* w, const ControlFacts& facts, const ThemeAssignment& a, con
         else if (auto* shape = qobject_cast<Shape*>(w)) {
             shape->setBackColor(colourValue());
             shape->setFillBack(true);
-        } else
+        } else {
             setRole(w, roles.back, colourValue(), roles.fill);
+            if (facts.kind == ControlKind::ComboBox) // a closed list draws with the button colours
+                setRole(w, QPalette::Button, colourValue(), false);
+        }
         break;
     case P::ForeColor:
         if (button)
             button->setForeColor(colourValue());
-        else
+        else {
             setRole(w, roles.fore, colourValue(), false);
+            if (facts.kind == ControlKind::ComboBox)
+                setRole(w, QPalette::ButtonText, colourValue(), false);
+        }
         break;
     case P::Picture:
         if (button) {

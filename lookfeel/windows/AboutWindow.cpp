@@ -83,7 +83,7 @@ AboutWindow::AboutWindow(KitServices& kit, QWidget* owner)
     title->setText(kit.product.name);
     addLabel("lblVersion", {2160, 570, 5100, 240})->setText(kit.text(TextId(5057)) + QLatin1Char(' ') + version);
     addLabel("lblBy", {2160, 810, 5100, 240})->setText(kit.text(TextId(5054)));
-    QLabel* description = addLabel("lblDescription", {2160, 1080, 4785, 2115});
+    QLabel* description = addLabel("lblDescription", {2160, 1080, 5200, 1560});
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description->setText(kit.text(TextId(5055)) + QStringLiteral("\r\nThe Qt toolkit, SQLite and libsodium\r\nLiberation fonts\r\n\r\n")
@@ -121,12 +121,11 @@ AboutWindow::AboutWindow(KitServices& kit, QWidget* owner)
                     m_kit.shellOpen(target);
             });
     }
-    // The links stand in two columns below the picture and beside the description.
-    const char* column[] = {"lblReadMe", "lblChat", "lblForum", "lblSourceCode",
-                            "lblCheckVersion", "lblHosting", "lblCommunity", "lblMailMe"};
+    // The links stand in two rows of four below the picture and the description.
+    const char* order[] = {"lblReadMe", "lblChat", "lblForum", "lblSourceCode",
+                           "lblCheckVersion", "lblHosting", "lblCommunity", "lblMailMe"};
     for (int i = 0; i < 8; ++i)
-        link(column[i])->setGeometry(twips(90) + (i / 4) * twips(1020), twips(2100) + (i % 4) * twips(240), twips(1000),
-                                     twips(225));
+        link(order[i])->setGeometry(twips(90 + (i % 4) * 1830), twips(2700 + (i / 4) * 240), twips(1800), twips(225));
 
     auto* grey = new QFrame(this);
     grey->setObjectName(QStringLiteral("Line1"));

@@ -108,7 +108,7 @@ QLabel* SplashWindow::label(const char* name) const
 
 void SplashWindow::shrinkProductName()
 {
-    // The name's label grows with its text; it ends at least 120 pixels inside the frame.
+    // The name ends at least 120 pixels inside the frame.
     QLabel* name = label("lblProductName");
     const int limit = m_frame->x() + m_frame->width() - 120;
     QFont font = name->font();
@@ -116,7 +116,6 @@ void SplashWindow::shrinkProductName()
         const int textWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name->text())));
         if (name->x() + textWidth <= limit || font.pointSizeF() <= 1) {
             name->setFont(font);
-            name->resize(std::max(textWidth, 1), name->height());
             return;
         }
         font.setPointSizeF(std::max(1.0, font.pointSizeF() - 1));

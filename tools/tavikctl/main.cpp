@@ -1,10 +1,12 @@
 // tavikctl: client of a program's automation socket.
 //   tavikctl [--socket PATH] [--timeout SECONDS] CMD ARGS...
 // Sends {"cmd":CMD,"args":[ARGS...]} and prints the reply line. Exit status: 0 when the reply
-// says ok, 1 for an error reply, 2 when there is no connection or no reply in time.
+// says ok, 1 for an error reply, 2 when there is no connection or no reply in time. The file of
+// "grab WINDOW FILE" is taken relative to the current folder.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,7 +63,11 @@ int main(int argc, char** argv)
     if (socketPath.isEmpty())
         return fail(QStringLiteral("no socket (give --socket or set TAVIK_AUTOMATION)"));
 
-    QJsonObject request{{QStringLiteral("cmd"), args.takeFirst()}};
+    const QString command = args.takeFirst();
+    // The program writes screenshots where this client runs: a relative file becomes absolute.
+    if (command == QLatin1String("grab") && args.size() == 2)
+        args[1] = QFileInfo(args.at(1)).absoluteFilePath();
+    QJsonObject request{{QStringLiteral("cmd"), command}};
     request.insert(QStringLiteral("args"), QJsonArray::fromStringList(args));
 
     QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
