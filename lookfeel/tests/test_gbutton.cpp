@@ -14,13 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "lookfeel/tests/GuiTestApp.h"
+
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace tavik::lookfeel;
 
@@ -28,14 +25,7 @@ namespace {
 
 class GButtonTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureApp(); }
 
     std::unique_ptr<GButton> button(int mode = 0, bool tristate = false)
     {

@@ -44,13 +44,10 @@
 
 #include <gtest/gtest.h>
 
+#include "lookfeel/tests/GuiTestApp.h"
+
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace tavik;
 using namespace tavik::lookfeel;
@@ -59,14 +56,7 @@ namespace {
 
 class KitTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureApp(); }
 
     QTemporaryDir dir;
     platform::DataFolder share{QStringLiteral(TAVIK_SHARE_DIR)};
@@ -434,9 +424,9 @@ TEST_F(KitTest, TrayDropsTheCallbacksOfOneClick)
     icon.InfoBaloon(QStringLiteral("Title"), QStringLiteral("Message"), 45, 4);
     EXPECT_EQ(icon.lastBalloon().timeoutMs, 30000);
     EXPECT_EQ(icon.lastBalloon().title, QStringLiteral(" Title"));
-    // Offscreen there is no notification area: Show leaves the flag False.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        icon.Show();
-        EXPECT_FALSE(icon.Visible());
-    }
+    // Without a notification area (offscreen, or X without a tray) Show leaves the flag False.
+    tray.Show();
+    EXPECT_EQ(tray.IsVisible(), QSystemTrayIcon::isSystemTrayAvailable());
+    tray.Hide();
+    EXPECT_FALSE(tray.IsVisible());
 }

@@ -10,21 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "lookfeel/tests/GuiTestApp.h"
+
 using namespace tavik::lookfeel;
 
 namespace {
 
 constexpr double kQuarterTurn = 4.712388980385;
 constexpr double kHalfTurn = 9.42477796077;
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 QImage filled(int w, int h, OleColor colour)
 {
@@ -129,7 +122,7 @@ TEST(PicRotate, PlainStretchKeepsThinLinesSmoothDoesNot)
 
 TEST(PicRotate, SmoothTextPutsItsFirstInkRowOnY)
 {
-    ensureApp();
+    testsupport::ensureApp();
     QImage target = filled(240, 80, 0xFFFFFF);
     QImage work;
     QFont font(QStringLiteral("Liberation Sans"));

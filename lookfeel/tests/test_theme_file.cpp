@@ -16,13 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "lookfeel/tests/GuiTestApp.h"
+
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 using namespace tavik;
 using namespace tavik::lookfeel;

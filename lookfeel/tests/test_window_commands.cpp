@@ -24,12 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "lookfeel/tests/GuiTestApp.h"
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include <ostream>
 
 using namespace tavik;
 using namespace tavik::lookfeel;
@@ -100,14 +97,7 @@ namespace {
 
 class DriveWindows : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureApp(); }
 
     QTemporaryDir dir;
     platform::DataFolder data{dir.path()};

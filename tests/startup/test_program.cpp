@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -231,4 +232,52 @@ TEST_F(ProgramTest, CardSetFilesAreImported)
     const QString log = w.file(QStringLiteral("Logs/Tavik.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("Connect requested: 127.0.0.1 port 1001 spectator True")));
     EXPECT_FALSE(log.contains(QStringLiteral("sesame")));
+}
+
+TEST_F(ProgramTest, KitWindowsAndThemesOverTheSocket)
+{
+    User u;
+    u.setAnswers({QStringLiteral("1")});
+    QProcess tavik;
+    u.start(tavik, {});
+    const auto json = [&u](const QStringList& args) {
+        int status = 0;
+        const QJsonObject reply = QJsonDocument::fromJson(u.ctl(args, &status)).object();
+        EXPECT_EQ(status, 0) << args.join(u' ').toStdString();
+        return reply;
+    };
+    const auto windows = [&u] { return QString::fromUtf8(u.ctl({QStringLiteral("view")})); };
+    const auto waitFor = [&windows](const QString& name, bool shown) {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && windows().contains(u'"' + name + u'"') != shown)
+            QThread::msleep(20);
+        return windows().contains(u'"' + name + u'"') == shown;
+    };
+
+    QJsonObject theme = json({QStringLiteral("theme")});
+    EXPECT_FALSE(theme.value(QStringLiteral("ThemeLoaded")).toBool());
+    EXPECT_EQ(theme.value(QStringLiteral("Back")).toArray(), (QJsonArray{183, 183, 174}));
+
+    json({QStringLiteral("open"), QStringLiteral("frmAsk"), QStringLiteral("Tavik"), QStringLiteral("Keep?"),
+          QStringLiteral("Yes;No")});
+    EXPECT_TRUE(waitFor(QStringLiteral("frmAsk"), true));
+    json({QStringLiteral("ui"), QStringLiteral("frmAsk/cmdButton:1"), QStringLiteral("click")});
+    EXPECT_TRUE(waitFor(QStringLiteral("frmAsk"), false));
+
+    theme = json({QStringLiteral("theme"), QStringLiteral("load"), u.dir.filePath(QStringLiteral("Themes/Harbour.rgb"))});
+    EXPECT_TRUE(theme.value(QStringLiteral("ThemeLoaded")).toBool());
+    EXPECT_TRUE(theme.value(QStringLiteral("UseThemes")).toBool());
+    EXPECT_EQ(theme.value(QStringLiteral("Back")).toArray(), (QJsonArray{226, 234, 244}));
+
+    json({QStringLiteral("open"), QStringLiteral("FrmProgressBar"), QStringLiteral("Importing"), QStringLiteral("200"),
+          QStringLiteral("50")});
+    EXPECT_TRUE(waitFor(QStringLiteral("FrmProgressBar"), true));
+    EXPECT_TRUE(u.ctl({QStringLiteral("view"), QStringLiteral("FrmProgressBar")}).contains("\"25.00%\""));
+    const QString shot = u.dir.filePath(QStringLiteral("progress.png"));
+    json({QStringLiteral("grab"), QStringLiteral("FrmProgressBar"), shot});
+    EXPECT_TRUE(QFile::exists(shot));
+
+    json({QStringLiteral("close"), QStringLiteral("table")});
+    EXPECT_TRUE(tavik.waitForFinished(20000));
+    EXPECT_EQ(tavik.exitCode(), 0);
 }
