@@ -204,8 +204,8 @@ void assign(QWidget* w, const ControlFacts& facts, const ThemeAssignment& a, con
             button->setStretch(std::get<bool>(a.value));
         break;
     case P::Font:
-        if (const auto* spec = std::get_if<foundation::FontSpec>(&a.value))
-            w->setFont(toQFont(*spec));
+        if (const auto* wanted = std::get_if<foundation::FontSpec>(&a.value))
+            w->setFont(toQFont(*wanted));
         break;
     case P::FitCaption:
         if (theme.ButtonFont)
@@ -251,15 +251,15 @@ bool isThemeEditor(const QWidget* window)
 
 } // namespace
 
-QFont toQFont(const foundation::FontSpec& spec)
+QFont toQFont(const foundation::FontSpec& wanted)
 {
-    QFont font(spec.name);
-    if (spec.size > 0)
-        font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setStrikeOut(spec.strikethrough);
-    font.setUnderline(spec.underline);
+    QFont font(wanted.name);
+    if (wanted.size > 0)
+        font.setPointSizeF(wanted.size);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setStrikeOut(wanted.strikethrough);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

@@ -33,6 +33,6 @@ void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::Dat
 ControlFacts controlFacts(const QWidget* control);
 
 // A font of the theme for a widget.
-QFont toQFont(const foundation::FontSpec& spec);
+QFont toQFont(const foundation::FontSpec& wanted);
 
 } // namespace tavik::lookfeel
