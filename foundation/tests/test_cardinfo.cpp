@@ -50,7 +50,9 @@ TEST_F(CacheFixture, HoverTextOfAFullRecord)
                              + NB + QStringLiteral("Legendary") + NB + QStringLiteral("Creature-Human") + NB
                              + QStringLiteral("Knight\r\n") + NB + QStringLiteral("2RR") + NB + NB + NB
                              + QStringLiteral("3/3\r\n\r\nFirst strike, haste. \r\nShe rides (fast).\r\n");
-    EXPECT_EQ(cache.GetCardInfo(7)->GetToolTipText(cache), expected);
+    const CardInfoPtr record = cache.GetCardInfo(7);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetToolTipText(cache), expected);
 }
 
 TEST_F(CacheFixture, HoverTextReadsTheCachedRecordOfItsIdAndIsKept)
@@ -210,7 +212,8 @@ TEST_F(CacheFixture, CacheKeepsTheFirstRecordAndItsOrigin)
     first.origin = CardOrigin::Peer;
     cache.CacheCardInfo(first);
     cache.CacheCardInfo(Card(4, QStringLiteral("Second"), QStringLiteral("R")));
-    ASSERT_TRUE(cache.IsCardInfoCached(4));
-    EXPECT_EQ(cache.GetCardInfo(4)->CardTitle, QStringLiteral("First"));
-    EXPECT_EQ(cache.GetCardInfo(4)->origin, CardOrigin::Peer);
+    const CardInfoPtr kept = cache.GetCardInfo(4);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->CardTitle, QStringLiteral("First"));
+    EXPECT_EQ(kept->origin, CardOrigin::Peer);
 }

@@ -62,16 +62,21 @@ TEST(TokensTest, InstalledListFillsTokenCardsWithoutAnyPrompt)
         EXPECT_EQ(S(token->SmallImagePath), S(folder + QStringLiteral("\\SmallJPG\\%1.jpg").arg(id)));
         EXPECT_EQ(S(token->CardSetName), "Tavik Tokens");
         EXPECT_TRUE(token->origin == CardOrigin::CardSetFile);
-        ASSERT_TRUE(env.cache.IsCardInfoCached(id));
-        EXPECT_EQ(S(env.cache.find(id)->LargeImagePath), S(token->LargeImagePath));
-        EXPECT_TRUE(env.cache.find(id)->origin == CardOrigin::CardSetFile);
+        const CardInfoPtr cached = env.cache.find(id);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(S(cached->LargeImagePath), S(token->LargeImagePath));
+        EXPECT_TRUE(cached->origin == CardOrigin::CardSetFile);
     }
     EXPECT_EQ(colours, (QStringList{"W", "U", "B", "R", "G", "X"}));
-    EXPECT_EQ(S(tokens.value(2000000002)->SpellTypeName), "Token Creature");
-    EXPECT_EQ(S(tokens.value(2000000002)->CreatureClassName), "Spirit");
+    const CardInfoPtr spirit = tokens.value(2000000002);
+    ASSERT_TRUE(spirit);
+    EXPECT_EQ(S(spirit->SpellTypeName), "Token Creature");
+    EXPECT_EQ(S(spirit->CreatureClassName), "Spirit");
     // Two of the tokens have a picture beside the list, at the path their records name.
     for (qint32 id : {2000000001, 2000000004}) {
-        QString local = tokens.value(id)->LargeImagePath;
+        const CardInfoPtr token = tokens.value(id);
+        ASSERT_TRUE(token) << id;
+        QString local = token->LargeImagePath;
         EXPECT_TRUE(QFileInfo::exists(local.replace(u'\\', u'/'))) << id;
     }
     // The earlier cache is gone; nothing reached the database.
@@ -127,6 +132,8 @@ TEST(SampleSetTest, InstalledSampleImportsWithItsIdsAndPictures)
     EXPECT_EQ(S(env.scalar(QStringLiteral("SELECT group_concat(CardVersion, ',') FROM (SELECT CardVersion FROM tblCards "
                                           "WHERE CardTitle = 'Forest' AND CardID > 60615000 ORDER BY CardID)"))),
               "A,B");
+    for (qint32 id : {60615003, 60615004, 60615005, 60615019})
+        ASSERT_TRUE(cards.value(id)) << id;
     EXPECT_EQ(S(cards.value(60615004)->CardTitle), "Cinder Acolyte");
     EXPECT_EQ(S(cards.value(60615005)->RulesText),
               "Whenever Duskmire Leech deals damage, you gain that much life.\r\nIt can't block.");

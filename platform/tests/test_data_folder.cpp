@@ -137,6 +137,17 @@ TEST(DataFolder, ResolveMatchesLooselyAndStaysInside)
         {QStringLiteral("/etc/passwd"), QString()},
         {QStringLiteral("\\etc\\passwd"), QString()},
         {QStringLiteral("C:\\Windows\\win.ini"), QString()},
+        // A drive name alone, or a letter and ":" in front of a name, is a path of the original
+        // platform outside the folder; a colon anywhere else belongs to the name.
+        {QStringLiteral("C:"), QString()},
+        {QStringLiteral("c:"), QString()},
+        {QStringLiteral("C:x"), QString()},
+        {QStringLiteral("z:\\"), QString()},
+        {QStringLiteral("C"), r + QStringLiteral("/C")},
+        {QStringLiteral(":"), r + QStringLiteral("/:")},
+        {QStringLiteral("1:"), r + QStringLiteral("/1:")},
+        {QStringLiteral("CD:"), r + QStringLiteral("/CD:")},
+        {QStringLiteral("db\\C:"), r + QStringLiteral("/db/C:")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(folder.resolve(c.relative), c.expected) << c.relative.toStdString();

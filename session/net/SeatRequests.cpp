@@ -138,6 +138,20 @@ apply::SeatLoad SessionNet::requestedSeat(const proto::MessageFields& f, qint64 
     return load;
 }
 
+bool SessionNet::loadGranted(const apply::SeatLoad& load, bool spectator, const QString& version, int connection)
+{
+    const bool loaded = loadGrantedSeat ? loadGrantedSeat(load, spectator, version)
+                        : spectator     ? apply::LoadSpectator(*core_, space_, load, version)
+                                        : apply::LoadPlayer(*core_, space_, load);
+    const model::TableState& t = core_->table;
+    if (loaded && (spectator ? t.Spectator(load.seat) != nullptr : t.Player(load.seat) != nullptr))
+        return true;
+    logLine((spectator ? QStringLiteral("Spectator seat ") : QStringLiteral("Player seat ")) + QString::number(load.seat)
+            + QStringLiteral(" could not be loaded for connection ") + QString::number(connection)
+            + QStringLiteral("; the request is refused"));
+    return false;
+}
+
 apply::ApplyResult SessionNet::refuse(int connection, bool spectator, const QString& reason)
 {
     host_.serverSend(connection,
@@ -170,20 +184,21 @@ apply::ApplyResult SessionNet::seatRequest(apply::ApplyCall& call, bool spectato
 
     apply::SeatLoad load = requestedSeat(f, k, c, false);
     load.id = f.value(QStringLiteral("ID"));
+    if (!loadGranted(load, spectator, spectator ? ver : QString(), c))
+        return refuse(c, spectator, QStringLiteral("Seat could not be loaded"));
+    if (!spectator)
+        t.Player(k)->CVersion = ver;
     // The request's version counts for the table only now that the request is accepted.
     if (features_)
         features_->ApplyLowestVersion(ver, false, c);
     QString reply;
     if (spectator) {
-        apply::LoadSpectator(*core_, space_, load, ver);
         apply::UpdatePlayAreaSize(*core_, space_);
         reply = QStringLiteral("=GOTSPECTATORINDEX;I=") + QString::number(k) + QStringLiteral(";WIDTH=")
             + QString::number(space_.sharedWidth) + QStringLiteral(";HEIGHT=") + QString::number(space_.sharedHeight);
         if (feature(2))
             reply += QStringLiteral(";VER=") + foundation::EscapeField(ownVersion);
     } else {
-        apply::LoadPlayer(*core_, space_, load);
-        t.Player(k)->CVersion = ver;
         apply::UpdatePlayAreaSize(*core_, space_);
         // The area goes where a seat of its new width goes: the others place it by the width the
         // announcement gives, the newcomer moves its own there from the batch.

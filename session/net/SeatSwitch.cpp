@@ -65,11 +65,19 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
     const QString male = feature(1) ? QStringLiteral(";MALE=") + (load.male ? QStringLiteral("1") : QStringLiteral("0"))
                                     : QString();
 
+    if (!loadGranted(load, spectator, spectator && ver.isEmpty() ? ownVersion : ver, origin)) {
+        if (!local)
+            host_.serverSend(origin,
+                             (spectator ? QStringLiteral("=GOTSPECTATORINDEX;I=-1;REASON=")
+                                        : QStringLiteral("=GOTPLAYERINDEX;I=-1;REASON="))
+                                 + QStringLiteral("Seat could not be loaded"),
+                             false);
+        return ended();
+    }
     QString reply;
     QString announcement;
     QString zoneCommand;
     if (spectator) {
-        apply::LoadSpectator(*core_, space_, load, ver.isEmpty() ? ownVersion : ver);
         apply::UpdatePlayAreaSize(*core_, space_);
         reply = QStringLiteral("=GOTSPECTATORINDEXSWITCH;I=");
         announcement = QStringLiteral("=LOADSPECTATOR;I=") + num(k) + QStringLiteral(";NAME=")
@@ -77,7 +85,6 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
             + QStringLiteral(";WIDTH=") + num(load.width) + QStringLiteral(";HEIGHT=") + num(load.height) + male
             + QStringLiteral(";VER=") + t.Spectator(k)->CVersion;
     } else {
-        apply::LoadPlayer(*core_, space_, load);
         t.Player(k)->CVersion = ver;
         core_->observer.seatRenamed(static_cast<qint16>(k));
         apply::UpdatePlayAreaSize(*core_, space_);

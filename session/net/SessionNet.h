@@ -100,6 +100,9 @@ public:
     std::function<void(qint32 width)> onVirtualWidth;
     // Called after the client left its host (closed by the host or over the frame cap).
     std::function<void()> onLeft;
+    // Loads the seat a host grants to a seat or switch request; unset: the table's seat loading.
+    // False when the seat could not be loaded (the request is then refused).
+    std::function<bool(const apply::SeatLoad& load, bool spectator, const QString& version)> loadGrantedSeat;
 
     // Hosting: the own seat 0 is loaded as the table window's first resize does.
     bool startHosting(quint16 port);
@@ -161,6 +164,8 @@ private:
     // The seat a peer's seat or switch request asks for (its NAME, COLOR, sizes and MALE), loaded
     // for the connection it came from; a local request has no address.
     apply::SeatLoad requestedSeat(const proto::MessageFields& f, qint64 seat, int connection, bool local) const;
+    // Loads a granted seat; false, with a log line, when the seat is not there afterwards.
+    bool loadGranted(const apply::SeatLoad& load, bool spectator, const QString& version, int connection);
 
     const foundation::Security& security_;
     const foundation::SecretMask& mask_;

@@ -1,5 +1,6 @@
 // Handshake and seat requests between a host and clients on loopback.
 #include "session/apply/SeatLoading.h"
+#include "session/dump/TableDump.h"
 #include "session/tests/LoopbackBot.h"
 #include "session/tests/NetNode.h"
 #include "session/tests/NetTestLoop.h"
@@ -194,6 +195,37 @@ TEST_F(Auth, FullTables)
     EXPECT_EQ(lastFailure(), QStringLiteral("Too many spectators"));
 }
 
+TEST_F(Auth, ASeatThatCannotBeLoadedRefusesTheRequest)
+{
+    auto ann = client(QStringLiteral("Ann"));
+    ASSERT_TRUE(joined(*ann));
+    const auto shared = [](tests::NetNode& n) {
+        return dump::dumpSection(dump::dumpTable(n.table, &n.stack.core), QStringLiteral("shared"));
+    };
+    const QStringList hostBefore = shared(host);
+    const QStringList annBefore = shared(*ann);
+    // The player table shrinks under the player's request; a spectator seat is refused outright.
+    host.net.loadGrantedSeat = [this](const apply::SeatLoad& load, bool spectator, const QString&) {
+        if (spectator)
+            return false;
+        host.table.SetMaxPlayerIndex(1);
+        return apply::LoadPlayer(host.stack.core, host.net.seatSpace(), load);
+    };
+    for (const bool spectator : {false, true}) {
+        SCOPED_TRACE(spectator);
+        auto bob = client(QStringLiteral("Bob"), spectator);
+        ASSERT_TRUE(joined(*bob));
+        EXPECT_EQ(spectator ? bob->net.spectatorSeatReply : bob->net.playerSeatReply, -1);
+        EXPECT_EQ(lastFailure(), QStringLiteral("Seat could not be loaded"));
+        EXPECT_FALSE(host.log.filter(QStringLiteral("could not be loaded for connection")).isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !bob->net.client().connected(); }));
+        host.table.SetMaxPlayerIndex(5);
+    }
+    settle();
+    EXPECT_EQ(shared(host), hostBefore);
+    EXPECT_EQ(shared(*ann), annBefore);
+}
+
 TEST_F(Auth, SameNamesAreNumbered)
 {
     auto a = client(QStringLiteral("Bob"));
@@ -266,6 +298,24 @@ TEST_F(Auth, AClientThatCannotVerifyTheHostLeaves)
     ASSERT_TRUE(waitUntil([&] { return !lastFailure().isEmpty(); }));
     EXPECT_EQ(lastFailure(), QStringLiteral("Authentication failed"));
     EXPECT_FALSE(odd.net.serverAuthenticated);
+}
+
+TEST_F(Auth, AClientTrustsOnlyAReplyThatEchoesItsOwnChallenge)
+{
+    // The reply's digest is made for the client's own challenge in every case; only the echoed
+    // CR differs.
+    const QString sr = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    for (const bool own : {true, false}) {
+        tests::NetNode cid(QStringLiteral("Cid"));
+        const QString echoed = own ? cid.net.ownChallenge : foundation::Security::NewChallenge();
+        ASSERT_NE(own, echoed != cid.net.ownChallenge);
+        cid.stack.execute(QStringLiteral("=AUTHENTICATE;I=2;VER=1.3.533;RESWIDTH=1152;SR=") + sr
+                              + QStringLiteral(";CR=") + echoed + QStringLiteral(";SC=")
+                              + cid.security.ServerResponse(sr, cid.net.ownChallenge),
+                          proto::kFromServer);
+        EXPECT_EQ(cid.net.serverAuthenticated, own);
+        EXPECT_EQ(cid.tableLines().contains(QStringLiteral("!Cid does NOT authenticate the server")), !own);
+    }
 }
 
 TEST_F(Auth, ClosingAPlayerMarksItsSeatAndUnloadsItsSpectatorSeats)

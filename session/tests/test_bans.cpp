@@ -81,6 +81,18 @@ TEST_F(BanFile, LoadSkipsEmptyLinesAndAcceptsLfAlone)
     EXPECT_EQ(list.entries(), (QStringList{"0.0.0.0", "1.1.1.1", "2.2.2.2", "3.3.3.3"}));
 }
 
+TEST_F(BanFile, StrayCarriageReturnsAreNoPartOfAnAddress)
+{
+    // Lines ending in CR CR LF, a blank line, and a last line ending in CR without LF.
+    writeBytes(path, "1.2.3.4\r\r\n\r\n\n5.6.7.8\r");
+    BanList list;
+    EXPECT_EQ(list.load(path), 2);
+    EXPECT_TRUE(list.IsBanned(QStringLiteral("1.2.3.4")));
+    EXPECT_TRUE(list.IsBanned(QStringLiteral("5.6.7.8")));
+    ASSERT_TRUE(list.save(path));
+    EXPECT_EQ(bytesOf(path), QByteArray("1.2.3.4\r\n5.6.7.8\r\n"));
+}
+
 TEST(BanList, IsBannedComparesExactlyAndRemovesEveryCopy)
 {
     BanList list;

@@ -86,6 +86,11 @@ TEST_F(PolicyTest, ActingSeatFieldsMustNameTheSender)
         // SETPLAYERNAME without I is checked from seat 2's connection, whose seat is not 1.
         expectRefused(t, t == u"=SETPLAYERNAME;TEXT=x" ? 1 : (t.contains(u"SPECTATOR") ? 4 : 3));
     }
+    // A spectator word needs a spectator seat of the sender's own: a player without one is
+    // refused whichever seat the word names, -1 included.
+    for (const char* text : {"=UNLOADSPECTATOR;I=-1", "=SETSPECTATORNAME;I=-1;TEXT=x", "=UNLOADSPECTATOR;I=0",
+                             "=SETSPECTATORNAME;I=0;TEXT=x"})
+        expectRefused(QString::fromLatin1(text), 3);
     // A switch asks for the other kind of seat.
     expectRefused(QStringLiteral("=GETPLAYERINDEXSWITCH;NAME=x;COLOR=0;WIDTH=9;HEIGHT=9"), 3);
     expectRefused(QStringLiteral("=GETSPECTATORINDEXSWITCH;NAME=x;COLOR=0;WIDTH=9;HEIGHT=9"), 4);

@@ -139,7 +139,9 @@ TEST_F(ExchangeFixture, DWithoutNumericIdIsNotCachedAndFirstRecordWins)
     }
     apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=first"), proto::kFromServer);
     apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=second"), proto::kFromServer);
-    EXPECT_EQ(h.records.find(7)->CardTitle, QStringLiteral("first"));
+    const auto record = h.records.find(7);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->CardTitle, QStringLiteral("first"));
 }
 
 TEST_F(ExchangeFixture, GetCardInfoAnswersKnownIdsToTheAsker)

@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"HostRequestWrongCase", true, 3, "=getplayerindex;VER=1.3.527", "", {}, "1.3.527"},
         VersionCase{"HostSecondCommandIgnored", true, 3, "=H;CMD=GETPLAYERINDEX;VER=1.3.527", "", {}, "1.3.527"},
         // A client never takes a version from anything but its host.
-        VersionCase{"ClientFromConnection", false, 3, "CMD=GETPLAYERINDEX;VER=1.3.527", "", {}, "1.3.527"}),
+        VersionCase{"ClientFromConnection", false, 3, "CMD=GETPLAYERINDEX;VER=1.3.527", "", {}, "1.3.527"},
+        VersionCase{"ClientSwitchFromConnection", false, 3, "=GETPLAYERINDEXSWITCH;VER=1.3.527", "", {}, "1.3.527"},
+        VersionCase{"ClientAdministrationFromConnection", false, 2, "=SRVCOMMAND;VER=1.3.527", "", {}, "1.3.527"}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 TEST(MessageParse, BannedServerHook)
