@@ -108,6 +108,8 @@ void ChatCore::onClosed(int Index)
     net->socketConnected = false;
     net->UserPrefixesM.clear();
     net->UserPrefixesP.clear();
+    s.prefixes.reset();
+    setCaseMapping(Index, CaseMapping::Rfc1459);
     net->AvailableCommands.clear();
     net->Identified = false;
     setNetworkCheck(Index, false);

@@ -6,6 +6,7 @@
 #include "chat/settings/ChatLists.h"
 #include "foundation/crypto/Security.h"
 #include "foundation/startup/AppVersion.h"
+#include "platform/Cp1252.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -19,16 +20,16 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     , m_hooks(std::move(hooks))
     , m_now([] { return QDateTime::currentSecsSinceEpoch(); })
 {
-    const auto add = [this](std::initializer_list<const char*> commands, Handler h) {
+    const auto add = [this](std::initializer_list<const char*> commands, Handler h, bool scan = true) {
         for (const char* c : commands)
-            m_handlers.insert(QString::fromLatin1(c), h);
+            m_handlers.insert(QString::fromLatin1(c), Command{h, scan});
     };
     add({"001"}, &ChatCore::onWelcome);
     add({"005"}, &ChatCore::onFeatures);
-    add({"221"}, &ChatCore::onUserModes);
+    add({"221"}, &ChatCore::onUserModes, false);
     add({"301"}, &ChatCore::onAway);
     add({"307", "311", "312", "317", "318", "319", "378"}, &ChatCore::onWhois);
-    add({"321", "322", "323"}, &ChatCore::onChannelList);
+    add({"321", "322", "323"}, &ChatCore::onChannelList, false);
     add({"324"}, &ChatCore::onChannelModes);
     add({"329"}, &ChatCore::onCreationTime);
     add({"332"}, &ChatCore::onTopicReply);
@@ -40,15 +41,22 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     add({"372", "375", "376", "422"}, &ChatCore::onMotd);
     add({"433"}, &ChatCore::onNickInUse);
     add({"290", "292", "704", "705", "706"}, &ChatCore::onHelp);
-    add({"PRIVMSG", "NOTICE", "SILENCE", "271", "272"}, &ChatCore::onHook);
+    // A message's one-word text may come without ":"; it never names the channel.
+    add({"PRIVMSG", "NOTICE"}, &ChatCore::onHook, false);
+    add({"SILENCE", "271", "272"}, &ChatCore::onHook);
     add({"JOIN"}, &ChatCore::onJoin);
     add({"PART"}, &ChatCore::onPart);
     add({"QUIT"}, &ChatCore::onQuit);
     add({"NICK"}, &ChatCore::onNick);
     add({"KICK"}, &ChatCore::onKick);
-    add({"MODE"}, &ChatCore::onMode);
+    add({"MODE"}, &ChatCore::onMode, false);
     add({"TOPIC"}, &ChatCore::onTopic);
-    add({"INVITE"}, &ChatCore::onInvite);
+    add({"INVITE"}, &ChatCore::onInvite, false);
+    for (auto it = m_handlers.cbegin(); it != m_handlers.cend(); ++it) {
+        const IrcLine probe = parseIrcLine(it.key());
+        if (probe.numeric >= 0)
+            m_numerics[size_t(probe.numeric)] = it.value();
+    }
     ApplyNetworks();
 }
 
@@ -123,6 +131,7 @@ ChatWindowModel* ChatCore::createWindow(ChatWindowModel::Kind kind, int Index, c
 {
     auto w = std::make_unique<ChatWindowModel>(kind, Index, channel, ++m_windowSerial);
     w->Tag = channel;
+    w->setCaseMapping(state(Index).caseMapping);
     w->visible = shown;
     ChatWindowModel* raw = w.get();
     m_windows.push_back(std::move(w));
@@ -142,6 +151,8 @@ void ChatCore::closeWindow(ChatWindowModel* window)
                 s->serverWindow = nullptr;
             if (s->target == window)
                 s->target = s->serverWindow;
+            if (s->lastRouted == window)
+                s->lastRouted = nullptr;
         }
         std::unique_ptr<ChatWindowModel> gone = std::move(*it);
         m_windows.erase(it);
@@ -191,6 +202,30 @@ QStringList ChatCore::chanModeGroups(int Index) const
     while (groups.size() < 4)
         groups.append(QString());
     return groups;
+}
+
+const MemberPrefixes& ChatCore::memberPrefixes(int Index) const
+{
+    static const MemberPrefixes defaults;
+    const NetState* s = stateIf(Index);
+    return s ? s->prefixes : defaults;
+}
+
+CaseMapping ChatCore::caseMapping(int Index) const
+{
+    const NetState* s = stateIf(Index);
+    return s ? s->caseMapping : CaseMapping::Rfc1459;
+}
+
+void ChatCore::setCaseMapping(int Index, CaseMapping mapping)
+{
+    NetState& s = state(Index);
+    if (s.caseMapping == mapping)
+        return;
+    s.caseMapping = mapping;
+    for (const auto& w : m_windows)
+        if (w->Index == Index)
+            w->setCaseMapping(mapping);
 }
 
 void ChatCore::show(ChatWindowModel* window, const QString& text, int type, bool topic)
@@ -253,7 +288,7 @@ IrcConnection* ChatCore::connection(int Index) const
     return s ? s->conn.get() : nullptr;
 }
 
-void ChatCore::SendData(int Index, const QString& TextMsg)
+void ChatCore::SendData(int Index, const QString& TextMsg, LineEncoding encoding)
 {
     if (Index < 0)
         return;
@@ -264,12 +299,14 @@ void ChatCore::SendData(int Index, const QString& TextMsg)
             piece.remove(QLatin1Char('\r'));
             piece.remove(QLatin1Char('\n'));
             piece.remove(QChar(0));
+            if (encoding == LineEncoding::Cp1252)
+                piece = platform::Cp1252::decode(IrcText::encode(piece, encoding));
             m_sendSeam(Index, piece);
             m_sink.lineSent(Index, piece);
         }
         return;
     }
-    state(Index).conn->sendPaced(TextMsg);
+    state(Index).conn->sendPaced(TextMsg, encoding);
 }
 
 void ChatCore::handOverLink(const QString& link)

@@ -3,6 +3,7 @@
 #include "chat/core/ChatSink.h"
 #include "chat/core/ChatWindowModel.h"
 #include "chat/irc/IrcLine.h"
+#include "chat/irc/IrcText.h"
 #include "chat/irc/LineFramer.h"
 
 #include <QHash>
@@ -10,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavik::chat {
@@ -27,7 +30,7 @@ struct LineContext {
     QString target;     // word 2, or the trailing text when there is none
     QString channel;    // the target when it is a channel (or the own-nick scan found one)
     QString nickTarget; // the target when it is not a channel
-    UserInfoPtr source; // the source record; null without a source
+    std::optional<clsUserInformation> source; // the source record; none without a source
     bool lastInChunk = false;
     bool stopChunk = false; // the rest of the chunk is not handled
 };
@@ -75,7 +78,8 @@ public:
     // Connection (per network index).
     void ApplyNetworks();
     void fileConnectNetwork_Click(int Index);
-    void SendData(int Index, const QString& TextMsg);
+    // The encoding is per line: Auto sends Windows-1252 when the line fits it, else UTF-8.
+    void SendData(int Index, const QString& TextMsg, LineEncoding encoding = LineEncoding::Auto);
     void LoadServerMessages(int Index);
     bool IsChatConnected(int Index) const;
     bool AnyNetworkConnected() const;
@@ -103,6 +107,9 @@ public:
     ChatWindowModel* targetWindow(int Index) const;
     // CHANMODES groups A..D as announced (defaults b, k, l, imnpst).
     QStringList chanModeGroups(int Index) const;
+    // Member modes and symbols (PREFIX) and nick case mapping (CASEMAPPING) as announced.
+    const MemberPrefixes& memberPrefixes(int Index) const;
+    CaseMapping caseMapping(int Index) const;
 
     // A link handed over by a second start or by the own command line.
     void handOverLink(const QString& link);
@@ -124,6 +131,10 @@ public:
 private:
     struct NetState;
     using Handler = void (ChatCore::*)(LineContext&);
+    struct Command {
+        Handler handler = nullptr;
+        bool scanChannel = true; // a reply to the own nick names its channel in a later word
+    };
 
     NetState& state(int Index);
     const NetState* stateIf(int Index) const;
@@ -132,6 +143,7 @@ private:
     ChatWindowModel* createWindow(ChatWindowModel::Kind kind, int Index, const QString& channel, bool shown);
     void show(ChatWindowModel* window, const QString& text, int type = 0, bool topic = false);
     void showServer(int Index, const QString& text, int type = 0);
+    // Tells the sink, once, of every nick list changed since the last call.
     void flushNickLists();
     void setNetworkCheck(int Index, bool on);
 
@@ -147,8 +159,10 @@ private:
     void queryWindowRule(int Index, const QString& nick);
     void fallback(LineContext& c);
     void sendVersionRequest(int Index, const QString& nick);
-    // The nick's status symbol, testing the symbols of order ("@", "%", "+") in that order.
-    QString statusPrefix(const ChatWindowModel* window, const QString& nick, const char* order) const;
+    // The nick's status symbol: the symbol of the first of the member mode letters it holds.
+    QString statusPrefix(const ChatWindowModel* window, const QString& nick, const QString& letters) const;
+    void setNickEntry(ChatWindowModel* window, const QString& nick, const clsUserInformation& info);
+    void setCaseMapping(int Index, CaseMapping mapping);
 
     // Server replies.
     void onWelcome(LineContext& c);
@@ -189,7 +203,9 @@ private:
     std::vector<std::unique_ptr<NetState>> m_nets;
     std::vector<std::unique_ptr<ChatWindowModel>> m_windows;
     quint64 m_windowSerial = 0;
-    QHash<QString, Handler> m_handlers;
+    const Command* findCommand(const IrcLine& line) const;
+    QHash<QString, Command> m_handlers;
+    std::array<Command, 1000> m_numerics{}; // the numeric replies of m_handlers by number
     std::function<qint64()> m_now;
     int m_paceMs = -1;
     std::function<void(int, const QString&)> m_sendSeam;

@@ -15,6 +15,9 @@ struct ChatCore::NetState {
     bool MotdDone = false;
     int NickRetryCount = 0;
     QStringList chanModeGroups; // empty until announced
+    MemberPrefixes prefixes;
+    CaseMapping caseMapping = CaseMapping::Rfc1459;
+    ChatWindowModel* lastRouted = nullptr; // SetChannel's last find
 };
 
 } // namespace tavik::chat

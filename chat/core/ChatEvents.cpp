@@ -5,6 +5,7 @@
 #include "chat/networks/IrcNetwork.h"
 
 #include <QPointer>
+#include <QStringBuilder>
 
 namespace tavik::chat {
 
@@ -15,8 +16,8 @@ void ChatCore::onJoin(LineContext& c)
     if (!w || !w->isChannel() || c.channel.isEmpty())
         return;
     const QString nick = l.sourceNick;
-    const QString joined = QStringLiteral("*** ") + nick + QStringLiteral(" has joined ") + w->Channel + QStringLiteral(" (") +
-                           l.sourceAddress + QLatin1Char(')');
+    const QString joined =
+        QLatin1String("*** ") % nick % QLatin1String(" has joined ") % w->Channel % QLatin1String(" (") % l.sourceAddress % QLatin1Char(')');
     if (nick == currentNick(c.index)) {
         // A window left by a kick (or a closed connection) starts its participants afresh.
         if (!w->Joined)
@@ -39,22 +40,19 @@ void ChatCore::onJoin(LineContext& c)
         rec->NetworkIndex = qint16(c.index);
         w->ChatParticipants.insert(nick, rec);
     }
-    if (rec) {
-        const auto entry = ChatWindowModel::entryFor(nick, *rec);
-        if (!w->hasEntryText(entry.text))
-            w->addEntry(entry);
-    }
+    if (rec)
+        setNickEntry(w, nick, *rec);
     show(w, joined, 11);
 }
 
 void ChatCore::onPart(LineContext& c)
 {
-    UpdateNick(c.index, c.line.sourceNick, PartAction, c.channel, c.line.trailingAfter(2));
+    UpdateNick(c.index, c.line.sourceNick, PartAction, c.channel, c.line.lastParam(2));
 }
 
 void ChatCore::onQuit(LineContext& c)
 {
-    UpdateNick(c.index, c.line.sourceNick, QuitAction, QString(), c.line.trailing());
+    UpdateNick(c.index, c.line.sourceNick, QuitAction, QString(), c.line.lastParam(1));
 }
 
 void ChatCore::onNick(LineContext& c)
@@ -76,7 +74,7 @@ void ChatCore::onKick(LineContext& c)
     if (!w || !w->isChannel() || kicked.isEmpty())
         return;
     show(w,
-         QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+%") + l.sourceNick + QStringLiteral(" Kicked ") + kicked +
+         QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaovh")) + l.sourceNick + QStringLiteral(" Kicked ") + kicked +
              QLatin1Char(' ') + w->Channel + QLatin1Char('(') + l.raw + QLatin1Char(')'),
          14);
     const bool own = kicked == currentNick(c.index);
@@ -92,12 +90,7 @@ void ChatCore::onKick(LineContext& c)
 
 void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& modeText, const QStringList& params)
 {
-    const IrcNetwork* net = network(c.index);
-    QString prefixLetters;
-    for (auto it = net->UserPrefixesM.cbegin(); it != net->UserPrefixesM.cend(); ++it)
-        prefixLetters += it.key();
-    if (prefixLetters.isEmpty())
-        prefixLetters = QStringLiteral("ohv");
+    const MemberPrefixes& prefixes = memberPrefixes(c.index);
     const QStringList groups = chanModeGroups(c.index);
     const bool channel = w && w->isChannel();
     QChar sign = QLatin1Char('-');
@@ -109,31 +102,15 @@ void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& 
         }
         const bool plus = sign == QLatin1Char('+');
         const QString letter(ch);
-        if (prefixLetters.contains(ch)) {
+        if (prefixes.isMemberMode(ch)) {
             const QString nick = params.value(next++);
-            if (!channel)
+            if (!channel || nick.isEmpty())
                 continue;
             const UserInfoPtr u = w->participant(nick);
-            if (!u || nick.isEmpty())
+            if (!u)
                 continue;
-            const QString before = ChatWindowModel::entryFor(nick, *u).text;
-            if (ch == QLatin1Char('o'))
-                u->Oped = plus;
-            else if (ch == QLatin1Char('h'))
-                u->HOped = plus;
-            else if (ch == QLatin1Char('v'))
-                u->Voiced = plus;
-            else
-                continue;
-            int at = -1;
-            for (int e = 0; e < w->nickList().size() && at < 0; ++e)
-                if (w->nickList().at(e).text == nick || w->nickList().at(e).text == before)
-                    at = e;
-            const auto entry = ChatWindowModel::entryFor(nick, *u);
-            if (at >= 0)
-                w->replaceEntry(at, entry);
-            else
-                w->addEntry(entry);
+            u->setMemberMode(ch, plus);
+            setNickEntry(w, w->ChatParticipants.spelling(nick), *u);
             continue;
         }
         QString param;
@@ -186,16 +163,12 @@ void ChatCore::onMode(LineContext& c)
     ChatWindowModel* w = targetWindow(c.index);
     applyModeWalk(c, w, modeText, params);
 
-    QString prefixLetters;
-    for (auto it = network(c.index)->UserPrefixesM.cbegin(); it != network(c.index)->UserPrefixesM.cend(); ++it)
-        prefixLetters += it.key();
-    if (prefixLetters.isEmpty())
-        prefixLetters = QStringLiteral("ohv");
+    const MemberPrefixes& prefixes = memberPrefixes(c.index);
     bool member = false;
     for (const QChar ch : modeText)
-        member = member || prefixLetters.contains(ch);
+        member = member || prefixes.isMemberMode(ch);
 
-    const QString tail = l.trailingAfter(l.argCount() - 1);
+    const QString tail = l.lastParam(l.argCount() - 1);
     const QString end = tail.isEmpty() ? QString() : QLatin1Char(':') + tail;
     const bool inChannel = w && w->isChannel();
     QString channel = c.channel;
@@ -206,7 +179,7 @@ void ChatCore::onMode(LineContext& c)
         for (const QString& p : params)
             shown += p + QLatin1Char(' ');
         show(w,
-             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@%") + l.sourceNick + QStringLiteral(" Sets ") + shown +
+             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaoh")) + l.sourceNick + QStringLiteral(" Sets ") + shown +
                  modeText + end,
              7);
         return;
@@ -216,7 +189,7 @@ void ChatCore::onMode(LineContext& c)
         show(w, QStringLiteral("*** Channel ") + (inChannel ? w->Channel : channel) + QStringLiteral(" Modes are ") + shown + end, 7);
     } else if (inChannel) {
         show(w,
-             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(" Sets ") + channel +
+             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets ") + channel +
                  QStringLiteral(" mode ") + shown + end,
              7);
     } else {
@@ -230,14 +203,14 @@ void ChatCore::onTopic(LineContext& c)
     if (c.channel.isEmpty())
         SetChannel(c.index, l.word(3), false, l.command);
     ChatWindowModel* w = targetWindow(c.index);
-    const QString topic = l.trailingAfter(2);
+    const QString topic = l.lastParam(2);
     show(w, topic, 0, true);
     if (w && w->isChannel()) {
         w->TopicCreator = l.sourceNick + QLatin1Char('!') + l.sourceAddress;
         w->TopicCreationTime = m_now();
     }
     show(w,
-         QStringLiteral("** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(" Sets the Topic To: ") +
+         QStringLiteral("** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets the Topic To: ") +
              topic,
          9);
 }

@@ -3,14 +3,12 @@
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/core/ChatCoreState.h"
+#include "chat/irc/IrcLog.h"
 #include "chat/networks/IrcNetwork.h"
-#include "platform/Cp1252.h"
 
-#include <QLoggingCategory>
+#include <QStringBuilder>
 
 namespace tavik::chat {
-
-Q_LOGGING_CATEGORY(lcIrc, "tavik.chat.irc")
 
 void ChatCore::ChatExecute(int Index, const QByteArray& inData)
 {
@@ -19,26 +17,66 @@ void ChatCore::ChatExecute(int Index, const QByteArray& inData)
     NetState& s = state(Index);
     LoadServerMessages(Index);
     s.target = s.serverWindow;
-    const QList<QByteArray> lines = s.framer.feed(inData);
-    if (const qsizetype dropped = s.framer.takeDropped())
-        qCWarning(lcIrc) << "network" << Index << "dropped" << dropped << "bytes of an over-long line";
+    const FramedLines lines = s.framer.feed(inData);
+    for (int dropped = s.framer.takeDroppedLines(); dropped > 0; --dropped)
+        qCWarning(lcIrc).noquote() << QStringLiteral("network %1: dropped a line longer than %2 bytes").arg(Index).arg(LineFramer::kMaxLine);
     bool stop = false;
     for (qsizetype i = 0; i < lines.size() && !stop; ++i) {
-        handleLine(Index, platform::Cp1252::decode(lines.at(i)), i + 1 == lines.size(), stop);
-        flushNickLists();
+        handleLine(Index, IrcText::decode(lines.at(i)), i + 1 == lines.size(), stop);
         if (!network(Index))
-            return;
+            break;
     }
+    flushNickLists();
 }
+
+namespace {
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+// Whether hay holds needle (lower-case ASCII), ignoring the case of ASCII letters.
+bool containsNoCase(QStringView hay, QLatin1String needle)
+{
+    const qsizetype n = needle.size();
+    const char16_t first = char16_t(needle.at(0).unicode());
+    for (qsizetype i = 0; i + n <= hay.size(); ++i) {
+        if (asciiLower(hay.at(i).unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && asciiLower(hay.at(i + k).unicode()) == char16_t(needle.at(k).unicode()))
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool ChatCore::isChannelName(int Index, const QString& name) const
 {
     if (name.isEmpty())
         return false;
     const IrcNetwork* net = network(Index);
+    const QChar first = name.at(0);
     if (!net || net->ChanTypes.isEmpty())
-        return name.at(0) == QLatin1Char('#');
-    return net->ChanTypes.contains(name.left(1));
+        return first == QLatin1Char('#');
+    for (auto it = net->ChanTypes.keyBegin(); it != net->ChanTypes.keyEnd(); ++it)
+        if (it->size() == 1 && it->at(0) == first)
+            return true;
+    return false;
+}
+
+const ChatCore::Command* ChatCore::findCommand(const IrcLine& l) const
+{
+    if (l.numeric >= 0) {
+        const Command& c = m_numerics[size_t(l.numeric)];
+        return c.handler ? &c : nullptr;
+    }
+    const auto it = m_handlers.constFind(l.command);
+    return it == m_handlers.constEnd() ? nullptr : &it.value();
 }
 
 void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopChunk)
@@ -53,14 +91,14 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
     c.line = parseIrcLine(text);
     c.lastInChunk = last;
     const IrcLine& l = c.line;
-    const bool noPrefix = l.prefix.isEmpty();
+    const bool noPrefix = !l.hasPrefix();
 
     // The first real server line ends the attempt; its prefix names the server.
     if (net->IRCConnecting) {
-        const QString first = text.trimmed().section(QLatin1Char(' '), 0, 0);
+        const QString first = l.raw.trimmed().section(QLatin1Char(' '), 0, 0);
         if (first != QLatin1String("ERROR") && first != QLatin1String("PING") && first != QLatin1String("NOTICE")) {
             net->IRCConnecting = false;
-            const QString name = l.prefix;
+            const QString name = l.prefix();
             if (!name.isEmpty() && name != m_ctx.AttemptServers.value(Index) && !name.contains(QLatin1Char('@'))) {
                 net->addServer(name);
                 if (ChatWindowModel* w = s.serverWindow) {
@@ -71,33 +109,33 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
         }
     }
 
-    if (noPrefix && l.command == QLatin1String("PING")) {
-        const QString token = l.param(0);
-        SendData(Index, QStringLiteral("PONG ") + (token.isEmpty() ? m_ctx.AttemptServers.value(Index) : token));
+    // Every PING is answered, whatever its source, with its whole token.
+    if (l.command == QLatin1String("PING")) {
+        const QString token = l.lastParam(1);
+        SendData(Index, QStringLiteral("PONG :") + (token.isEmpty() ? m_ctx.AttemptServers.value(Index) : token));
         return;
     }
     if (noPrefix && l.command == QLatin1String("ERROR")) {
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        showServer(Index, QStringLiteral("*** ERROR ") + (colon < 0 ? QString() : text.mid(colon)));
+        const qsizetype colon = l.raw.indexOf(QLatin1Char(':'));
+        showServer(Index, QStringLiteral("*** ERROR ") + (colon < 0 ? QString() : l.raw.mid(colon)));
         return;
     }
     if (noPrefix && l.command == QLatin1String("NOTICE") && l.wordCount() == 3 && l.word(2) == QLatin1String("AUTH")) {
-        showServer(Index, QStringLiteral("*** ") + text);
+        showServer(Index, QStringLiteral("*** ") + l.raw);
         return;
     }
-    if (!net->IRCConnecting && l.command == QLatin1String("001"))
+    if (!net->IRCConnecting && l.numeric == 1)
         showServer(Index, QStringLiteral("Tavik Chat Connected..."));
 
+    const Command* command = findCommand(l);
+
     // Target, channel and nick target.
-    c.target = l.wordCount() >= 3 ? l.word(2) : l.trailing();
+    c.target = l.param(0);
     if (isChannelName(Index, c.target))
         c.channel = c.target;
     else
         c.nickTarget = c.target;
-    const QString own = currentNick(Index);
-    static const QStringList noScan = {QStringLiteral("221"), QStringLiteral("MODE"), QStringLiteral("INVITE"),
-                                       QStringLiteral("321"), QStringLiteral("322"), QStringLiteral("323")};
-    if (!c.nickTarget.isEmpty() && c.nickTarget == own && !noScan.contains(l.command)) {
+    if (!c.nickTarget.isEmpty() && (!command || command->scanChannel) && c.nickTarget == currentNick(Index)) {
         for (int w = 3; w < l.wordCount(); ++w) {
             if (isChannelName(Index, l.word(w))) {
                 c.channel = l.word(w);
@@ -108,15 +146,12 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
 
     // The source record.
     if (!l.sourceNick.isEmpty()) {
-        auto rec = std::make_shared<clsUserInformation>();
-        rec->Connected = true;
-        rec->Host = l.sourceAddress;
-        rec->IsTavikChat = l.sourceAddress.contains(QLatin1String("TavikChat"), Qt::CaseInsensitive) ||
-                           l.sourceAddress.contains(QLatin1String("CorvChat"), Qt::CaseInsensitive);
-        rec->IsCorvChat = l.sourceAddress.contains(QLatin1String("CorvChat"), Qt::CaseInsensitive);
-        const QStringList pieces = l.sourceNick.split(QLatin1Char('_'));
-        rec->Serving = pieces.size() > 1 && pieces.constLast() == QLatin1String("SVP");
-        c.source = rec;
+        clsUserInformation& rec = c.source.emplace();
+        rec.Connected = true;
+        rec.Host = l.sourceAddress;
+        rec.IsCorvChat = containsNoCase(l.sourceAddress, QLatin1String("corvchat"));
+        rec.IsTavikChat = rec.IsCorvChat || containsNoCase(l.sourceAddress, QLatin1String("tavikchat"));
+        rec.Serving = l.sourceNick.endsWith(QLatin1String("_SVP"));
     }
 
     if (m_hooks.ignoreCheck && m_hooks.ignoreCheck(c))
@@ -129,22 +164,18 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
         m_hooks.notificationCheck(c);
 
     // Dispatch.
-    if (const auto it = m_handlers.constFind(l.command); it != m_handlers.constEnd()) {
-        (this->*it.value())(c);
-    } else {
-        bool numeric = false;
-        const int n = l.command.toInt(&numeric);
-        if (numeric && l.command.size() == 3 && ((n >= 400 && n <= 699) || n > 799))
-            onErrorReply(c);
-        else
-            fallback(c);
-    }
+    if (command)
+        (this->*command->handler)(c);
+    else if ((l.numeric >= 400 && l.numeric <= 699) || l.numeric > 799)
+        onErrorReply(c);
+    else
+        fallback(c);
     stopChunk = c.stopChunk;
 }
 
 void ChatCore::fallback(LineContext& c)
 {
-    show(targetWindow(c.index), QLatin1Char('<') + c.line.sourceNick + QStringLiteral("> ") + c.line.trailing());
+    show(targetWindow(c.index), QLatin1Char('<') % c.line.sourceNick % QLatin1String("> ") % c.line.lastParam(2));
 }
 
 void ChatCore::onHook(LineContext& c)
@@ -170,13 +201,23 @@ void ChatCore::SetChannel(int Index, const QString& DestinationChannel, bool Shu
     if (DestinationChannel.isEmpty() || MessageType == QLatin1String("403"))
         return;
     NetState& s = state(Index);
-    for (const auto& w : m_windows) {
-        if (w->Index == Index && w->Channel.compare(DestinationChannel, Qt::CaseInsensitive) == 0) {
-            s.target = w.get();
-            if (ShutOffRmodes)
-                w->Rmodes = false;
-            return;
+    ChatWindowModel* found = nullptr;
+    if (s.lastRouted && s.lastRouted->Channel == DestinationChannel) {
+        found = s.lastRouted;
+    } else {
+        for (const auto& w : m_windows) {
+            if (w->Index == Index && w->Channel.compare(DestinationChannel, Qt::CaseInsensitive) == 0) {
+                found = w.get();
+                break;
+            }
         }
+    }
+    if (found) {
+        s.lastRouted = found;
+        s.target = found;
+        if (ShutOffRmodes)
+            found->Rmodes = false;
+        return;
     }
     if (MessageType == QLatin1String("PART")) {
         LoadServerMessages(Index);
@@ -223,18 +264,17 @@ void ChatCore::sendVersionRequest(int Index, const QString& nick)
     SendData(Index, QStringLiteral("PRIVMSG ") + nick + QStringLiteral(" :\x01VERSION\x01"));
 }
 
-QString ChatCore::statusPrefix(const ChatWindowModel* window, const QString& nick, const char* order) const
+QString ChatCore::statusPrefix(const ChatWindowModel* window, const QString& nick, const QString& letters) const
 {
     if (!window || !window->isChannel())
         return {};
     const UserInfoPtr u = window->participant(nick);
-    if (!u)
-        return {};
-    for (const char* p = order; *p; ++p) {
-        if ((*p == '@' && u->Oped) || (*p == '%' && u->HOped) || (*p == '+' && u->Voiced))
-            return QString(QLatin1Char(*p));
-    }
-    return {};
+    return u ? memberPrefixes(window->Index).symbolAmong(*u, letters) : QString();
+}
+
+void ChatCore::setNickEntry(ChatWindowModel* window, const QString& nick, const clsUserInformation& info)
+{
+    window->setNick(nick, info, memberPrefixes(window->Index));
 }
 
 void ChatCore::UpdateUser(int Index, const QString& UserName, const clsUserInformation& uinfo)
@@ -266,18 +306,16 @@ void ChatCore::UpdateNick(int Index, const QString& tNick, int Action, const QSt
     for (size_t i = 0; i < m_windows.size(); ++i) {
         ChatWindowModel* w = m_windows[i].get();
         if (w->isChannel()) {
-            if (!w->ChatParticipants.contains(tNick) || w->Index != Index)
+            if (w->Index != Index || !w->ChatParticipants.contains(tNick))
                 continue;
             const bool own = tNick == currentNick(Index);
             if (Action == PartAction || Action == QuitAction) {
                 if (Action == PartAction && w->Channel != Arguments)
                     continue;
-                show(w,
-                     Action == PartAction
-                         ? QStringLiteral("* ") + tNick + QStringLiteral(" Has left ") + w->Channel + QStringLiteral(": ") + Message
-                         : QStringLiteral("* ") + tNick + QStringLiteral(" Has left IRC(") + w->Channel + QStringLiteral("): ") +
-                               Message,
-                     12);
+                if (Action == PartAction)
+                    show(w, QLatin1String("* ") % tNick % QLatin1String(" Has left ") % w->Channel % QLatin1String(": ") % Message, 12);
+                else
+                    show(w, QLatin1String("* ") % tNick % QLatin1String(" Has left IRC(") % w->Channel % QLatin1String("): ") % Message, 12);
                 w->ChatParticipants.remove(tNick);
                 w->removeNick(tNick);
                 if (own) {
@@ -285,26 +323,14 @@ void ChatCore::UpdateNick(int Index, const QString& tNick, int Action, const QSt
                     w->clearNicks();
                 }
             } else if (Action == NickChange) {
-                show(w, QStringLiteral("* ") + tNick + QStringLiteral(" is now known as ") + Arguments, 15);
+                show(w, QLatin1String("* ") % tNick % QLatin1String(" is now known as ") % Arguments, 15);
                 const UserInfoPtr rec = w->ChatParticipants.take(tNick);
                 if (own)
                     currentNick(Index) = Arguments;
                 w->ChatParticipants.insert(Arguments, rec);
-                const auto& list = w->nickList();
-                static const QString prefixes[] = {QString(), QStringLiteral("@"), QStringLiteral("+"), QStringLiteral("%")};
-                bool done = false;
-                for (int e = 0; e < list.size() && !done; ++e) {
-                    for (const QString& p : prefixes) {
-                        if (list.at(e).text == p + tNick) {
-                            const int rank = p.isEmpty() ? 3 : p == QLatin1String("@") ? 0 : p == QLatin1String("%") ? 1 : 2;
-                            w->replaceEntry(e, {p + Arguments, QString::number(rank) + p + Arguments});
-                            done = true;
-                            break;
-                        }
-                    }
-                }
+                // The entry keeps its symbol and rank under the new nick.
+                w->renameNick(tNick, Arguments);
             }
-            w->nicksDirty = true;
         } else if (w->kind == ChatWindowModel::Kind::Query && w->Index == Index) {
             if (Action == PartAction && w->Channel == tNick) {
                 show(w, QStringLiteral("* ") + tNick + QStringLiteral(" Has left ") + Arguments + QStringLiteral(": ") + Message, 12);
@@ -315,6 +341,7 @@ void ChatCore::UpdateNick(int Index, const QString& tNick, int Action, const QSt
                     w->Channel = Arguments;
                     w->Tag = Arguments;
                     w->caption = Arguments;
+                    state(Index).lastRouted = nullptr;
                     m_sink.captionChanged(*w);
                 }
                 if (w->isServerMessages() && tNick == currentNick(Index)) {

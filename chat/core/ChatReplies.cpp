@@ -29,6 +29,7 @@ void ChatCore::onWelcome(LineContext& c)
     net->ChanModes.clear();
     net->UserPrefixesM.clear();
     net->UserPrefixesP.clear();
+    state(c.index).prefixes.reset();
     net->setConnected(true);
     setNetworkCheck(c.index, true);
 }
@@ -54,6 +55,7 @@ void ChatCore::onFeatures(LineContext& c)
                 net->UserPrefixesM.insert(letters.mid(j, 1), symbols.mid(j, 1));
                 net->UserPrefixesP.insert(symbols.mid(j, 1), letters.mid(j, 1));
             }
+            state(c.index).prefixes.read(value);
         } else if (key == QLatin1String("CHANTYPES")) {
             for (const QChar ch : value)
                 if (!net->ChanTypes.contains(QString(ch)))
@@ -78,6 +80,10 @@ void ChatCore::onFeatures(LineContext& c)
             for (const QString& item : value.split(QLatin1Char(',')))
                 if (!net->AvailableCommands.contains(item))
                     net->AvailableCommands.insert(item, item);
+        } else if (key == QLatin1String("CASEMAPPING")) {
+            setCaseMapping(c.index, caseMappingNamed(value));
+            if (!net->AvailableCommands.contains(key))
+                net->AvailableCommands.insert(key, value.isEmpty() ? key : value);
         } else if (!net->AvailableCommands.contains(key)) {
             net->AvailableCommands.insert(key, value.isEmpty() ? key : value);
         }
@@ -98,15 +104,15 @@ void ChatCore::onAway(LineContext& c)
     ChatWindowModel* w = targetWindow(c.index);
     if (!w)
         return;
-    const QString prefix = w->isChannel() ? statusPrefix(w, nick, "@%+") : QString();
-    show(w, QLatin1Char('>') + prefix + nick + QStringLiteral(" is Away : ") + c.line.trailingAfter(3), 18);
+    const QString prefix = w->isChannel() ? statusPrefix(w, nick, QStringLiteral("qaohv")) : QString();
+    show(w, QLatin1Char('>') + prefix + nick + QStringLiteral(" is Away : ") + c.line.lastParam(3), 18);
 }
 
 void ChatCore::onWhois(LineContext& c)
 {
     const IrcLine& l = c.line;
     const QString nick = l.arg(3);
-    const QString last = l.trailing();
+    const QString last = l.lastParam(3);
     ChatWindowModel* w = targetWindow(c.index);
     const QString sep = QStringLiteral(" \u00BB ");
     const QString& n = l.command;
@@ -114,17 +120,17 @@ void ChatCore::onWhois(LineContext& c)
         show(w, nick + sep + QStringLiteral("/Whois Information"), 18);
         show(w, nick + sep + QStringLiteral("Name: ") + last, 18);
     } else if (n == QLatin1String("312")) {
-        show(w, nick + sep + QStringLiteral("Server: ") + l.arg(4) + QLatin1Char(' ') + l.trailingAfter(4), 18);
+        show(w, nick + sep + QStringLiteral("Server: ") + l.arg(4) + QLatin1Char(' ') + l.lastParam(4), 18);
     } else if (n == QLatin1String("317")) {
         bool ok = false;
         const qint64 signon = l.arg(5).toLongLong(&ok);
         show(w, nick + sep + l.arg(4) + QStringLiteral(", ") + (ok ? UnixTimeToDate(signon) : QString()) + QStringLiteral(" : ") +
-                    l.trailingAfter(5),
+                    l.lastParam(5),
              18);
     } else if (n == QLatin1String("319")) {
         show(w, nick + sep + QStringLiteral("On Channels: ") + last, 18);
     } else {
-        show(w, nick + sep + l.trailingAfter(3), 18);
+        show(w, nick + sep + l.lastParam(3), 18);
     }
 }
 
@@ -144,7 +150,7 @@ void ChatCore::onChannelList(LineContext& c)
         return;
     }
     const IrcLine& l = c.line;
-    show(list, l.arg(3) + QLatin1Char('\t') + l.arg(4) + QStringLiteral("\t:") + l.trailingAfter(4));
+    show(list, l.arg(3) + QLatin1Char('\t') + l.arg(4) + QStringLiteral("\t:") + l.lastParam(4));
     if (c.lastInChunk && !list->visible) {
         list->visible = true;
         m_sink.windowShown(*list);
@@ -192,10 +198,10 @@ void ChatCore::onChannelModes(LineContext& c)
             }
         }
     }
-    const QString tail = l.trailingAfter(l.argCount() - 1);
+    const QString tail = l.lastParam(l.argCount() - 1);
     const QString end = modeText + (tail.isEmpty() ? QString() : QLatin1Char(':') + tail);
     if (!l.sourceNick.isEmpty()) {
-        show(w, QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, "@+") + l.sourceNick + QStringLiteral(": ") +
+        show(w, QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(": ") +
                     channel + QStringLiteral(" modes are ") + end,
              7);
     } else {
@@ -220,7 +226,7 @@ void ChatCore::onTopicReply(LineContext& c)
     if (c.channel.isEmpty())
         SetChannel(c.index, c.line.arg(3), false, c.line.command);
     ChatWindowModel* w = targetWindow(c.index);
-    show(w, c.line.trailingAfter(3), 0, true);
+    show(w, c.line.lastParam(3), 0, true);
 }
 
 void ChatCore::onTopicSetter(LineContext& c)
@@ -245,45 +251,44 @@ void ChatCore::onNames(LineContext& c)
     ChatWindowModel* w = targetWindow(c.index);
     if (!w || !w->isChannel())
         return;
-    const IrcNetwork* net = network(c.index);
-    QString symbols;
-    for (auto it = net->UserPrefixesP.cbegin(); it != net->UserPrefixesP.cend(); ++it)
-        symbols += it.key();
-    if (symbols.isEmpty())
-        symbols = QStringLiteral("@%+");
-    const QStringList names = l.trailingAfter(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& name : names) {
+    const MemberPrefixes& prefixes = memberPrefixes(c.index);
+    const QString names = l.lastParam(4);
+    const QChar* text = names.constData();
+    const qsizetype size = names.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        while (pos < size && text[pos] == QLatin1Char(' '))
+            ++pos;
+        // Status symbols (all of them under multi-prefix, else the highest), then the nick, then
+        // "!user@host" under UHNAMES.
         clsUserInformation rec;
         rec.Connected = true;
-        qsizetype at = 0;
-        while (at < name.size() && symbols.contains(name.at(at))) {
-            if (name.at(at) == QLatin1Char('@'))
-                rec.Oped = true;
-            else if (name.at(at) == QLatin1Char('%'))
-                rec.HOped = true;
-            else if (name.at(at) == QLatin1Char('+'))
-                rec.Voiced = true;
-            ++at;
+        for (int r; pos < size && (r = prefixes.symbolRank(text[pos])) >= 0; ++pos)
+            rec.setMemberMode(prefixes.modes().at(r), true);
+        const qsizetype start = pos;
+        qsizetype bang = -1;
+        while (pos < size && text[pos] != QLatin1Char(' ')) {
+            if (bang < 0 && text[pos] == QLatin1Char('!'))
+                bang = pos;
+            ++pos;
         }
-        const QString nick = name.mid(at);
+        const QString nick = names.mid(start, (bang < 0 ? pos : bang) - start);
         if (nick.isEmpty())
             continue;
+        if (bang >= 0)
+            rec.Host = names.mid(bang + 1, pos - bang - 1);
         if (const UserInfoPtr stored = w->participant(nick)) {
+            // Flags from a names reply are only ever set.
             stored->Connected = true;
-            stored->Oped = stored->Oped || rec.Oped;
-            stored->HOped = stored->HOped || rec.HOped;
-            stored->Voiced = stored->Voiced || rec.Voiced;
-            const int e = w->findNick(nick);
-            const auto entry = ChatWindowModel::entryFor(nick, *stored);
-            if (e >= 0)
-                w->replaceEntry(e, entry);
-            else
-                w->addEntry(entry);
+            for (const QChar mode : prefixes.modes())
+                if (rec.holdsMemberMode(mode))
+                    stored->setMemberMode(mode, true);
+            setNickEntry(w, nick, *stored);
         } else {
-            auto fresh = std::make_shared<clsUserInformation>(rec);
+            auto fresh = std::make_shared<clsUserInformation>(std::move(rec));
             fresh->NetworkIndex = qint16(c.index);
             w->ChatParticipants.insert(nick, fresh);
-            w->addEntry(ChatWindowModel::entryFor(nick, *fresh));
+            setNickEntry(w, nick, *fresh);
         }
     }
 }
@@ -323,7 +328,7 @@ void ChatCore::onEndOfBanList(LineContext& c)
         SetChannel(c.index, c.line.arg(3), true, c.line.command);
     else
         SetChannel(c.index, c.channel, true, c.line.command);
-    show(targetWindow(c.index), QStringLiteral("... ") + c.line.trailingAfter(3), 19);
+    show(targetWindow(c.index), QStringLiteral("... ") + c.line.lastParam(3), 19);
 }
 
 void ChatCore::onMotd(LineContext& c)
@@ -332,7 +337,7 @@ void ChatCore::onMotd(LineContext& c)
     if (n == QLatin1String("376") || n == QLatin1String("422"))
         state(c.index).MotdDone = true;
     if (n != QLatin1String("422"))
-        show(targetWindow(c.index), c.line.trailing());
+        show(targetWindow(c.index), c.line.lastParam(2));
 }
 
 void ChatCore::sendNick(int Index, const QString& nick)
@@ -361,7 +366,7 @@ void ChatCore::onNickInUse(LineContext& c)
         sendNick(c.index, candidate);
         return;
     }
-    const QString text = c.line.trailing();
+    const QString text = c.line.lastParam(3);
     ChatAsk q;
     q.kind = ChatAsk::Kind::Text;
     q.title = text;
@@ -377,7 +382,7 @@ void ChatCore::onNickInUse(LineContext& c)
 void ChatCore::onHelp(LineContext& c)
 {
     activeChannelRule(c);
-    show(targetWindow(c.index), QStringLiteral("HELP> ") + c.line.trailing());
+    show(targetWindow(c.index), QStringLiteral("HELP> ") + c.line.lastParam(2));
 }
 
 void ChatCore::onErrorReply(LineContext& c)
@@ -389,9 +394,11 @@ void ChatCore::onErrorReply(LineContext& c)
     } else if (active->isChannel() && c.channel.isEmpty()) {
         activeChannelRule(c);
     }
+    // Word 3 is the subject of the error when the text follows it.
     const IrcLine& l = c.line;
-    show(targetWindow(c.index),
-         QStringLiteral("** Error #") + l.command + QLatin1Char(' ') + l.word(3) + QStringLiteral(": ") + l.trailing(), 19);
+    const QString subject = l.argCount() - 1 > 3 ? l.arg(3) : QString();
+    show(targetWindow(c.index), QStringLiteral("** Error #") + l.command + QLatin1Char(' ') + subject + QStringLiteral(": ") + l.lastParam(2),
+         19);
 }
 
 } // namespace tavik::chat

@@ -5,6 +5,122 @@
 
 namespace tavik::chat {
 
+UserInfoPtr Participants::value(const QString& nick) const
+{
+    const FoldedKey key(nick, m_mapping);
+    const auto it = m_members.constFind(key.key());
+    return it == m_members.constEnd() ? UserInfoPtr() : it->info;
+}
+
+QString Participants::spelling(const QString& nick) const
+{
+    const FoldedKey key(nick, m_mapping);
+    const auto it = m_members.constFind(key.key());
+    return it == m_members.constEnd() ? nick : it->nick;
+}
+
+void Participants::insert(const QString& nick, UserInfoPtr info)
+{
+    m_members.insert(foldCase(nick, m_mapping), Member{nick, std::move(info)});
+}
+
+UserInfoPtr Participants::take(const QString& nick)
+{
+    return m_members.take(FoldedKey(nick, m_mapping).key()).info;
+}
+
+QStringList Participants::nicks() const
+{
+    QStringList out;
+    out.reserve(m_members.size());
+    for (const Member& m : m_members)
+        out.append(m.nick);
+    return out;
+}
+
+void Participants::setCaseMapping(CaseMapping mapping)
+{
+    if (mapping == m_mapping)
+        return;
+    m_mapping = mapping;
+    QHash<QString, Member> old = std::exchange(m_members, {});
+    for (Member& m : old)
+        m_members.insert(foldCase(m.nick, m_mapping), std::move(m));
+}
+
+const NickList::Entry* NickList::find(const QString& nick) const
+{
+    const FoldedKey key(nick, m_mapping);
+    const auto it = m_byFold.constFind(key.key());
+    return it == m_byFold.constEnd() ? nullptr : &(*it)->second;
+}
+
+void NickList::set(const QString& nick, const QString& symbol, int rank)
+{
+    const FoldedKey key(nick, m_mapping);
+    const auto at = m_byFold.find(key.key());
+    if (at != m_byFold.end()) {
+        Order::iterator node = *at;
+        if (node->first.rank == rank) {
+            if (node->second.nick == nick && node->second.symbol == symbol)
+                return;
+            node->second.nick = nick;
+            node->second.symbol = symbol;
+        } else {
+            Key moved{rank, node->first.fold};
+            m_order.erase(node);
+            *at = m_order.emplace(std::move(moved), Entry{nick, symbol, rank}).first;
+        }
+    } else {
+        const QString fold = foldCase(nick, m_mapping);
+        m_byFold.insert(fold, m_order.emplace(Key{rank, fold}, Entry{nick, symbol, rank}).first);
+    }
+    m_viewValid = false;
+}
+
+bool NickList::remove(const QString& nick)
+{
+    const FoldedKey key(nick, m_mapping);
+    const auto at = m_byFold.find(key.key());
+    if (at == m_byFold.end())
+        return false;
+    m_order.erase(*at);
+    m_byFold.erase(at);
+    m_viewValid = false;
+    return true;
+}
+
+void NickList::clear()
+{
+    m_order.clear();
+    m_byFold.clear();
+    m_viewValid = false;
+}
+
+const QList<NickList::Entry>& NickList::entries() const
+{
+    if (!m_viewValid) {
+        m_view.clear();
+        m_view.reserve(qsizetype(m_order.size()));
+        for (const auto& [key, entry] : m_order)
+            m_view.append(entry);
+        m_viewValid = true;
+    }
+    return m_view;
+}
+
+void NickList::setCaseMapping(CaseMapping mapping)
+{
+    if (mapping == m_mapping)
+        return;
+    m_mapping = mapping;
+    Order old = std::exchange(m_order, {});
+    m_byFold.clear();
+    for (auto& [key, entry] : old)
+        set(entry.nick, entry.symbol, entry.rank);
+    m_viewValid = false;
+}
+
 ChatWindowModel::ChatWindowModel(Kind kind_, int index, QString channel, quint64 order_)
     : kind(kind_)
     , Index(index)
@@ -14,56 +130,35 @@ ChatWindowModel::ChatWindowModel(Kind kind_, int index, QString channel, quint64
     caption = Channel;
 }
 
-ChatWindowModel::NickEntry ChatWindowModel::entryFor(const QString& nick, const clsUserInformation& info)
+void ChatWindowModel::setNick(const QString& nick, const clsUserInformation& info, const MemberPrefixes& prefixes)
 {
-    const QString text = info.statusPrefix() + nick;
-    return {text, QString::number(info.rank()) + text};
-}
-
-bool ChatWindowModel::hasEntryText(const QString& text) const
-{
-    return std::any_of(m_nicks.cbegin(), m_nicks.cend(), [&](const NickEntry& e) { return e.text == text; });
-}
-
-int ChatWindowModel::findNick(const QString& nick) const
-{
-    for (int i = 0; i < m_nicks.size(); ++i) {
-        const QString& t = m_nicks.at(i).text;
-        if (t == nick)
-            return i;
-        if (t.size() == nick.size() + 1 && t.endsWith(nick) &&
-            (t.at(0) == QLatin1Char('@') || t.at(0) == QLatin1Char('%') || t.at(0) == QLatin1Char('+')))
-            return i;
-    }
-    return -1;
+    const int rank = prefixes.rank(info);
+    const QString symbol = prefixes.symbol(info);
+    const NickEntry* before = m_nicks.find(nick);
+    if (before && before->rank == rank && before->nick == nick && before->symbol == symbol)
+        return;
+    m_nicks.set(nick, symbol, rank);
+    nicksDirty = true;
 }
 
 bool ChatWindowModel::removeNick(const QString& nick)
 {
-    const int at = findNick(nick);
-    if (at < 0)
+    if (!m_nicks.remove(nick))
         return false;
-    m_nicks.removeAt(at);
     nicksDirty = true;
     return true;
 }
 
-void ChatWindowModel::addEntry(const NickEntry& entry)
+void ChatWindowModel::renameNick(const QString& from, const QString& to)
 {
-    // The list stays sorted: insert after the last entry whose key is not greater.
-    const auto at = std::upper_bound(m_nicks.begin(), m_nicks.end(), entry, [](const NickEntry& a, const NickEntry& b) {
-        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
-    });
-    m_nicks.insert(at, entry);
-    nicksDirty = true;
-}
-
-void ChatWindowModel::replaceEntry(int at, const NickEntry& entry)
-{
-    if (at < 0 || at >= m_nicks.size())
+    const NickEntry* e = m_nicks.find(from);
+    if (!e)
         return;
-    m_nicks.removeAt(at);
-    addEntry(entry);
+    const QString symbol = e->symbol;
+    const int rank = e->rank;
+    m_nicks.remove(from);
+    m_nicks.set(to, symbol, rank);
+    nicksDirty = true;
 }
 
 void ChatWindowModel::clearNicks()
@@ -71,6 +166,12 @@ void ChatWindowModel::clearNicks()
     if (!m_nicks.isEmpty())
         nicksDirty = true;
     m_nicks.clear();
+}
+
+void ChatWindowModel::setCaseMapping(CaseMapping mapping)
+{
+    ChatParticipants.setCaseMapping(mapping);
+    m_nicks.setCaseMapping(mapping);
 }
 
 QString ChatWindowModel::dump() const
@@ -91,17 +192,17 @@ QString ChatWindowModel::dump() const
         out << QStringLiteral("created=") + QString::number(ChannelCreationTime);
         for (auto it = BanList.cbegin(); it != BanList.cend(); ++it)
             out << QStringLiteral("ban=") + it.value();
-        QStringList names = ChatParticipants.keys();
+        QStringList names = ChatParticipants.nicks();
         std::sort(names.begin(), names.end());
         for (const QString& n : names) {
             const clsUserInformation& u = *ChatParticipants.value(n);
-            out << QStringLiteral("user=%1 o%2 h%3 v%4 t%5 c%6 s%7")
-                       .arg(n, flag(u.Oped), flag(u.HOped), flag(u.Voiced), flag(u.IsTavikChat), flag(u.IsCorvChat),
-                            flag(u.Serving));
+            out << QStringLiteral("user=%1 q%2 a%3 o%4 h%5 v%6 t%7 c%8 s%9")
+                       .arg(n, flag(u.Owner), flag(u.Admin), flag(u.Oped), flag(u.HOped), flag(u.Voiced), flag(u.IsTavikChat),
+                            flag(u.IsCorvChat), flag(u.Serving));
         }
         QStringList entries;
-        for (const NickEntry& e : m_nicks)
-            entries << e.text;
+        for (const NickEntry& e : nickList())
+            entries << e.text();
         out << QStringLiteral("nicks=") + entries.join(QLatin1Char(' '));
     }
     return out.join(QLatin1Char('\n'));

@@ -83,10 +83,7 @@ void TraceSink::addText(ChatWindowModel& w, const QString& text, int type, bool 
 
 void TraceSink::nickListChanged(ChatWindowModel& w)
 {
-    QStringList entries;
-    for (const auto& e : w.nickList())
-        entries.append(e.text);
-    emitLine({QStringLiteral("nicks"), QString::number(w.Index), w.Channel, entries.join(QLatin1Char(' '))});
+    emitLine({QStringLiteral("nicks"), QString::number(w.Index), w.Channel, QString::number(w.nicks().size())});
 }
 
 void TraceSink::networkState(int, bool) {}

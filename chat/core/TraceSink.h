@@ -11,7 +11,7 @@ namespace tavik::chat {
 
 // A sink that writes every call as one line of fields (the probe prints them; tests record
 // them): "open <net> <kind> <Channel>", "text <net> <Channel> <type> <text>", "topic ...",
-// "show", "hide", "restore", "caption", "close", "nicks <net> <Channel> <entries>",
+// "show", "hide", "restore", "caption", "close", "nicks <net> <Channel> <count>" (once per received chunk),
 // "ask <id> <title> <text>", "link <text>" and "sent <net> <line>". Sent lines have what
 // follows PASS or a NickServ IDENTIFY/REGISTER masked. Questions wait for answer().
 class TraceSink : public ChatSink {

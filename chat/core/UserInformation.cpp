@@ -60,20 +60,49 @@ bool clsUserInformation::ModeRemove(const QString& Mode)
     return m_modes->remove(Mode) > 0;
 }
 
-QString clsUserInformation::statusPrefix() const
+bool clsUserInformation::holdsMemberMode(QChar mode) const
 {
-    if (Oped)
-        return QStringLiteral("@");
-    if (HOped)
-        return QStringLiteral("%");
-    if (Voiced)
-        return QStringLiteral("+");
-    return {};
+    switch (mode.unicode()) {
+    case u'q':
+        return Owner;
+    case u'a':
+        return Admin;
+    case u'o':
+        return Oped;
+    case u'h':
+        return HOped;
+    case u'v':
+        return Voiced;
+    default:
+        return m_modes && m_modes->contains(QString(mode));
+    }
 }
 
-int clsUserInformation::rank() const
+void clsUserInformation::setMemberMode(QChar mode, bool on)
 {
-    return Oped ? 0 : HOped ? 1 : Voiced ? 2 : 3;
+    switch (mode.unicode()) {
+    case u'q':
+        Owner = on;
+        break;
+    case u'a':
+        Admin = on;
+        break;
+    case u'o':
+        Oped = on;
+        break;
+    case u'h':
+        HOped = on;
+        break;
+    case u'v':
+        Voiced = on;
+        break;
+    default:
+        if (on)
+            ModeAdd(QString(mode));
+        else if (m_modes)
+            m_modes->remove(QString(mode));
+        break;
+    }
 }
 
 } // namespace tavik::chat

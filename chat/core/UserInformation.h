@@ -30,6 +30,8 @@ public:
     bool Voiced = false;
     bool Oped = false;
     bool HOped = false;
+    bool Owner = false; // member mode q
+    bool Admin = false; // member mode a
     bool IsCorvChat = false;
     bool IsTavikChat = false;
     bool Serving = false;
@@ -48,9 +50,10 @@ public:
     bool ModeAdd(const QString& Mode);
     bool ModeRemove(const QString& Mode);
 
-    // The status symbol shown before the nick ("@", "%", "+" or nothing) and its rank (0..3).
-    QString statusPrefix() const;
-    int rank() const;
+    // Channel member modes: q, a, o, h and v are the flags above; any other letter a server
+    // announces as a member mode is kept in the modes table.
+    bool holdsMemberMode(QChar mode) const;
+    void setMemberMode(QChar mode, bool on);
 
 private:
     std::optional<QHash<QString, ParticipantServer>> m_servers;

@@ -101,7 +101,7 @@ void exerciseTokenizer(const QString& line)
     for (int i = -1; i <= l.argCount() + 1; ++i) {
         (void)l.word(i);
         (void)l.arg(i);
-        (void)l.trailingAfter(i);
+        (void)l.lastParam(i);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "chat/irc/IrcConnection.h"
 
+#include "chat/irc/IrcLog.h"
 #include "platform/Cp1252.h"
 
 #include <QHostAddress>
@@ -9,6 +10,8 @@
 #include <memory>
 
 namespace tavik::chat {
+
+Q_LOGGING_CATEGORY(lcIrc, "tavik.chat.irc")
 
 IrcConnection::IrcConnection(int index, QObject* parent)
     : QObject(parent)
@@ -73,6 +76,7 @@ void IrcConnection::closeLocal()
 {
     ++m_attempt;
     m_handled = true;
+    m_pacedBytes = 0;
     m_quitTimer->stop();
     m_socket->abort();
 }
@@ -101,30 +105,68 @@ void IrcConnection::onDisconnected()
     Q_EMIT closed();
 }
 
-void IrcConnection::sendPaced(const QString& text)
+qint64 IrcConnection::queuedBytes() const
+{
+    return m_pacedBytes + m_socket->bytesToWrite();
+}
+
+void IrcConnection::sendPaced(const QString& text, LineEncoding encoding)
 {
     if (text.isEmpty())
         return;
-    auto pieces = std::make_shared<QStringList>(text.split(QStringLiteral("\r\n")));
-    sendPiece(pieces, 0);
-}
-
-void IrcConnection::sendPiece(const std::shared_ptr<QStringList>& pieces, qsizetype at)
-{
-    writeLine(pieces->at(at));
-    if (at + 1 < pieces->size())
-        QTimer::singleShot(m_paceMs, Qt::PreciseTimer, this, [this, pieces, at] { sendPiece(pieces, at + 1); });
-}
-
-void IrcConnection::writeLine(QString piece)
-{
-    piece.remove(QLatin1Char('\r'));
-    piece.remove(QLatin1Char('\n'));
-    piece.remove(QChar(0));
-    if (!isConnected())
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    for (QString piece : text.split(QStringLiteral("\r\n"))) {
+        piece.remove(QLatin1Char('\r'));
+        piece.remove(QLatin1Char('\n'));
+        piece.remove(QChar(0));
+        QByteArray bytes = IrcText::encode(piece, encoding);
+        QString shown = encoding == LineEncoding::Auto ? piece : platform::Cp1252::decode(bytes);
+        bytes += "\r\n";
+        m_pacedBytes += bytes.size();
+        pieces->push_back({std::move(bytes), std::move(shown)});
+    }
+    if (queuedBytes() > kMaxQueuedBytes) {
+        overflow();
         return;
-    m_socket->write(platform::Cp1252::encode(piece) + QByteArrayLiteral("\r\n"));
-    Q_EMIT lineSent(piece);
+    }
+    sendPiece(pieces, 0, m_attempt);
+}
+
+void IrcConnection::sendPiece(const Pieces& pieces, size_t at, quint64 attempt)
+{
+    if (attempt != m_attempt)
+        return; // closed meanwhile: the rest of the text is lost
+    const Piece& p = pieces->at(at);
+    if (isConnected()) {
+        // The piece still counts in m_pacedBytes: the check is on what the buffer would hold.
+        if (queuedBytes() > kMaxQueuedBytes) {
+            overflow();
+            return;
+        }
+        m_pacedBytes -= p.bytes.size();
+        m_socket->write(p.bytes);
+        Q_EMIT lineSent(p.shown);
+    } else {
+        m_pacedBytes -= p.bytes.size();
+    }
+    if (at + 1 < pieces->size())
+        QTimer::singleShot(m_paceMs, Qt::PreciseTimer, this, [this, pieces, at, attempt] { sendPiece(pieces, at + 1, attempt); });
+}
+
+void IrcConnection::overflow()
+{
+    qCWarning(lcIrc).noquote() << QStringLiteral("network %1: closing the connection, the server has stopped reading (%2 bytes wait to be sent)")
+                                      .arg(m_index)
+                                      .arg(queuedBytes());
+    const bool wasOpen = m_socket->state() != QAbstractSocket::UnconnectedState;
+    closeLocal();
+    if (!wasOpen)
+        return;
+    const quint64 attempt = m_attempt;
+    QTimer::singleShot(0, this, [this, attempt] {
+        if (attempt == m_attempt)
+            Q_EMIT closed();
+    });
 }
 
 } // namespace tavik::chat

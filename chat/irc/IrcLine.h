@@ -6,22 +6,29 @@
 namespace tavik::chat {
 
 // One received IRC line cut the RFC 2812 way: an optional ":prefix", the command and the
-// parameters, the last of them flagged when it followed " :". On top of that the terms the
-// handlers use:
-//   words     prefix (empty when none), command, and the parameters before the trailing one;
-//   trailing  the trailing parameter (empty when the line has none);
-//   arg(n)    position n over prefix, command and every parameter, the trailing one included
-//             (for handlers that read a reply by position, where servers differ in whether
-//             the last parameter carries a ":").
+// parameters, the last of them flagged when it followed " :". A leading IRCv3 tag block
+// ("@tags ") is removed first and ignored. On top of that the terms the handlers use:
+//   words       prefix (empty when none), command, and the parameters before the trailing one;
+//   trailing    the parameter that followed " :" (empty when the line has none);
+//   arg(n)      position n over prefix, command and every parameter, the trailing one included;
+//   lastParam   the text a handler reads: the last parameter, with or without its ":" (RFC 1459
+//               and 2812 let a one-word last parameter go without it), when it lies past the
+//               positions the handler read as words.
 struct IrcLine {
-    QString raw;
-    QString prefix;
+    QString raw; // the line as received, without its tag block
     QString command;
     QStringList params;
     bool hasTrailing = false;
+    int numeric = -1; // the command as a number when it is three digits
 
-    QString sourceNick;    // prefix up to its first "!"
-    QString sourceAddress; // after that "!" (user@host); empty when none
+    // "nick!user@host": the nick and "user@host". "nick@host" (no "!"): the nick and the host.
+    // A prefix with neither (a server name) is the nick whole, with no address.
+    QString sourceNick;
+    QString sourceAddress;
+
+    // The source prefix without its ":" (empty when none).
+    QString prefix() const { return raw.mid(prefixAt, prefixSize); }
+    bool hasPrefix() const { return prefixSize > 0; }
 
     // Middle words: prefix, command, parameters before the trailing one.
     int wordCount() const { return 2 + int(params.size()) - (hasTrailing ? 1 : 0); }
@@ -30,13 +37,21 @@ struct IrcLine {
     // Position over prefix, command and all parameters.
     int argCount() const { return 2 + int(params.size()); }
     QString arg(int n) const;
-    // The trailing text unless a handler read it as a word already (its position is <= lastRead).
-    QString trailingAfter(int lastRead) const;
+    // The last parameter when its position is above lastRead; empty otherwise. A PRIVMSG's text
+    // is lastParam(2), a PART reason lastParam(2), a QUIT reason lastParam(1), a 332 topic
+    // lastParam(3).
+    QString lastParam(int lastRead) const;
     // Parameter n (0-based), empty when absent.
     QString param(int n) const { return n >= 0 && n < params.size() ? params.at(n) : QString(); }
+
+    qsizetype prefixAt = 0;
+    qsizetype prefixSize = 0;
 };
 
 // Lines are read as they come; nothing here fails. An empty or blank line gives an empty command.
 IrcLine parseIrcLine(const QString& line);
+
+// The nick and address of a source prefix, as IrcLine splits them.
+void splitSource(const QString& prefix, QString& nick, QString& address);
 
 } // namespace tavik::chat

@@ -1,48 +1,78 @@
 #include "chat/irc/LineFramer.h"
 
+#include <cstring>
+#include <utility>
+
 namespace tavik::chat {
 
-QList<QByteArray> LineFramer::feed(const QByteArray& chunk)
+namespace {
+
+// The first CR or LF at or after from, or size when there is none.
+qsizetype lineEnd(const char* data, qsizetype from, qsizetype size)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const auto take = [&](qsizetype end) {
-        QByteArray line;
-        if (m_discarding) {
-            m_dropped += end - start;
-            m_discarding = false;
-        } else {
-            line = m_pending + chunk.mid(start, end - start);
-        }
-        m_pending.clear();
-        if (!line.isEmpty())
-            lines.append(line);
-    };
-    for (qsizetype i = 0; i < chunk.size(); ++i) {
-        const char c = chunk.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        take(i);
-        start = i + 1;
-    }
-    const qsizetype rest = chunk.size() - start;
-    if (m_discarding) {
-        m_dropped += rest;
-    } else if (m_pending.size() + rest > kMaxPending) {
-        m_dropped += m_pending.size() + rest;
-        m_pending.clear();
-        m_discarding = true;
-    } else {
-        m_pending.append(chunk.constData() + start, rest);
-    }
-    return lines;
+    const void* lf = std::memchr(data + from, '\n', size_t(size - from));
+    const qsizetype stop = lf ? static_cast<const char*>(lf) - data : size;
+    const void* cr = std::memchr(data + from, '\r', size_t(stop - from));
+    return cr ? static_cast<const char*>(cr) - data : stop;
 }
 
-qsizetype LineFramer::takeDropped()
+} // namespace
+
+FramedLines LineFramer::feed(const QByteArray& chunk)
 {
-    const qsizetype n = m_dropped;
-    m_dropped = 0;
-    return n;
+    FramedLines out;
+    out.bytes = chunk;
+    const char* data = out.bytes.constData();
+    const qsizetype size = out.bytes.size();
+    qsizetype pos = 0;
+
+    // The end of a line that an earlier chunk began.
+    if (!m_pending.isEmpty() || m_discarding) {
+        const qsizetype end = lineEnd(data, 0, size);
+        if (m_discarding) {
+            if (end == size)
+                return out;
+            m_discarding = false;
+        } else if (m_pending.size() + end > kMaxLine) {
+            ++m_droppedLines;
+            m_pending.clear();
+            if (end == size) {
+                m_discarding = true;
+                return out;
+            }
+        } else {
+            m_pending.append(data, end);
+            if (end == size)
+                return out;
+            out.first = std::exchange(m_pending, QByteArray());
+            out.lines.append(QByteArrayView(out.first));
+        }
+        pos = end + 1;
+    }
+
+    while (pos < size) {
+        const qsizetype end = lineEnd(data, pos, size);
+        if (end == size) {
+            if (size - pos > kMaxLine) {
+                ++m_droppedLines;
+                m_discarding = true;
+            } else {
+                m_pending = QByteArray(data + pos, size - pos);
+            }
+            break;
+        }
+        if (end - pos > kMaxLine)
+            ++m_droppedLines;
+        else if (end > pos)
+            out.lines.append(QByteArrayView(data + pos, end - pos));
+        pos = end + 1;
+    }
+    return out;
+}
+
+int LineFramer::takeDroppedLines()
+{
+    return std::exchange(m_droppedLines, 0);
 }
 
 void LineFramer::clear()

@@ -30,30 +30,56 @@ TEST(UserInformation, ModeTableAndServers)
     EXPECT_EQ(u.serverCount(), 0);
 }
 
-TEST(ChatWindowModel, NickListSortsByRankThenNameIgnoringCase)
+TEST(ChatWindowModel, NickListSortsByRankThenNameUnderTheCaseMapping)
 {
+    MemberPrefixes prefixes;
+    ASSERT_TRUE(prefixes.read(QStringLiteral("(qaohv)~&@%+")));
     ChatWindowModel w(ChatWindowModel::Kind::Channel, 0, QStringLiteral("#c"), 1);
-    clsUserInformation op, half, voice, plain;
-    op.Oped = true;
+    clsUserInformation owner, admin, op, half, voice, plain;
+    owner.Owner = owner.Oped = true; // the highest mode is shown
+    admin.Admin = true;
+    op.Oped = op.Voiced = true;
     half.HOped = true;
     voice.Voiced = true;
-    op.Voiced = true; // operator wins
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("zed"), plain));
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("Amy"), plain));
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("bob"), voice));
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("hal"), half));
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("yan"), op));
-    QStringList texts;
-    for (const auto& e : w.nickList())
-        texts << e.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("@yan"), QStringLiteral("%hal"), QStringLiteral("+bob"), QStringLiteral("Amy"),
-                                  QStringLiteral("zed")}));
-    EXPECT_EQ(w.nickList().at(0).key, QStringLiteral("0@yan"));
-    // Removal takes the nick alone or with one status symbol, never a longer nick.
-    w.addEntry(ChatWindowModel::entryFor(QStringLiteral("bobby"), plain));
-    EXPECT_TRUE(w.removeNick(QStringLiteral("bob")));
-    EXPECT_EQ(w.findNick(QStringLiteral("bobby")), 3);
+    w.setNick(QStringLiteral("zed"), plain, prefixes);
+    w.setNick(QStringLiteral("Amy"), plain, prefixes);
+    w.setNick(QStringLiteral("bob"), voice, prefixes);
+    w.setNick(QStringLiteral("hal"), half, prefixes);
+    w.setNick(QStringLiteral("yan"), op, prefixes);
+    w.setNick(QStringLiteral("[x]"), plain, prefixes);
+    w.setNick(QStringLiteral("ola"), owner, prefixes);
+    w.setNick(QStringLiteral("adi"), admin, prefixes);
+    const auto texts = [&] {
+        QStringList out;
+        for (const auto& e : w.nickList())
+            out << e.text();
+        return out.join(QLatin1Char(' '));
+    };
+    // "[x]" folds to "{x}", after the letters.
+    EXPECT_EQ(texts(), QStringLiteral("~ola &adi @yan %hal +bob Amy zed [x]"));
+    // One entry per nick in any case; it takes the spelling last given and moves with its rank.
+    w.setNick(QStringLiteral("AMY"), voice, prefixes);
+    w.setNick(QStringLiteral("{X}"), plain, prefixes);
+    EXPECT_EQ(texts(), QStringLiteral("~ola &adi @yan %hal +AMY +bob zed {X}"));
+    EXPECT_TRUE(w.removeNick(QStringLiteral("Bob")));
     EXPECT_FALSE(w.removeNick(QStringLiteral("ob")));
+    w.renameNick(QStringLiteral("hal"), QStringLiteral("hally"));
+    EXPECT_EQ(texts(), QStringLiteral("~ola &adi @yan %hally +AMY zed {X}"));
+    // Under ascii the brackets are no longer the braces.
+    w.setCaseMapping(CaseMapping::Ascii);
+    EXPECT_FALSE(w.hasNick(QStringLiteral("[x]")));
+    EXPECT_TRUE(w.hasNick(QStringLiteral("{x}")));
+}
+
+TEST(CaseMapping, FoldsPerMapping)
+{
+    const QString nick = QStringLiteral("A[b]\\~");
+    EXPECT_EQ(foldCase(nick, CaseMapping::Rfc1459), QStringLiteral("a{b}|^"));
+    EXPECT_EQ(foldCase(nick, CaseMapping::StrictRfc1459), QStringLiteral("a{b}|~"));
+    EXPECT_EQ(foldCase(nick, CaseMapping::Ascii), QStringLiteral("a[b]\\~"));
+    EXPECT_EQ(caseMappingNamed(QStringLiteral("RFC1459")), CaseMapping::Rfc1459);
+    EXPECT_EQ(caseMappingNamed(QStringLiteral("strict-rfc1459")), CaseMapping::StrictRfc1459);
+    EXPECT_EQ(caseMappingNamed(QStringLiteral("rfc7613")), CaseMapping::Ascii);
 }
 
 TEST(TraceSink, MasksSecretsInSentLines)

@@ -19,12 +19,15 @@
 //   nowindow CHANNEL    network 0 has no window of that name
 //   connecting SERVER   an attempt to SERVER is under way
 //   >1 LINE             LINE was sent exactly once
-// In "=", "!", ">" and "$" lines \t, \r, \n and \x01 stand for those characters.
+//   =count N EVENT      EVENT was recorded exactly N times so far
+// "<" lines are sent as UTF-8. In "<<", "=", "!", ">" and "$" lines \t, \r, \n and \xNN stand
+// for those characters.
 #include "chat/ChatContext.h"
 #include "test_irc_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 QT_BEGIN_NAMESPACE
@@ -53,7 +56,9 @@ QString unescape(QString s)
     s.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
     s.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
-    s.replace(QStringLiteral("\\x01"), QString(QChar(1)));
+    static const QRegularExpression hex(QStringLiteral("\\\\x([0-9a-fA-F]{2})"));
+    for (auto m = hex.match(s); m.hasMatch(); m = hex.match(s, m.capturedStart()))
+        s.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.captured(1).toUInt(nullptr, 16))));
     return s;
 }
 
@@ -151,7 +156,7 @@ struct Replay {
             else
                 FAIL() << "unknown setting";
         } else if (op == QLatin1String("<")) {
-            rig.core->ChatExecute(0, rest.toLatin1() + "\r\n");
+            rig.core->ChatExecute(0, rest.toUtf8() + "\r\n");
         } else if (op == QLatin1String("<<")) {
             rig.core->ChatExecute(0, unescape(rest).toLatin1());
         } else if (op == QLatin1String("=")) {
@@ -191,6 +196,8 @@ struct Replay {
         } else if (op == QLatin1String("connecting")) {
             rig.net().IRCConnecting = true;
             rig.ctx.AttemptServers = {rest};
+        } else if (op == QLatin1String("=count")) {
+            EXPECT_EQ(rig.count(rest.section(QLatin1Char(' '), 1)), rest.section(QLatin1Char(' '), 0, 0).toInt());
         } else if (op == QLatin1String(">1")) {
             EXPECT_EQ(sent.count(rest), 1) << sent.join(QLatin1Char('\n')).toStdString();
         } else if (op == QLatin1String("nowindow")) {

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <sys/socket.h>
+
 using namespace tavik::chat;
 using namespace tavik::chat::testing;
 
@@ -16,6 +18,7 @@ namespace {
 struct FakeServer {
     QTcpServer server;
     QTcpSocket* peer = nullptr;
+    bool reading = true; // false: received bytes stay in the kernel (the server stops reading)
     QByteArray received;
     QList<QPair<qint64, QByteArray>> pieces;
     QElapsedTimer clock;
@@ -35,7 +38,11 @@ struct FakeServer {
                     continue;
                 }
                 peer = s;
+                if (!reading)
+                    s->setReadBufferSize(1);
                 QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    if (!reading)
+                        return;
                     const QByteArray d = s->readAll();
                     received += d;
                     pieces.append({clock.elapsed(), d});
@@ -94,9 +101,11 @@ TEST_F(ConnectionTest, LogsInAndAnswersPing)
     EXPECT_TRUE(rig.net().IRCConnecting);
 
     fake.received.clear();
-    fake.send("PING :abc\r\n");
-    ASSERT_TRUE(fake.waitFor("PONG abc\r\n"));
+    fake.send("PING :abc def\r\n");
+    ASSERT_TRUE(fake.waitFor("PONG :abc def\r\n"));
     EXPECT_TRUE(rig.net().IRCConnecting) << "a PING does not end the attempt";
+    fake.send(":127.0.0.1 PING :tok\r\n");
+    ASSERT_TRUE(fake.waitFor("PONG :tok\r\n"));
     fake.send(":127.0.0.1 NOTICE ann :*** hello\r\n");
     ASSERT_TRUE(waitUntil([&] { return !rig.net().IRCConnecting; }, 2000));
 }
@@ -122,6 +131,61 @@ TEST_F(ConnectionTest, PacesPiecesAndCleansThem)
     EXPECT_GE(at[1] - at[0], 95);
     EXPECT_GE(at[2] - at[1], 95);
     EXPECT_TRUE(rig.has(QStringLiteral("sent|0|BXYZ")));
+}
+
+TEST_F(ConnectionTest, LinesLeaveInWindows1252WhenTheyFitElseInUtf8)
+{
+    login();
+    fake.received.clear();
+    rig.core->SendData(0, QStringLiteral("PRIVMSG #t :\u0416"));
+    rig.core->SendData(0, QStringLiteral("PRIVMSG #t :\u00e9"));
+    rig.core->SendData(0, QStringLiteral("PRIVMSG #t :\u00e9 \u0416"), LineEncoding::Cp1252); // the directory's data
+    ASSERT_TRUE(waitUntil([&] { return fake.received.count("\r\n") == 3; }));
+    EXPECT_EQ(fake.received, QByteArray("PRIVMSG #t :\xd0\x96\r\nPRIVMSG #t :\xe9\r\nPRIVMSG #t :\xe9 ?\r\n"));
+    // The trace shows what left.
+    EXPECT_TRUE(rig.has(QStringLiteral("sent|0|PRIVMSG #t :\u0416")));
+    EXPECT_TRUE(rig.has(QStringLiteral("sent|0|PRIVMSG #t :\u00e9 ?")));
+}
+
+TEST_F(ConnectionTest, AServerThatStopsReadingIsClosedAtTheSendCap)
+{
+    QStringList warnings;
+    static QStringList* sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && sink)
+            sink->append(text);
+    });
+    // A small receive buffer on the server side, so the client's own buffer fills soon.
+    const int small = 4096;
+    ::setsockopt(int(fake.server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    fake.reading = false;
+    rig.core->fileConnectNetwork_Click(0);
+    ASSERT_TRUE(waitUntil([&] { return fake.peer != nullptr; }));
+    fake.send(":127.0.0.1 001 ann :Welcome ann!~tavikchat@localhost\r\n");
+    ASSERT_TRUE(waitUntil([&] { return rig.net().connected(); }));
+    IrcConnection* conn = rig.core->connection(0);
+    qint64 most = 0;
+    QObject::connect(conn, &IrcConnection::lineSent, [&] { most = qMax(most, conn->queuedBytes()); });
+    // PINGs by the thousand, each answered with a PONG the server never reads.
+    const QByteArray ping = ":127.0.0.1 PING :" + QByteArray(500, 'x') + "\r\n";
+    QByteArray flood;
+    for (int i = 0; i < 2000; ++i)
+        flood += ping;
+    const bool closed = waitUntil(
+        [&] {
+            if (fake.peer->bytesToWrite() < flood.size())
+                fake.peer->write(flood);
+            return rig.has(server(QStringLiteral("*** Disconnected")));
+        },
+        30000);
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(rig.core->IsChatConnected(0));
+    EXPECT_LE(most, IrcConnection::kMaxQueuedBytes);
+    EXPECT_GT(most, IrcConnection::kMaxQueuedBytes / 2);
+    EXPECT_EQ(warnings.filter(QStringLiteral("stopped reading")).size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ConnectionTest, NothingLeavesAnUnconnectedSocket)

@@ -1,4 +1,5 @@
 #include "chat/irc/IrcLine.h"
+#include "chat/irc/IrcText.h"
 #include "chat/irc/LineFramer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,14 @@ struct TokenCase {
 };
 
 QString s(const char* text) { return QString::fromUtf8(text); }
+
+QList<QByteArray> lines(const FramedLines& f)
+{
+    QList<QByteArray> out;
+    for (qsizetype i = 0; i < f.size(); ++i)
+        out.append(f.at(i).toByteArray());
+    return out;
+}
 
 } // namespace
 
@@ -45,12 +54,18 @@ TEST(IrcLine, TokenizesBothDialects)
         {":srv  NOTICE   ann  :a :b c ", "srv", "NOTICE", {s("ann"), s("a :b c ")}, true, {s("srv"), s("NOTICE"), s("ann")},
          "a :b c ", "srv", ""},
         {":srv 005 ann :", "srv", "005", {s("ann"), s("")}, true, {s("srv"), s("005"), s("ann")}, "", "srv", ""},
+        // IRCv3 tags are dropped; "nick@host" gives nick and host
+        {"@time=2024-01-01T00:00:00Z;msgid=x :bob!b@h PRIVMSG #t :hi", "bob!b@h", "PRIVMSG", {s("#t"), s("hi")}, true,
+         {s("bob!b@h"), s("PRIVMSG"), s("#t")}, "hi", "bob", "b@h"},
+        {"@a=b  PING :x", "", "PING", {s("x")}, true, {s(""), s("PING")}, "x", "", ""},
+        {":coolguy@127.0.0.1 PRIVMSG #t :hi", "coolguy@127.0.0.1", "PRIVMSG", {s("#t"), s("hi")}, true,
+         {s("coolguy@127.0.0.1"), s("PRIVMSG"), s("#t")}, "hi", "coolguy", "127.0.0.1"},
         {"", "", "", {}, false, {s(""), s("")}, "", "", ""},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.line);
         const IrcLine l = parseIrcLine(s(c.line));
-        EXPECT_EQ(l.prefix, s(c.prefix));
+        EXPECT_EQ(l.prefix(), s(c.prefix));
         EXPECT_EQ(l.command, s(c.command));
         EXPECT_EQ(l.params, c.params);
         EXPECT_EQ(l.hasTrailing, c.trailing);
@@ -74,40 +89,78 @@ TEST(IrcLine, PositionalReadsIgnoreTheColon)
         EXPECT_EQ(l->arg(3), QStringLiteral("#cards"));
         EXPECT_EQ(l->arg(5), QStringLiteral("1700000000"));
         EXPECT_TRUE(l->arg(6).isEmpty());
-        EXPECT_TRUE(l->trailingAfter(5).isEmpty()); // read as a word: no trailing text left
+        EXPECT_TRUE(l->lastParam(5).isEmpty()); // read as a word: no text left
+        EXPECT_EQ(l->lastParam(4), QStringLiteral("1700000000"));
     }
-    EXPECT_EQ(in.trailingAfter(4), QStringLiteral("1700000000"));
+    // The last parameter is the text with or without its ":".
+    EXPECT_EQ(parseIrcLine(QStringLiteral(":a!b@c PRIVMSG #c oneword")).lastParam(2), QStringLiteral("oneword"));
+    EXPECT_TRUE(parseIrcLine(QStringLiteral(":a!b@c PRIVMSG #c")).lastParam(2).isEmpty());
 }
 
 TEST(LineFramer, SplitsAtEveryLineEndAndHoldsTheRest)
 {
     LineFramer f;
     // The welcome split over two chunks is one line.
-    EXPECT_TRUE(f.feed(":srv 001 ann :Wel").isEmpty());
-    EXPECT_EQ(f.feed("come\r\n"), QList<QByteArray>{":srv 001 ann :Welcome"});
+    EXPECT_EQ(f.feed(":srv 001 ann :Wel").size(), 0);
+    EXPECT_EQ(lines(f.feed("come\r\n")), QList<QByteArray>{":srv 001 ann :Welcome"});
     // PING and 372 in one chunk both come out.
-    EXPECT_EQ(f.feed("PING :abc\r\n:srv 372 ann :- hi\r\n"), (QList<QByteArray>{"PING :abc", ":srv 372 ann :- hi"}));
+    EXPECT_EQ(lines(f.feed("PING :abc\r\n:srv 372 ann :- hi\r\n")), (QList<QByteArray>{"PING :abc", ":srv 372 ann :- hi"}));
     // LF alone, CR alone, an empty middle line.
-    EXPECT_EQ(f.feed("a\nb\rc\r\n\r\nd\r\n"), (QList<QByteArray>{"a", "b", "c", "d"}));
+    EXPECT_EQ(lines(f.feed("a\nb\rc\r\n\r\nd\r\n")), (QList<QByteArray>{"a", "b", "c", "d"}));
     // A chunk ending in CR then one starting with LF gives no empty line.
-    EXPECT_EQ(f.feed("e\r"), QList<QByteArray>{"e"});
-    EXPECT_TRUE(f.feed("\n").isEmpty());
+    EXPECT_EQ(lines(f.feed("e\r")), QList<QByteArray>{"e"});
+    EXPECT_EQ(f.feed("\n").size(), 0);
     EXPECT_EQ(f.pending(), 0);
 }
 
-TEST(LineFramer, CapsAnUnfinishedLine)
+TEST(LineFramer, CapsEveryLine)
 {
     LineFramer f;
     const QByteArray block(40 * 1024, 'x');
-    EXPECT_TRUE(f.feed(block).isEmpty());
+    EXPECT_EQ(f.feed(block).size(), 0);
     EXPECT_EQ(f.pending(), block.size());
-    EXPECT_TRUE(f.feed(block).isEmpty()); // over 64 KiB: dropped
+    EXPECT_EQ(f.feed(block).size(), 0); // over 64 KiB unfinished: dropped
     EXPECT_EQ(f.pending(), 0);
-    EXPECT_EQ(f.takeDropped(), 2 * block.size());
-    // The rest of the over-long line is dropped too; the next line comes through whole.
-    EXPECT_EQ(f.feed("tail\r\nnext\r\n"), QList<QByteArray>{"next"});
-    EXPECT_EQ(f.takeDropped(), 4);
-    // Exactly the cap is still held.
-    EXPECT_TRUE(f.feed(QByteArray(LineFramer::kMaxPending, 'y')).isEmpty());
-    EXPECT_EQ(f.feed("\n").value(0).size(), LineFramer::kMaxPending);
+    EXPECT_EQ(f.takeDroppedLines(), 1);
+    // The rest of the over-long line is dropped too, and not counted again.
+    EXPECT_EQ(lines(f.feed("tail\r\nnext\r\n")), QList<QByteArray>{"next"});
+    EXPECT_EQ(f.takeDroppedLines(), 0);
+    // A complete 100 KiB line inside one chunk is dropped as one line; its neighbours stay.
+    EXPECT_EQ(lines(f.feed("a\r\n" + QByteArray(100 * 1024, 'z') + "\r\nb\r\n")), (QList<QByteArray>{"a", "b"}));
+    EXPECT_EQ(f.takeDroppedLines(), 1);
+    // The start of a line held from an earlier chunk counts towards the cap.
+    EXPECT_EQ(f.feed(QByteArray(60 * 1024, 'w')).size(), 0);
+    EXPECT_EQ(lines(f.feed(QByteArray(8 * 1024, 'w') + "\r\nafter\r\n")), QList<QByteArray>{"after"});
+    EXPECT_EQ(f.takeDroppedLines(), 1);
+    // Exactly the cap is still a line.
+    EXPECT_EQ(f.feed(QByteArray(LineFramer::kMaxLine, 'y')).size(), 0);
+    EXPECT_EQ(f.feed("\n").at(0).size(), LineFramer::kMaxLine);
+}
+
+TEST(IrcText, DecodesUtf8WhenValidElseWindows1252)
+{
+    const struct {
+        QByteArray in;
+        QString out;
+    } cases[] = {
+        {"plain", QStringLiteral("plain")},
+        {"Gr\xc3\xbc\xc3\x9f" "e", QStringLiteral("Grüße")},
+        {"caf\xe9", QStringLiteral("café")},
+        {"\x80 \x93quoted\x94", QStringLiteral("€ “quoted”")},
+        {"bad \xc0\xaf overlong", QString::fromUtf8("bad \xc3\x80\xc2\xaf overlong")}, // overlong "/" is not UTF-8
+        {"surrogate \xed\xa0\x80", QString::fromUtf8("surrogate \xc3\xad\xc2\xa0\xe2\x82\xac")},
+        {"cut \xe2\x82", QString::fromUtf8("cut \xc3\xa2\xe2\x80\x9a")},
+        {QByteArray("a\0b\0", 4), QStringLiteral("ab")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IrcText::decode(c.in), c.out) << c.in.toHex().constData();
+}
+
+TEST(IrcText, EncodesWindows1252WhenItFitsElseUtf8)
+{
+    EXPECT_EQ(IrcText::encode(QStringLiteral("é"), LineEncoding::Auto), QByteArray("\xe9"));
+    EXPECT_EQ(IrcText::encode(QStringLiteral("€"), LineEncoding::Auto), QByteArray("\x80"));
+    EXPECT_EQ(IrcText::encode(QStringLiteral("Ж"), LineEncoding::Auto), QByteArray("\xd0\x96"));
+    EXPECT_EQ(IrcText::encode(QStringLiteral("é Ж"), LineEncoding::Auto), QByteArray("\xc3\xa9 \xd0\x96"));
+    EXPECT_EQ(IrcText::encode(QStringLiteral("é Ж"), LineEncoding::Cp1252), QByteArray("\xe9 ?"));
 }

@@ -165,11 +165,15 @@ TEST(NgircdScenario, TwoProbesInOneChannel)
     a.cmd(QStringLiteral("JOIN #cards"));
     a.expectLine(t({"open", "0", "channel", "#cards"}));
     a.expectPrefix(t({"text", "0", "#cards", "11", "*** Player has joined #cards ("}));
-    a.expectLine(t({"nicks", "0", "#cards", "@Player"}));
+    a.expectLine(t({"nicks", "0", "#cards", "1"}));
+    a.cmd(QStringLiteral("/dump 0 #cards"));
+    a.expectLine(t({"dump", "0", "#cards", "nicks=@Player"}));
 
     b.cmd(QStringLiteral("JOIN #cards"));
     b.expectLine(t({"open", "0", "channel", "#cards"}));
-    b.expectLine(QStringLiteral("nicks\t0\t#cards\t@Player ") + alt);
+    b.expectLine(t({"nicks", "0", "#cards", "2"}));
+    b.cmd(QStringLiteral("/dump 0 #cards"));
+    b.expectLine(QStringLiteral("dump\t0\t#cards\tnicks=@Player ") + alt);
     // The join of another chat-program client asks it for its version (before the join shows).
     a.expectLine(QStringLiteral("sent\t0\tPRIVMSG ") + alt + QStringLiteral(" :\x01VERSION\x01"));
     a.expectPrefix(QStringLiteral("text\t0\t#cards\t11\t*** ") + alt + QStringLiteral(" has joined #cards (~tavikchat@"));
@@ -179,7 +183,10 @@ TEST(NgircdScenario, TwoProbesInOneChannel)
     b.expectLine(t({"text", "0", "#cards", "9", "** @Player Sets the Topic To: Deal me in"}));
 
     a.cmd(QStringLiteral("MODE #cards +v ") + alt);
-    a.expectLine(QStringLiteral("nicks\t0\t#cards\t@Player +") + alt);
+    a.expectLine(QStringLiteral("text\t0\t#cards\t7\t*** @Player Sets ") + alt + QStringLiteral(" +v"));
+    a.expectLine(t({"nicks", "0", "#cards", "2"}));
+    a.cmd(QStringLiteral("/dump 0 #cards"));
+    a.expectLine(QStringLiteral("dump\t0\t#cards\tnicks=@Player +") + alt);
     a.cmd(QStringLiteral("MODE #cards +l 5"));
     b.expectPrefix(t({"text", "0", "#cards", "7", "*** @Player Sets #cards mode +l 5"}));
     b.cmd(QStringLiteral("/dump 0 #cards"));
@@ -187,12 +194,16 @@ TEST(NgircdScenario, TwoProbesInOneChannel)
 
     b.cmd(QStringLiteral("NICK bob2"));
     a.expectLine(QStringLiteral("text\t0\t#cards\t15\t* ") + alt + QStringLiteral(" is now known as bob2"));
-    a.expectLine(t({"nicks", "0", "#cards", "@Player +bob2"}));
+    a.expectLine(t({"nicks", "0", "#cards", "2"}));
+    a.cmd(QStringLiteral("/dump 0 #cards"));
+    a.expectLine(t({"dump", "0", "#cards", "nicks=@Player +bob2"}));
     b.expectLine(QStringLiteral("text\t0\tSERVERMESSAGES\t15\t* ") + alt + QStringLiteral(" is now known as bob2"));
 
     b.cmd(QStringLiteral("PART #cards :later"));
     a.expectLine(t({"text", "0", "#cards", "12", "* bob2 Has left #cards: later"}));
-    a.expectLine(t({"nicks", "0", "#cards", "@Player"}));
+    a.expectLine(t({"nicks", "0", "#cards", "1"}));
+    a.cmd(QStringLiteral("/dump 0 #cards"));
+    a.expectLine(t({"dump", "0", "#cards", "nicks=@Player"}));
 
     b.cmd(QStringLiteral("JOIN #cards"));
     a.expectPrefix(t({"text", "0", "#cards", "11", "*** bob2 has joined #cards"}));

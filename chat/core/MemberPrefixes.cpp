@@ -1,0 +1,52 @@
+#include "chat/core/MemberPrefixes.h"
+
+#include "chat/core/UserInformation.h"
+
+namespace tavik::chat {
+
+bool MemberPrefixes::read(const QString& value)
+{
+    if (!value.startsWith(QLatin1Char('(')))
+        return false;
+    const qsizetype close = value.indexOf(QLatin1Char(')'));
+    if (close < 0)
+        return false;
+    const QString modes = value.mid(1, close - 1);
+    const QString symbols = value.mid(close + 1);
+    if (modes.size() != symbols.size())
+        return false;
+    m_modes = modes;
+    m_symbols = symbols;
+    return true;
+}
+
+void MemberPrefixes::reset()
+{
+    *this = MemberPrefixes();
+}
+
+int MemberPrefixes::rank(const clsUserInformation& user) const
+{
+    for (qsizetype i = 0; i < m_modes.size(); ++i)
+        if (user.holdsMemberMode(m_modes.at(i)))
+            return int(i);
+    return int(m_modes.size());
+}
+
+QString MemberPrefixes::symbol(const clsUserInformation& user) const
+{
+    const int r = rank(user);
+    return r < m_symbols.size() ? QString(m_symbols.at(r)) : QString();
+}
+
+QString MemberPrefixes::symbolAmong(const clsUserInformation& user, const QString& letters) const
+{
+    for (const QChar letter : letters) {
+        const int r = modeRank(letter);
+        if (r >= 0 && user.holdsMemberMode(letter))
+            return QString(m_symbols.at(r));
+    }
+    return {};
+}
+
+} // namespace tavik::chat
