@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -62,6 +63,18 @@ void SetTopMost(QWidget* window, bool on)
     window->setGeometry(geometry);
     if (visible)
         window->show();
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 void ScaleControl(QWidget* control, double scaleX, double scaleY)

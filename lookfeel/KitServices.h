@@ -57,6 +57,9 @@ void initKitStyle(QApplication& app);
 // Keeps a window above the others (or not), without moving or sizing it.
 void SetTopMost(QWidget* window, bool on);
 
+// Puts a window in the middle of the screen it is on (the primary screen before it is shown).
+void CentreOnScreen(QWidget* window);
+
 // Scales a control's position and size by the factors (small screens); fonts follow the smaller.
 void ScaleControl(QWidget* control, double scaleX, double scaleY);
 

@@ -43,6 +43,7 @@ FrmProgressBar::FrmProgressBar(KitServices& kit)
     m_bar->setRange(0, m_max);
     m_bar->setGeometry(twips(150), twips(1125), twips(5940), twips(390));
     setAttribute(Qt::WA_DeleteOnClose);
+    CentreOnScreen(this);
     if (m_kit.applyTheme)
         m_kit.applyTheme(this);
 }

@@ -51,6 +51,7 @@ SelectFolderWindow::SelectFolderWindow(KitServices& kit, QWidget* owner)
     connect(m_drives, &QComboBox::currentIndexChanged, this, &SelectFolderWindow::driveChanged);
 
     SetTopMost(this, true);
+    CentreOnScreen(this);
     if (m_kit.applyTheme)
         m_kit.applyTheme(this);
     setFolder(QDir::homePath());

@@ -94,6 +94,7 @@ SplashWindow::SplashWindow(KitServices& kit)
     if (kit.localize)
         kit.localize(this);
     shrinkProductName();
+    CentreOnScreen(this);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(kShowMs);
