@@ -101,6 +101,11 @@ public:
         Q_UNUSED(idText);
         Q_UNUSED(seat);
     }
+    // Loads the deck the program's DeckSelection names into a seat (PlayerLoadDeck): nothing when
+    // its id is 0. Does nothing until the table loads decks.
+    virtual void playerLoadDeck(int seat) { Q_UNUSED(seat); }
+    // The local user's name: the own player seat's, or the own spectator name.
+    virtual QString localName() const { return {}; }
     // Writes the numbers of cards and decks of the card database into the table log (after a
     // card-set import). Does nothing until the big card view exists.
     virtual void showCardsDecks() {}

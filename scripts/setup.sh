@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 PACKAGES=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-          qt6-multimedia-dev qt6-qpa-plugins libgl-dev libsodium-dev googletest libgtest-dev libgmock-dev
+          qt6-multimedia-dev qt6-qpa-plugins libgl-dev libsodium-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
           sqlite3 ngircd xvfb tmux clang libclang-rt-14-dev python3 file fonts-liberation trayer)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -190,6 +190,11 @@ foundation::TableServices& ProgramWindows::showTableWindow()
     return *m_table;
 }
 
+foundation::TableServices* ProgramWindows::tableServices() const
+{
+    return m_table;
+}
+
 QWidget* ProgramWindows::frontWindow() const
 {
     QWidget* active = QApplication::activeWindow();

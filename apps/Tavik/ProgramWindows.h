@@ -47,6 +47,8 @@ public:
     foundation::TableServices& showTableWindow() override;
 
     void closeSplash();
+    // The table window's services once it has started; null before.
+    foundation::TableServices* tableServices() const;
     // The window a user would close now: the active one, else the last main window shown.
     QWidget* frontWindow() const;
 

@@ -2,6 +2,8 @@
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramWindows.h"
+#include "deckeditor/tools/CardToolsHost.h"
+#include "deckeditor/ui/tools/CardTools.h"
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
 #include "foundation/cards/CardInfoCache.h"
@@ -89,6 +91,25 @@ int main(int argc, char* argv[])
         widgetPrompts->setKit(&windows.kit());
         progress = std::make_unique<lookfeel::ProgressWindow>(windows.kit());
     }
+    // The deck editor's stand-alone tools: SQL console, card id checker, deck chooser.
+    foundation::grids::GridState gridState;
+    foundation::DeckSelection deckSelection;
+    deckeditor::tools::CardToolsHost cardToolsHost{
+        context,
+        [&database] { return database.connection(); },
+        [&windows, &noTable]() -> foundation::TableServices& {
+            foundation::TableServices* table = windows.tableServices();
+            return table ? *table : noTable;
+        },
+        [&flags](int feature) { return flags.FeatureEnabled(feature); },
+        [&language](foundation::TextId id, const QStringList& args) {
+            language.SendText(id, foundation::LanguageTexts::SendMode::Table, std::nullopt, args);
+        },
+        gridState,
+        deckSelection};
+    deckeditor::CardTools cardTools(cardToolsHost, windows.kit(), [&database] {
+        return deckeditor::tools::CardIdCheck::FromReference(database.ReferenceSets(), database.ReferenceCards());
+    });
     errors.setCloseSplash([&windows] { windows.closeSplash(); });
     database.setHideSplash([&windows] { windows.closeSplash(); });
 
@@ -103,6 +124,10 @@ int main(int argc, char* argv[])
         });
         // ui, view, grab, open, close, key and theme.
         windowCommands = std::make_unique<app::ProgramAutomation>(*automation, windows);
+        cardTools.registerAutomation(windowCommands->ui(), [&windows] {
+            foundation::TableServices* table = windows.tableServices();
+            return table ? table->localSeat() : -1;
+        });
     }
 
     foundation::Startup::ProgramParts parts{context,  appSettings, language,  features,   database,

@@ -2,6 +2,7 @@
 
 #include "foundation/TextId.h"
 #include "foundation/db/ConnectionString.h"
+#include "foundation/db/SqlCompat.h"
 #include "foundation/db/Verifier.h"
 #include "platform/TextFile.h"
 
@@ -70,6 +71,8 @@ bool PrepareConnection(QSqlDatabase& db, QString& why)
             return false;
         }
     }
+    // ISNUMERIC and VAL for the statements of the program and of its SQL console.
+    RegisterSqlCompat(db);
     return true;
 }
 

@@ -89,8 +89,8 @@ QueryTemplates QueryTemplates::Prepare(const Texts& texts)
 
 QString QueryTemplates::DeckCardsSql(qint64 deckId) const
 {
-    return DeckCardsQuery + QStringLiteral("\nWHERE tblCards.CardId = trelDecks_Cards.CardId AND DeckID = ")
-           + QString::number(deckId) + QStringLiteral("\nORDER BY Sideboard, CardTitle, CardSetId, CardVersion");
+    return DeckCardsQuery + QStringLiteral("\nWHERE tblCards.CardID = trelDecks_Cards.CardID AND trelDecks_Cards.DeckID = ")
+           + QString::number(deckId) + QStringLiteral("\nORDER BY trelDecks_Cards.Sideboard, tblCards.CardTitle, tblCards.CardSetID, tblCards.CardVersion");
 }
 
 QString QueryTemplates::BlankDeckRowSql(qint64 deckId) const

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavik::lookfeel {
@@ -677,6 +678,7 @@ QJsonObject describeControl(const QObject* o)
         d.insert(QStringLiteral("text"), text->toPlainText().right(4096));
     } else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
         d.insert(QStringLiteral("text"), plain->toPlainText().right(4096));
+        d.insert(QStringLiteral("selected"), plain->textCursor().selectedText());
     } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
         d.insert(QStringLiteral("text"), group->title());
     } else if (auto* bar = qobject_cast<const QProgressBar*>(w)) {
@@ -689,6 +691,32 @@ QJsonObject describeControl(const QObject* o)
             d.insert(QStringLiteral("rows"), view->model()->rowCount(view->rootIndex()));
         if (view->currentIndex().isValid())
             d.insert(QStringLiteral("value"), view->currentIndex().row());
+        // The first rows' texts: column 0 as "items", and for tables every column as "cells"
+        // under the "header".
+        if (const QAbstractItemModel* model = view->model()) {
+            constexpr int kShownRows = 500;
+            const int rows = std::min(model->rowCount(view->rootIndex()), kShownRows);
+            const int cols = model->columnCount(view->rootIndex());
+            QJsonArray items;
+            QJsonArray cells;
+            for (int r = 0; r < rows; ++r) {
+                items.append(model->index(r, 0, view->rootIndex()).data().toString());
+                if (qobject_cast<const QTableView*>(view)) {
+                    QJsonArray row;
+                    for (int c = 0; c < cols; ++c)
+                        row.append(model->index(r, c, view->rootIndex()).data(Qt::EditRole).toString());
+                    cells.append(row);
+                }
+            }
+            d.insert(QStringLiteral("items"), items);
+            if (qobject_cast<const QTableView*>(view)) {
+                QJsonArray header;
+                for (int c = 0; c < cols; ++c)
+                    header.append(model->headerData(c, Qt::Horizontal).toString());
+                d.insert(QStringLiteral("header"), header);
+                d.insert(QStringLiteral("cells"), cells);
+            }
+        }
     }
     if (w->isWindow())
         d.insert(QStringLiteral("title"), w->windowTitle());

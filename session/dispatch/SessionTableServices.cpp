@@ -4,6 +4,7 @@
 #include "session/exchange/CardExchange.h"
 #include "session/exchange/ImageExchange.h"
 #include "session/links/SessionLinks.h"
+#include "session/model/SeatPossessives.h"
 #include "session/model/TableState.h"
 #include "session/net/SeatExchange.h"
 #include "session/view/TableObserver.h"
@@ -36,6 +37,11 @@ void SessionTableServices::executeImage2(qint32 cardId, bool large, const QByteA
 {
     if (exchange::ImageExchange* x = links_.imageExchange)
         x->ExecuteImage2(cardId, large, bytes);
+}
+
+QString SessionTableServices::localName() const
+{
+    return model::GetLocalName(table_);
 }
 
 void SessionTableServices::showCardsDecks()

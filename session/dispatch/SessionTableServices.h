@@ -49,6 +49,7 @@ public:
     void loadCardInfo(const QString& idText, int seat) override;
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
     void showCardsDecks() override;
+    QString localName() const override;
 
 private:
     Dispatcher& dispatcher_;
