@@ -97,49 +97,49 @@ TEST(DeckChooser, ListsTitlesAndLoadsTheChosenDeckByClickEnterAndDoubleClick)
 {
     struct Way {
         const char* name;
-        bool feature4;
         std::function<void(SelectDeckWindow&)> act;
     };
     const Way ways[] = {
-        {"click", true, [](SelectDeckWindow& w) { QTest::mouseClick(w.okButton(), Qt::LeftButton); }},
-        {"enter", false, [](SelectDeckWindow& w) { pressKey(w.decks(), Qt::Key_Return); }},
-        {"double click", true,
-         [](SelectDeckWindow& w) { doubleClick(w.decks(), 2); }},
+        {"click", [](SelectDeckWindow& w) { QTest::mouseClick(w.okButton(), Qt::LeftButton); }},
+        {"enter", [](SelectDeckWindow& w) { pressKey(w.decks(), Qt::Key_Return); }},
+        {"double click", [](SelectDeckWindow& w) { doubleClick(w.decks(), w.decks()->currentRow()); }},
     };
     for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        CardToolsEnv t(kDecks);
-        t.feature4 = way.feature4;
-        t.table.name = QStringLiteral("A;n=n");
-        t.env.reg.set(QStringLiteral("Male"), QStringLiteral("0"));
-        t.env.texts.map.insert(9157, QStringLiteral("her"));
-        DeckChooser chooser(t.host, t.kit);
-        QPointer<SelectDeckWindow> w = chooser.openFromTable(2);
-        ASSERT_TRUE(w);
-        EXPECT_EQ(listItems(w->decks()),
-                  QStringList({"Alpha", "Dup", "Dup", "O'Brien's", "Zed's Zoo"}));
-        EXPECT_EQ(w->decks()->currentRow(), 0);
-        EXPECT_TRUE(w->okButton()->isEnabled());
-        EXPECT_EQ(w->Pindex, 2);
-        EXPECT_EQ(w->size(), QSize(378, 565));
-        w->decks()->setCurrentRow(way.feature4 ? 2 : 3);
-        way.act(*w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(w) << "the chooser closes";
-        if (way.feature4) {
-            EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=\u00B79114:<CLI>:A%3Bn%3Dn"),
-                                                      QStringLiteral("=H;T=\u00B79098:<CLI>:A%3Bn%3Dn")}));
-            ASSERT_EQ(t.table.loaded.size(), 1);
-            EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 7) << "of two equal titles the first";
-            EXPECT_EQ(t.table.loaded[0].SelectedDeckName, QStringLiteral("Dup"));
-        } else {
-            EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=*A%3Bn%3Dn is viewing her decks..."),
-                                                      QStringLiteral("=H;T=*A%3Bn%3Dn stopped viewing decks")}));
-            ASSERT_EQ(t.table.loaded.size(), 1);
-            EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 5) << "a title with apostrophes is found";
-            EXPECT_EQ(t.table.loaded[0].SelectedDeckName, QStringLiteral("O'Brien's"));
+        for (const bool feature4 : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (feature4 ? ", numbered texts" : ", plain texts"));
+            CardToolsEnv t(kDecks);
+            t.feature4 = feature4;
+            t.table.name = QStringLiteral("A;n=n");
+            t.env.reg.set(QStringLiteral("Male"), QStringLiteral("0"));
+            t.env.texts.map.insert(9157, QStringLiteral("her"));
+            DeckChooser chooser(t.host, t.kit);
+            QPointer<SelectDeckWindow> w = chooser.openFromTable(2);
+            ASSERT_TRUE(w);
+            EXPECT_EQ(listItems(w->decks()), QStringList({"Alpha", "Dup", "Dup", "O'Brien's", "Zed's Zoo"}));
+            EXPECT_EQ(w->decks()->currentRow(), 0);
+            EXPECT_TRUE(w->okButton()->isEnabled());
+            EXPECT_EQ(w->Pindex, 2);
+            EXPECT_EQ(w->size(), QSize(378, 565));
+            // Numbered: the second of two equal titles chosen; plain: a title with apostrophes.
+            w->decks()->setCurrentRow(feature4 ? 2 : 3);
+            way.act(*w);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(w) << "the chooser closes";
+            if (feature4) {
+                EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=\u00B79114:<CLI>:A%3Bn%3Dn"),
+                                                          QStringLiteral("=H;T=\u00B79098:<CLI>:A%3Bn%3Dn")}));
+                ASSERT_EQ(t.table.loaded.size(), 1);
+                EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 7) << "of two equal titles the first";
+                EXPECT_EQ(t.table.loaded[0].SelectedDeckName, QStringLiteral("Dup"));
+            } else {
+                EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=*A%3Bn%3Dn is viewing her decks..."),
+                                                          QStringLiteral("=H;T=*A%3Bn%3Dn stopped viewing decks")}));
+                ASSERT_EQ(t.table.loaded.size(), 1);
+                EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 5);
+                EXPECT_EQ(t.table.loaded[0].SelectedDeckName, QStringLiteral("O'Brien's"));
+            }
+            EXPECT_EQ(t.table.loads, QList<int>({2}));
         }
-        EXPECT_EQ(t.table.loads, QList<int>({2}));
     }
 }
 
