@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deckeditor/ui/tools/SelectDeckWindow.h"
+
 #include <QPointer>
 
 #include <functional>
@@ -12,7 +14,6 @@ struct KitServices;
 
 namespace tavik::deckeditor {
 
-class SelectDeckWindow;
 namespace tools {
 struct CardToolsHost;
 }
