@@ -12,17 +12,18 @@ fail() { echo "FAIL: $*"; for f in ./*.log; do [ -f "$f" ] && { echo "== $f"; ta
 md5() { printf '%s' "$1" | md5sum | cut -c1-32; }
 tab=$'\t'
 
-# Starts a host on PORT with stdin from host.in (fd 7 writes it); waits until it listens.
+# Starts a host on a port the system picks, with stdin from host.in (fd 7 writes it); waits until
+# it listens and sets $port.
 serve() {
-  local port=$1; shift
   mkdir -p H
   mkfifo host.in
-  "$node" host --data H --name Hal --port "$port" --wire-log host.wire --log host.log "$@" \
+  "$node" host --data H --name Hal --port 0 --wire-log host.wire --log host.log "$@" \
       <host.in 2>/dev/null &
   hostpid=$!; pids+=($hostpid)
   exec 7>host.in
   for _ in $(seq 200); do grep -q "Listening on port" host.log 2>/dev/null && break; sleep 0.05; done
-  grep -q "Listening on port $port" host.log || fail "host does not listen on $port"
+  port=$(host_port host.log)
+  [ -n "$port" ] || fail "host does not listen"
 }
 stop_host() { kill -TERM "$hostpid"; wait "$hostpid" 2>/dev/null; exec 7>&-; }
 # A client in its own data folder: join NAME ARGS...; its log and wire log are NAME.log and NAME.wire.
@@ -53,8 +54,7 @@ case $scenario in
 link)
   # The host listens on every IPv4 address: a seat keeps no address when its peer comes from the
   # host's own listening address, and these lines show the addresses. Clients use loopback.
-  port=17401
-  serve $port --password Sesame-71 --serverpass Adm-93 --allow-commands --max-player 5 --max-spectator 15
+  serve --password Sesame-71 --serverpass Adm-93 --allow-commands --max-player 5 --max-spectator 15
   printf 'expect COMBAT I=0 5000\nawait 40000 Kicked\nidle 300\n' >ann.script
   join Ann --port $port --password Sesame-71 --script ann.script &
   ann=$!; pids+=($ann)
@@ -136,8 +136,7 @@ S
   ;;
 numbered)
   # Feature 4: the greeting and the replies to the administrator are numbered texts.
-  port=17402
-  serve $port --listen 127.0.0.1 --password Sesame-71 --serverpass Adm-93 --allow-commands --numbered-texts
+  serve --listen 127.0.0.1 --password Sesame-71 --serverpass Adm-93 --allow-commands --numbered-texts
   cat >bob.script <<'S'
 await 5000 ·9122:
 type /admin:Adm-93
@@ -157,11 +156,10 @@ S
   ;;
 refusals)
   # Full seat tables, a banned client version, a forbidden word before authentication, a wrong CC.
-  port=17404
   mkdir -p H/db
   printf '1 3 533 7FFFC|Tavik 1.3.533\r\n1 2 0 70000|Tavik 1.2.0\r\n1 1 0 80000|Tavik 1.1.0 (banned)\r\n' >H/db/Version.dat
   printf '0 True|Banned Client\r\n1 True|Giving up and switching seats\r\n2 True|Seat replies\r\n' >H/db/Feature.dat
-  serve $port --listen 127.0.0.1 --password Sesame-71 --max-player 1 --max-spectator 0 --version-list
+  serve --listen 127.0.0.1 --password Sesame-71 --max-player 1 --max-spectator 0 --version-list
   printf 'expect COMBAT I=0 5000\nwait-file %s 60000\n' "$work/done" >stay.script
   join Ann --port $port --password Sesame-71 --script stay.script &
   ann=$!; pids+=($ann)

@@ -1,12 +1,11 @@
 #!/bin/bash
 # Card records, card numbers, pictures and avatars between separate tavik-node processes.
-# Usage: exchange.sh NODE CARDDB-GEN DATA-DB-DIR WORKDIR BASEPORT
+# Usage: exchange.sh NODE CARDDB-GEN DATA-DB-DIR WORKDIR (the host listens on a port the system picks)
 set -u
 node=$1
 gen=$2
 dbsrc=$3
 work=$4
-port=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/scenario.sh"
 rm -rf "$work" && mkdir -p "$work/n"
@@ -53,11 +52,12 @@ dbsum=$(sha256sum <"$work/n/hal/db/Cards.mdb")
 
 # Hal hosts; his stdin takes "/dump FILE" lines.
 mkfifo "$work/hal.in"
-"$node" host --name Hal --data "$work/n/hal" --listen 127.0.0.1 --port "$port" --exchange-wait-ms 1500 \
+"$node" host --name Hal --data "$work/n/hal" --listen 127.0.0.1 --port 0 --exchange-wait-ms 1500 \
     --log "$work/hal.log" --wire-log "$work/hal.wire" <"$work/hal.in" 2>/dev/null &
 pids+=($!)
 exec 3>"$work/hal.in"
-wait_line "$work/hal.log" "Listening on port $port"
+wait_line "$work/hal.log" "Listening on port"
+port=$(host_port "$work/hal.log")
 
 client() { # name, script, options...
   local name=$1 script=$2; shift 2

@@ -17,6 +17,8 @@ import time
 PASSWORD = "Sesame-71"
 SECRETS = ["Sesame-71", "Adm-93", "Nu-Pass-4"]
 CHECKPOINTS = 400
+# The line a tavik-node host logs once it listens (it starts on port 0: the system picks one).
+LISTENING = re.compile(r"Listening on port (\d+)")
 
 
 class Fail(Exception):
@@ -64,12 +66,11 @@ class Relay:
     `host_filter` and `client_filter` map a frame from that side to the frame sent on (None
     swallows it). With keep_host the host side stays open when the client goes."""
 
-    def __init__(self, listen_port, host_port, host_filter=None, client_filter=None, keep_host=False):
+    def __init__(self, host_port, host_filter=None, client_filter=None, keep_host=False):
         self.server = socket.socket()
-        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.server.bind(("127.0.0.1", listen_port))
+        self.server.bind(("127.0.0.1", 0))
         self.server.listen(1)
-        self.port = listen_port
+        self.port = self.server.getsockname()[1]
         self.host_port = host_port
         self.host_filter = host_filter
         self.client_filter = client_filter
@@ -238,15 +239,13 @@ class Bot:
 
 
 class Table:
-    """Hal hosts on `port`; Ann (seat 1) and Sam (spectator 0) sit at the table. Other ports up to
-    port + span - 1 serve the relays."""
+    """Hal hosts on a port the system picks (`port` once he listens); Ann (seat 1) and Sam
+    (spectator 0) sit at the table. Relays listen on ports the system picks too."""
 
-    def __init__(self, node, work, port, span=10):
+    def __init__(self, node, work):
         self.node = node
         self.work = work
-        self.port = port
-        self.span = span
-        self.next_port = port + 1
+        self.port = None
         self.procs = []
         self.checkpoint_no = 0
         self.baseline = {}
@@ -262,13 +261,6 @@ class Table:
     def path(self, *parts):
         return os.path.join(self.work, *parts)
 
-    def alloc_port(self):
-        p = self.next_port
-        self.next_port += 1
-        if self.next_port >= self.port + self.span:
-            self.next_port = self.port + 1
-        return p
-
     def spawn(self, args, **kw):
         p = subprocess.Popen([self.node] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
         self.procs.append(p)
@@ -278,11 +270,12 @@ class Table:
     def start(self, host_args=(), ann_setup=()):
         os.makedirs(self.data, exist_ok=True)
         self.host = self.spawn(["host", "--data", self.data, "--name", "Hal", "--listen", "127.0.0.1",
-                                "--port", str(self.port), "--password", PASSWORD, "--max-player", "5",
+                                "--port", "0", "--password", PASSWORD, "--max-player", "5",
                                 "--max-spectator", "15", "--res", "1152", "--wire-log", self.path("host.wire"),
                                 "--log", self.host_log] + list(host_args),
                                stdin=subprocess.PIPE)
-        wait_for(lambda: "Listening on port %d" % self.port in read(self.host_log), 10, "the host to listen")
+        wait_for(lambda: LISTENING.search(read(self.host_log)), 10, "the host to listen")
+        self.port = int(LISTENING.search(read(self.host_log)).group(1))
         self.ann = self.seated("ann", ["--name", "Ann"], ann_setup)
         wait_for(lambda: "=COMBAT" in read(self.path("ann.wire")), 10, "Ann seated")
         if ann_setup:
@@ -420,7 +413,7 @@ class Table:
         """A client through a relay, seated (the join batch received) unless `seated` is False."""
         self.bot_no += 1
         k = self.bot_no
-        relay = Relay(self.alloc_port(), self.port, host_filter, client_filter, keep_host)
+        relay = Relay(self.port, host_filter, client_filter, keep_host)
         folder = self.path("B")
         os.makedirs(folder, exist_ok=True)
         script = self.path("bot.script")

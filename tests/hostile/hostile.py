@@ -3,7 +3,7 @@
 logs, that a new client still gets a seat afterwards and that the shared tables of the host and
 its seated clients are those of the start; at the end no log holds a secret.
 
-Usage: hostile.py GROUP NODE WORKDIR PORT   (the group uses PORT .. PORT + 9)"""
+Usage: hostile.py GROUP NODE WORKDIR   (the host and the relays listen on ports the system picks)"""
 
 import os
 import re
@@ -713,8 +713,8 @@ GROUPS = {
 
 
 def main():
-    group, node, work, port = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-    t = Table(node, work, port)
+    group, node, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    t = Table(node, work)
     start = time.monotonic()
     try:
         GROUPS[group](t)

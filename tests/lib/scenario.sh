@@ -4,3 +4,6 @@ command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; }
 trap cleanup EXIT
+# host_port LOG: the port a tavik-node host reports in LOG ("Listening on port N"). Hosts start
+# with --port 0, so the system picks a free port and suites run side by side.
+host_port() { sed -n 's/.*Listening on port \([0-9][0-9]*\).*/\1/p' "$1" | head -n 1; }

@@ -3,9 +3,9 @@
 # a load by the host's own user after that player gave her seat up, a changed file, and remote
 # names with folder parts. Hal hosts, Ann plays (visit), Sam watches (join --spectator); the
 # shell drives the phases with flag files that the clients' scripts await.
-# Usage: saved_test.sh NODE WORKDIR PORT
+# Usage: saved_test.sh NODE WORKDIR (the host listens on a port the system picks)
 set -u
-NODE=$1; WORK=$2; PORT=$3
+NODE=$1; WORK=$2
 rm -rf "$WORK"; mkdir -p "$WORK/H" "$WORK/A" "$WORK/S"; cd "$WORK" || exit 1
 WORK=$(pwd -P)
 pids=()
@@ -44,11 +44,12 @@ SAV="H/Saved Games/e2e.sav"
 sav_text() { tail -c +3 "$SAV" | iconv -f UTF-16LE -t ISO-8859-1; }
 
 mkfifo host.in
-"$NODE" host --data H --name Hal --listen 127.0.0.1 --port "$PORT" --password Sesame-71 --serverpass Adm-93 \
+"$NODE" host --data H --name Hal --listen 127.0.0.1 --port 0 --password Sesame-71 --serverpass Adm-93 \
     --allow-commands --numbered-texts --wire-log host.wire --log host.log < host.in > host.out 2>&1 &
 pids+=($!)
 exec 7>host.in
-waitfor 5 grep -q "Listening on port $PORT" host.out || fail "host does not listen"
+waitfor 5 grep -q "Listening on port" host.out || fail "host does not listen"
+PORT=$(sed -n 's/.*Listening on port \([0-9][0-9]*\).*/\1/p' host.out | head -n 1)
 # The host knows the card records, so the file lists them.
 for r in '1001;TITLE=Moss Warden;COLOR=G' '1002;TITLE=Ember Kite;COLOR=R' '1003;TITLE=Quiet Marsh;COLOR=L'; do
     hostdo "=D;ID=$r;SETNAME=Sample Set"

@@ -1,16 +1,19 @@
 #!/bin/bash
 # Two-process loopback run of tavik-node host and join: a player, a spectator and refusals.
-# Usage: host_join_test.sh NODE WORKDIR PORT
+# Usage: host_join_test.sh NODE WORKDIR (the hosts listen on ports the system picks)
 set -u
-NODE=$1; WORK=$2; PORT=$3
+NODE=$1; WORK=$2
+# listened FILE: the port of a host's "Listening on port N" line.
+listened() { sed -n 's/.*Listening on port \([0-9][0-9]*\).*/\1/p' "$1" | head -n 1; }
 rm -rf "$WORK"; mkdir -p "$WORK/H" "$WORK/A" "$WORK/S" "$WORK/X"; cd "$WORK"
 fail() { echo "FAIL: $*"; kill "$HOST" 2>/dev/null; exit 1; }
 
-"$NODE" host --data H --name Hal --listen 127.0.0.1 --port "$PORT" --password Sesame-71 \
+"$NODE" host --data H --name Hal --listen 127.0.0.1 --port 0 --password Sesame-71 \
     --max-player 5 --max-spectator 15 --res 1152 --wire-log host.wire --log host.log < /dev/null > host.out 2>&1 &
 HOST=$!
 for _ in $(seq 50); do grep -q "Listening on port" host.out 2>/dev/null && break; sleep 0.1; done
-grep -q "Listening on port $PORT" host.out || fail "host does not listen"
+PORT=$(listened host.out)
+[ -n "$PORT" ] || fail "host does not listen"
 
 join() { timeout 20 "$NODE" join --host 127.0.0.1 --port "$PORT" "$@" > /dev/null 2>&1; }
 
@@ -51,14 +54,14 @@ grep -qF "reason=Invalid command: T" host.log || fail "raw bot was not dropped"
 kill "$HOST"; wait "$HOST" 2>/dev/null
 
 # Administration: "/" commands typed by a seated player and on the host's stdin; dumps at the end.
-PORT2=$((PORT + 1))
 mkdir -p H2 B; mkfifo host2.in
-"$NODE" host --data H2 --name Hal --listen 127.0.0.1 --port "$PORT2" --password Sesame-71 --serverpass Adm-93 \
+"$NODE" host --data H2 --name Hal --listen 127.0.0.1 --port 0 --password Sesame-71 --serverpass Adm-93 \
     --allow-commands --wire-log host2.wire --log host2.log --dump host2.dump < host2.in > host2.out 2>&1 &
 HOST=$!
 exec 7>host2.in
 for _ in $(seq 50); do grep -q "Listening on port" host2.out 2>/dev/null && break; sleep 0.1; done
-grep -q "Listening on port $PORT2" host2.out || fail "second host does not listen"
+PORT2=$(listened host2.out)
+[ -n "$PORT2" ] || fail "second host does not listen"
 printf 'expect COMBAT I=0 5000\ntype /admin:Adm-93\nexpect H 3000\ntype /banip:10.9.8.7\nexpect H 3000\nidle 300\n' > bob.script
 timeout 20 "$NODE" join --host 127.0.0.1 --port "$PORT2" --data B --name Bob --password Sesame-71 --script bob.script \
     --wire-log bob.wire --log bob.log --dump bob.dump > /dev/null 2>&1 || fail "Bob's commands"
