@@ -34,6 +34,7 @@ function(tavik_library NAME)
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${NAME} PUBLIC ${ARG_LINKS})
   target_compile_definitions(${NAME} PUBLIC QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+  tavik_moc_on_new_files(${NAME} ${_srcs})
   # A header set of its own pays off only over a few sources.
   list(LENGTH _cpps _count)
   if(TAVIK_PCH AND _count GREATER 3)
@@ -44,6 +45,23 @@ function(tavik_library NAME)
     target_precompile_headers(${NAME} PRIVATE ${_pch})
   endif()
   tavik_tests(${NAME} ${ARG_TEST_LINKS} OWN_PROCESS ${ARG_OWN_PROCESS})
+endfunction()
+
+# tavik_moc_on_new_files(TARGET SOURCES...): moc's step knows only the files it scanned last time,
+# so a header that a glob adds (with no change to CMakeLists.txt) would never be run through moc
+# in an existing build folder. When the list of sources changes, the step's stamp is removed and
+# moc runs again.
+function(tavik_moc_on_new_files TARGET)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${TARGET}_sources.txt)
+  string(REPLACE ";" "\n" _now "${ARGN}")
+  set(_before "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _before)
+  endif()
+  if(NOT _now STREQUAL _before)
+    file(WRITE ${_list} "${_now}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_autogen/timestamp)
+  endif()
 endfunction()
 
 # What every test executable links and the headers they share precompiled. All test executables
@@ -82,6 +100,7 @@ function(tavik_test_executable EXE LIB)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   tavik_test_base()
   add_executable(${EXE} ${ARG_SOURCES})
+  tavik_moc_on_new_files(${EXE} ${ARG_SOURCES})
   set_target_properties(${EXE} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVIK_TEST_BIN_DIR})
   target_link_libraries(${EXE} PRIVATE ${LIB} ${ARG_LINKS} tavik_test_base)
   target_compile_definitions(${EXE} PRIVATE
