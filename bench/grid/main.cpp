@@ -80,7 +80,8 @@ int main(int argc, char* argv[])
     header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CastingCost));
     std::printf("sort by cost after title: %lld ms\n", timer.elapsed());
 
-    // Back to titles, then the last letter in use.
+    // Back to titles (descending, then ascending again), then the last letter in use.
+    header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CardTitle));
     header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CardTitle));
     QChar last = QLatin1Char('Z');
     for (int r = grid.rows() - 1; r >= 1; --r) {

@@ -111,7 +111,11 @@ void FlexGridView::showGridCursor()
     const int c1 = std::max(m_grid.col(), m_grid.colSel());
     if (QItemSelectionModel* sel = selectionModel()) {
         sel->setCurrentIndex(model()->index(m_grid.row() - 1, m_grid.col()), QItemSelectionModel::NoUpdate);
-        sel->select(QItemSelection(model()->index(r0, c0), model()->index(r1, c1)), QItemSelectionModel::ClearAndSelect);
+        // A whole-row grid shows its selected rows whole.
+        const bool byRow = m_grid.selectionMode() == GridView::SelectionMode::ByRow;
+        sel->select(QItemSelection(model()->index(r0, c0), model()->index(r1, c1)),
+                    byRow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                          : QItemSelectionModel::ClearAndSelect);
     }
     verticalScrollBar()->setValue(m_grid.topRow() - 1);
     m_syncing = false;

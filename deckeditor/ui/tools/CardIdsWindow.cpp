@@ -56,7 +56,7 @@ CardIdsWindow::CardIdsWindow(tools::CardToolsHost& host, lookfeel::KitServices& 
     setObjectName(QStringLiteral("frmCardIDs"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("5164"));
-    setFixedSize(twips(12000), twips(5040));
+    setFixedSize(twips(12300), twips(5040));
 
     for (int i = 0; i < 4; ++i) {
         const ListSpec& spec = kLists[i];
@@ -73,15 +73,18 @@ CardIdsWindow::CardIdsWindow(tools::CardToolsHost& host, lookfeel::KitServices& 
         const auto list = List(i);
         connect(m_views[size_t(i)], &FlexGridView::selChanged, this,
                 [this, list] { showGroup(list, m_grids[size_t(list)]->row()); });
+        // A click on the row already selected shows its group again (as its focus would).
+        connect(m_views[size_t(i)], &QAbstractItemView::clicked, this,
+                [this, list](const QModelIndex& index) { showGroup(list, index.row() + 1); });
     }
     auto* cardsLabel = new QLabel(QStringLiteral("5165"), this);
     cardsLabel->setObjectName(QStringLiteral("lblCards"));
-    cardsLabel->setGeometry(twips(6600), twips(120), twips(5280), twips(255));
+    cardsLabel->setGeometry(twips(6600), twips(120), twips(5580), twips(255));
     m_cards = new foundation::grids::FlexGrid(QStringLiteral("gridCards"), this);
     m_cards->setSelectionMode(foundation::grids::GridView::SelectionMode::ByRow);
     m_cardsView = new FlexGridView(*m_cards, host.grids, this);
     m_cardsView->setHeaderSorts(false);
-    m_cardsView->setGeometry(twips(6600), twips(390), twips(5280), twips(3690));
+    m_cardsView->setGeometry(twips(6600), twips(390), twips(5580), twips(3690));
     setCardsColumns(false);
 
     auto button = [this](const char* name, int textId, int left) {
@@ -115,7 +118,8 @@ void CardIdsWindow::setCardsColumns(bool withReal)
     if (withReal)
         header << QStringLiteral("Real");
     m_cards->fill(header, {});
-    m_cards->setColWidth(0, 1000);
+    // Wide enough for seven-digit ids.
+    m_cards->setColWidth(0, 1300);
     m_cards->setColWidth(1, 2000);
     if (withReal)
         m_cards->setColWidth(2, 2000);

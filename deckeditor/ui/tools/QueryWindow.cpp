@@ -24,7 +24,7 @@ namespace SqlConsole = tools::SqlConsole;
 namespace {
 const QString kPlacement = QStringLiteral("QueryPosition");
 constexpr int kQueryTop = 540;
-constexpr int kTablesWidth = 2835;
+constexpr int kTablesWidth = 3405;
 } // namespace
 
 QueryWindow::QueryWindow(tools::CardToolsHost& host, lookfeel::KitServices& kit, QWidget* owner)
