@@ -80,21 +80,20 @@ int main(int argc, char* argv[])
     header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CastingCost));
     std::printf("sort by cost after title: %lld ms\n", timer.elapsed());
 
-    // Back to titles (descending, then ascending again), then the last letter in use.
+    // Back to titles (descending, then ascending again); then the last letter in use, and a
+    // letter after every title, which walks every row to the last one.
     header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CardTitle));
     header(state, grid, deckeditor::db::col(deckeditor::db::CardCol::CardTitle));
-    QChar last = QLatin1Char('Z');
-    for (int r = grid.rows() - 1; r >= 1; --r) {
-        const QString t = grid.textMatrix(r, 1);
-        if (!t.isEmpty()) {
-            last = t.at(0);
-            break;
-        }
+    const QString lastTitle = grid.textMatrix(grid.rows() - 1, 1);
+    const QChar last = lastTitle.isEmpty() ? QLatin1Char('Z') : lastTitle.at(0).toUpper();
+    for (const QChar typed : {last, QChar(QLatin1Char('z'))}) {
+        grid.setRow(1);
+        grid.setTopRow(1);
+        timer.restart();
+        foundation::grids::GridOps::GridTypeAhead(grid, typed, 1, false);
+        std::printf("type-ahead '%s' from row 1 to row %d: %lld ms\n", qPrintable(QString(typed)), grid.row(),
+                    timer.elapsed());
     }
-    grid.setRow(1);
-    timer.restart();
-    foundation::grids::GridOps::GridTypeAhead(grid, last, 1, false);
-    std::printf("type-ahead to '%s' (row %d): %lld ms\n", qPrintable(QString(last)), grid.row(), timer.elapsed());
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
