@@ -1,6 +1,7 @@
 #pragma once
 
-// Placeholder until the deck editor window exists: replaced by the issue of the deck editor.
+// Placeholder until the deck editor window exists: replaced by the issue of the deck editor. The
+// card tools beside it (deckeditor/ui/tools) already stand on the grids of deckeditor/ui/grid.
 
 #include <QMainWindow>
 
