@@ -1,6 +1,7 @@
 #include "apps/Tavik/ProgramAutomation.h"
 
 #include "apps/Tavik/ProgramWindows.h"
+#include "lookfeel/automation/ThemeOpeners.h"
 #include "platform/Automation.h"
 
 namespace tavik::app {
@@ -11,6 +12,7 @@ ProgramAutomation::ProgramAutomation(platform::Automation& automation, ProgramWi
     m_ui.setThemeHooks([&windows](const QString& path) { return windows.loadThemeFile(path); },
                        [&windows] { return windows.themeJson(); });
     lookfeel::registerKitOpeners(m_ui, windows.kit());
+    lookfeel::registerThemeOpeners(m_ui, windows.themeWindows());
     lookfeel::registerWindowCommands(automation, m_ui);
 }
 

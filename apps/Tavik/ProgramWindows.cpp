@@ -33,6 +33,16 @@ ProgramWindows::ProgramWindows(foundation::AppContext& context, foundation::db::
             [&context](const QString& target) { return context.shell.ShellOpen(target, QString(), QString(), false); },
             [this] { return m_playerName.isEmpty() ? m_settings.PlayerName : m_playerName; },
             [](const QString& text) { return foundation::EscapeField(text); }}
+    , m_colors{{},
+               [&context] { return context.regKeys.get(QStringLiteral("CustomColors")); },
+               [&context](const QString& value) { context.regKeys.set(QStringLiteral("CustomColors"), value); }}
+    , m_themeWindows(m_kit, lookfeel::ThemeServices{context.regKeys, m_colors,
+                                                    [this](const QString& path) { loadTheme(path); },
+                                                    [this] { applyThemeToAll(); },
+                                                    [&context](const QString& message) {
+                                                        QString text = message;
+                                                        context.errors.ReportError(text, false);
+                                                    }})
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/startup/Startup.h"
 #include "lookfeel/KitServices.h"
+#include "lookfeel/color/PickColor.h"
+#include "lookfeel/windows/ThemeWindows.h"
 #include "lookfeel/theme/ThemeSettings.h"
 
 #include <QJsonObject>
@@ -54,6 +56,10 @@ public:
 
     lookfeel::ThemeSettings& theme() { return m_theme; }
     lookfeel::KitServices& kit() { return m_kit; }
+    // The colour chooser's owner and custom colours ("CustomColors" of Tavik's settings).
+    lookfeel::ColorChooserContext& colors() { return m_colors; }
+    // The sound-set dialog and the theme editor (showThemeEditor), kept until the program ends.
+    lookfeel::ThemeWindows& themeWindows() { return m_themeWindows; }
     // The theme in force on one window, and on every window of the program.
     void applyTheme(QWidget* window);
     void applyThemeToAll();
@@ -77,6 +83,8 @@ private:
     const foundation::AppSettings& m_settings;
     lookfeel::ThemeSettings m_theme;
     lookfeel::KitServices m_kit;
+    lookfeel::ColorChooserContext m_colors;
+    lookfeel::ThemeWindows m_themeWindows;
     std::function<int(int)> m_random;
     lookfeel::WavePlayer* m_sounds = nullptr;
     foundation::Pictures* m_pictures = nullptr;

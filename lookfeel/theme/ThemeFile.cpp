@@ -109,18 +109,9 @@ bool bareName(const QString& name)
         && !name.contains(QStringLiteral("..")) && !name.contains(QChar(0));
 }
 
-// A button picture: none for "No Image", else the picture of the named file of the Buttons
-// folder, or an empty picture when there is no such loadable file.
 std::optional<QImage> buttonPicture(const QString& name, const ThemeEnv& env)
 {
-    if (name == kNoImage)
-        return std::nullopt;
-    if (!bareName(name))
-        return QImage();
-    const QString file = env.dataFolder.resolve(platform::Folder::Buttons + QLatin1Char('\\') + name);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return QImage();
-    return LoadPicture(file);
+    return themeButtonPicture(name, env.dataFolder);
 }
 
 std::optional<FontSpec> settingFont(const ThemeEnv& env, const QString& name, const char* fallback,
@@ -319,6 +310,18 @@ RoleColor builtinRole(ColorRole role)
                                                                {255, 255, 255},
                                                                {45, 0, 1}}};
     return builtin[size_t(role)];
+}
+
+std::optional<QImage> themeButtonPicture(const QString& name, const platform::DataFolder& dataFolder)
+{
+    if (name == kNoImage)
+        return std::nullopt;
+    if (!bareName(name))
+        return QImage();
+    const QString file = dataFolder.resolve(platform::Folder::Buttons + QLatin1Char('\\') + name);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return QImage();
+    return LoadPicture(file);
 }
 
 QString themeLocalFile(const QString& stored, const QString& programFolder, const platform::DataFolder& dataFolder)

@@ -41,6 +41,11 @@ void LoadTheme(ThemeSettings& theme, const ThemeEnv& env, const QString& path);
 // The built-in colour of a role.
 RoleColor builtinRole(ColorRole role);
 
+// A button picture of the theme: none for "No Image", else the picture of the named file of the
+// Buttons folder (a bare name, found without regard to case), or an empty picture when there is
+// no such loadable file.
+std::optional<QImage> themeButtonPicture(const QString& name, const platform::DataFolder& dataFolder);
+
 // A path as a theme holds it (the program folder's text and "\"-separated components, or a
 // whole path of this machine) as a regular file here, or empty.
 QString themeLocalFile(const QString& stored, const QString& programFolder, const platform::DataFolder& dataFolder);
