@@ -191,30 +191,15 @@ protected:
     OleColor pick(OleColor start, const std::function<void(QColorDialog&)>& act,
                   CustomColorsForm form = CustomColorsForm::Escaped)
     {
-        bool acted = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            if (!dialog || acted)
-                return;
-            acted = true;
-            qtOwnDialog = dialog->testOption(QColorDialog::DontUseNativeDialog);
-            parentSeen = dialog->parentWidget();
-            for (int i = 0; i < 16; ++i)
-                shownCustom[size_t(i)] = fromQColor(QColorDialog::customColor(i));
-            act(*dialog);
-        });
-        QTimer guard; // a dialog that never shows must not hang the test
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (auto* w = QApplication::activeModalWidget())
-                w->close();
-        });
-        poll.start();
-        guard.start(5000);
-        const OleColor result = PickColor(start, context, form);
-        EXPECT_TRUE(acted);
+        OleColor result = 0;
+        EXPECT_TRUE(testsupport::driveModal<QColorDialog>([&] { result = PickColor(start, context, form); },
+                                                          [&](QColorDialog& dialog) {
+                                                              qtOwnDialog = dialog.testOption(QColorDialog::DontUseNativeDialog);
+                                                              parentSeen = dialog.parentWidget();
+                                                              for (int i = 0; i < 16; ++i)
+                                                                  shownCustom[size_t(i)] = fromQColor(QColorDialog::customColor(i));
+                                                              act(dialog);
+                                                          }));
         return result;
     }
 

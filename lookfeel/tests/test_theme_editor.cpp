@@ -43,6 +43,7 @@
 
 using namespace tavik;
 using namespace tavik::lookfeel;
+using tavik::lookfeel::testsupport::driveModal;
 
 namespace {
 
@@ -71,32 +72,6 @@ void writeFile(const QString& path, const QString& text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(platform::Cp1252::encode(text));
-}
-
-// Acts on the modal dialog of type T once it is the active modal window, while the call runs.
-template <typename T>
-bool driveModal(const std::function<void()>& call, const std::function<void(T&)>& act)
-{
-    bool acted = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog || acted)
-            return;
-        acted = true;
-        act(*dialog);
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (auto* w = QApplication::activeModalWidget())
-            w->close();
-    });
-    poll.start();
-    guard.start(5000);
-    call();
-    return acted;
 }
 
 struct CountingHost : ThemeEditorHost {
