@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <ostream>

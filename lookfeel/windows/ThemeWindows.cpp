@@ -28,9 +28,14 @@ ThemeEditor& ThemeWindows::editor(QWidget* owner)
 {
     if (!m_editor)
         m_editor = new ThemeEditor(*this, owner);
-    else if (owner && m_editor->parentWidget() != owner)
+    else if (owner && m_editor->parentWidget() != owner && owner != m_editor && !m_editor->isAncestorOf(owner))
         m_editor->setParent(owner, m_editor->windowFlags());
     return *m_editor;
+}
+
+ThemeEditor* ThemeWindows::existingEditor() const
+{
+    return m_editor.data();
 }
 
 void ThemeWindows::showThemeEditor(QWidget* parent, ThemeEditorHost& host)

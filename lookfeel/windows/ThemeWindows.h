@@ -59,7 +59,7 @@ public:
 
     // The editor, made (and loaded) when there is none.
     ThemeEditor& editor(QWidget* owner);
-    ThemeEditor* existingEditor() const { return m_editor; }
+    ThemeEditor* existingEditor() const;
 
     // Runs the editor modally over the parent; the caller then applies the theme to itself (the
     // table window also makes itself the colour chooser's owner again).
