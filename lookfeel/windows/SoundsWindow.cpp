@@ -44,6 +44,7 @@ SoundsWindow::SoundsWindow(KitServices& kit, QWidget* owner)
         const QString suffix = suffixOf(set[i]);
         auto* label = new QLabel(QString::number(set[i].captionId), this);
         label->setObjectName(QStringLiteral("lblSound") + suffix);
+        label->setMinimumWidth(twips(2550)); // the longest caption fits without shrinking
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtSound") + suffix);
         box->setReadOnly(set[i].kind != SoundKind::Slap);

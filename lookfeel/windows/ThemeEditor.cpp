@@ -193,6 +193,8 @@ void ThemeEditor::build()
     options->setHorizontalSpacing(6);
     outer->addLayout(options);
     auto* checks = new QHBoxLayout;
+    for (QCheckBox* box : {m_useThemes, m_customText, m_randomCardBack})
+        box->setMinimumWidth(170);
     checks->addWidget(m_useThemes);
     checks->addWidget(m_customText);
     checks->addWidget(m_randomCardBack);
