@@ -22,7 +22,8 @@ stage() {
   spent[$name]=$((SECONDS - start))
 }
 fuzz() {
-  # The session fuzz target, built with clang and the sanitizers in its own folder, for a bounded time.
+  # The fuzz targets (session input, dealer scripts), built with clang and the sanitizers in their own
+  # folder, for a bounded time.
   FUZZ_SECONDS="${FUZZ_SECONDS:-30}" tests/fuzz/run-fuzz.sh 2>&1 | tail -n 40
 }
 run_tests() {

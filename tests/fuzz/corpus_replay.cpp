@@ -1,13 +1,16 @@
-// Runs every file of the given folders (or single files) through the fuzz entry once, so inputs
-// that found a fault keep being tried by every normal test run.
-#include "FuzzTables.h"
+// Runs every file of the given folders (or single files) through the fuzz entry it is linked
+// with once, so inputs that found a fault keep being tried by every normal test run.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv)
 {
@@ -15,7 +18,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.isEmpty()) {
-        std::fputs("usage: session_fuzz_replay FOLDER|FILE...\n", stderr);
+        std::fputs("usage: FUZZ_replay FOLDER|FILE...\n", stderr);
         return 2;
     }
     int inputs = 0;
@@ -34,8 +37,8 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QByteArray bytes = file.readAll();
-            tavik::fuzz::dispatchInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size()));
             ++inputs;
         }
     }

@@ -1,5 +1,10 @@
-# Runs NODE with ARGS and compares its standard output with GOLDEN (written to OUT first).
-execute_process(COMMAND ${NODE} ${ARGS} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+# Runs NODE with ARGS (standard input from INPUT when given) and compares its standard output
+# with GOLDEN (written to OUT first).
+if(INPUT)
+  execute_process(COMMAND ${NODE} ${ARGS} INPUT_FILE ${INPUT} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+else()
+  execute_process(COMMAND ${NODE} ${ARGS} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tavik-node failed with ${rc}")
 endif()

@@ -3,7 +3,9 @@
 //                          [--cards FILE] [--dump FILE|-] [--log FILE|-]
 //   tavik-node host ... (serve ... the same)                          (see Session.cpp)
 //   tavik-node join ... / tavik-node visit ...                        (see HostJoin.cpp)
+//   tavik-node eval [--seat N] [--local-seat K] [--stub] [--bind NAME=EXPR]... (see Eval.h)
 
+#include "Eval.h"
 #include "HostJoin.h"
 #include "Replay.h"
 #include "Session.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv)
     if (command == QLatin1String("visit")) {
         args.removeFirst();
         return tavik::tools::runVisit(args);
+    }
+    if (command == QLatin1String("eval")) {
+        args.removeFirst();
+        return tavik::tools::runEval(args);
     }
     if (command == QLatin1String("join")) {
         args.removeFirst();

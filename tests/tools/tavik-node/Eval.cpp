@@ -1,0 +1,103 @@
+#include "Eval.h"
+
+#include "dealer/script/Evaluator.h"
+#include "dealer/script/StubHost.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace tavik::tools {
+
+namespace {
+
+using dealer::script::Value;
+
+// No functions at all: every call is empty.
+class NoFunctions final : public dealer::script::ScriptHost {
+public:
+    explicit NoFunctions(int localSeat)
+        : localSeat_(localSeat)
+    {
+    }
+    Value call(const QString&, const QString&, int) override { return Value(); }
+    int localSeat() const override { return localSeat_; }
+    void log(const QString& line) override { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
+
+private:
+    int localSeat_;
+};
+
+bool toSeat(const QString& text, int& out)
+{
+    bool ok = false;
+    out = text.toInt(&ok);
+    return ok && out >= -1 && out <= 99;
+}
+
+QString valueLine(const Value& v)
+{
+    if (v.isDone())
+        return QStringLiteral("Done");
+    const QString text = v.textForm();
+    const QString kind = dealer::script::kindName(v.kind());
+    return text.isEmpty() ? kind : kind + u' ' + text;
+}
+
+} // namespace
+
+int runEval(const QStringList& args)
+{
+    std::optional<int> seat;
+    int localSeat = 0;
+    bool stub = false;
+    QStringList bindings;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        int n = 0;
+        if (a == u"--stub") {
+            stub = true;
+        } else if (a == u"--seat" && i + 1 < args.size() && toSeat(args[i + 1], n)) {
+            seat = n;
+            ++i;
+        } else if (a == u"--local-seat" && i + 1 < args.size() && toSeat(args[i + 1], n)) {
+            localSeat = n;
+            ++i;
+        } else if (a == u"--bind" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
+            bindings.append(args[++i]);
+        } else {
+            std::fprintf(stderr,
+                         "usage: tavik-node eval [--seat N] [--local-seat K] [--stub] [--bind NAME=EXPR]...\n");
+            return 2;
+        }
+    }
+
+    dealer::script::StubHost stubHost(localSeat);
+    NoFunctions plainHost(localSeat);
+    dealer::script::ScriptHost& host = stub ? static_cast<dealer::script::ScriptHost&>(stubHost) : plainHost;
+    for (const QString& b : bindings) {
+        const qsizetype eq = b.indexOf(u'=');
+        stubHost.bind(b.left(eq), b.mid(eq + 1));
+    }
+    stubHost.setCallSink([](const QString& line) {
+        std::fprintf(stderr, "call %s\n", line.toUtf8().constData());
+        std::fflush(stderr);
+    });
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const QString expression = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        const qsizetype logged = stubHost.logLines().size();
+        const Value v = dealer::script::evaluate(expression, seat, host);
+        for (qsizetype i = logged; i < stubHost.logLines().size(); ++i)
+            std::fprintf(stderr, "%s\n", stubHost.logLines()[i].toUtf8().constData());
+        std::printf("%s\n", valueLine(v).toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace tavik::tools

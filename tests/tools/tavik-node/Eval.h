@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tavik::tools {
+
+// tavik-node eval [--seat N] [--local-seat K] [--stub] [--bind NAME=EXPR]...
+// Reads one expression per line from standard input and prints one line per value: its kind
+// and text form, or "Done" for the done mark. --stub binds the evaluator's test functions and
+// writes every call to standard error as "call NAME(argument) seat".
+int runEval(const QStringList& args);
+
+} // namespace tavik::tools
