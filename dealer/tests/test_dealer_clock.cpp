@@ -14,6 +14,21 @@ namespace {
 
 TEST(DealerClock, UnixSecondsOfLocalTimeOneHourAheadOfUtc)
 {
+    // The zone is this process's for the test only (tests of one executable may share a process).
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Restore {
+        const QByteArray& zone;
+        bool had;
+        ~Restore()
+        {
+            if (had)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } restore{oldZone, hadZone};
     qputenv("TZ", "Etc/GMT-1");
     tzset();
     EXPECT_EQ(GetUnixTime(QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime)), -3600);
