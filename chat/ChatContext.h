@@ -3,6 +3,7 @@
 #include "chat/networks/Networks.h"
 #include "chat/settings/ChatLists.h"
 #include "chat/settings/ChatSettings.h"
+#include "chat/shortcuts/CommandShortcuts.h"
 #include "foundation/RegKeys.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompts.h"
@@ -33,6 +34,7 @@ public:
     QList<qint32> AttemptPorts;
     IgnoreList ignoreList;
     GlobalAutoJoins globalAutoJoins;
+    CommandShortcuts commandShortcuts;
 };
 
 } // namespace tavik::chat

@@ -52,6 +52,8 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     add({"MODE"}, &ChatCore::onMode, false);
     add({"TOPIC"}, &ChatCore::onTopic);
     add({"INVITE"}, &ChatCore::onInvite, false);
+    m_ownRunner = std::make_unique<ShortcutLineRunner>(*this);
+    fillMessageHooks();
     for (auto it = m_handlers.cbegin(); it != m_handlers.cend(); ++it) {
         const IrcLine probe = parseIrcLine(it.key());
         if (probe.numeric >= 0)
@@ -119,12 +121,37 @@ void ChatCore::ApplyNetworks()
         m_ctx.AttemptPorts.append(0);
     for (int i = 0; i < count; ++i) {
         state(i);
+        if (i >= int(m_tickTimers.size())) {
+            auto t = std::make_unique<QTimer>();
+            t->setInterval(1000);
+            QObject::connect(t.get(), &QTimer::timeout, this, [this, i] { ChatTimerTick(i); });
+            if (m_timersRunning)
+                t->start();
+            m_tickTimers.push_back(std::move(t));
+        }
         if (IrcNetwork* n = network(i))
             m_sink.networkState(i, n->connected());
         if (m_ctx.CurrentNicks.at(i).isEmpty())
             m_ctx.CurrentNicks[i] = m_ctx.reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
                                                           QStringLiteral("PlayerName"), QString());
     }
+}
+
+void ChatCore::setTimersRunning(bool on)
+{
+    m_timersRunning = on;
+    for (auto& t : m_tickTimers) {
+        if (on)
+            t->start();
+        else
+            t->stop();
+    }
+}
+
+void ChatCore::setHooks(ChatHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    fillMessageHooks();
 }
 
 ChatWindowModel* ChatCore::createWindow(ChatWindowModel::Kind kind, int Index, const QString& channel, bool shown)

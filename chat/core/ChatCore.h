@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chat/core/ChatSink.h"
+#include "chat/core/NetworkTimer.h"
+#include "chat/core/TypedLineRunner.h"
 #include "chat/core/ChatWindowModel.h"
 #include "chat/irc/IrcLine.h"
 #include "chat/irc/IrcText.h"
@@ -10,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -51,6 +54,9 @@ struct ChatHooks {
     std::function<void(int index)> startNotificationBlock;
     // The connection closed: empty the network's card request queues.
     std::function<void(int index)> connectionClosed;
+    // A CTCP text (with its \x01 marks) from sourceNick; extra is "PRIVMSG" for a request,
+    // "NOTICE" for a reply, or a shortcut's first word. Missing: a log line.
+    std::function<void(int index, const QString& text, const QString& sourceNick, const QString& extra)> ctcpProcess;
 };
 
 // The headless IRC core of TavikChat: one connection per network, the window models, the
@@ -67,8 +73,15 @@ public:
 
     enum NickAction { PartAction = 2, QuitAction = 4, NickChange = 16 };
 
+    // Hooks left empty for messages, notices, the ignore list and notifications get the core's
+    // own handlers.
     ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks = {});
     ~ChatCore() override;
+
+    // A part built after the core (it needs the core) fills its hooks here: take hooks(), set
+    // the members, give them back. Empty message hooks get the core's own handlers again.
+    const ChatHooks& hooks() const { return m_hooks; }
+    void setHooks(ChatHooks hooks);
 
     ChatContext& context() { return m_ctx; }
     const QString SessionChallenge;
@@ -114,6 +127,35 @@ public:
     // A link handed over by a second start or by the own command line.
     void handOverLink(const QString& link);
 
+    // Main-window state the messages read and write: a message arrived while minimised (the
+    // tray blinks until the window clears it), the File menu's tag of the last notification
+    // ("network|channel or nick"), and whether the main window is minimised.
+    bool Blink = false;
+    QString FileMenuTag;
+    bool mainMinimised = false;
+
+    // The server-messages window of the network shows a line (created when missing).
+    void showServerText(int Index, const QString& text, int type = 0) { showServer(Index, text, type); }
+
+    // Command shortcuts: word (upper case, without "/") expanded with the typed arguments for
+    // the window's channel; done receives the IRC lines, each ended by CR LF. Without "$?" done
+    // runs before the call returns; with it the user is asked ("Exter Varible") first. A
+    // shortcut asking for an echo shows it in the active window, or hands a CTCP to ctcpProcess
+    // as coming from the own nick.
+    void ExpandShortcut(int Index, const QString& word, const QString& args, const QString& channel,
+                        std::function<void(const QString& lines)> done);
+
+    // Typed lines and performs run through this runner (a shortcut runner until replaced; the
+    // core does not own a replacement).
+    TypedLineRunner& lineRunner() { return m_runner ? *m_runner : *m_ownRunner; }
+    void setLineRunner(TypedLineRunner* runner) { m_runner = runner; }
+
+    // The one-second timers: one per network, made by ApplyNetworks; each runs ChatTimerTick
+    // with its index. Tests stop them and call the tick themselves.
+    void ChatTimerTick(int Index);
+    NetworkTimer& timer() { return m_timer; }
+    void setTimersRunning(bool on);
+
     // Headless shutdown: disconnect every connected network, wait at most kShutdownWaitMs for
     // the sockets to close, save the ignore list and the networks, then call done.
     void shutdown(std::function<void()> done);
@@ -157,11 +199,37 @@ private:
     bool isChannelName(int Index, const QString& name) const;
     void activeChannelRule(LineContext& c);
     void queryWindowRule(int Index, const QString& nick);
+    // The network's query window with that Channel, created and shown when there is none.
+    ChatWindowModel* openQuery(int Index, const QString& nick, Qt::CaseSensitivity cs);
     void fallback(LineContext& c);
     void sendVersionRequest(int Index, const QString& nick);
     // The nick's status symbol: the symbol of the first of the member mode letters it holds.
     QString statusPrefix(const ChatWindowModel* window, const QString& nick, const QString& letters) const;
     void setNickEntry(ChatWindowModel* window, const QString& nick, const clsUserInformation& info);
+
+    // Messages, notices, the ignore list, services and notifications.
+    void fillMessageHooks();
+    bool isServerSource(int Index, const IrcLine& line) const;
+    bool onIgnoreCheck(LineContext& c);
+    void onNotificationCheck(LineContext& c);
+    void onPrivmsg(LineContext& c);
+    void onNotice(LineContext& c);
+    void onSilence(LineContext& c);
+    void onSilenceList(LineContext& c);
+    void nickServRules(int Index, const QString& text);
+    void sendIdentify(int Index);
+    void handOnCtcp(int Index, const QString& text, const QString& nick, const QString& extra);
+    void expandShortcutWith(int Index, const QString& word, const QString& args, const QString& channel,
+                            const QStringList& answers, std::function<void(const QString&)> done);
+    void shortcutEcho(int Index, const QString& result, const QString& channel);
+
+    // Timer steps.
+    void startupConnect();
+    void statusPanels();
+    void expireIgnores(int Index);
+    void trayBlinkStep();
+    void performStep(int Index);
+    void joinStep(int Index);
     void setCaseMapping(int Index, CaseMapping mapping);
 
     // Server replies.
@@ -209,6 +277,11 @@ private:
     std::function<qint64()> m_now;
     int m_paceMs = -1;
     std::function<void(int, const QString&)> m_sendSeam;
+    NetworkTimer m_timer;
+    std::vector<std::unique_ptr<QTimer>> m_tickTimers;
+    bool m_timersRunning = true;
+    std::unique_ptr<TypedLineRunner> m_ownRunner;
+    TypedLineRunner* m_runner = nullptr;
 };
 
 } // namespace tavik::chat

@@ -18,6 +18,9 @@ struct ChatCore::NetState {
     MemberPrefixes prefixes;
     CaseMapping caseMapping = CaseMapping::Rfc1459;
     ChatWindowModel* lastRouted = nullptr; // SetChannel's last find
+    // No notification while an own join's lines arrive: set by the join, cleared by the end of
+    // the names list, and never outlives the received chunk.
+    bool notificationBlock = false;
 };
 
 } // namespace tavik::chat

@@ -17,6 +17,7 @@ void ChatCore::ChatExecute(int Index, const QByteArray& inData)
     NetState& s = state(Index);
     LoadServerMessages(Index);
     s.target = s.serverWindow;
+    s.notificationBlock = false;
     const FramedLines lines = s.framer.feed(inData);
     for (int dropped = s.framer.takeDroppedLines(); dropped > 0; --dropped)
         qCWarning(lcIrc).noquote() << QStringLiteral("network %1: dropped a line longer than %2 bytes").arg(Index).arg(LineFramer::kMaxLine);
@@ -249,14 +250,15 @@ void ChatCore::activeChannelRule(LineContext& c)
 
 void ChatCore::queryWindowRule(int Index, const QString& nick)
 {
-    NetState& s = state(Index);
-    for (const auto& w : m_windows) {
-        if (w->kind == ChatWindowModel::Kind::Query && w->Index == Index && w->Channel == nick) {
-            s.target = w.get();
-            return;
-        }
-    }
-    s.target = createWindow(ChatWindowModel::Kind::Query, Index, nick, true);
+    state(Index).target = openQuery(Index, nick, Qt::CaseSensitive);
+}
+
+ChatWindowModel* ChatCore::openQuery(int Index, const QString& nick, Qt::CaseSensitivity cs)
+{
+    for (const auto& w : m_windows)
+        if (w->kind == ChatWindowModel::Kind::Query && w->Index == Index && w->Channel.compare(nick, cs) == 0)
+            return w.get();
+    return createWindow(ChatWindowModel::Kind::Query, Index, nick, true);
 }
 
 void ChatCore::sendVersionRequest(int Index, const QString& nick)

@@ -42,6 +42,17 @@ public:
     virtual void lineSent(int index, const QString& line) = 0;
     // A window was closed and is gone.
     virtual void windowClosed(ChatWindowModel& window) = 0;
+    // A message for the user arrived while the main window was minimised: the File menu's tag
+    // ("network|channel or nick") is set and Blink raised already; the window flashes its caption
+    // and shows a 10-second balloon with title and text.
+    virtual void notify(int index, const QString& tag, const QString& title, const QString& text) = 0;
+    // Status bar panel n: its text and tool tip; pictureKey, when not empty, is the picture file
+    // to show (relative to the program folder).
+    virtual void statusPanel(int n, const QString& text, const QString& tooltip, const QString& pictureKey) = 0;
+    // The tray icon's blink: true shows the blink picture, false the main window's icon.
+    virtual void trayBlink(bool blinkPicture) = 0;
+    // A line shown in the active chat window of whatever kind (a shortcut's echo).
+    virtual void echoActive(const QString& line) = 0;
 };
 
 // Observes nothing; declines every question. For benchmarks and headless runs.
@@ -60,6 +71,10 @@ public:
     void linkReceived(const QString&) override {}
     void lineSent(int, const QString&) override {}
     void windowClosed(ChatWindowModel&) override {}
+    void notify(int, const QString&, const QString&, const QString&) override {}
+    void statusPanel(int, const QString&, const QString&, const QString&) override {}
+    void trayBlink(bool) override {}
+    void echoActive(const QString&) override {}
 };
 
 } // namespace tavik::chat

@@ -1,8 +1,8 @@
 #include "chat/core/TraceSink.h"
 
+#include "chat/core/ChatMaskRules.h"
 #include "chat/core/ChatWindowModel.h"
-
-#include <QRegularExpression>
+#include "foundation/log/SecretMask.h"
 
 namespace tavik::chat {
 
@@ -109,6 +109,17 @@ bool TraceSink::answer(int id, const QString& text)
     return true;
 }
 
+bool TraceSink::cancel(int id)
+{
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return false;
+    const Pending p = it.value();
+    m_pending.erase(it);
+    p.answer(false, QString());
+    return true;
+}
+
 void TraceSink::linkReceived(const QString& link)
 {
     emitLine({QStringLiteral("link"), link});
@@ -126,17 +137,39 @@ void TraceSink::windowClosed(ChatWindowModel& w)
     emitLine({QStringLiteral("close"), QString::number(w.Index), w.Channel});
 }
 
+void TraceSink::notify(int index, const QString& tag, const QString& title, const QString& text)
+{
+    emitLine({QStringLiteral("notify"), QString::number(index), tag, title, text});
+}
+
+void TraceSink::statusPanel(int n, const QString& text, const QString& tooltip, const QString& pictureKey)
+{
+    emitLine({QStringLiteral("status"), QString::number(n), text, tooltip, pictureKey});
+}
+
+void TraceSink::trayBlink(bool blinkPicture)
+{
+    emitLine({QStringLiteral("blink"), QString::number(int(blinkPicture))});
+}
+
+void TraceSink::echoActive(const QString& line)
+{
+    emitLine({QStringLiteral("echo"), line});
+}
+
+void TraceSink::ctcp(int index, const QString& text, const QString& sourceNick, const QString& extra)
+{
+    emitLine({QStringLiteral("ctcp"), QString::number(index), sourceNick, extra, text});
+}
+
 QString TraceSink::maskSecrets(const QString& line)
 {
-    static const QRegularExpression pass(QStringLiteral("^(\\s*PASS\\s+).+$"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ns(QStringLiteral("^(.*NickServ\\s+:?\\s*(?:IDENTIFY|REGISTER)\\s+).+$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpression* re : {&pass, &ns}) {
-        const auto m = re->match(line);
-        if (m.hasMatch())
-            return m.captured(1) + QStringLiteral("****");
-    }
-    return line;
+    static const foundation::SecretMask mask = [] {
+        foundation::SecretMask m;
+        addChatMaskRules(m);
+        return m;
+    }();
+    return mask.apply(line);
 }
 
 } // namespace tavik::chat

@@ -189,6 +189,30 @@ QString IrcNetwork::takePerform()
     return m_performList.at(m_performCursor++);
 }
 
+bool IrcNetwork::entryLeft(const QStringList& list, qint32 cursor)
+{
+    for (qsizetype i = qMax<qsizetype>(cursor, 0); i < list.size(); ++i)
+        if (!list.at(i).isEmpty())
+            return true;
+    return false;
+}
+
+QString IrcNetwork::takeJoinEntry()
+{
+    QString entry;
+    while (entry.isEmpty() && joinEnabled())
+        entry = takeJoin();
+    return entry;
+}
+
+QString IrcNetwork::takePerformEntry()
+{
+    QString entry;
+    while (entry.isEmpty() && performEnabled())
+        entry = takePerform();
+    return entry;
+}
+
 bool IrcNetwork::joinEnabled() const
 {
     return m_joinCursor <= m_joinList.size() - 1;

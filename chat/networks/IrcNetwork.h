@@ -69,12 +69,21 @@ public:
     // The server and port to try; while the network is down each call advances the rotation,
     // the port turning fastest. A free port slot is tried as 6667.
     QString takeServer();
+    // The server in use (the one takeServer() last gave, or the one the server named itself),
+    // without moving the rotation.
+    QString currentServer() const { return m_serverList.value(m_serverInUse); }
     qint32 takePort();
     // The next channel or command, empty past the end.
     QString takeJoin();
     QString takePerform();
     bool joinEnabled() const;
     bool performEnabled() const;
+    // The timer's view: whether an entry that is not a free slot is left, and taking the next
+    // such entry (free slots on the way are passed; empty past the end).
+    bool joinsLeft() const { return entryLeft(m_joinList, m_joinCursor); }
+    bool performsLeft() const { return entryLeft(m_performList, m_performCursor); }
+    QString takeJoinEntry();
+    QString takePerformEntry();
 
     // Counting connect attempts: the connect procedure calls cycle(), then gives up when
     // fullCycle() is True, else takes a port and a server.
@@ -115,6 +124,7 @@ public:
 private:
     bool down() const { return !m_connected && !socketConnected; }
     bool moveCursorOnAdd() const { return m_connected || (socketConnected && !m_temp); }
+    static bool entryLeft(const QStringList& list, qint32 cursor);
     static qint32 inRange(qint32 index, qsizetype count) { return index >= 0 && index < count ? index : 0; }
 
     bool readSettings(const QString& path);

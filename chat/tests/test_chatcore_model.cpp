@@ -1,5 +1,7 @@
 #include "chat/core/ChatWindowModel.h"
+#include "chat/core/ChatMaskRules.h"
 #include "chat/core/TraceSink.h"
+#include "foundation/log/SecretMask.h"
 #include "chat/core/UserInformation.h"
 
 #include <gtest/gtest.h>
@@ -91,11 +93,25 @@ TEST(TraceSink, MasksSecretsInSentLines)
         {"PASS hunter2", "PASS ****"},
         {"pass :hunter2", "pass ****"},
         {"PRIVMSG NickServ :IDENTIFY hunter2", "PRIVMSG NickServ :IDENTIFY ****"},
-        {"PRIVMSG nickserv :register hunter2 me@example.org", "PRIVMSG nickserv :register ****"},
+        {"PRIVMSG nickserv :register hunter2 me@example.org", "PRIVMSG nickserv :register **** ****"},
         {"NICKSERV IDENTIFY hunter2", "NICKSERV IDENTIFY ****"},
         {"PRIVMSG #c :my PASS is safe", "PRIVMSG #c :my PASS is safe"},
         {"PRIVMSG NickServ :INFO ann", "PRIVMSG NickServ :INFO ann"},
+        {"PRIVMSG NickServ IDENTIFY pw", "PRIVMSG NickServ IDENTIFY ****"},
+        {"PRIVMSG ChanServ :IDENTIFY #cards pw", "PRIVMSG ChanServ :IDENTIFY **** ****"},
+        {"PRIVMSG Quessa :login me pw", "PRIVMSG Quessa :login **** ****"},
+        {"PRIVMSG MemoServ :SET PASSWORD x", "PRIVMSG MemoServ :SET **** ****"},
+        {"NICKSERV GHOST alice pw", "NICKSERV GHOST **** ****"},
+        {"chanserv :recover #c pw", "chanserv :recover **** ****"},
+        {"PRIVMSG #cards :identify yourself please", "PRIVMSG #cards :identify yourself please"},
+        {"PRIVMSG bob :REGISTER soon", "PRIVMSG bob :REGISTER soon"},
+        {"  leading words stay", "  leading words stay"},
     };
-    for (const auto& c : cases)
+    // The log printer's mask holds the same rules.
+    tavik::foundation::SecretMask mask;
+    addChatMaskRules(mask);
+    for (const auto& c : cases) {
         EXPECT_EQ(TraceSink::maskSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(mask.apply(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    }
 }

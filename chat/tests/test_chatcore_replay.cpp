@@ -9,6 +9,7 @@
 //   = EVENT             an event ("|"-separated) recorded after the previous "=" match; a
 //                       last "*" matches any rest
 //   ! EVENT             an event that has not been recorded so far
+//   !* PREFIX*          no event so far starts with PREFIX
 //   > LINE              a sent line after the previous ">" match
 //   !> LINE             a line that has not been sent so far
 //   $ CHANNEL LINE      the dump of that window of network 0 holds LINE
@@ -17,9 +18,12 @@
 //   active CHANNEL      the active window ("-": none)
 //   answer ID TEXT      answers a question
 //   nowindow CHANNEL    network 0 has no window of that name
+//   ignore NICK END     an ignore-list entry (END -1: no end; else seconds since 1970)
+//   clock SECONDS       the core's clock stands at SECONDS since 1970
+//   minimised 0|1       the main window is minimised
 //   connecting SERVER   an attempt to SERVER is under way
 //   >1 LINE             LINE was sent exactly once
-//   =count N EVENT      EVENT was recorded exactly N times so far
+//   =count N EVENT      EVENT was recorded exactly N times so far (a last "*" matches any rest)
 // "<" lines are sent as UTF-8. In "<<", "=", "!", ">" and "$" lines \t, \r, \n and \xNN stand
 // for those characters.
 #include "chat/ChatContext.h"
@@ -113,6 +117,20 @@ struct Replay {
             return QString::number(int(rig.core->MotdDone(0)));
         if (field == QLatin1String("TopicLen"))
             return QString::number(n.TopicLen);
+        if (field == QLatin1String("Blink"))
+            return QString::number(int(rig.core->Blink));
+        if (field == QLatin1String("FileMenuTag"))
+            return rig.core->FileMenuTag;
+        if (field == QLatin1String("RegisterNicks"))
+            return QString::number(int(rig.ctx.settings.RegisterNicks));
+        if (field == QLatin1String("ChatPassword"))
+            return rig.ctx.settings.ChatPassword;
+        if (field == QLatin1String("Ignored")) {
+            QStringList nicks;
+            for (const IgnoreList::Entry& e : rig.ctx.ignoreList.entries())
+                nicks.append(e.nick);
+            return nicks.join(QLatin1Char(','));
+        }
         if (field == QLatin1String("Servers"))
             return n.servers().join(QLatin1Char(','));
         return QStringLiteral("<unknown field>");
@@ -153,6 +171,16 @@ struct Replay {
                 rig.ctx.settings.Alternate2 = value;
             else if (name == QLatin1String("QueryServers"))
                 rig.ctx.settings.QueryServers = value == QLatin1String("1");
+            else if (name == QLatin1String("EnableIgnore"))
+                rig.ctx.settings.EnableIgnore = value == QLatin1String("1");
+            else if (name == QLatin1String("RegisterNicks"))
+                rig.ctx.settings.RegisterNicks = value == QLatin1String("1");
+            else if (name == QLatin1String("UseNickServ"))
+                rig.net().UseNickServ = value == QLatin1String("1");
+            else if (name == QLatin1String("ChatPassword"))
+                rig.ctx.settings.ChatPassword = value;
+            else if (name == QLatin1String("Email"))
+                rig.ctx.settings.Email = value;
             else
                 FAIL() << "unknown setting";
         } else if (op == QLatin1String("<")) {
@@ -170,6 +198,10 @@ struct Replay {
             eventAt = at + 1;
         } else if (op == QLatin1String("!")) {
             EXPECT_FALSE(rig.has(rest));
+        } else if (op == QLatin1String("!*")) {
+            const QString prefix = rest.chopped(1);
+            for (const QString& e : rig.events)
+                EXPECT_FALSE(e.startsWith(prefix)) << e.toStdString();
         } else if (op == QLatin1String(">")) {
             const int at = int(sent.indexOf(rest, sentAt));
             ASSERT_GE(at, 0) << "sent since " << sentAt << ":\n" << sent.mid(sentAt).join(QLatin1Char('\n')).toStdString();
@@ -193,11 +225,23 @@ struct Replay {
             rig.sink.setActiveWindow(rest == QLatin1String("-") ? nullptr : rig.core->findWindow(0, rest));
         } else if (op == QLatin1String("answer")) {
             EXPECT_TRUE(rig.sink.answer(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1)));
+        } else if (op == QLatin1String("ignore")) {
+            rig.ctx.ignoreList.add(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1).toLongLong());
+        } else if (op == QLatin1String("clock")) {
+            const qint64 now = rest.toLongLong();
+            rig.core->setClock([now] { return now; });
+        } else if (op == QLatin1String("minimised")) {
+            rig.core->mainMinimised = rest == QLatin1String("1");
         } else if (op == QLatin1String("connecting")) {
             rig.net().IRCConnecting = true;
             rig.ctx.AttemptServers = {rest};
         } else if (op == QLatin1String("=count")) {
-            EXPECT_EQ(rig.count(rest.section(QLatin1Char(' '), 1)), rest.section(QLatin1Char(' '), 0, 0).toInt());
+            const QString want = rest.section(QLatin1Char(' '), 1);
+            int n = rig.count(want);
+            if (want.endsWith(QLatin1Char('*')))
+                n = int(std::count_if(rig.events.cbegin(), rig.events.cend(),
+                                      [&](const QString& e) { return e.startsWith(want.chopped(1)); }));
+            EXPECT_EQ(n, rest.section(QLatin1Char(' '), 0, 0).toInt());
         } else if (op == QLatin1String(">1")) {
             EXPECT_EQ(sent.count(rest), 1) << sent.join(QLatin1Char('\n')).toStdString();
         } else if (op == QLatin1String("nowindow")) {

@@ -14,59 +14,6 @@ using namespace tavik::chat::testing;
 
 namespace {
 
-// A loopback server that records what the client sends, with the time each piece arrived.
-struct FakeServer {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    bool reading = true; // false: received bytes stay in the kernel (the server stops reading)
-    QByteArray received;
-    QList<QPair<qint64, QByteArray>> pieces;
-    QElapsedTimer clock;
-    int accepted = 0;
-    bool closeOnAccept = false;
-
-    FakeServer()
-    {
-        clock.start();
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                ++accepted;
-                if (closeOnAccept) {
-                    s->close();
-                    s->deleteLater();
-                    continue;
-                }
-                peer = s;
-                if (!reading)
-                    s->setReadBufferSize(1);
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                    if (!reading)
-                        return;
-                    const QByteArray d = s->readAll();
-                    received += d;
-                    pieces.append({clock.elapsed(), d});
-                });
-            }
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-    void send(const QByteArray& bytes)
-    {
-        ASSERT_TRUE(peer);
-        peer->write(bytes);
-        peer->flush();
-    }
-    bool waitFor(const QByteArray& text, int ms = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!received.contains(text) && t.elapsed() < ms)
-            QTest::qWait(10);
-        return received.contains(text);
-    }
-};
-
 struct ConnectionTest : ::testing::Test {
     CoreRig rig;
     FakeServer fake;

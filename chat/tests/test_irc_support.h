@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QStringList>
 
@@ -47,7 +49,13 @@ struct CoreRig {
         ensureApp();
         ctx.networks.add(std::make_unique<IrcNetwork>());
         ctx.CurrentNicks = {nick};
-        core = std::make_unique<ChatCore>(ctx, sink);
+        ChatHooks hooks;
+        hooks.ctcpProcess = [this](int index, const QString& text, const QString& from, const QString& extra) {
+            sink.ctcp(index, text, from, extra);
+        };
+        core = std::make_unique<ChatCore>(ctx, sink, hooks);
+        // Tests call the one-second tick themselves.
+        core->setTimersRunning(false);
     }
     IrcNetwork& net(int i = 0) { return *ctx.networks.at(i); }
     // Index of the first event at or after from equal to line, -1 when none.
@@ -60,6 +68,59 @@ struct CoreRig {
     }
     bool has(const QString& line) const { return find(line) >= 0; }
     int count(const QString& line) const { return int(events.count(line)); }
+};
+
+// A loopback server that records what the client sends, with the time each piece arrived.
+struct FakeServer {
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    bool reading = true; // false: received bytes stay in the kernel (the server stops reading)
+    QByteArray received;
+    QList<QPair<qint64, QByteArray>> pieces;
+    QElapsedTimer clock;
+    int accepted = 0;
+    bool closeOnAccept = false;
+
+    FakeServer()
+    {
+        clock.start();
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                ++accepted;
+                if (closeOnAccept) {
+                    s->close();
+                    s->deleteLater();
+                    continue;
+                }
+                peer = s;
+                if (!reading)
+                    s->setReadBufferSize(1);
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    if (!reading)
+                        return;
+                    const QByteArray d = s->readAll();
+                    received += d;
+                    pieces.append({clock.elapsed(), d});
+                });
+            }
+        });
+    }
+    quint16 port() const { return server.serverPort(); }
+    void send(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(peer);
+        peer->write(bytes);
+        peer->flush();
+    }
+    bool waitFor(const QByteArray& text, int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!received.contains(text) && t.elapsed() < ms)
+            QTest::qWait(10);
+        return received.contains(text);
+    }
 };
 
 } // namespace tavik::chat::testing

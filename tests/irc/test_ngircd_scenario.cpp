@@ -1,151 +1,16 @@
 // Two tavikchat-probe processes against ngircd on loopback: login with a nick in use, join,
 // names, topic, modes, rename, part, kick, quit and disconnect.
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
+#include "ProbeProcess.h"
 
-#include <functional>
-#include <gtest/gtest.h>
-
-namespace {
-
-constexpr int kStepMs = 8000;
-
-void pumpEvents(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
-class Probe {
-public:
-    Probe(const QString& name, quint16 port)
-        : m_name(name)
-    {
-        const QString home = m_dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(home + QStringLiteral("/Networks/Local"));
-        write(home + QStringLiteral("/Networks/Local/Servers.txt"), "127.0.0.1");
-        write(home + QStringLiteral("/Networks/Local/Settings.QCS"), "Name\tLocal\r\nPorts\t" + QByteArray::number(port) + "\r\n");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TAVIK_HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("cfg")));
-        m_proc.setProcessEnvironment(env);
-        QObject::connect(&m_proc, &QProcess::readyReadStandardOutput, [this] {
-            m_buffer += m_proc.readAllStandardOutput();
-            qsizetype end;
-            while ((end = m_buffer.indexOf('\n')) >= 0) {
-                m_lines.append(QString::fromUtf8(m_buffer.left(end)));
-                m_buffer.remove(0, end + 1);
-            }
-        });
-        m_proc.start(QStringLiteral(TAVIK_BIN_DIR "/tavikchat-probe"), {});
-    }
-    ~Probe()
-    {
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.kill();
-            m_proc.waitForFinished(2000);
-        }
-    }
-    void cmd(const QString& line) { m_proc.write(line.toUtf8() + '\n'); }
-    // The first line from the cursor on that matches; the cursor moves past it.
-    QString expect(const std::function<bool(const QString&)>& match, const char* what, int ms = kStepMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            for (int i = m_cursor; i < m_lines.size(); ++i) {
-                if (match(m_lines.at(i))) {
-                    m_cursor = i + 1;
-                    return m_lines.at(i);
-                }
-            }
-            if (t.elapsed() > ms) {
-                ADD_FAILURE() << m_name.toStdString() << ": no " << what << " in:\n"
-                              << m_lines.mid(m_cursor).join(QLatin1Char('\n')).toStdString();
-                return {};
-            }
-            pumpEvents(20);
-        }
-    }
-    QString expectLine(const QString& line) { return expect([&](const QString& l) { return l == line; }, qPrintable(line)); }
-    QString expectPrefix(const QString& prefix)
-    {
-        return expect([&](const QString& l) { return l.startsWith(prefix); }, qPrintable(prefix));
-    }
-    bool finished(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (m_proc.state() != QProcess::NotRunning && t.elapsed() < ms)
-            pumpEvents(20);
-        return m_proc.state() == QProcess::NotRunning && m_proc.exitStatus() == QProcess::NormalExit && m_proc.exitCode() == 0;
-    }
-    const QStringList& lines() const { return m_lines; }
-
-private:
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QString m_name;
-    QTemporaryDir m_dir;
-    QProcess m_proc;
-    QByteArray m_buffer;
-    QStringList m_lines;
-    int m_cursor = 0;
-};
-
-QString t(std::initializer_list<const char*> fields)
-{
-    QStringList f;
-    for (const char* s : fields)
-        f.append(QString::fromUtf8(s));
-    return f.join(QLatin1Char('\t'));
-}
-
-} // namespace
+using namespace tavik::irctest;
 
 TEST(NgircdScenario, TwoProbesInOneChannel)
 {
-    if (!QFile::exists(QStringLiteral("/usr/sbin/ngircd")))
+    if (!ngircdInstalled())
         GTEST_SKIP() << "ngircd is not installed";
-    int argc = 1;
-    char name[] = "scenario";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-
-    quint16 port = 0;
-    {
-        QTcpServer s;
-        ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
-        port = s.serverPort();
-    }
-    QProcess server;
-    server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral("/bin/sh"), {QStringLiteral(NGIRCD_LOOPBACK), QString::number(port)});
-    ASSERT_TRUE(server.waitForStarted(5000));
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        up = s.waitForConnected(100);
-        if (!up)
-            QThread::msleep(50);
-    }
-    ASSERT_TRUE(up) << server.readAll().toStdString();
+    Scenario scenario;
+    const quint16 port = scenario.port;
+    ASSERT_NE(port, 0);
 
     const QString sm = QStringLiteral("text\t0\tSERVERMESSAGES\t0\t");
     Probe a(QStringLiteral("A"), port);
@@ -227,10 +92,4 @@ TEST(NgircdScenario, TwoProbesInOneChannel)
     a.expectLine(sm + QStringLiteral("*** Disconnecting..."));
     a.expectLine(sm + QStringLiteral("*** Disconnected"));
     EXPECT_TRUE(a.finished(5000));
-
-    server.terminate();
-    if (!server.waitForFinished(3000)) {
-        server.kill();
-        server.waitForFinished(2000);
-    }
 }

@@ -7,6 +7,8 @@
 //   /answer ID TEXT     answer question ID (yes/no, or the text)
 //   /dump NET CHANNEL   print the window's state ("dump" lines)
 //   /wait MS            let MS milliseconds pass before the next command
+//   /minimised 0|1      the main window is minimised (notifications) or not
+//   /type NET CHANNEL LINE  LINE typed into that window (through the typed-line runner)
 //   /quit               shut down (also at the end of input)
 //   anything else       sent on network 0
 // Uses TAVIK_HOME and XDG_CONFIG_HOME like the program, and holds the single instance: a second
@@ -119,6 +121,11 @@ private:
                 m_waiting = false;
                 pump();
             });
+        } else if (cmd == QLatin1String("/minimised")) {
+            m_core.mainMinimised = number(rest) != 0;
+        } else if (cmd == QLatin1String("/type")) {
+            m_core.lineRunner().run(number(rest.section(QLatin1Char(' '), 0, 0)), rest.section(QLatin1Char(' '), 1, 1),
+                                    rest.section(QLatin1Char(' '), 2));
         } else if (cmd == QLatin1String("/quit")) {
             quit();
         } else if (!line.isEmpty()) {
@@ -181,10 +188,22 @@ int main(int argc, char* argv[])
     foundation::RegKeys reg(store, protect);
     platform::NullPrompts prompts;
     ChatContext context(data, reg, prompts);
-    LoadChatSettings(context, commandLine);
+    ChatLoadHooks loadHooks;
+    loadHooks.loadCommandShortcuts = [&context] {
+        LoadCommandShortcuts(context.data, context.commandShortcuts);
+        SaveCommandShortcuts(context.data, context.commandShortcuts);
+    };
+    LoadChatSettings(context, commandLine, loadHooks);
 
     TraceSink sink(printLine);
-    ChatCore core(context, sink);
+    ChatHooks hooks;
+    hooks.ctcpProcess = [&sink](int index, const QString& text, const QString& nick, const QString& extra) {
+        sink.ctcp(index, text, nick, extra);
+    };
+    ChatCore core(context, sink, hooks);
+    // As the main window's load does: the networks marked to connect on start connect at the
+    // first tick.
+    core.timer().StartConnectPending = context.settings.ConnectOnStart;
     QObject::connect(&instance, &SingleInstance::received, &core, [&core](const QString& line) { core.handOverLink(line); });
     if (!commandLine.isEmpty())
         core.handOverLink(commandLine);
