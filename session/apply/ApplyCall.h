@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace tavik::session::links {
@@ -31,12 +33,24 @@ struct ApplyCall {
     bool received() const { return origin.has_value(); }
 };
 
+// The rest of a dispatch that waits for an answer from another machine (card records a host
+// asks a peer for). The dispatcher puts the message's forwarding and dealer step here; the wait
+// runs it once, when the answer is in or its limit passed, with senderStays false when the
+// sender's connection closed or its seat went meanwhile (the message then goes no further).
+struct Pending {
+    std::function<void(bool senderStays)> then;
+    // Set by the wait before it runs then: the text forwarded instead of the message (empty:
+    // nothing is forwarded).
+    std::optional<QString> forward;
+};
+
 // An applier may override the keyword's after rule, the dispatcher's answer and the text that
-// is forwarded.
+// is forwarded, or leave the rest of the dispatch to a wait.
 struct ApplyResult {
     std::optional<After> after;
     bool returnValue = false;
     std::optional<QString> forward;
+    std::shared_ptr<Pending> pending = nullptr;
 };
 
 using Applier = ApplyResult (*)(ApplyCall&);

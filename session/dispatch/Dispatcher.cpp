@@ -78,6 +78,11 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
                 + fields.value(QStringLiteral("REASON")));
             return false;
         }
+        // A spectator changes no player's table; it keeps its connection.
+        if (const auto why = spectatorViolation(upper, table, *origin)) {
+            log(QStringLiteral("Dropped from connection ") + QString::number(*origin) + QStringLiteral(": ") + *why);
+            return false;
+        }
         if (const auto why = senderViolation(*keyword, upper, fields, table, *origin)) {
             links_.disconnectClient(*origin, QStringLiteral("Refused: ") + *why);
             return true;
@@ -106,12 +111,39 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, const proto::MessageField
             return isConnectionOrigin(origin) && !links_.isConnected(*origin);
         return result.returnValue;
     }
+    // A spectator's machine keeps what it makes of players' tables (at a turn change) to itself.
+    const bool toHost = !(links_.connected() && !core_.table.Player(core_.table.LocalSeat) && changesPlayers(upper));
+    std::optional<QString> forwarded;
     if (after == apply::After::F)
-        forward(result.forward.value_or(fields.Raw), origin);
+        forwarded = result.forward.value_or(fields.Raw);
+    if (result.pending) {
+        // The applier waits for an answer; the message goes on from there, the fields kept.
+        const std::weak_ptr<apply::Pending> weak = result.pending;
+        result.pending->then = [this, weak, fields, origin, upper, forwarded, toHost](bool senderStays) {
+            if (!senderStays) {
+                log(QStringLiteral("Dropped ") + upper + QStringLiteral(": its sender left while it waited"));
+                return;
+            }
+            std::optional<QString> text = forwarded;
+            if (const auto pending = weak.lock(); pending && text && pending->forward)
+                text = pending->forward->isEmpty() ? std::nullopt : pending->forward;
+            const apply::DispatchScope scope(core_);
+            route(fields, origin, upper, text, toHost);
+        };
+        return false;
+    }
+    route(fields, origin, upper, forwarded, toHost);
+    return false;
+}
+
+void Dispatcher::route(const proto::MessageFields& fields, proto::Origin origin, const QString& upper,
+                       const std::optional<QString>& forwarded, bool toHost)
+{
+    if (forwarded)
+        forward(*forwarded, origin, toHost);
     // A dealer message reached the dealer when it was applied.
     if (upper != u"DEALER")
         dealer_.DealerExecute(&fields, origin);
-    return false;
 }
 
 bool Dispatcher::seatless(const proto::MessageFields& fields, int connection)
@@ -164,10 +196,10 @@ bool Dispatcher::unknownWord(const proto::MessageFields& fields, proto::Origin o
     return false;
 }
 
-void Dispatcher::forward(const QString& text, proto::Origin origin)
+void Dispatcher::forward(const QString& text, proto::Origin origin, bool toHost)
 {
     if (!origin) {
-        if (links_.connected())
+        if (toHost && links_.connected())
             links_.clientSend(text);
         hostLoop(text, 0);
         return;

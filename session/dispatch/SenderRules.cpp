@@ -3,6 +3,7 @@
 #include "session/model/TableState.h"
 #include "session/proto/Numbers.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace tavik::session::dispatch {
@@ -49,6 +50,41 @@ qint16 spectatorSeatOf(const model::TableState& table, int connection)
             return s;
     }
     return -1;
+}
+
+bool changesPlayers(QStringView w)
+{
+    static const QSet<QString> words = {
+        // cards and zones
+        QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("O"), QStringLiteral("PLAY"),
+        QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("HAND"), QStringLiteral("LIBRARY"),
+        QStringLiteral("GRAVEYARD"), QStringLiteral("REMOVED"), QStringLiteral("TEMPSTACK"), QStringLiteral("SIDEBOARD"),
+        QStringLiteral("LIBRARYSHUFFLED"), QStringLiteral("DECKSHUFFLED"), QStringLiteral("UNLOADDECK"),
+        QStringLiteral("PLAYCLEAR"), QStringLiteral("PLAYRESET"), QStringLiteral("SETCOUNTER"),
+        QStringLiteral("SETCARDTEXT"), QStringLiteral("UNTAPALL"), QStringLiteral("UNSTATEALL"),
+        QStringLiteral("GIVECARDCONTROLTO"), QStringLiteral("GIVECARDTO"), QStringLiteral("SETDECKNAME"),
+        // zone visibility and control
+        QStringLiteral("VISIBLE"), QStringLiteral("SETHANDVISIBLE"), QStringLiteral("SETLIBRARYVISIBLE"),
+        QStringLiteral("SETTEMPSTACKVISIBLE"), QStringLiteral("SETDECKVISIBLE"), QStringLiteral("SETHANDCONTROL"),
+        QStringLiteral("SETCONTROL"), QStringLiteral("REQUESTGIVECONTROLTO"), QStringLiteral("GIVECONTROLTO"),
+        QStringLiteral("DENYGIVECONTROLTO"), QStringLiteral("PLAYERALLOWCONTROL"), QStringLiteral("HIDEREMOVED"),
+        QStringLiteral("SHOWREMOVED"), QStringLiteral("SHOWTEMPSTACK"), QStringLiteral("SHOWSIDEBOARD"),
+        QStringLiteral("MOVEPLAYER"),
+        // life and turn
+        QStringLiteral("SETLIFE"), QStringLiteral("TURN"), QStringLiteral("EOT"), QStringLiteral("SETACTIVEPLAYER"),
+        QStringLiteral("PHASE"), QStringLiteral("COMBAT"),
+    };
+    return words.contains(w.toString());
+}
+
+std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection)
+{
+    if (!changesPlayers(upperWord) || playerSeatOf(table, connection) >= 0)
+        return std::nullopt;
+    const qint16 spectator = spectatorSeatOf(table, connection);
+    if (spectator < 0)
+        return std::nullopt;
+    return upperWord + QStringLiteral(" from spectator seat ") + QString::number(spectator);
 }
 
 bool isBannedServerNotice(const QString& upperWord, const proto::MessageFields& f)

@@ -25,6 +25,13 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
                                        const proto::MessageFields& fields, const model::TableState& table,
                                        int connection);
 
+// Words that change a player's cards, zones, life, counters, turn or phase. A connection that
+// holds only a spectator seat may not send them: the host drops them (the connection stays), and
+// a spectator's own machine applies those it makes itself (at a turn change) without sending.
+bool changesPlayers(QStringView upperWord);
+// The reason a seated connection's message is dropped for its spectator seat, or none.
+std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection);
+
 // A client's notice that its host runs a banned version (a refused seat request whose reason
 // names it); it passes the host-only rule and is only logged.
 bool isBannedServerNotice(const QString& upperWord, const proto::MessageFields& fields);

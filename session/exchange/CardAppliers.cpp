@@ -51,14 +51,18 @@ apply::ApplyResult applyCardRecord(apply::ApplyCall& call)
     foundation::CardInfoCache* cache = call.links.cardExchange ? &call.links.cardExchange->cache() : call.core.records;
     if (cache)
         cache->CacheCardInfo(*record);
+    if (call.links.cardExchange)
+        call.links.cardExchange->recordCached();
     return {};
 }
 
 apply::ApplyResult applyLoadCards(apply::ApplyCall& call)
 {
+    apply::ApplyResult result;
+    // A host that asks the sender goes on with the message once the records are in.
     if (CardExchange* x = call.links.cardExchange)
-        x->LoadCardInfo(call.f.value(QStringLiteral("DATA")), seatOfOrigin(call));
-    return {};
+        result.pending = x->LoadCardInfo(call.f.value(QStringLiteral("DATA")), seatOfOrigin(call));
+    return result;
 }
 
 apply::ApplyResult applyGetCardNumber(apply::ApplyCall& call)

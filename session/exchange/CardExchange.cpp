@@ -15,6 +15,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tavik::session::exchange {
 
@@ -26,6 +29,19 @@ CardExchange::CardExchange(model::TableState& table, links::SessionLinks& links,
     , log_(std::move(log))
 {
 }
+
+// A host's wait for the records it asked a peer for.
+struct CardExchange::HostWait {
+    quint64 id = 0;
+    int connection = 0;
+    int seat = -1;
+    QList<qint32> all;    // the ids of the message
+    QList<qint32> wanted; // those asked
+    std::shared_ptr<apply::Pending> pending;
+    std::unique_ptr<QTimer> limit;
+};
+
+CardExchange::~CardExchange() = default;
 
 void CardExchange::setDatabase(std::function<QSqlDatabase()> db, const foundation::db::QueryTemplates* templates)
 {
@@ -251,55 +267,138 @@ QSet<qint32> CardExchange::readDatabase(const QList<qint32>& ids)
     return found;
 }
 
-void CardExchange::LoadCardInfo(const QString& ids, int seat)
+std::shared_ptr<apply::Pending> CardExchange::LoadCardInfo(const QString& ids, int seat)
 {
+    QList<qint32> all;
     QList<qint32> wanted;
-    for (qint32 id : parseIds(ids))
-        if (!wanted.contains(id) && !cache_.IsCardInfoCached(id))
+    for (qint32 id : parseIds(ids)) {
+        if (all.contains(id))
+            continue;
+        all.append(id);
+        if (!cache_.IsCardInfoCached(id))
             wanted.append(id);
+    }
     if (wanted.isEmpty())
-        return;
+        return nullptr;
 
     const QSet<qint32> read = readDatabase(wanted);
     wanted.removeIf([&read](qint32 id) { return read.contains(id); });
     if (wanted.isEmpty())
-        return;
+        return nullptr;
 
     QStringList text;
     for (qint32 id : wanted)
         text << QString::number(id);
     const QString request = QStringLiteral("=GETCARDINFO;DATA=") + text.join(u',');
 
-    int asked = -1;
     if (links_.connected()) {
         links_.clientSend(request);
-        asked = 0;
     } else if (links_.serving() && seat != table_.LocalSeat) {
         const model::PlayerSeat* p = table_.Player(seat);
         if (p && p->tcpClient >= 1 && links_.isConnected(p->tcpClient)) {
             links_.serverSend(p->tcpClient, request, false);
-            asked = p->tcpClient;
+            return awaitPeer(p->tcpClient, seat, all, wanted);
         }
+        return nullptr;
+    } else {
+        return nullptr;
     }
-    if (asked < 0)
-        return;
 
+    // A client waits for its host, reading only the link's answers.
     QDeadlineTimer deadline(waitLimitMs);
     for (;;) {
         wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
         if (wanted.isEmpty())
-            return;
+            return nullptr;
         if (deadline.hasExpired()) {
             log(QStringLiteral("Card records not received in time: ") + text.join(u','));
-            return;
+            return nullptr;
         }
-        if (!waitRound(asked)) {
+        if (!waitRound(0)) {
             wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
             if (!wanted.isEmpty())
                 log(QStringLiteral("Card records not received, the connection closed"));
-            return;
+            return nullptr;
         }
     }
+}
+
+std::shared_ptr<apply::Pending> CardExchange::awaitPeer(int connection, int seat, const QList<qint32>& all,
+                                                        const QList<qint32>& wanted)
+{
+    auto wait = std::make_unique<HostWait>();
+    wait->id = nextWait_++;
+    wait->connection = connection;
+    wait->seat = seat;
+    wait->all = all;
+    wait->wanted = wanted;
+    wait->pending = std::make_shared<apply::Pending>();
+    wait->limit = std::make_unique<QTimer>();
+    wait->limit->setSingleShot(true);
+    const quint64 id = wait->id;
+    // The timer ends the wait: at the limit, or at once when the last record came.
+    QObject::connect(wait->limit.get(), &QTimer::timeout, [this, id] { endWait(id, false); });
+    wait->limit->start(std::max(waitLimitMs, 0));
+    auto pending = wait->pending;
+    hostWaits_.push_back(std::move(wait));
+    if (holdConnection)
+        holdConnection(connection);
+    return pending;
+}
+
+void CardExchange::recordCached()
+{
+    for (const auto& wait : hostWaits_) {
+        wait->wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
+        // The rest of the dispatch runs from the event loop, after the record's own dispatch.
+        if (wait->wanted.isEmpty() && wait->limit->remainingTime() != 0)
+            wait->limit->start(0);
+    }
+}
+
+void CardExchange::connectionClosed(int connection)
+{
+    for (;;) {
+        const auto it = std::find_if(hostWaits_.begin(), hostWaits_.end(),
+                                     [connection](const auto& w) { return w->connection == connection; });
+        if (it == hostWaits_.end())
+            return;
+        endWait((*it)->id, true);
+    }
+}
+
+void CardExchange::endWait(quint64 id, bool closed)
+{
+    const auto it = std::find_if(hostWaits_.begin(), hostWaits_.end(), [id](const auto& w) { return w->id == id; });
+    if (it == hostWaits_.end())
+        return;
+    std::unique_ptr<HostWait> wait = std::move(*it);
+    hostWaits_.erase(it);
+    // This may run inside the timer's own signal.
+    wait->limit->stop();
+    wait->limit.release()->deleteLater();
+
+    wait->wanted.removeIf([this](qint32 id) { return cache_.IsCardInfoCached(id); });
+    if (!wait->wanted.isEmpty()) {
+        QStringList missing;
+        for (qint32 id : wait->wanted)
+            missing << QString::number(id);
+        log(closed ? QStringLiteral("Card records not received, the connection closed: ") + missing.join(u',')
+                   : QStringLiteral("Card records not received in time: ") + missing.join(u','));
+        // The others are told only of the records the host holds: they ask the host for them.
+        QStringList held;
+        for (qint32 id : wait->all)
+            if (!wait->wanted.contains(id))
+                held << QString::number(id);
+        wait->pending->forward = held.isEmpty() ? QString() : QStringLiteral("=L;DATA=") + held.join(u',');
+    }
+    // The seat may have gone, or the connection closed, while the records were awaited.
+    const model::PlayerSeat* p = table_.Player(wait->seat);
+    const bool stays = !closed && links_.isConnected(wait->connection) && p && p->tcpClient == wait->connection;
+    if (wait->pending->then)
+        wait->pending->then(stays);
+    if (!closed && releaseConnection)
+        releaseConnection(wait->connection);
 }
 
 void CardExchange::ExecuteGetCardInfo(const QString& data, proto::Origin origin)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/apply/ApplyCall.h"
 #include "session/proto/Origin.h"
 
 #include "foundation/TableServices.h"
@@ -10,6 +11,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tavik::foundation {
 class CardInfoCache;
@@ -38,13 +41,19 @@ inline constexpr int kIdsPerQuery = 500;
 // connection of the seat whose cards they are). Card numbers are handed out by the host alone;
 // a client asks for them and waits for the answer.
 //
-// Both waits are bounded (waitLimitMs) and read the asked connection themselves through pump,
-// since the socket whose handler runs now gets no further readyRead; they end at once when that
-// connection closes.
+// Every wait is bounded (waitLimitMs) and ends at once when the asked connection closes. A
+// client's waits read the link to its host themselves through pump, since the socket whose
+// handler runs now gets no further readyRead. A host never waits inside a dispatch: it asks the
+// peer, holds that connection's later messages back, and lets the dispatch that needs the records
+// go on (Pending) when they are in or the limit passed; every other connection is served
+// meanwhile.
 class CardExchange {
 public:
     CardExchange(model::TableState& table, links::SessionLinks& links, foundation::CardInfoCache& cache,
                  foundation::LogLine log);
+    ~CardExchange();
+    CardExchange(const CardExchange&) = delete;
+    CardExchange& operator=(const CardExchange&) = delete;
 
     // The card database: the connection and the prepared templates (CardsByIdQuery). Without
     // them every id counts as unknown to the database.
@@ -59,6 +68,10 @@ public:
     // closed. Unset: the event loop runs and the link state is read from the links.
     std::function<bool(int connection, int ms)> pump;
     int waitLimitMs = 10000;
+    // A host's hold on the connection it asks (its other messages wait until the records are in)
+    // and its release; unset: nothing is held.
+    std::function<void(int connection)> holdConnection;
+    std::function<void(int connection)> releaseConnection;
     // How long one round of a wait lets events run.
     int waitStepMs = 25;
 
@@ -81,9 +94,18 @@ public:
 
     // Card records ----------------------------------------------------------------------
     // Makes the records of the listed ids (comma list) available, reading the database and
-    // then asking another machine on behalf of seat; returns when all are cached, nothing can
-    // be asked, the limit passed or the asked connection closed.
-    void LoadCardInfo(const QString& ids, int seat);
+    // then asking another machine on behalf of seat. A client returns when all are cached,
+    // nothing can be asked, the limit passed or the link closed. A host that asks a peer returns
+    // at once with the wait's Pending (null when nothing is awaited): its then runs when the
+    // records are in, the limit passed or the peer's connection closed; the message is then
+    // forwarded with the ids the host holds (none held: not at all).
+    std::shared_ptr<apply::Pending> LoadCardInfo(const QString& ids, int seat);
+    // A D record was cached: ends the host's waits that have all their records.
+    void recordCached();
+    // A host's connection closed: its waits end at once.
+    void connectionClosed(int connection);
+    // The host's waits running now.
+    qsizetype hostWaits() const { return qsizetype(hostWaits_.size()); }
     // GETCARDINFO: the D records of the listed ids this machine holds, sent to the asker
     // (origin below 0 or none: the host; else that connection). No record: one empty message.
     void ExecuteGetCardInfo(const QString& data, proto::Origin origin);
@@ -104,6 +126,12 @@ private:
     // Runs one wait round; false when the connection asked is closed.
     bool waitRound(int connection);
     bool connectionOpen(int connection) const;
+    struct HostWait;
+    std::shared_ptr<apply::Pending> awaitPeer(int connection, int seat, const QList<qint32>& all,
+                                              const QList<qint32>& wanted);
+    void endWait(quint64 id, bool closed);
+    std::vector<std::unique_ptr<HostWait>> hostWaits_;
+    quint64 nextWait_ = 1;
 
     model::TableState& table_;
     links::SessionLinks& links_;

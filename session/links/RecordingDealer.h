@@ -21,9 +21,13 @@ public:
     QMap<QString, QString> gameInfo;
     int resets = 0;
 
+    // Texts kept of each message, so that a long-running node (tavik-node) does not hold every
+    // large message it was shown.
+    static constexpr qsizetype kRawKept = 64 * 1024;
+
     void DealerExecute(const proto::MessageFields* fields, proto::Origin origin) override
     {
-        calls.append({fields ? fields->Command : QString(), fields ? fields->Raw : QString(), origin});
+        calls.append({fields ? fields->Command : QString(), fields ? fields->Raw.left(kRawKept) : QString(), origin});
     }
     qint16 InitialCardState() const override { return initialCardState; }
     QString GameInfo(const QString& key) const override { return gameInfo.value(key); }

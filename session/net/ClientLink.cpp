@@ -69,6 +69,7 @@ void ClientLink::send(const QString& message)
     socket_->write(proto::encodeFrame(message));
     if (hooks.wire)
         hooks.wire(true, mask_.apply(message));
+    checkOutput();
 }
 
 void ClientLink::sendBatch(const QStringList& messages)
@@ -82,6 +83,21 @@ void ClientLink::sendBatch(const QStringList& messages)
     if (hooks.wire)
         for (const QString& m : messages)
             hooks.wire(true, mask_.apply(m));
+    checkOutput();
+}
+
+void ClientLink::checkOutput()
+{
+    if (socket_->bytesToWrite() <= outputCap)
+        return;
+    log(QStringLiteral("Too much data unsent: I=0 unsent=") + QString::number(socket_->bytesToWrite()));
+    // The host reads nothing: leave it as after an overflow, the buffer dropped with the socket.
+    // A send runs inside some dispatch, so leaving (which resets the table) waits for the loop.
+    stop();
+    QTimer::singleShot(0, this, [this] {
+        if (hooks.overflow)
+            hooks.overflow();
+    });
 }
 
 void ClientLink::stop()

@@ -46,6 +46,9 @@ public:
     // Characters a bounded wait may hold back before the link leaves its host, as after an
     // overflow.
     qsizetype heldCap = kHeldCapOnClient;
+    // Bytes written to the host and not yet sent before the link leaves its host ("Too much data
+    // unsent"), as after an overflow.
+    qint64 outputCap = kOutputCap;
 
     void connectTo(const QString& host, quint16 port);
     // Socket state as the table counts it: 0 closed, 3 to 6 lookup and connecting, 7 connected.
@@ -79,6 +82,8 @@ private:
     void drain();
     // Stops the link after the frame cap was passed and runs the overflow hook.
     void handleOverflow();
+    // After a write: over outputCap the link leaves its host.
+    void checkOutput();
     // Dispatches one message; true when it ended the block (the queue is then dropped).
     bool dispatchOne(const QString& text);
     void onDisconnected();

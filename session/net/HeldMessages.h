@@ -14,6 +14,10 @@ namespace tavik::session::net {
 inline constexpr qsizetype kHeldCapOnHost = 16 * proto::kFrameCapAfterAuth;
 inline constexpr qsizetype kHeldCapOnClient = 2 * proto::kFrameCapFromHost;
 
+// Bytes written to one connection that the peer has not read yet, on the host per connection and
+// on a client's link to its host. A peer over it is cut off.
+inline constexpr qint64 kOutputCap = 16 * 1024 * 1024;
+
 inline qsizetype heldSize(const std::deque<QString>& held)
 {
     qsizetype size = 0;

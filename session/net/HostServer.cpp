@@ -19,6 +19,10 @@ namespace {
 
 // Seconds a new connection has for the handshake.
 constexpr qint64 kAuthSeconds = 3;
+// Room in the connection queues beyond the connection cap, for a burst of refused connections.
+constexpr int kSpareConnections = 256;
+// How long a closed connection may take to send what was written to it before the close.
+constexpr int kCloseGraceMs = 5000;
 
 QString shownNuls(const QString& text)
 {
@@ -38,6 +42,27 @@ HostServer::HostServer(const platform::Clock& clock, const foundation::SecretMas
     , server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &HostServer::onNewConnection);
+    connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        // Qt stops accepting after an error (out of descriptors); connections would wait unseen
+        // in the system's queue, so accepting starts again a little later.
+        log(QStringLiteral("tcpServer_Error I=0,Number=") + QString::number(static_cast<int>(error))
+            + QStringLiteral(",Description=") + server_->errorString());
+        server_->pauseAccepting();
+        QTimer::singleShot(100, this, [this] {
+            if (server_->isListening())
+                server_->resumeAccepting();
+        });
+    });
+    setMaxConnections(maxConnections_);
+}
+
+void HostServer::setMaxConnections(int n)
+{
+    maxConnections_ = n;
+    // Every connection Qt accepts is taken from its queue at once and challenged or closed; the
+    // queues are long enough that a burst is never left waiting in them.
+    server_->setMaxPendingConnections(std::max(n, 1) + kSpareConnections);
+    server_->setListenBacklogSize(std::max(n, 1) + kSpareConnections);
 }
 
 HostServer::~HostServer()
@@ -177,6 +202,7 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
         hooks.wire(connection, true, mask_.apply(message));
     if (yield)
         p->socket->flush();
+    checkOutput(connection);
 }
 
 void HostServer::serverSendBatch(int connection, const QStringList& messages, bool yield)
@@ -195,13 +221,51 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
     p->socket->write(bytes);
     if (yield)
         p->socket->flush();
+    checkOutput(connection);
+}
+
+void HostServer::checkOutput(int connection)
+{
+    Peer* p = peer(connection);
+    if (!p || !p->socket || p->closing || p->cutOff || p->socket->bytesToWrite() <= outputCap)
+        return;
+    // The socket goes at once with everything it holds; the seat's close handling follows from
+    // the event loop.
+    p->cutOff = true;
+    log(QStringLiteral("Too much data unsent: I=") + QString::number(connection) + QStringLiteral(" ip=") + p->address
+        + QStringLiteral(" port=") + QString::number(p->port) + QStringLiteral(" unsent=")
+        + QString::number(p->socket->bytesToWrite()));
+    p->socket->disconnect(this);
+    p->socket->abort();
+    const QPointer<QTcpSocket> socket = p->socket;
+    QTimer::singleShot(0, this, [this, connection, socket] {
+        Peer* now = peer(connection);
+        if (now && now->socket == socket && now->cutOff) {
+            SuspendGuard hold(suspend_);
+            closeHandling(connection);
+        }
+    });
+}
+
+void HostServer::dropBuffers(Peer& p)
+{
+    if (p.socket) {
+        p.socket->disconnect(this);
+        p.socket->abort();
+        p.socket->deleteLater();
+        p.socket = nullptr;
+    }
+    p.framer.reset();
+    std::deque<QString>().swap(p.held);
+    p.heldChars = 0;
 }
 
 int HostServer::chooseIndex()
 {
     for (int i = 1; i <= socketCount_; ++i) {
         const Peer* p = peer(i);
-        if (!p || !p->socket || p->closing || p->socket->state() == QAbstractSocket::UnconnectedState)
+        // A connection cut off for its output keeps its index until its close handling ran.
+        if (!p || !p->socket || p->closing || (p->socket->state() == QAbstractSocket::UnconnectedState && !p->cutOff))
             return i;
     }
     if (socketCount_ < maxConnections_)
@@ -258,8 +322,10 @@ void HostServer::onReadyRead(int connection)
     const QByteArray data = socket->readAll();
     p->receivedCount += data.size();
     const proto::Framer::Result cut = p->framer.feed(data);
-    debugLine(QStringLiteral("tcpServer_DataArrival I=") + QString::number(connection) + QStringLiteral(",bytesTotal=")
-              + QString::number(data.size()) + QStringLiteral(",data=") + shownNuls(proto::decodeFrame(data)));
+    // The debug line costs two copies of what arrived: only built when it is written.
+    if (debug && hooks.debugLine)
+        debugLine(QStringLiteral("tcpServer_DataArrival I=") + QString::number(connection) + QStringLiteral(",bytesTotal=")
+                  + QString::number(data.size()) + QStringLiteral(",data=") + shownNuls(proto::decodeFrame(data)));
 
     bool join = false;
     QStringList messages;
@@ -276,6 +342,16 @@ void HostServer::onReadyRead(int connection)
         Peer* now = peer(connection);
         if (!now || now->socket != socket || now->closing)
             break;
+        // Behind a hold (or behind what a hold kept) a message waits its turn; an awaited
+        // answer goes at once.
+        const bool answer = now->holds > 0 && now->answer && now->answer(m);
+        if (!answer && (now->holds > 0 || !now->held.empty())) {
+            if (!keep(connection, *now, m)) {
+                stopped = true;
+                break;
+            }
+            continue;
+        }
         if (hooks.wire)
             hooks.wire(connection, false, mask_.apply(m));
         if (hooks.dispatch && hooks.dispatch(connection, m)) {
@@ -296,80 +372,65 @@ void HostServer::drainHeld(int connection, const QTcpSocket* socket)
 {
     for (;;) {
         Peer* now = peer(connection);
-        if (!now || now->socket != socket || now->closing || now->held.empty())
+        if (!now || now->socket != socket || now->closing || now->holds > 0 || now->held.empty())
             return;
         const QString m = std::move(now->held.front());
         now->held.pop_front();
+        now->heldChars -= m.size() + 1;
         if (hooks.wire)
             hooks.wire(connection, false, mask_.apply(m));
         if (hooks.dispatch && hooks.dispatch(connection, m)) {
-            if (Peer* after = peer(connection); after && after->socket == socket)
-                after->held.clear();
+            if (Peer* after = peer(connection); after && after->socket == socket) {
+                std::deque<QString>().swap(after->held);
+                after->heldChars = 0;
+            }
             return;
         }
     }
 }
 
-bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept)
+bool HostServer::keep(int connection, Peer& p, const QString& message)
+{
+    p.held.push_back(message);
+    p.heldChars += message.size() + 1;
+    if (p.heldChars <= heldCap)
+        return true;
+    disconnectClient(connection, QStringLiteral("Too much data held"));
+    return false;
+}
+
+void HostServer::hold(int connection, const std::function<bool(const QString& message)>& answer)
 {
     Peer* p = peer(connection);
     if (!p || !p->isOpen())
-        return false;
-    SuspendGuard hold(suspend_);
+        return;
+    ++p->holds;
+    p->answer = answer;
+}
+
+void HostServer::release(int connection)
+{
+    Peer* p = peer(connection);
+    if (!p || p->holds == 0)
+        return;
+    if (--p->holds > 0)
+        return;
+    p->answer = nullptr;
+    // What the hold kept goes on once the handler that runs now has returned.
     const QPointer<QTcpSocket> socket = p->socket;
-    const auto taken = [&accept](const QString& m) { return !accept || accept(m); };
-    const auto same = [&]() -> Peer* {
-        Peer* now = peer(connection);
-        return now && now->socket == socket && socket && !now->closing ? now : nullptr;
-    };
-    if (std::find_if(p->held.begin(), p->held.end(), taken) == p->held.end()) {
-        // Outside this connection's handler its own handler may run here and dispatch what arrives.
-        ++waiting_;
-        socket->flush();
-        if (socket->bytesAvailable() == 0 && socket->state() == QAbstractSocket::ConnectedState)
-            socket->waitForReadyRead(std::max(ms, 0));
-        --waiting_;
-        p = same();
-        if (!p || socket->state() != QAbstractSocket::ConnectedState)
-            return false;
-        const QByteArray data = socket->readAll();
-        p->receivedCount += data.size();
-        const proto::Framer::Result cut = p->framer.feed(data);
-        for (const QByteArray& m : cut.messages)
-            p->held.push_back(proto::decodeFrame(m));
-        if (cut.overflow) {
-            disconnectClient(connection, QStringLiteral("Frame too large"));
-            return false;
-        }
-        if (heldSize(p->held) > heldCap) {
-            disconnectClient(connection, QStringLiteral("Too much data held"));
-            return false;
-        }
-    }
-    for (;;) {
-        p = same();
-        if (!p)
-            return false;
-        const auto it = std::find_if(p->held.begin(), p->held.end(), taken);
-        if (it == p->held.end())
-            break;
-        const QString m = std::move(*it);
-        p->held.erase(it);
-        if (hooks.wire)
-            hooks.wire(connection, false, mask_.apply(m));
-        if (hooks.dispatch && hooks.dispatch(connection, m)) {
-            if (Peer* after = same())
-                after->held.clear();
-            return false;
-        }
-    }
-    // What the wait held back goes on once the handler that runs now has returned.
-    if (p && !p->held.empty())
+    if (!p->held.empty())
         QTimer::singleShot(0, this, [this, connection, socket] {
-            if (socket)
+            if (socket) {
+                SuspendGuard hold(suspend_);
                 drainHeld(connection, socket);
+            }
         });
-    return same() != nullptr;
+}
+
+bool HostServer::isHeld(int connection) const
+{
+    const Peer* p = peer(connection);
+    return p && p->holds > 0;
 }
 
 void HostServer::disconnectClient(int connection, const QString& reason)
@@ -395,9 +456,6 @@ void HostServer::onSocketError(int connection)
     if (!p || !p->socket || p->closing)
         return;
     const auto error = p->socket->error();
-    // A bounded wait that ran out is no fault of the connection.
-    if (waiting_ > 0 && error == QAbstractSocket::SocketTimeoutError)
-        return;
     if (error != QAbstractSocket::RemoteHostClosedError)
         log(QStringLiteral("tcpServer_Error I=") + QString::number(connection) + QStringLiteral(",Number=")
             + QString::number(static_cast<int>(error)) + QStringLiteral(",Description=") + p->socket->errorString());
@@ -410,18 +468,30 @@ void HostServer::closeHandling(int connection)
     if (!p || p->closing)
         return;
     p->closing = true;
-    if (p->socket) {
-        // What was written before (a refusal) still goes out before the close.
-        p->socket->flush();
-        p->socket->disconnectFromHost();
+    const QPointer<QTcpSocket> socket = p->socket;
+    if (socket) {
+        // What was written before (a refusal) still goes out before the close, for a while: a
+        // peer that reads nothing loses the socket and its buffer all the same.
+        socket->flush();
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
     }
     p->sentCount = 0;
     p->receivedCount = 0;
     debugLine(QStringLiteral("tcpServer_Close I=") + QString::number(connection));
     if (hooks.closed)
         hooks.closed(connection);
-    if (Peer* after = peer(connection))
+    if (Peer* after = peer(connection); after && after->socket == socket) {
         after->authenticated = false;
+        after->holds = 0;
+        after->answer = nullptr;
+        after->framer.reset();
+        std::deque<QString>().swap(after->held);
+        after->heldChars = 0;
+        if (after->cutOff)
+            dropBuffers(*after);
+    }
 }
 
 } // namespace tavik::session::net

@@ -53,6 +53,9 @@ public:
     bool debug = false;
     // Characters a bounded wait may hold back for one connection before it is closed.
     qsizetype heldCap = kHeldCapOnHost;
+    // Bytes written to one connection and not yet sent (the socket's buffer) before the
+    // connection is closed as "Too much data unsent".
+    qint64 outputCap = kOutputCap;
     // True while received data holding GETPLAYERINDEX is dispatched.
     bool joinInProgress() const { return joinInProgress_; }
 
@@ -63,8 +66,8 @@ public:
     bool serving() const;
     quint16 port() const;
 
-    // MaxPlayerIndex + MaxSpectatorIndex + 3.
-    void setMaxConnections(int n) { maxConnections_ = n; }
+    // MaxPlayerIndex + MaxSpectatorIndex + 3; Qt's queue of accepted connections holds as many.
+    void setMaxConnections(int n);
     int maxConnections() const { return maxConnections_; }
 
     // Sends the message and its NUL when the connection is open; yield flushes the socket's
@@ -75,13 +78,13 @@ public:
     // Logs "Connect failed: ..." with the reason and runs the close handling.
     void disconnectClient(int connection, const QString& reason);
 
-    // A bounded wait that reads one connection's own socket (its handler may be the one that
-    // runs now, which gets no further readyRead): waits at most ms milliseconds for data without
-    // running the event loop, then dispatches, in order, the received messages that accept
-    // takes; the others are dispatched after the messages received before them. False when the
-    // connection is closed (also when what it holds back passes heldCap) or a dispatched message
-    // ended its block.
-    bool waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept);
+    // A wait for one connection's answer holds that connection: from now on its messages that
+    // answer takes are dispatched as they arrive, the others are kept in order (at most heldCap
+    // characters, else the connection is closed as "Too much data held") until every hold on it
+    // is released; then they are dispatched from the event loop. Other connections go on as ever.
+    void hold(int connection, const std::function<bool(const QString& message)>& answer);
+    void release(int connection);
+    bool isHeld(int connection) const;
 
     int highestConnectionIndex() const { return socketCount_; }
     bool isConnected(int connection) const;
@@ -101,9 +104,18 @@ private:
     void onReadyRead(int connection);
     void onSocketClosed(int connection);
     void onSocketError(int connection);
-    // Dispatches the messages a wait held back, while the connection keeps its socket.
+    // Dispatches the messages a wait held back, while the connection keeps its socket and no
+    // hold is on it.
     void drainHeld(int connection, const QTcpSocket* socket);
+    // Keeps a message behind a hold; false when the connection went over heldCap (it is closed).
+    bool keep(int connection, Peer& p, const QString& message);
     void closeHandling(int connection);
+    // After a write: a connection whose unsent bytes pass outputCap is cut off at once (its
+    // buffers dropped) and its close handling runs from the event loop, so that nothing is sent
+    // to it again from inside the send that passed the cap.
+    void checkOutput(int connection);
+    // Drops the socket and buffers of a closed connection.
+    void dropBuffers(Peer& p);
     int chooseIndex();
     const Peer* peer(int connection) const;
     Peer* peer(int connection);
@@ -118,7 +130,6 @@ private:
     int socketCount_ = 0;
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
-    int waiting_ = 0; // bounded waits running now
 };
 
 } // namespace tavik::session::net

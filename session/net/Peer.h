@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include <deque>
+#include <functional>
 
 namespace tavik::session::net {
 
@@ -23,9 +24,13 @@ struct Peer {
     QString address;            // dotted IPv4
     quint16 port = 0;
     bool closing = false;       // the close handling runs or ran for this connection
-    // Messages read by a bounded wait and not taken by it, dispatched after the messages
-    // received before them.
+    bool cutOff = false;        // over the output cap; its close handling is queued
+    // While a wait holds the connection (holds above 0) its messages that `answer` takes are
+    // dispatched as they arrive; the others are kept here, in order, until the last hold ends.
+    int holds = 0;
+    std::function<bool(const QString& message)> answer;
     std::deque<QString> held;
+    qsizetype heldChars = 0; // the characters in held, each message one more for its NUL
 
     bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState && !closing; }
 };

@@ -145,7 +145,10 @@ void SessionNet::sendAvatarsTo(int connection)
 
 void SessionNet::bindExchange(exchange::CardExchange& cards)
 {
+    cards_ = &cards;
     cards.pump = [this](int connection, int ms) { return waitForExchange(connection, ms); };
+    cards.holdConnection = [this](int connection) { host_.hold(connection, &SessionNet::isExchangeAnswer); };
+    cards.releaseConnection = [this](int connection) { host_.release(connection); };
 }
 
 bool SessionNet::isExchangeAnswer(const QString& message)
@@ -159,13 +162,17 @@ bool SessionNet::isExchangeAnswer(const QString& message)
 
 bool SessionNet::waitForExchange(int connection, int ms)
 {
+    // Only a client waits inside a dispatch; a host's waits hold the connection instead.
     if (connection == 0)
         return client_.waitAndRead(ms, &SessionNet::isExchangeAnswer);
-    return host_.waitAndRead(connection, ms, &SessionNet::isExchangeAnswer);
+    return host_.isConnected(connection);
 }
 
 void SessionNet::closeHandling(int connection)
 {
+    // A wait for this connection's records ends at once.
+    if (cards_)
+        cards_->connectionClosed(connection);
     if (!core_ || !dispatcher_)
         return;
     model::TableState& t = core_->table;

@@ -108,12 +108,14 @@ public:
     bool startHosting(quint16 port);
     void stopHosting();
     void join(const QString& host, quint16 port);
-    // One round of a bounded wait of the card exchange: reads the socket of a connection (0: the
-    // link to the host) for at most ms milliseconds and dispatches the exchange answers that
-    // arrived (D, GOTCARDNUMBER, GOTCARDNUMBERS); other messages keep their place for the
-    // dispatch that runs now. False when that connection is closed.
+    // One round of a client's bounded wait of the card exchange: reads the link to the host
+    // (connection 0) for at most ms milliseconds and dispatches the exchange answers that arrived
+    // (D, GOTCARDNUMBER, GOTCARDNUMBERS); other messages keep their place for the dispatch that
+    // runs now. False when the link is closed. A host never waits this way: for a peer's
+    // connection it only says whether it is open.
     bool waitForExchange(int connection, int ms);
-    // Lets the card exchange's waits read the sockets through waitForExchange.
+    // Lets the card exchange's client waits read the link through waitForExchange, and its host
+    // waits hold the asked connection and learn of its close.
     void bindExchange(exchange::CardExchange& cards);
     // Whether a message is such an answer.
     static bool isExchangeAnswer(const QString& message);
@@ -179,6 +181,7 @@ private:
     int clientDepth_ = 0; // nesting of the client's dispatch
     dispatch::Dispatcher* dispatcher_ = nullptr;
     apply::TableCore* core_ = nullptr;
+    exchange::CardExchange* cards_ = nullptr;
     foundation::Features* features_ = nullptr;
     const foundation::FeatureFlags* flags_ = nullptr;
 };

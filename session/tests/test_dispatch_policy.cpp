@@ -114,6 +114,65 @@ TEST_F(PolicyTest, AllowedActingFieldsPass)
     EXPECT_EQ(h.dealer.calls.size(), 6);
 }
 
+TEST_F(PolicyTest, ASpectatorChangesNoPlayersTable)
+{
+    // Connection 4 holds spectator seat 0 only. Every word that would change a player's cards,
+    // zones, life, counters or turn is dropped with a line of its own; the connection stays.
+    h.table.Player(1)->Life = QStringLiteral("20");
+    const int turn = h.table.TurnNumber;
+    const QStringList words = {
+        QStringLiteral("=SETLIFE;I=1;VALUE=3"),         QStringLiteral("=M;F=LIBRARY;T=HAND;P=1;S=1"),
+        QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1"), QStringLiteral("=T;I=11"),
+        QStringLiteral("=SETCOUNTER;I=11;TEXT=x"),      QStringLiteral("=TURN;NB=9"),
+        QStringLiteral("=SETACTIVEPLAYER;I=1"),         QStringLiteral("=UNSTATEALL;i=0"),
+        QStringLiteral("=PHASE;I=2"),                   QStringLiteral("=PLAYCLEAR;I=1"),
+    };
+    for (const QString& text : words) {
+        SCOPED_TRACE(text.toStdString());
+        const int logged = h.log.filter(QStringLiteral("Dropped from connection 4: ")).size();
+        EXPECT_FALSE(h.run(text, 4));
+        EXPECT_EQ(h.log.filter(QStringLiteral("Dropped from connection 4: ")).size(), logged + 1);
+    }
+    EXPECT_TRUE(h.links.dropped.isEmpty());
+    EXPECT_TRUE(h.links.sent.isEmpty());
+    EXPECT_TRUE(h.dealer.calls.isEmpty());
+    EXPECT_EQ(h.table.Player(1)->Life, QStringLiteral("20"));
+    EXPECT_EQ(h.table.TurnNumber, turn);
+    EXPECT_EQ(h.numbers(1, ZoneKind::Library), (QList<qint32>{11, 12}));
+    EXPECT_EQ(h.table.Cards.Count(), 5u);
+
+    // A player may change another player's life; a spectator's own words still go through.
+    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=0;VALUE=12"), 3));
+    EXPECT_EQ(h.table.Player(0)->Life, QStringLiteral("12"));
+    EXPECT_FALSE(h.run(QStringLiteral("=SETSPECTATORNAME;I=0;TEXT=Sam"), 4));
+    EXPECT_FALSE(h.run(QStringLiteral("=H;T=hello"), 4));
+    EXPECT_TRUE(h.links.dropped.isEmpty());
+}
+
+TEST(SpectatorClient, KeepsWhatItMakesOfPlayersTablesToItself)
+{
+    // A spectator's machine passes the turn as everyone does (UNSTATEALL and PHASE follow), and
+    // sends none of it to its host; its own seat words still go.
+    TableHarness h;
+    h.seats(2);
+    h.table.LocalSeat = -1;
+    h.table.LoadSpectator(0);
+    h.table.LocalSpectatorSeat = 0;
+    h.links.isClient = true;
+    EXPECT_FALSE(h.run(QStringLiteral("=SETACTIVEPLAYER;I=1"), proto::kFromServer));
+    EXPECT_EQ(h.table.ActivePlayer, 1);
+    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=1;VALUE=3")));
+    EXPECT_EQ(h.links.toServer, QStringList());
+    EXPECT_FALSE(h.run(QStringLiteral("=SETSPECTATORNAME;I=0;TEXT=Sam")));
+    EXPECT_EQ(h.links.toServer, QStringList{QStringLiteral("=SETSPECTATORNAME;I=0;TEXT=Sam")});
+
+    // A player's machine sends the same words.
+    h.table.LocalSeat = 0;
+    h.links.toServer.clear();
+    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=1;VALUE=4")));
+    EXPECT_EQ(h.links.toServer, QStringList{QStringLiteral("=SETLIFE;I=1;VALUE=4")});
+}
+
 TEST_F(PolicyTest, BannedServerNoticeIsLoggedAndKeepsTheConnection)
 {
     EXPECT_FALSE(h.run(QStringLiteral("CMD=GOTPLAYERINDEX;I=-1;REASON=Host 1.2.3 is a Banned Server"), 3));

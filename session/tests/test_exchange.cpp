@@ -1,6 +1,7 @@
 // Card records between machines: the D record on the wire, the GETCARDINFO answer, loading
 // records from the database first and asking the host (or a seat's connection) for the rest
 // with a bounded wait, the L message, and dropping records no card uses.
+#include "NetTestLoop.h"
 #include "TableHarness.h"
 
 #include "session/exchange/CacheCardInfoProvider.h"
@@ -256,26 +257,79 @@ TEST_F(ExchangeFixture, AnIdNobodyKnowsEndsTheWait)
     EXPECT_EQ(rounds, 3);
 }
 
-TEST_F(ExchangeFixture, HostAsksOnlyAnotherSeatsLiveConnection)
+TEST_F(ExchangeFixture, HostAsksOnlyAnotherSeatsLiveConnectionAndWaitsWithoutBlocking)
 {
     h.seats(3);
     h.host({4});
     h.table.Player(1)->tcpClient = 4;
     h.table.Player(2)->tcpClient = -1; // lost
-    int asked = -1;
-    x.pump = [&](int connection, int) {
-        asked = connection;
-        apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1003;TITLE=Three"), 4);
-        return true;
-    };
-    x.LoadCardInfo(QStringLiteral("1003"), 1);
-    EXPECT_EQ(asked, 4);
+    QList<int> held;
+    QList<int> released;
+    x.holdConnection = [&](int c) { held.append(c); };
+    x.releaseConnection = [&](int c) { released.append(c); };
+    x.pump = [](int, int) -> bool { ADD_FAILURE() << "a host never waits inside a dispatch"; return false; };
+
+    // The host asks, holds the connection and returns at once; the record ends the wait.
+    const auto pending = x.LoadCardInfo(QStringLiteral("1003"), 1);
+    ASSERT_TRUE(pending);
+    std::optional<bool> stays;
+    pending->then = [&](bool s) { stays = s; };
     EXPECT_EQ(h.links.sent, (QList<QPair<int, QString>>{{4, QStringLiteral("=GETCARDINFO;DATA=1003")}}));
+    EXPECT_EQ(held, QList<int>{4});
+    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1003;TITLE=Three"), 4);
+    EXPECT_FALSE(stays) << "the rest of the dispatch runs after the record's own";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stays, std::optional<bool>(true));
+    EXPECT_FALSE(pending->forward) << "every record came: the message goes on as it is";
+    EXPECT_EQ(released, QList<int>{4});
+    EXPECT_EQ(x.hostWaits(), 0);
+
     h.links.clearRecords();
-    x.LoadCardInfo(QStringLiteral("2000"), 0); // LocalSeat: a lookup for display
-    x.LoadCardInfo(QStringLiteral("2000"), 2);
-    x.LoadCardInfo(QStringLiteral("2000"), 7);
+    EXPECT_FALSE(x.LoadCardInfo(QStringLiteral("2000"), 0)); // LocalSeat: a lookup for display
+    EXPECT_FALSE(x.LoadCardInfo(QStringLiteral("2000"), 2));
+    EXPECT_FALSE(x.LoadCardInfo(QStringLiteral("2000"), 7));
     EXPECT_TRUE(h.links.sent.isEmpty());
+}
+
+TEST_F(ExchangeFixture, HostWaitEndsAtItsLimitOrWhenTheConnectionCloses)
+{
+    h.seats(3);
+    h.host({4, 5});
+    h.table.Player(1)->tcpClient = 4;
+    h.table.Player(2)->tcpClient = 5;
+    h.records.CacheCardInfo(record(1001, QStringLiteral("Known")));
+    x.waitLimitMs = 30;
+
+    // The limit: the message goes on with the ids the host holds.
+    auto pending = x.LoadCardInfo(QStringLiteral("1001,7001"), 1);
+    ASSERT_TRUE(pending);
+    std::optional<bool> stays;
+    pending->then = [&](bool s) { stays = s; };
+    ASSERT_TRUE(tests::waitUntil([&] { return stays.has_value(); }, 2000));
+    EXPECT_TRUE(*stays);
+    EXPECT_EQ(pending->forward, std::optional<QString>(QStringLiteral("=L;DATA=1001")));
+    EXPECT_TRUE(xlog.contains(QStringLiteral("Card records not received in time: 7001")));
+
+    // None of the ids held: nothing goes on.
+    pending = x.LoadCardInfo(QStringLiteral("7002"), 1);
+    stays.reset();
+    pending->then = [&](bool s) { stays = s; };
+    ASSERT_TRUE(tests::waitUntil([&] { return stays.has_value(); }, 2000));
+    EXPECT_EQ(pending->forward, std::optional<QString>(QString()));
+
+    // The connection closes: the wait ends at once and the sender counts as gone; the other
+    // connection's wait runs on.
+    x.waitLimitMs = 600000;
+    auto first = x.LoadCardInfo(QStringLiteral("7003"), 1);
+    auto second = x.LoadCardInfo(QStringLiteral("7004"), 2);
+    std::optional<bool> firstStays;
+    first->then = [&](bool s) { firstStays = s; };
+    second->then = [](bool) { ADD_FAILURE() << "the other connection's wait ended"; };
+    h.links.connections.remove(4);
+    x.connectionClosed(4);
+    EXPECT_EQ(firstStays, std::optional<bool>(false));
+    EXPECT_EQ(x.hostWaits(), 1);
+    EXPECT_TRUE(xlog.contains(QStringLiteral("Card records not received, the connection closed: 7003")));
 }
 
 TEST_F(ExchangeFixture, LLoadsTheRecordsOfItsSender)
@@ -283,13 +337,14 @@ TEST_F(ExchangeFixture, LLoadsTheRecordsOfItsSender)
     h.seats(3);
     h.host({4});
     h.table.Player(2)->tcpClient = 4;
-    x.pump = [&](int connection, int) {
-        EXPECT_EQ(connection, 4);
-        apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1001;TITLE=One"), 4);
-        return true;
-    };
-    apply(exchange::applyLoadCards, QStringLiteral("=L;DATA=1001"), 4);
+    x.pump = [](int, int) -> bool { ADD_FAILURE() << "a host never waits inside a dispatch"; return false; };
+    auto f = proto::parseMessage(QStringLiteral("=L;DATA=1001"), 4, h.stack.parse);
+    ASSERT_TRUE(f);
+    apply::ApplyCall call{h.core(), *f, 4, h.links, h.dealer};
+    const apply::ApplyResult result = exchange::applyLoadCards(call);
+    EXPECT_TRUE(result.pending);
     EXPECT_EQ(h.links.sent, (QList<QPair<int, QString>>{{4, QStringLiteral("=GETCARDINFO;DATA=1001")}}));
+    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1001;TITLE=One"), 4);
     EXPECT_TRUE(h.records.IsCardInfoCached(1001));
 }
 

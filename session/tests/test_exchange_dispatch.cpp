@@ -1,5 +1,6 @@
 // The data-exchange words through the dispatchers of a host and a client joined by fake links:
 // card numbers and card records asked and answered, none of them forwarded.
+#include "NetTestLoop.h"
 #include "TableHarness.h"
 
 #include "session/dispatch/SessionTableServices.h"
@@ -109,14 +110,47 @@ TEST_F(DispatchFixture, RepliesOnlyTheHostSends)
     EXPECT_EQ(host.x.cards.CardNumberReply, 0);
 }
 
-TEST_F(DispatchFixture, LIsForwardedAfterLoading)
+TEST_F(DispatchFixture, LIsForwardedOnceItsRecordsAreInWhileOthersAreServed)
 {
-    host.x.cards.pump = [](int, int) { return false; }; // seat 1's connection answers nothing
-    host.h.run(QStringLiteral("=L;DATA=7001"), 2);
-    // The host asked seat 1's connection, then passed the L on to the others.
-    ASSERT_FALSE(host.h.links.sent.isEmpty());
-    EXPECT_EQ(host.h.links.sent[0], qMakePair(2, QStringLiteral("=GETCARDINFO;DATA=7001")));
-    EXPECT_TRUE(host.h.links.sentTo(QStringLiteral("=L;DATA=7001")).contains(3));
+    tests::ensureCoreApp();
+    host.h.records.CacheCardInfo(record(7000, QStringLiteral("Known")));
+    host.x.cards.pump = [](int, int) -> bool { ADD_FAILURE() << "a host never waits inside a dispatch"; return false; };
+    host.h.run(QStringLiteral("=L;DATA=7000,7001"), 2);
+    // The host asked seat 1's connection and went on: seat 2's message is served meanwhile.
+    EXPECT_EQ(host.h.links.sent, (QList<QPair<int, QString>>{{2, QStringLiteral("=GETCARDINFO;DATA=7001")}}));
+    host.h.run(QStringLiteral("=SETLIFE;I=2;VALUE=9"), 3);
+    EXPECT_EQ(host.h.table.Player(2)->Life, QStringLiteral("9"));
+    EXPECT_EQ(host.h.links.sentTo(QStringLiteral("=SETLIFE;I=2;VALUE=9")), QList<int>{2});
+    EXPECT_TRUE(host.h.links.sentTo(QStringLiteral("=L;DATA=7000,7001")).isEmpty());
+    EXPECT_TRUE(host.h.dealer.calls.size() == 1);
+
+    // The record comes: the L goes on, as it came, to everyone but its sender, and to the dealer.
+    host.h.run(QStringLiteral("=D;ID=7001;TITLE=Seven"), 2);
+    ASSERT_TRUE(tests::waitUntil([&] { return !host.h.links.sentTo(QStringLiteral("=L;DATA=7000,7001")).isEmpty(); }));
+    EXPECT_EQ(host.h.links.sentTo(QStringLiteral("=L;DATA=7000,7001")), QList<int>{3});
+    EXPECT_EQ(host.h.dealer.calls.size(), 2);
+
+    // No answer: at the limit the L goes on with the ids the host holds; with none, not at all.
+    host.x.cards.waitLimitMs = 30;
+    host.h.links.clearRecords();
+    host.h.run(QStringLiteral("=L;DATA=7000,7002"), 2);
+    ASSERT_TRUE(tests::waitUntil([&] { return host.x.cards.hostWaits() == 0; }));
+    EXPECT_EQ(host.h.links.sentTo(QStringLiteral("=L;DATA=7000")), QList<int>{3});
+    host.h.links.clearRecords();
+    host.h.run(QStringLiteral("=L;DATA=7003"), 2);
+    ASSERT_TRUE(tests::waitUntil([&] { return host.x.cards.hostWaits() == 0; }));
+    EXPECT_EQ(host.h.links.sent, (QList<QPair<int, QString>>{{2, QStringLiteral("=GETCARDINFO;DATA=7003")}}));
+
+    // The sender's seat goes while it waits: the L goes no further.
+    host.x.cards.waitLimitMs = 600000;
+    host.h.links.clearRecords();
+    host.h.run(QStringLiteral("=L;DATA=7004"), 2);
+    host.h.table.Player(1)->tcpClient = -1;
+    host.h.records.CacheCardInfo(record(7004, QStringLiteral("Four")));
+    host.x.cards.recordCached();
+    ASSERT_TRUE(tests::waitUntil([&] { return host.x.cards.hostWaits() == 0; }));
+    EXPECT_TRUE(host.h.links.sentTo(QStringLiteral("=L;DATA=7004")).isEmpty());
+    EXPECT_TRUE(host.h.log.join(u'\n').contains(QStringLiteral("Dropped L")));
 }
 
 TEST_F(DispatchFixture, TableServicesLoadRecordsAndStorePicturesThroughTheExchange)

@@ -1,5 +1,6 @@
 // The bounded wait of the client's link: it reads its own socket inside a dispatch, takes only the
-// answers it waits for and keeps the order of everything else.
+// answers it waits for and keeps the order of everything else. The host's hold on one connection
+// while the others go on.
 #include "session/net/ClientLink.h"
 #include "session/net/HostServer.h"
 #include "session/net/SessionNet.h"
@@ -177,105 +178,90 @@ TEST_F(ClientWait, AWaitThatHoldsBackMoreThanItsCapLeavesTheHost)
     EXPECT_EQ(received, QStringList{QStringLiteral("=L")});
 }
 
-// The host's side: a wait inside the handler of the connection it asked.
+// The host's side: a wait for one connection's answer holds that connection only.
 class HostWait : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { tests::ensureCoreApp(); }
     void SetUp() override
     {
-        host.hooks.dispatch = [this](int, const QString& m) {
-            received.append(m);
-            return onMessage ? onMessage(m) : false;
+        host.hooks.dispatch = [this](int c, const QString& m) {
+            received.append(QString::number(c) + u' ' + m);
+            return onMessage ? onMessage(c, m) : false;
         };
         host.hooks.log = [this](const QString& l) { logged.append(l); };
         host.hooks.closed = [this](int) { ++closed; };
         ASSERT_TRUE(host.listen(QStringLiteral("127.0.0.1"), 0));
-        peer.connectToHost(QStringLiteral("127.0.0.1"), host.port());
-        ASSERT_TRUE(peer.waitForConnected(3000));
-        ASSERT_TRUE(waitUntil([&] { return host.isConnected(1); }));
+        for (QTcpSocket* p : {&peer, &other}) {
+            p->connectToHost(QStringLiteral("127.0.0.1"), host.port());
+            ASSERT_TRUE(p->waitForConnected(3000));
+        }
+        ASSERT_TRUE(waitUntil([&] { return host.isConnected(1) && host.isConnected(2); }));
         host.setAuthenticated(1);
+        host.setAuthenticated(2);
+    }
+    void holdOnL()
+    {
+        onMessage = [this](int c, const QString& m) {
+            if (c == 1 && m == u"=L")
+                host.hold(1, &net::SessionNet::isExchangeAnswer);
+            return false;
+        };
     }
 
     platform::Clock clock;
     foundation::SecretMask mask;
     net::TimerSuspend suspend;
     net::HostServer host{clock, mask, &suspend};
-    QTcpSocket peer;
+    QTcpSocket peer;  // connection 1
+    QTcpSocket other; // connection 2
     QStringList received;
     QStringList logged;
-    std::function<bool(const QString&)> onMessage;
+    std::function<bool(int, const QString&)> onMessage;
     int closed = 0;
 };
 
-TEST_F(HostWait, ReadsTheAskedConnectionInsideItsHandlerAndKeepsTheOrder)
+TEST_F(HostWait, AHeldConnectionGivesItsAnswersAtOnceAndTheRestInOrderWhileOthersGoOn)
 {
-    bool answered = false;
-    onMessage = [&](const QString& m) {
-        if (m == u"=L") {
-            peer.write(bytes("=AFTER2\0=D;ID=1\0"));
-            peer.flush();
-            QElapsedTimer t;
-            t.start();
-            while (!received.contains(QStringLiteral("=D;ID=1")) && t.elapsed() < 3000)
-                if (!host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer))
-                    break;
-            answered = received.contains(QStringLiteral("=D;ID=1"));
-        }
-        return false;
-    };
+    holdOnL();
     peer.write(bytes("=L\0=AFTER1\0"));
     peer.flush();
-    ASSERT_TRUE(waitUntil([&] { return received.size() == 4; }));
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(received, (QStringList{QStringLiteral("=L"), QStringLiteral("=D;ID=1"), QStringLiteral("=AFTER1"),
-                                     QStringLiteral("=AFTER2")}));
-}
-
-TEST_F(HostWait, AWaitThatRunsOutKeepsTheConnection)
-{
-    bool answered = true;
-    onMessage = [&](const QString& m) {
-        if (m == u"=L") {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 200)
-                if (!host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer))
-                    break;
-            answered = received.contains(QStringLiteral("=D;ID=1"));
-        }
-        return false;
-    };
-    peer.write(bytes("=L\0"));
+    ASSERT_TRUE(waitUntil([&] { return host.isHeld(1); }));
+    // The other connection is served while connection 1 waits; the answer jumps the queue.
+    other.write(bytes("=OTHER\0"));
+    other.flush();
+    peer.write(bytes("=AFTER2\0=D;ID=1\0"));
     peer.flush();
-    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
-    settle(400);
-    EXPECT_FALSE(answered);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 3; }));
+    settle(50);
+    EXPECT_EQ(received.size(), 3);
+    EXPECT_TRUE(received.contains(QStringLiteral("2 =OTHER")));
+    EXPECT_TRUE(received.contains(QStringLiteral("1 =D;ID=1")));
+
+    // Released: what was held goes on in wire order, before what comes after.
+    host.release(1);
+    peer.write(bytes("=AFTER3\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 6; }));
+    received.removeAll(QStringLiteral("2 =OTHER"));
+    EXPECT_EQ(received, (QStringList{QStringLiteral("1 =L"), QStringLiteral("1 =D;ID=1"), QStringLiteral("1 =AFTER1"),
+                                     QStringLiteral("1 =AFTER2"), QStringLiteral("1 =AFTER3")}));
     EXPECT_TRUE(host.isConnected(1));
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
 }
 
-TEST_F(HostWait, AWaitThatHoldsBackMoreThanItsCapClosesTheConnection)
+TEST_F(HostWait, AHoldThatKeepsMoreThanItsCapClosesTheConnection)
 {
     host.heldCap = 64;
-    bool waited = true;
-    onMessage = [&](const QString& m) {
-        if (m == u"=L") {
-            sendFlood(peer);
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 3000)
-                if (!(waited = host.waitAndRead(1, 25, &net::SessionNet::isExchangeAnswer)))
-                    break;
-        }
-        return false;
-    };
+    holdOnL();
     peer.write(bytes("=L\0"));
     peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return host.isHeld(1); }));
+    sendFlood(peer);
     ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
-    EXPECT_FALSE(waited);
     EXPECT_FALSE(host.isConnected(1));
-    EXPECT_EQ(received, QStringList{QStringLiteral("=L")});
+    EXPECT_TRUE(host.isConnected(2));
+    EXPECT_EQ(received, QStringList{QStringLiteral("1 =L")});
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.first().contains(QStringLiteral("Too much data held"))) << logged.first().toStdString();
 }

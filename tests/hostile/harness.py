@@ -64,9 +64,13 @@ def shared_section(text):
 class Relay:
     """One client connection to the host through this process. Frames from each side are kept;
     `host_filter` and `client_filter` map a frame from that side to the frame sent on (None
-    swallows it). With keep_host the host side stays open when the client goes."""
+    swallows it). With keep_host the host side stays open when the client goes. Once `deaf` is set
+    the relay reads nothing more from the host (with `rcvbuf`, a small receive buffer, the host's
+    data then stays with the host)."""
 
-    def __init__(self, host_port, host_filter=None, client_filter=None, keep_host=False):
+    def __init__(self, host_port, host_filter=None, client_filter=None, keep_host=False, rcvbuf=None):
+        self.deaf = threading.Event()
+        self.rcvbuf = rcvbuf
         self.server = socket.socket()
         self.server.bind(("127.0.0.1", 0))
         self.server.listen(1)
@@ -89,7 +93,11 @@ class Relay:
     def _accept(self):
         try:
             self.down, _ = self.server.accept()
-            self.up = socket.create_connection(("127.0.0.1", self.host_port))
+            up = socket.socket()
+            if self.rcvbuf:
+                up.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, self.rcvbuf)
+            up.connect(("127.0.0.1", self.host_port))
+            self.up = up
         except OSError:
             return
         self.upstream_port = self.up.getsockname()[1]
@@ -110,6 +118,9 @@ class Relay:
         buf = b""
         filt = self.host_filter if name == "host" else self.client_filter
         while True:
+            if name == "host" and self.deaf.is_set():
+                time.sleep(0.05)
+                continue
             try:
                 data = src.recv(1 << 16)
             except OSError:
@@ -409,11 +420,11 @@ class Table:
         return RawPeer(self.port)
 
     def bot(self, name="Bot", spectator=True, host_filter=None, client_filter=None, keep_host=False,
-            seated=True, extra=()):
+            seated=True, extra=(), rcvbuf=None):
         """A client through a relay, seated (the join batch received) unless `seated` is False."""
         self.bot_no += 1
         k = self.bot_no
-        relay = Relay(self.port, host_filter, client_filter, keep_host)
+        relay = Relay(self.port, host_filter, client_filter, keep_host, rcvbuf)
         folder = self.path("B")
         os.makedirs(folder, exist_ok=True)
         script = self.path("bot.script")

@@ -295,7 +295,8 @@ def group_malformed(t):
     t.after_case("malformed fields")
 
     # 1 MiB after authentication: a frame of exactly 1 MiB is read, one byte more drops the bot.
-    bot = t.bot()
+    # A player's: a spectator's SETLIFE is dropped for its seat before its fields are read.
+    bot = t.bot("Pia", spectator=False)
     head = "=SETLIFE;I=99;X="
     seen = len(malformed_lines())
     bot.send(head + "x" * (MIB - len(head)))
@@ -304,6 +305,7 @@ def group_malformed(t):
     bot.send("x" * (MIB + 1), nul=False)
     t.host_reason(bot.port, "Frame too large", label="1 MiB + 1")
     bot.close()
+    t.host_line("=UNLOADPLAYER;I=2")
     t.after_case("1 MiB cap")
 
 

@@ -88,9 +88,25 @@ void LineFile::line(const QString& text)
     file_->flush();
 }
 
+namespace {
+
+// The handshake key from the settings of the data folder (the built-in one without a folder).
+foundation::Security nodeSecurity(const Options& o)
+{
+    if (!o.has("data"))
+        return foundation::Security(foundation::Security::defaultSharedKey());
+    const QString root = platform::DataFolder(o.value("data")).root();
+    platform::SettingsStore store(root + QStringLiteral("/registry.ini"), root + QStringLiteral("/machine.ini"));
+    const platform::Protect protect(root + QStringLiteral("/protect.key"));
+    return foundation::Security::fromSettings(foundation::RegKeys(store, protect));
+}
+
+} // namespace
+
 Machine::Machine(const Options& o)
     : logFile(o.value("log"))
     , wireFile(o.value("wire-log"))
+    , security(nodeSecurity(o))
 {
     flags.extendTo(32);
     // 6: avatars travel between the players.

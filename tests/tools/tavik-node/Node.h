@@ -125,7 +125,8 @@ struct Machine {
     foundation::FeatureFlags flags;
     platform::Clock clock;
     foundation::SecretMask mask;
-    foundation::Security security{foundation::Security::defaultSharedKey()};
+    // The handshake key of the HandshakeKey setting in the data folder, as Tavik reads it.
+    foundation::Security security;
     session::net::SessionNet net{security, mask, clock, [this](const QString& l) { logLine(l); }};
     session::dispatch::TableStack stack{{table, view, view, net.links(), dealer, texts, plain, flags, clock,
                                          [this](const QString& l) { logLine(l); }, &records, nullptr}};
