@@ -2,9 +2,12 @@
 //  1. M messages applied per second on the host of a full table (10 players with 75 cards each,
 //     33 spectators, 42 peers that discard what they get), the moves cycling library, hand,
 //     play and graveyard, parse, checks and forwarding included;
-//  2. the milliseconds to write that table's card state as messages (C per card, zone
+//  2. the cost of one such move without forwarding (a host without peers);
+//  3. the milliseconds to write that table's card state as messages (C per card, zone
 //     contents, PLAY) and to apply them to a table with the same seats, and whether the shared
-//     sections of the two dumps are equal.
+//     sections of the two dumps are equal;
+//  4. one full-table join: the host's time to build and encode the join batch of a newcomer
+//     (the session's own batch), and the newcomer's time to apply it.
 
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
@@ -14,14 +17,19 @@
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
 #include "session/model/TableState.h"
+#include "session/net/MaskRules.h"
+#include "session/net/SessionNet.h"
 #include "session/proto/MessageBuilder.h"
+#include "session/proto/Wire.h"
 #include "session/view/NullView.h"
 
 #include "foundation/ScreenScale.h"
 #include "foundation/TableServices.h"
 #include "foundation/Texts.h"
 #include "foundation/cards/CardInfoCache.h"
+#include "foundation/crypto/Security.h"
 #include "foundation/features/FeatureFlags.h"
+#include "foundation/log/SecretMask.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -181,6 +189,21 @@ int main(int argc, char** argv)
     std::printf("M messages applied on the host: %d in %.3f s = %.0f per second (%lld sends to %d peers)\n", moves,
                 seconds, moves / seconds, static_cast<long long>(host->links.sendCount), kPeers);
 
+    {
+        // The same moves on a host without peers: what one move costs besides forwarding.
+        auto alone = std::make_unique<Table>();
+        alone->links.connections.clear();
+        dealCards(*alone);
+        timer.restart();
+        for (int i = 0; i < moves; ++i) {
+            const int seat = i % kPlayers;
+            alone->stack.execute(nextMove(*alone, seat, i / kPlayers),
+                                 seat == 0 ? session::proto::Origin() : session::proto::Origin(seat));
+        }
+        const double aloneNs = double(timer.nsecsElapsed()) / moves;
+        std::printf("One move without forwarding: %.2f us (%.0f per second)\n", aloneNs / 1000, 1e9 / aloneNs);
+    }
+
     timer.restart();
     const QStringList state = stateMessages(host->table, host->stack.core);
     const double buildMs = timer.nsecsElapsed() / 1e6;
@@ -203,6 +226,40 @@ int main(int argc, char** argv)
                 break;
             }
         }
+    }
+
+    {
+        // A full-table join: the newcomer takes the last spectator seat of the played table.
+        foundation::Security security(foundation::Security::defaultSharedKey());
+        foundation::SecretMask mask;
+        session::net::addSessionMaskRules(mask);
+        session::net::SessionNet net(security, mask, host->clock, foundation::LogLine());
+        net.bind(host->stack.dispatcher, host->stack.core, nullptr, host->flags);
+        constexpr int kRounds = 50;
+        QByteArray wire;
+        timer.restart();
+        for (int r = 0; r < kRounds; ++r)
+            wire = session::proto::encodeFrame(net.joinBatch(kSpectators - 1, true) + QChar(0));
+        const double joinMs = timer.nsecsElapsed() / 1e6 / kRounds;
+        const QStringList batch = net.joinMessages(kSpectators - 1, true);
+
+        double applyJoinMs = 0;
+        for (int r = 0; r < 5; ++r) {
+            auto newcomer = std::make_unique<Table>();
+            newcomer->links.isServing = false;
+            newcomer->links.connections.clear();
+            newcomer->links.isClient = true;
+            newcomer->table.LocalSeat = -1;
+            newcomer->table.LocalSpectatorSeat = kSpectators - 1;
+            timer.restart();
+            for (const QString& m : batch)
+                newcomer->stack.execute(m, session::proto::kFromServer);
+            applyJoinMs += timer.nsecsElapsed() / 1e6 / 5;
+        }
+        std::printf("Full-table join (%d players x %d cards, %d spectators): host builds and encodes the batch of "
+                    "%lld messages (%lld bytes) in %.2f ms; the newcomer applies it in %.2f ms\n",
+                    kPlayers, kCardsEach, kSpectators, static_cast<long long>(batch.size()),
+                    static_cast<long long>(wire.size()), joinMs, applyJoinMs);
     }
     return 0;
 }

@@ -56,10 +56,12 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
 {
     // Answers given while this runs are dispatched after it.
     const apply::DispatchScope scope(core_);
-    auto parsed = proto::parseMessage(text, origin, parse_);
+    // The fields are read once; what they ask of the table beyond the message (seat resizes, the
+    // version) happens only once every check has passed.
+    auto parsed = proto::parseFields(text);
     if (!parsed)
         return false;
-    const proto::MessageFields& fields = *parsed;
+    proto::MessageFields& fields = *parsed;
 
     // Seat check on the host: a connection must hold a seat, else the seatless rules apply.
     model::TableState& table = core_.table;
@@ -91,13 +93,14 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
     return applyAndRoute(*keyword, fields, upper, origin);
 }
 
-bool Dispatcher::applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
+bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fields, const QString& upper,
                                proto::Origin origin)
 {
     if (const auto why = checkFields(fields, keyword.checks, core_.table, dealer_.DealerDeckCount())) {
         log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
         return false;
     }
+    proto::applyParseEffects(fields, origin, parse_);
 
     apply::ApplyResult result;
     if (keyword.apply) {
@@ -146,7 +149,7 @@ void Dispatcher::route(const proto::MessageFields& fields, proto::Origin origin,
         dealer_.DealerExecute(&fields, origin);
 }
 
-bool Dispatcher::seatless(const proto::MessageFields& fields, int connection)
+bool Dispatcher::seatless(proto::MessageFields& fields, int connection)
 {
     const QString& word = fields.Command;
     if (word == u"AUTHENTICATE" || word == u"SRVCOMMAND" || word == u"GETPLAYERINDEX"
@@ -157,6 +160,7 @@ bool Dispatcher::seatless(const proto::MessageFields& fields, int connection)
             log(QStringLiteral("Malformed ") + word + QStringLiteral(" dropped: ") + *why);
             return false;
         }
+        proto::applyParseEffects(fields, connection, parse_);
         apply::ApplyResult result;
         if (keyword && keyword->apply) {
             apply::ApplyCall call{core_, fields, connection, links_, dealer_};

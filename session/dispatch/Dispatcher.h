@@ -50,13 +50,14 @@ public:
     proto::ParseContext& parseContext() { return parse_; }
 
 private:
-    bool applyAndRoute(const Keyword& keyword, const proto::MessageFields& fields, const QString& upper,
+    // Checks the fields, runs their effects and applies the message.
+    bool applyAndRoute(const Keyword& keyword, proto::MessageFields& fields, const QString& upper,
                        proto::Origin origin);
     // Forwarding (when forwarded is set) and the dealer step of an applied message.
     void route(const proto::MessageFields& fields, proto::Origin origin, const QString& upper,
                const std::optional<QString>& forwarded, bool toHost);
     bool unknownWord(const proto::MessageFields& fields, proto::Origin origin);
-    bool seatless(const proto::MessageFields& fields, int connection);
+    bool seatless(proto::MessageFields& fields, int connection);
     void forward(const QString& text, proto::Origin origin, bool toHost = true);
     void hostLoop(const QString& text, int excluded);
     void log(const QString& line) const;

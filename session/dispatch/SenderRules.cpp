@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <unordered_map>
+
 namespace tavik::session::dispatch {
 
 namespace {
@@ -28,6 +30,16 @@ std::optional<qint64> actingValue(const proto::MessageFields& f, const QString& 
     if (!f.contains(key))
         return std::nullopt;
     return proto::parseInt32(f.value(key));
+}
+
+// A keyword's acting-seat list, split once per list (the lists are the keyword table's literals).
+const QStringList& actingItems(const char* acting)
+{
+    static std::unordered_map<const char*, QStringList> lists;
+    const auto it = lists.find(acting);
+    if (it != lists.end())
+        return it->second;
+    return lists.emplace(acting, QString::fromLatin1(acting).split(QLatin1Char(','), Qt::SkipEmptyParts)).first->second;
 }
 
 } // namespace
@@ -79,7 +91,7 @@ bool changesPlayers(QStringView w)
 
 std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection)
 {
-    if (!changesPlayers(upperWord) || playerSeatOf(table, connection) >= 0)
+    if (playerSeatOf(table, connection) >= 0 || !changesPlayers(upperWord))
         return std::nullopt;
     const qint16 spectator = spectatorSeatOf(table, connection);
     if (spectator < 0)
@@ -107,15 +119,14 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
     if (upperWord == u"GETSPECTATORINDEXSWITCH" && spectatorSeatOf(table, connection) >= 0)
         return upperWord + QStringLiteral(" from a connection that holds a spectator seat");
 
-    const QString acting = QString::fromLatin1(keyword.acting);
-    if (acting.isEmpty())
+    if (!keyword.acting || !*keyword.acting)
         return std::nullopt;
     // An IMAGE names its seat only as an avatar.
     if (upperWord == u"IMAGE" && f.value(QStringLiteral("ID")) != u"AVATAR")
         return std::nullopt;
 
     const qint16 sender = playerSeatOf(table, connection);
-    for (QString item : acting.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (QString item : actingItems(keyword.acting)) {
         const bool missingPasses = item.endsWith(QLatin1Char('?'));
         const bool controllerPasses = item.endsWith(QLatin1Char('^'));
         const bool spectator = item.endsWith(QLatin1Char('~'));

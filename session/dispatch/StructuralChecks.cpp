@@ -2,12 +2,11 @@
 
 #include "session/apply/TableCore.h"
 #include "session/model/TableState.h"
-#include "session/proto/MessageParser.h"
 #include "session/proto/Numbers.h"
 
 #include <QStringList>
 
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace tavik::session::dispatch {
@@ -35,30 +34,9 @@ bool isZoneWord(QStringView w)
     return apply::TableCore::kindOfWord(w).has_value();
 }
 
-// Every occurrence of the key in the message text converts to a whole number.
-bool allOccurrencesNumeric(const std::vector<proto::RawField>& fields, QStringView key, bool sixteenBit)
+std::optional<QString> checkMessage(const proto::MessageFields& f)
 {
-    for (const proto::RawField& field : fields) {
-        if (field.key != key)
-            continue;
-        const bool ok = sixteenBit ? proto::parseInt16(field.value).has_value()
-                                   : proto::parseInt32(field.value).has_value();
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-// The number of command fields ("=" or "CMD=" at the start of a field) in the text.
-int commandFields(const std::vector<proto::RawField>& fields)
-{
-    return static_cast<int>(std::count_if(fields.cbegin(), fields.cend(),
-                                          [](const proto::RawField& field) { return proto::isCommandKey(field.key); }));
-}
-
-std::optional<QString> checkMessage(const proto::MessageFields& f, const std::vector<proto::RawField>& fields)
-{
-    if (commandFields(fields) > 1)
+    if (f.commandFields > 1)
         return QStringLiteral("more than one command field");
     const bool picture = f.Command.compare(u"IMAGE", Qt::CaseInsensitive) == 0;
     for (auto it = f.map().cbegin(); it != f.map().cend(); ++it) {
@@ -66,6 +44,41 @@ std::optional<QString> checkMessage(const proto::MessageFields& f, const std::ve
             return it.key() + QStringLiteral(" holds a NUL");
     }
     return std::nullopt;
+}
+
+enum class Kind { Deck, From, To, Zone, Source, P, D, W, S, C, N, T, I, H };
+
+struct CheckItem {
+    QString key;
+    Kind kind;
+};
+
+std::optional<Kind> kindOf(QStringView k)
+{
+    static const std::pair<const char16_t*, Kind> kinds[] = {
+        {u"deck", Kind::Deck}, {u"from", Kind::From}, {u"to", Kind::To}, {u"zone", Kind::Zone},
+        {u"source", Kind::Source}, {u"p", Kind::P}, {u"d", Kind::D}, {u"w", Kind::W}, {u"s", Kind::S},
+        {u"c", Kind::C}, {u"n", Kind::N}, {u"t", Kind::T}, {u"i", Kind::I}, {u"h", Kind::H}};
+    for (const auto& [word, kind] : kinds)
+        if (k == QStringView(word))
+            return kind;
+    return std::nullopt;
+}
+
+// A keyword's check list, read once per list (the lists are the keyword table's literals).
+const std::vector<CheckItem>& checkItems(const char* checks)
+{
+    static std::unordered_map<const char*, std::vector<CheckItem>> lists;
+    const auto it = lists.find(checks);
+    if (it != lists.end())
+        return it->second;
+    std::vector<CheckItem> items;
+    for (const QString& item : QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        if (const auto kind = kindOf(QStringView(item).mid(colon + 1)))
+            items.push_back({item.left(colon), *kind});
+    }
+    return lists.emplace(checks, std::move(items)).first->second;
 }
 
 QString outside(QStringView key, qint64 value, const char* what)
@@ -79,18 +92,15 @@ QString outside(QStringView key, qint64 value, const char* what)
 std::optional<QString> checkFields(const proto::MessageFields& f, const char* checks, const model::TableState& table,
                                    qint32 dealerDecks)
 {
-    const std::vector<proto::RawField> fields = proto::splitFields(f.Raw);
-    if (auto why = checkMessage(f, fields))
+    if (auto why = checkMessage(f))
         return why;
     if (!checks || !*checks)
         return std::nullopt;
-    const QStringList items = QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& item : items) {
-        const qsizetype colon = item.indexOf(QLatin1Char(':'));
-        const QString key = item.left(colon);
-        const QString kind = item.mid(colon + 1);
+    for (const CheckItem& item : checkItems(checks)) {
+        const QString& key = item.key;
+        const Kind kind = item.kind;
 
-        if (kind == u"deck") {
+        if (kind == Kind::Deck) {
             // The exact words of a seat's zone controls, or the number of a dealer deck.
             const QString word = f.value(key);
             const auto deck = proto::parseInt32(word);
@@ -100,14 +110,14 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
                 return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word or dealer deck");
             continue;
         }
-        if (kind == u"from" || kind == u"to" || kind == u"zone") {
+        if (kind == Kind::From || kind == Kind::To || kind == Kind::Zone) {
             const QString word = f.value(key);
-            if (kind == u"zone") {
+            if (kind == Kind::Zone) {
                 if (f.contains(key) && !isZoneWord(word.toUpper()))
                     return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
                 continue;
             }
-            const bool known = isZoneWord(word) || word == u"PLAY" || (kind == u"to" && word == u"VOID");
+            const bool known = isZoneWord(word) || word == u"PLAY" || (kind == Kind::To && word == u"VOID");
             if (!known)
                 return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
             continue;
@@ -116,7 +126,8 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
         const bool typed = isTypedKey(key);
         if (!typed && !f.contains(key))
             continue;
-        if (!allOccurrencesNumeric(fields, key, kind == u"h" || key == u"B"))
+        // Every occurrence as written, as the parser read it.
+        if ((kind == Kind::H || key == u"B" ? f.notInt16 : f.notInt32).contains(key))
             return key + QStringLiteral(" is not a whole number");
         qint64 v = 0;
         if (typed) {
@@ -128,22 +139,22 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
             v = *parsed;
         }
 
-        QString k = kind;
-        if (k == u"source")
-            k = f.value(QStringLiteral("F")) == u"PLAY" ? QStringLiteral("c") : QStringLiteral("p");
-        if (k == u"p" && (v < 0 || v > table.MaxPlayerIndex()))
+        Kind k = kind;
+        if (k == Kind::Source)
+            k = f.value(QStringLiteral("F")) == u"PLAY" ? Kind::C : Kind::P;
+        if (k == Kind::P && (v < 0 || v > table.MaxPlayerIndex()))
             return outside(key, v, "a player seat of the table");
-        if (k == u"d" && (v < -1 || v > table.MaxPlayerIndex()))
+        if (k == Kind::D && (v < -1 || v > table.MaxPlayerIndex()))
             return outside(key, v, "a player seat of the table or the dealer");
-        if (k == u"w" && (v < -2 || v > table.MaxPlayerIndex()))
+        if (k == Kind::W && (v < -2 || v > table.MaxPlayerIndex()))
             return outside(key, v, "a seat, everyone or nobody");
-        if (k == u"s" && (v < 0 || v > table.MaxSpectatorIndex()))
+        if (k == Kind::S && (v < 0 || v > table.MaxSpectatorIndex()))
             return outside(key, v, "a spectator seat of the table");
-        if (k == u"c" && (v < 1 || v > 32767))
+        if (k == Kind::C && (v < 1 || v > 32767))
             return outside(key, v, "a card number");
-        if ((k == u"n" || k == u"t") && (v < 0 || v > 32767))
-            return outside(key, v, k == u"n" ? "a count" : "a position");
-        if (k == u"h" && (v < -32768 || v > 32767))
+        if ((k == Kind::N || k == Kind::T) && (v < 0 || v > 32767))
+            return outside(key, v, k == Kind::N ? "a count" : "a position");
+        if (k == Kind::H && (v < -32768 || v > 32767))
             return outside(key, v, "a 16-bit number");
     }
     return std::nullopt;

@@ -8,7 +8,7 @@
 
 namespace tavik::session::dump {
 
-int loadCardRecordLines(const QStringList& lines, proto::ParseContext& parse, foundation::CardInfoCache& cache,
+int loadCardRecordLines(const QStringList& lines, proto::ParseContext& /*parse*/, foundation::CardInfoCache& cache,
                         model::MemoryCardInfoProvider* traits)
 {
     int read = 0;
@@ -16,7 +16,8 @@ int loadCardRecordLines(const QStringList& lines, proto::ParseContext& parse, fo
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const auto f = proto::parseMessage(line, proto::kFromServer, parse);
+        // Only the fields: a line of a file changes nothing but the cache.
+        const auto f = proto::parseFields(line);
         if (!f || f->Command.toUpper() != u"D")
             continue;
         const auto info = exchange::recordFromD(*f);

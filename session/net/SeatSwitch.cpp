@@ -7,6 +7,7 @@
 #include "session/net/OwnSeat.h"
 #include "session/proto/Numbers.h"
 
+#include "foundation/features/Features.h"
 #include "foundation/text/Escape.h"
 
 namespace tavik::session::net {
@@ -74,6 +75,9 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
                              false);
         return ended();
     }
+    // A peer's version counts for the table only now that its request is granted.
+    if (features_ && !local)
+        features_->ApplyLowestVersion(ver, false, origin);
     QString reply;
     QString announcement;
     QString zoneCommand;

@@ -43,11 +43,11 @@ bool isCommandKey(QStringView key)
 
 namespace {
 
-// The requests whose VER a host negotiates when they arrive on a connection. A new seat
-// request's version counts only once the request is accepted: the seat code negotiates it then.
+// The requests whose VER a host negotiates when they arrive on a connection. A seat or switch
+// request's version counts only once the request is granted: the seat code negotiates it then.
 bool negotiatesPeerVersion(const QString& command)
 {
-    return command == u"GETPLAYERINDEXSWITCH" || command == u"GETSPECTATORINDEXSWITCH" || command == u"SRVCOMMAND";
+    return command == u"SRVCOMMAND";
 }
 
 QString lowerWord(const foundation::Texts& texts, foundation::TextId id)
@@ -72,17 +72,12 @@ QString positionText(const foundation::Texts& texts, qint32 ti)
 
 class Parser {
 public:
-    Parser(const QString& text, Origin origin, ParseContext& context)
-        : origin_(origin)
-        , context_(context)
-    {
-        fields_.Raw = text;
-    }
+    explicit Parser(const QString& text) { fields_.Raw = text; }
 
     MessageFields run()
     {
         const std::vector<RawField> raw = splitFields(fields_.Raw);
-        // The command word is known before any field takes effect.
+        // The command word is known before any field is read.
         const RawField* commandField = nullptr;
         for (const RawField& f : raw) {
             if (isCommandKey(f.key)) {
@@ -96,17 +91,38 @@ public:
         }
         for (const RawField& f : raw) {
             if (isCommandKey(f.key)) {
+                ++fields_.commandFields;
                 if (&f == commandField)
                     fields_.insertFirst(QStringLiteral("CMD"), fields_.Command);
                 continue;
             }
-            apply(f.key.toString(), f.value);
+            const QString key = f.key.toString();
+            // Numbers are read here once; the checks ask these lists.
+            if (!parseInt32(f.value)) {
+                if (!fields_.notInt32.contains(key))
+                    fields_.notInt32.append(key);
+                if (!fields_.notInt16.contains(key))
+                    fields_.notInt16.append(key);
+            } else if (!parseInt16(f.value) && !fields_.notInt16.contains(key)) {
+                fields_.notInt16.append(key);
+            }
+            read(key, f.value);
         }
         return std::move(fields_);
     }
 
 private:
-    void apply(const QString& key, QStringView value)
+    void targetText(ParseEffect::Kind kind, qint32 number)
+    {
+        fields_.effects.push_back({kind, number, QString(), false});
+        // The map's TIN is that of the first B or TI; its text comes with the effects.
+        if (!tinReserved_) {
+            tinReserved_ = true;
+            fields_.ownsTin = fields_.insertFirst(QStringLiteral("TIN"), QString());
+        }
+    }
+
+    void read(const QString& key, QStringView value)
     {
         if (key == u"C" || key == u"I") {
             qint32& typed = key == u"C" ? fields_.C : fields_.I;
@@ -116,45 +132,91 @@ private:
         } else if (key == u"TI") {
             if (const auto v = parseInt32(value))
                 fields_.TI = *v;
-            fields_.TIN = positionText(context_.texts(), fields_.TI);
             fields_.insertFirst(key, QString::number(fields_.TI));
-            fields_.insertFirst(QStringLiteral("TIN"), fields_.TIN);
+            targetText(ParseEffect::Kind::Position, fields_.TI);
         } else if (key == u"B") {
             if (const auto v = parseInt16(value))
                 fields_.B = *v;
-            if (fields_.B != 0)
-                fields_.TIN = lowerWord(context_.texts(), kTextTargetBottom);
             fields_.insertFirst(key, QString::number(fields_.B));
-            fields_.insertFirst(QStringLiteral("TIN"), fields_.TIN);
+            targetText(ParseEffect::Kind::Bottom, fields_.B);
         } else if (key == u"MALE") {
             if (const auto v = parseBool(value))
                 fields_.MALE = *v;
             fields_.insertFirst(key, fields_.MALE ? QStringLiteral("True") : QStringLiteral("False"));
         } else if (key == u"MAXPLAYER" || key == u"MAXSPECTATOR") {
-            fields_.insertFirst(key, value.toString());
-            if (origin_ == kFromServer) {
-                // A value that is no whole number resizes nothing.
-                if (const auto v = parseInt32(value)) {
-                    if (key == u"MAXPLAYER")
-                        context_.table().SetMaxPlayerIndex(*v);
-                    else
-                        context_.table().SetMaxSpectatorIndex(*v);
-                }
-            }
+            const QString text = value.toString();
+            fields_.insertFirst(key, text);
+            fields_.effects.push_back({key == u"MAXPLAYER" ? ParseEffect::Kind::MaxPlayer : ParseEffect::Kind::MaxSpectator,
+                                       0, text, false});
         } else if (key == u"VER") {
             const QString version = foundation::UnescapeField(value.toString());
             const bool ownsEntry = fields_.insertFirst(key, version);
-            negotiateVersion(version, ownsEntry);
+            fields_.effects.push_back({ParseEffect::Kind::Version, 0, version, ownsEntry});
         } else {
             fields_.insertFirst(key, foundation::UnescapeField(value.toString()));
         }
     }
 
+    MessageFields fields_;
+    bool tinReserved_ = false;
+};
+
+class Effects {
+public:
+    Effects(MessageFields& fields, Origin origin, ParseContext& context)
+        : fields_(fields)
+        , origin_(origin)
+        , context_(context)
+    {
+    }
+
+    void run()
+    {
+        for (const ParseEffect& e : fields_.effects) {
+            switch (e.kind) {
+            case ParseEffect::Kind::Bottom:
+                if (e.number != 0)
+                    fields_.TIN = lowerWord(context_.texts(), kTextTargetBottom);
+                firstTargetText();
+                break;
+            case ParseEffect::Kind::Position:
+                fields_.TIN = positionText(context_.texts(), e.number);
+                firstTargetText();
+                break;
+            case ParseEffect::Kind::MaxPlayer:
+            case ParseEffect::Kind::MaxSpectator:
+                if (origin_ == kFromServer) {
+                    // A value that is no whole number resizes nothing.
+                    if (const auto v = parseInt32(e.text)) {
+                        if (e.kind == ParseEffect::Kind::MaxPlayer)
+                            context_.table().SetMaxPlayerIndex(*v);
+                        else
+                            context_.table().SetMaxSpectatorIndex(*v);
+                    }
+                }
+                break;
+            case ParseEffect::Kind::Version:
+                negotiateVersion(e.text, e.ownsEntry);
+                break;
+            }
+        }
+    }
+
+private:
+    void firstTargetText()
+    {
+        if (tinSet_)
+            return;
+        tinSet_ = true;
+        if (fields_.ownsTin)
+            fields_.replace(QStringLiteral("TIN"), fields_.TIN);
+    }
+
     void negotiateVersion(const QString& version, bool ownsEntry)
     {
         if (isFromConnection(origin_)) {
-            // Only a host negotiates what a peer says about itself, and only with the requests
-            // that take a seat or an administration link; anything else is stored only.
+            // Only a host negotiates what a peer says about itself, and only with an
+            // administration request; anything else is stored only.
             if (!context_.isHosting() || !negotiatesPeerVersion(fields_.Command))
                 return;
         }
@@ -180,19 +242,33 @@ private:
         }
     }
 
-    MessageFields fields_;
+    MessageFields& fields_;
     Origin origin_;
     ParseContext& context_;
+    bool tinSet_ = false;
     bool gaveUpSeat_ = false;
 };
 
 } // namespace
 
-std::optional<MessageFields> parseMessage(const QString& text, Origin origin, ParseContext& context)
+std::optional<MessageFields> parseFields(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    return Parser(text, origin, context).run();
+    return Parser(text).run();
+}
+
+void applyParseEffects(MessageFields& fields, Origin origin, ParseContext& context)
+{
+    Effects(fields, origin, context).run();
+}
+
+std::optional<MessageFields> parseMessage(const QString& text, Origin origin, ParseContext& context)
+{
+    auto fields = parseFields(text);
+    if (fields)
+        applyParseEffects(*fields, origin, context);
+    return fields;
 }
 
 } // namespace tavik::session::proto

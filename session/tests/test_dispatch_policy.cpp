@@ -1,6 +1,7 @@
 // What a seated connection may send: host-only words and acting-seat fields that name another
 // seat are refused, malformed fields are dropped without harm.
 
+#include "FakeParseContext.h"
 #include "TableHarness.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,43 @@ TEST(SpectatorClient, KeepsWhatItMakesOfPlayersTablesToItself)
     h.links.toServer.clear();
     EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=1;VALUE=4")));
     EXPECT_EQ(h.links.toServer, QStringList{QStringLiteral("=SETLIFE;I=1;VALUE=4")});
+}
+
+TEST_F(PolicyTest, ARefusedMessageNegotiatesNoVersion)
+{
+    // The dispatcher reads the version effects through a context that records them.
+    tavik::session::testing::FakeParseContext ctx;
+    ctx.hosting = true;
+    QStringList log;
+    dispatch::Dispatcher d(h.core(), h.links, h.dealer, ctx, h.clock, [&](const QString& l) { log.append(l); });
+
+    // A player may not switch to a player seat: refused before its version counts.
+    EXPECT_TRUE(d.execute(QStringLiteral("=GETPLAYERINDEXSWITCH;NAME=x;COLOR=0;WIDTH=9;HEIGHT=9;VER=1.0.0"), 3));
+    ASSERT_EQ(h.links.dropped.size(), 1);
+    h.links.addConnection(3);
+    // A word with a malformed field and one no peer may send with a version.
+    EXPECT_FALSE(d.execute(QStringLiteral("=SRVCOMMAND;VER=1.0.0;X=a%00b"), 3));
+    EXPECT_TRUE(d.execute(QStringLiteral("=SETLIFE;I=1;VALUE=3;VER=1.0.0"), 3));
+    EXPECT_TRUE(ctx.versionCalls.isEmpty());
+    EXPECT_EQ(h.table.Player(1)->Life, QStringLiteral("20"));
+}
+
+TEST(ParseEffects, AMessageFromTheHostResizesTheSeatsOnlyOnceAccepted)
+{
+    TableHarness h;
+    h.seats(3);
+    h.links.isClient = true;
+    const int players = h.table.MaxPlayerIndex();
+    // Malformed, then an unknown word: neither resizes anything.
+    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=99;VALUE=1;MAXPLAYER=2"), proto::kFromServer));
+    EXPECT_EQ(h.table.MaxPlayerIndex(), players);
+    EXPECT_TRUE(h.run(QStringLiteral("=X;MAXPLAYER=2;MAXSPECTATOR=3"), proto::kFromServer));
+    EXPECT_EQ(h.table.MaxPlayerIndex(), players);
+    EXPECT_EQ(h.links.leaves, 1);
+    // Accepted: resized.
+    h.links.isClient = true;
+    EXPECT_FALSE(h.run(QStringLiteral("=H;T=x;MAXPLAYER=2"), proto::kFromServer));
+    EXPECT_EQ(h.table.MaxPlayerIndex(), 2);
 }
 
 TEST_F(PolicyTest, BannedServerNoticeIsLoggedAndKeepsTheConnection)

@@ -220,15 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"ServerEmptyNoneActive", false, -1, "=H;VER=", "", {}, ""},
         VersionCase{"ServerTwice", false, -1, "=H;VER=1.3.527;VER=", "1.3.533",
                     {{v527, true, -1}, {v533, true, -1}}, "1.3.527"},
-        // From a connection on the host: only the switch and administration requests; a new
-        // seat request's version waits until the request is accepted.
+        // From a connection on the host: only the administration request; a seat or switch
+        // request's version waits until the request is granted.
         VersionCase{"HostSeatRequest", true, 3, "CMD=GETPLAYERINDEX;NAME=Bob;VER=1.3.527", "", {}, "1.3.527"},
         VersionCase{"HostSpectatorRequest", true, 4, "CMD=GETSPECTATORINDEX;VER=1.3.527", "", {}, "1.3.527"},
-        VersionCase{"HostSwitchRequests", true, 4, "=GETPLAYERINDEXSWITCH;VER=1.3.527", "", {{v527, false, 4}}, "1.3.527"},
-        VersionCase{"HostSpectatorSwitch", true, 4, "=GETSPECTATORINDEXSWITCH;VER=1.3.527", "", {{v527, false, 4}}, "1.3.527"},
+        VersionCase{"HostSwitchRequestWaits", true, 4, "=GETPLAYERINDEXSWITCH;VER=1.3.527", "", {}, "1.3.527"},
+        VersionCase{"HostSpectatorSwitchWaits", true, 4, "=GETSPECTATORINDEXSWITCH;VER=1.3.527", "", {}, "1.3.527"},
         VersionCase{"HostAdministration", true, 2, "=SRVCOMMAND;VER=1.3.527", "", {{v527, false, 2}}, "1.3.527"},
-        VersionCase{"HostEmptyVersionRequest", true, 2, "=GETPLAYERINDEXSWITCH;VER=", "1.3.533", {{v533, false, 2}},
-                    "1.3.533"},
+        VersionCase{"HostEmptyVersionRequest", true, 2, "=SRVCOMMAND;VER=", "1.3.533", {{v533, false, 2}}, "1.3.533"},
         VersionCase{"HostSeatRequestWaits", true, 2, "=GETPLAYERINDEX;VER=", "1.3.533", {}, ""},
         VersionCase{"HostOtherWord", true, 3, "=M;VER=1.1.0", "", {}, "1.1.0"},
         VersionCase{"HostRequestWrongCase", true, 3, "=getplayerindex;VER=1.3.527", "", {}, "1.3.527"},
