@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <string>
 #include <unordered_map>
 
 namespace tavik::session::dispatch {
@@ -32,14 +33,14 @@ std::optional<qint64> actingValue(const proto::MessageFields& f, const QString& 
     return proto::parseInt32(f.value(key));
 }
 
-// A keyword's acting-seat list, split once per list (the lists are the keyword table's literals).
+// An acting-seat list, split once per list text.
 const QStringList& actingItems(const char* acting)
 {
-    static std::unordered_map<const char*, QStringList> lists;
-    const auto it = lists.find(acting);
-    if (it != lists.end())
-        return it->second;
-    return lists.emplace(acting, QString::fromLatin1(acting).split(QLatin1Char(','), Qt::SkipEmptyParts)).first->second;
+    static std::unordered_map<std::string, QStringList> lists;
+    auto it = lists.find(acting);
+    if (it == lists.end())
+        it = lists.emplace(acting, QString::fromLatin1(acting).split(QLatin1Char(','), Qt::SkipEmptyParts)).first;
+    return it->second;
 }
 
 } // namespace

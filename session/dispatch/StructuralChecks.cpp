@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -65,20 +67,28 @@ std::optional<Kind> kindOf(QStringView k)
     return std::nullopt;
 }
 
-// A keyword's check list, read once per list (the lists are the keyword table's literals).
+// A check list, read once per list text.
 const std::vector<CheckItem>& checkItems(const char* checks)
 {
-    static std::unordered_map<const char*, std::vector<CheckItem>> lists;
-    const auto it = lists.find(checks);
-    if (it != lists.end())
-        return it->second;
-    std::vector<CheckItem> items;
-    for (const QString& item : QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const qsizetype colon = item.indexOf(QLatin1Char(':'));
-        if (const auto kind = kindOf(QStringView(item).mid(colon + 1)))
-            items.push_back({item.left(colon), *kind});
+    static std::unordered_map<std::string, std::vector<CheckItem>> lists;
+    // The keyword table's lists are literals: the last one asked is most often asked again.
+    static const char* lastText = nullptr;
+    static const std::vector<CheckItem>* last = nullptr;
+    if (last && std::strcmp(lastText, checks) == 0)
+        return *last;
+    auto it = lists.find(checks);
+    if (it == lists.end()) {
+        std::vector<CheckItem> items;
+        for (const QString& item : QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const qsizetype colon = item.indexOf(QLatin1Char(':'));
+            if (const auto kind = kindOf(QStringView(item).mid(colon + 1)))
+                items.push_back({item.left(colon), *kind});
+        }
+        it = lists.emplace(checks, std::move(items)).first;
     }
-    return lists.emplace(checks, std::move(items)).first->second;
+    lastText = it->first.c_str();
+    last = &it->second;
+    return it->second;
 }
 
 QString outside(QStringView key, qint64 value, const char* what)
