@@ -238,8 +238,12 @@ int main(int argc, char** argv)
         constexpr int kRounds = 50;
         QByteArray wire;
         timer.restart();
-        for (int r = 0; r < kRounds; ++r)
-            wire = session::proto::encodeFrame(net.joinBatch(kSpectators - 1, true) + QChar(0));
+        for (int r = 0; r < kRounds; ++r) {
+            // As the host sends it: each message with its NUL, then the closing empty message.
+            wire.clear();
+            for (const QString& m : net.joinMessages(kSpectators - 1, true) << QString())
+                wire += session::proto::encodeFrame(m);
+        }
         const double joinMs = timer.nsecsElapsed() / 1e6 / kRounds;
         const QStringList batch = net.joinMessages(kSpectators - 1, true);
 
