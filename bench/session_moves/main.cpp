@@ -241,7 +241,9 @@ int main(int argc, char** argv)
         for (int r = 0; r < kRounds; ++r) {
             // As the host sends it: each message with its NUL, then the closing empty message.
             wire.clear();
-            for (const QString& m : net.joinMessages(kSpectators - 1, true) << QString())
+            QStringList messages = net.joinMessages(kSpectators - 1, true);
+            messages << QString();
+            for (const QString& m : messages)
                 wire += session::proto::encodeFrame(m);
         }
         const double joinMs = timer.nsecsElapsed() / 1e6 / kRounds;
