@@ -36,68 +36,91 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 const char* const kTagProperty = "tag";
 
-std::optional<int> numberOf(const QVariant& value)
-{
-    if (!value.isValid())
-        return std::nullopt;
-    return captionNumber(value.toString());
-}
+// The walk's look-up with the program's rules.
+struct Walk {
+    const TextLookup& lookup;
+    const LocalizeRules& rules;
 
-// Translates text when it is a number (and at least minLength characters without "&" when asked).
-bool translate(const QString& text, const TextLookup& lookup, QString& out, int minLength = 0, bool noAmpersand = false)
-{
-    if (text.size() < minLength || (noAmpersand && text.contains(QLatin1Char('&'))))
-        return false;
-    const auto id = captionNumber(text);
-    if (!id)
-        return false;
-    out = lookup(*id);
-    return true;
-}
+    std::optional<int> number(const QString& text) const
+    {
+        const auto id = captionNumber(text);
+        if (id && rules.sixteenBitIds && (*id < -32768 || *id > 32767))
+            return std::nullopt;
+        return id;
+    }
+    std::optional<int> numberOf(const QVariant& value) const
+    {
+        if (!value.isValid())
+            return std::nullopt;
+        return number(value.toString());
+    }
+    // Translates text when it is a number (and at least minLength characters without "&" when
+    // asked).
+    bool translate(const QString& text, QString& out, int minLength = 0, bool noAmpersand = false) const
+    {
+        if (text.size() < minLength || (noAmpersand && text.contains(QLatin1Char('&'))))
+            return false;
+        const auto id = number(text);
+        if (!id)
+            return false;
+        out = lookup(*id);
+        return true;
+    }
+    void fit(QWidget* widget) const
+    {
+        if (rules.fit)
+            rules.fit(widget);
+    }
+};
 
-void localizeAction(QAction* action, const TextLookup& lookup)
+void localizeAction(QAction* action, const Walk& walk)
 {
     QString text;
-    if (translate(action->text(), lookup, text, 4, true))
+    if (walk.translate(action->text(), text, 4, true))
         action->setText(text);
 }
 
-void localizeTabBar(QTabBar* bar, const TextLookup& lookup)
+void localizeTabBar(QTabBar* bar, const Walk& walk)
 {
+    bool translated = false;
     for (int i = 0; i < bar->count(); ++i) {
-        if (const auto id = numberOf(bar->tabData(i)))
-            bar->setTabText(i, lookup(*id));
+        if (const auto id = walk.numberOf(bar->tabData(i))) {
+            bar->setTabText(i, walk.lookup(*id));
+            translated = true;
+        }
         QString tip;
-        if (translate(bar->tabToolTip(i), lookup, tip))
+        if (walk.translate(bar->tabToolTip(i), tip))
             bar->setTabToolTip(i, tip);
     }
+    if (translated)
+        walk.fit(bar);
 }
 
-void localizeToolBar(QToolBar* bar, const TextLookup& lookup)
+void localizeToolBar(QToolBar* bar, const Walk& walk)
 {
     for (QAction* action : bar->actions()) {
         QWidget* button = bar->widgetForAction(action);
         QVariant tag = button ? button->property(kTagProperty) : QVariant();
         if (!tag.isValid())
             tag = action->data();
-        const auto id = numberOf(tag);
+        const auto id = walk.numberOf(tag);
         if (!id)
             continue;
-        const QString tip = lookup(*id);
+        const QString tip = walk.lookup(*id);
         action->setToolTip(tip);
         if (button)
             button->setToolTip(tip);
     }
 }
 
-void localizeHeaders(QAbstractItemView* view, const TextLookup& lookup)
+void localizeHeaders(QAbstractItemView* view, const Walk& walk)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
     for (int section = 0; section < model->columnCount(); ++section) {
-        if (const auto id = numberOf(model->headerData(section, Qt::Horizontal, Qt::UserRole)))
-            model->setHeaderData(section, Qt::Horizontal, lookup(*id), Qt::DisplayRole);
+        if (const auto id = walk.numberOf(model->headerData(section, Qt::Horizontal, Qt::UserRole)))
+            model->setHeaderData(section, Qt::Horizontal, walk.lookup(*id), Qt::DisplayRole);
     }
 }
 
@@ -106,22 +129,31 @@ bool isSkinnedButton(const QWidget* widget)
     return widget->inherits(kSkinnedButtonClass) || widget->property("skinnedButton").toBool();
 }
 
-// Check box, option button, frame, skinned button: caption and tool tip, when numbers.
-bool localizeCaptionAndTip(QWidget* widget, const TextLookup& lookup)
+void localizeTip(QWidget* widget, const Walk& walk)
+{
+    QString text;
+    if (walk.translate(widget->toolTip(), text))
+        widget->setToolTip(text);
+}
+
+// Check box, option button, frame, skinned button: caption and tool tip, when numbers; all but
+// the frame are fitted after a translation.
+void localizeCaptionAndTip(QWidget* widget, const Walk& walk)
 {
     QString text;
     if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        if (translate(group->title(), lookup, text))
+        if (walk.translate(group->title(), text))
             group->setTitle(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        if (translate(button->text(), lookup, text))
+        if (walk.translate(button->text(), text)) {
             button->setText(text);
-    } else if (translate(widget->property("text").toString(), lookup, text)) {
+            walk.fit(widget);
+        }
+    } else if (walk.translate(widget->property("text").toString(), text)) {
         widget->setProperty("text", text);
+        walk.fit(widget);
     }
-    if (translate(widget->toolTip(), lookup, text))
-        widget->setToolTip(text);
-    return true;
+    localizeTip(widget, walk);
 }
 
 // Controls whose captions are never translated.
@@ -135,12 +167,14 @@ bool isUntranslated(QWidget* widget)
 }
 
 // Any other control: its caption from the tag, when the tag is a number.
-void localizeByTag(QWidget* widget, const TextLookup& lookup)
+void localizeByTag(QWidget* widget, const Walk& walk)
 {
-    const auto id = numberOf(widget->property(kTagProperty));
+    if (walk.rules.tipsOfOtherKinds)
+        localizeTip(widget, walk);
+    const auto id = walk.numberOf(widget->property(kTagProperty));
     if (!id)
         return;
-    const QString text = lookup(*id);
+    const QString text = walk.lookup(*id);
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);
     else if (widget->metaObject()->indexOfProperty("text") >= 0)
@@ -149,26 +183,30 @@ void localizeByTag(QWidget* widget, const TextLookup& lookup)
         widget->setProperty("title", text);
 }
 
-void localizeWidget(QWidget* widget, const TextLookup& lookup)
+void localizeWidget(QWidget* widget, const Walk& walk)
 {
     QString text;
     if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-        localizeTabBar(tabs, lookup);
+        localizeTabBar(tabs, walk);
     } else if (auto* toolBar = qobject_cast<QToolBar*>(widget)) {
-        localizeToolBar(toolBar, lookup);
+        localizeToolBar(toolBar, walk);
     } else if (qobject_cast<QTreeView*>(widget) || qobject_cast<QTableView*>(widget)) {
-        localizeHeaders(static_cast<QAbstractItemView*>(widget), lookup);
+        localizeHeaders(static_cast<QAbstractItemView*>(widget), walk);
     } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)
                || qobject_cast<QGroupBox*>(widget) || isSkinnedButton(widget)) {
-        localizeCaptionAndTip(widget, lookup);
+        localizeCaptionAndTip(widget, walk);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (translate(label->text(), lookup, text, 4))
+        if (walk.translate(label->text(), text, 4)) {
             label->setText(text);
+            walk.fit(widget);
+        }
     } else if (auto* push = qobject_cast<QPushButton*>(widget)) {
-        if (translate(push->text(), lookup, text, 4))
+        if (walk.translate(push->text(), text, 4)) {
             push->setText(text);
+            walk.fit(widget);
+        }
     } else if (!isUntranslated(widget)) {
-        localizeByTag(widget, lookup);
+        localizeByTag(widget, walk);
     }
 }
 
@@ -192,15 +230,21 @@ std::optional<int> captionNumber(const QString& text)
 
 void LocalizeForm(QWidget* window, const TextLookup& lookup)
 {
+    LocalizeForm(window, lookup, LocalizeRules{});
+}
+
+void LocalizeForm(QWidget* window, const TextLookup& lookup, const LocalizeRules& rules)
+{
     if (!window || !lookup)
         return;
+    const Walk walk{lookup, rules};
     QString title;
-    if (translate(window->windowTitle(), lookup, title))
+    if (walk.translate(window->windowTitle(), title))
         window->setWindowTitle(title);
 
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* widget : widgets)
-        localizeWidget(widget, lookup);
+        localizeWidget(widget, walk);
 
     // Menu items: the window's actions wherever they hang (menus own theirs; the menu's own
     // action carries its title).
@@ -209,7 +253,7 @@ void LocalizeForm(QWidget* window, const TextLookup& lookup)
         for (QAction* action : actions) {
             if (!seen.contains(action)) {
                 seen.insert(action);
-                localizeAction(action, lookup);
+                localizeAction(action, walk);
             }
         }
     };
@@ -219,12 +263,30 @@ void LocalizeForm(QWidget* window, const TextLookup& lookup)
         visit(widget->actions());
 }
 
+double fitCaptionSize(double widthTwips, double sizePt, qsizetype chars, bool chkOrCmd, double floorPt)
+{
+    const int perChar = chkOrCmd ? kTwipsPerPixel - 3 : kTwipsPerPixel - 4;
+    double size = sizePt;
+    while (static_cast<double>(chars) * size * perChar > widthTwips) {
+        const double lower = std::nearbyint(size - 1);
+        if (lower == size)
+            break;
+        size = lower;
+        if (size < 6)
+            break;
+    }
+    return size < floorPt ? floorPt : size;
+}
+
 void FitCaption(QWidget* control, const QFont& buttonFont)
+{
+    FitCaption(control, buttonFont, 7, Qt::CaseSensitive);
+}
+
+void FitCaption(QWidget* control, const QFont& buttonFont, double floorPt, Qt::CaseSensitivity names)
 {
     if (!control)
         return;
-    const double width = static_cast<double>(control->width()) * kTwipsPerPixel;
-
     QFont font = control->font();
     double size = font.pointSizeF();
     if (size <= 0)
@@ -236,21 +298,14 @@ void FitCaption(QWidget* control, const QFont& buttonFont)
     font.setStrikeOut(buttonFont.strikeOut());
 
     const QString name = control->objectName();
-    const int perChar = (name.contains(QLatin1String("chk")) || name.contains(QLatin1String("cmd")))
-        ? kTwipsPerPixel - 3
-        : kTwipsPerPixel - 4;
-    const qsizetype chars = captionOf(control).size();
-    while (static_cast<double>(chars) * size * perChar > width) {
-        const double lower = std::nearbyint(size - 1);
-        if (lower == size)
-            break;
-        size = lower;
-        if (size < 6)
-            break;
+    const bool chkOrCmd = name.contains(QLatin1String("chk"), names) || name.contains(QLatin1String("cmd"), names);
+    QString caption = captionOf(control);
+    if (auto* bar = qobject_cast<const QTabBar*>(control)) {
+        caption.clear();
+        for (int i = 0; i < bar->count(); ++i)
+            caption = std::max(caption, bar->tabText(i), [](const QString& a, const QString& b) { return a.size() < b.size(); });
     }
-    if (size < 7)
-        size = 7;
-    font.setPointSizeF(size);
+    font.setPointSizeF(fitCaptionSize(double(control->width()) * kTwipsPerPixel, size, caption.size(), chkOrCmd, floorPt));
     control->setFont(font);
 }
 

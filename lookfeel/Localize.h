@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,18 @@ inline constexpr const char* kSkinnedButtonClass = "tavik::lookfeel::GButton";
 // A step that does not apply to a control is skipped.
 void LocalizeForm(QWidget* window, const TextLookup& lookup);
 
+// What a program's own rule table adds to the walk above (TavikChat's localisation):
+struct LocalizeRules {
+    // Ids are 16-bit numbers: a number outside -32768..32767 is left as it stands.
+    bool sixteenBitIds = false;
+    // "Any other widget" also has its tool tip translated when it is a number.
+    bool tipsOfOtherKinds = false;
+    // Called after a caption was translated on a label, plain button, check box, option button,
+    // skinned button or tab strip (not a frame): fits the caption into the control.
+    std::function<void(QWidget*)> fit;
+};
+void LocalizeForm(QWidget* window, const TextLookup& lookup, const LocalizeRules& rules);
+
 // The "a number" rule of LocalizeForm.
 std::optional<int> captionNumber(const QString& text);
 
@@ -41,5 +54,13 @@ std::optional<int> captionNumber(const QString& text);
 // the estimated caption width (characters x size x (15 - 3 for controls named "chk"/"cmd",
 // else 15 - 4) twips) exceeds the control's width; never below 7 points.
 void FitCaption(QWidget* control, const QFont& buttonFont);
+// The same with the smallest size given (TavikChat's is 8 points; its names match in any case).
+void FitCaption(QWidget* control, const QFont& buttonFont, double floorPt, Qt::CaseSensitivity names);
+
+// The size rule of FitCaption on plain numbers: a caption of chars characters in a control
+// widthTwips wide, from sizePt down by whole points while chars x size x (15 - 3 when chkOrCmd,
+// else 15 - 4) exceeds the width; stops below 6 points or when the size no longer changes; a
+// result below floorPt becomes floorPt.
+double fitCaptionSize(double widthTwips, double sizePt, qsizetype chars, bool chkOrCmd, double floorPt);
 
 } // namespace tavik::lookfeel

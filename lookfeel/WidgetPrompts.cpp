@@ -128,7 +128,8 @@ int WidgetPrompts::question(const QString& text, const QString& answers, const Q
 
 int WidgetPrompts::chooseItem(const QString& text, const QStringList& items, int preselected, const QString& title)
 {
-    QDialog dialog(owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QDialog dialog(owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                | (m_chooserOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(text, &dialog);

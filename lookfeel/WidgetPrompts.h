@@ -21,6 +21,8 @@ public:
     explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     void setKit(KitServices* kit) { m_kit = kit; }
+    // The list chooser stays above the other windows (TavikChat's language chooser).
+    void setChooserOnTop(bool on) { m_chooserOnTop = on; }
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -43,6 +45,7 @@ private:
     QWidget* owner() const;
     QPointer<QWidget> m_parent;
     KitServices* m_kit = nullptr;
+    bool m_chooserOnTop = false;
 };
 
 } // namespace tavik::lookfeel

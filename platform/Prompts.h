@@ -73,6 +73,18 @@ public:
         return false;
     }
 
+    // For boxes a program draws itself: whether answers come from a script (then a box with a
+    // single button needs no answer), the next waiting answer (queued, then the script's), and
+    // the log of a prompt with its answer.
+    virtual bool scripted() const { return false; }
+    virtual std::optional<QString> takeAnswer() { return std::nullopt; }
+    virtual void logAnswer(const QString& kind, const QString& prompt, const QString& answer)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(prompt);
+        Q_UNUSED(answer);
+    }
+
 private:
     struct OpenQuestion {
         int id;
@@ -121,6 +133,12 @@ public:
     QString saveFile(const QString& title, const QString& folder, const QString& defaultExt, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
     bool queueAnswer(const QString& answer) override;
+    bool scripted() const override { return true; }
+    std::optional<QString> takeAnswer() override { return next(); }
+    void logAnswer(const QString& kind, const QString& prompt, const QString& answer) override
+    {
+        log(kind, prompt, answer);
+    }
 
     const QString& logFile() const { return m_logFile; }
 

@@ -4,6 +4,7 @@
 #include "chat/core/ChatCoreState.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/settings/ChatLists.h"
+#include "chat/util/ChatHelpers.h"
 #include "foundation/crypto/Security.h"
 #include "foundation/startup/AppVersion.h"
 #include "platform/Cp1252.h"
@@ -341,9 +342,9 @@ void ChatCore::handOverLink(const QString& link)
     m_sink.linkReceived(link);
 }
 
-QString ChatCore::UnixTimeToDate(qint64 seconds)
+QString ChatCore::UnixTimeToDate(qint64 seconds) const
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return chat::UnixTimeToDate(qint32(seconds), LocalTimeOffset(QDateTime::fromSecsSinceEpoch(m_now())));
 }
 
 void ChatCore::shutdown(std::function<void()> done)

@@ -167,8 +167,8 @@ public:
     // (replays of recorded lines without a server).
     void setSendSeam(std::function<void(int Index, const QString& line)> seam) { m_sendSeam = std::move(seam); }
 
-    // Local date-time text of seconds since 1970.
-    static QString UnixTimeToDate(qint64 seconds);
+    // Local date-time text of seconds since 1970, at the offset of the clock's present.
+    QString UnixTimeToDate(qint64 seconds) const;
 
 private:
     struct NetState;

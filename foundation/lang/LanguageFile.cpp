@@ -1,5 +1,8 @@
 #include "foundation/lang/LanguageFile.h"
 
+#include "foundation/text/WholeNumber.h"
+#include "platform/Prompts.h"
+
 namespace tavik::foundation::lang {
 
 QStringList splitPieces(QString content)
@@ -42,6 +45,21 @@ QHash<QString, QString> readColumn(const QStringList& pieces, int column)
         texts.insert(id, text);
     }
     return texts;
+}
+
+int chooseLanguageColumn(platform::Prompts& prompts, const QStringList& names, const QHash<QString, QString>& current)
+{
+    int preselected = 0;
+    if (const auto it = current.constFind(QStringLiteral("1")); it != current.constEnd()) {
+        if (const auto loaded = wholeNumber(*it))
+            preselected = *loaded - 1;
+    }
+    if (preselected < 0 || preselected >= names.size())
+        preselected = 0;
+    int chosen = prompts.chooseItem(QStringLiteral("Choose Language:"), names, preselected, QStringLiteral("Languages:"));
+    if (chosen < 0 || chosen >= names.size())
+        chosen = preselected;
+    return chosen + 1;
 }
 
 } // namespace tavik::foundation::lang

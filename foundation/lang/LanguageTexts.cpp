@@ -46,20 +46,7 @@ int LanguageTexts::chooseLanguage(const QString& namesLine, const QStringList& n
         m_log(QStringLiteral("Languages:") + namesLine);
         m_log(QStringLiteral("Number Of Languages: ") + QString::number(names.size()));
     }
-    int preselected = 0;
-    if (m_texts.contains(QStringLiteral("1"))) {
-        if (const auto current = lang::wholeNumber(m_texts.value(QStringLiteral("1"))))
-            preselected = *current - 1;
-    }
-    if (preselected < 0 || preselected >= names.size())
-        preselected = 0;
-    // The chooser's captions are fixed: no language is known yet.
-    int chosen = m_prompts.chooseItem(QStringLiteral("Choose Language:"), names, preselected,
-                                      QStringLiteral("Languages:"));
-    // Escape closes the chooser like its button: the selection stands.
-    if (chosen < 0 || chosen >= names.size())
-        chosen = preselected;
-    const int id = chosen + 1;
+    const int id = lang::chooseLanguageColumn(m_prompts, names, m_texts);
     m_settings.set(kLanguageIdName, QString::number(id));
     return id;
 }

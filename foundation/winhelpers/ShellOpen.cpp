@@ -9,8 +9,17 @@
 namespace tavik::foundation::WinTools {
 
 ShellOpener::ShellOpener(StartDetached start, ErrorReporter& errors, const Texts& texts)
+    : ShellOpener(std::move(start), Report([&errors](const QString& message) {
+                      QString text = message;
+                      errors.ReportError(text, false);
+                  }),
+                  texts)
+{
+}
+
+ShellOpener::ShellOpener(StartDetached start, Report report, const Texts& texts)
     : m_start(std::move(start))
-    , m_errors(errors)
+    , m_report(std::move(report))
     , m_texts(texts)
 {
 }
@@ -27,10 +36,8 @@ bool ShellOpener::ShellOpen(const QString& target, const QString& parameters, co
         else
             started = m_start(QStringLiteral("xdg-open"), {target}, folder);
     }
-    if (!started && report) {
-        QString message = m_texts.text(8094, {target, parameters});
-        m_errors.ReportError(message, false);
-    }
+    if (!started && report && m_report)
+        m_report(m_texts.text(8094, {target, parameters}));
     return started;
 }
 

@@ -21,13 +21,18 @@ using StartDetached = std::function<bool(const QString& program, const QStringLi
 // reported as a warning, unless report is false.
 class ShellOpener {
 public:
+    // How a failure is reported: the composed text 8094.
+    using Report = std::function<void(const QString& message)>;
+
+    // Failures go to the error report as warnings.
     ShellOpener(StartDetached start, ErrorReporter& errors, const Texts& texts);
+    ShellOpener(StartDetached start, Report report, const Texts& texts);
 
     bool ShellOpen(const QString& target, const QString& parameters, const QString& folder, bool report = true);
 
 private:
     StartDetached m_start;
-    ErrorReporter& m_errors;
+    Report m_report;
     const Texts& m_texts;
 };
 
