@@ -230,6 +230,9 @@ void assign(QWidget* w, const ControlFacts& facts, const ThemeAssignment& a, con
         if (auto* shape = qobject_cast<Shape*>(w))
             shape->setBorderColor(colourValue());
         break;
+    case P::Tag:
+        w->setProperty("tag", std::get<QString>(a.value));
+        break;
     case P::Recolor:
         if (auto* edit = qobject_cast<QTextEdit*>(w)) {
             QTextCursor cursor(edit->document());
@@ -290,11 +293,7 @@ void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::Dat
     for (QWidget* control : window->findChildren<QWidget*>()) {
         const ControlFacts controlFactsOf = controlFacts(control);
         for (const ThemeAssignment& a : themeAssignments(controlFactsOf, facts, theme)) {
-            try {
-                assign(control, controlFactsOf, a, theme, dataFolder);
-            } catch (const std::bad_variant_access&) {
-                // A value of another kind than the property takes: that step is skipped.
-            }
+            applyAssignment(control, controlFactsOf, a, theme, dataFolder);
         }
     }
     if (editor) {
@@ -308,7 +307,22 @@ void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::Dat
         window->setProperty("Applying", false);
     }
     if (const auto back = windowBackground(facts, theme))
-        setRole(window, QPalette::Window, *back, true);
+        setWindowBackground(window, *back);
+}
+
+void applyAssignment(QWidget* control, const ControlFacts& facts, const ThemeAssignment& assignment,
+                     const ThemeSettings& theme, const platform::DataFolder& dataFolder)
+{
+    try {
+        assign(control, facts, assignment, theme, dataFolder);
+    } catch (const std::bad_variant_access&) {
+        // A value of another kind than the property takes: that step is skipped.
+    }
+}
+
+void setWindowBackground(QWidget* window, OleColor color)
+{
+    setRole(window, QPalette::Window, color, true);
 }
 
 } // namespace tavik::lookfeel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/FontSpec.h"
+#include "lookfeel/color/OleColor.h"
 
 #include <QFont>
 
@@ -14,6 +15,7 @@ namespace tavik::lookfeel {
 
 struct ThemeSettings;
 struct ControlFacts;
+struct ThemeAssignment;
 
 // Gives one window the theme in force: every control (in creation order, also those inside
 // frames and picture boxes) gets the assignments of themeAssignments(), one at a time; a step a
@@ -31,6 +33,14 @@ void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::Dat
 
 // The facts of one control as ApplyTheme reads them (the window is the control's window).
 ControlFacts controlFacts(const QWidget* control);
+
+// One assignment of themeAssignments() made on a control, as ApplyTheme makes it (TavikChat's
+// theme walker shares it). A value of another kind than the property takes is skipped.
+void applyAssignment(QWidget* control, const ControlFacts& facts, const ThemeAssignment& assignment,
+                     const ThemeSettings& theme, const platform::DataFolder& dataFolder);
+
+// A window's own background colour.
+void setWindowBackground(QWidget* window, OleColor color);
 
 // A font of the theme for a widget.
 QFont toQFont(const foundation::FontSpec& wanted);

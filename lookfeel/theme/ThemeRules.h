@@ -48,7 +48,7 @@ struct WindowFacts {
 // What a rule sets. Colours are OleColor; pictures std::optional<QImage> (none removes it);
 // PictureFile and RollOverFile name a file of the Buttons folder; fonts are FontSpec (the grid's
 // fixed cells carry underline on); FitCaption fits the caption with the button font; Recolor
-// turns the whole text of a rich text box to the colour.
+// turns the whole text of a rich text box to the colour; Tag sets the control's "tag" text.
 enum class ThemeProperty {
     BackColor,
     ForeColor,
@@ -67,6 +67,7 @@ enum class ThemeProperty {
     FixedFont,
     BorderColor,
     Recolor,
+    Tag,
 };
 
 using ThemeValue = std::variant<std::monostate, OleColor, std::optional<QImage>, QString, int, bool, foundation::FontSpec>;
