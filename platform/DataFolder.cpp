@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace tavik::platform {
 
 namespace {
@@ -52,42 +54,73 @@ QString DataFolder::installedDataDir()
     return QDir::cleanPath(executableDir() + QStringLiteral("/../share/tavik"));
 }
 
-bool DataFolder::seedFrom(const QString& installedDir) const
+// An installation's default chat shortcuts are merged into the user's list once and deleted.
+const QStringList DataFolder::kFirstSeedOnly{QStringLiteral("dfltsccmds.lst")};
+
+DataFolder::SeedResult DataFolder::seed(const QString& installedDir) const
 {
-    if (m_root.isEmpty() || !QDir().mkpath(m_root))
-        return false;
+    SeedResult result;
+    const auto fail = [&result](const QString& path) {
+        if (result.ok) {
+            result.ok = false;
+            result.failedPath = path;
+            result.systemError = errno;
+        }
+    };
+    errno = 0;
+    if (m_root.isEmpty() || !QDir().mkpath(m_root)) {
+        fail(m_root);
+        return result;
+    }
     const QByteArray installedStamp = readStamp(installedDir + QLatin1Char('/') + kStampName);
     const QString ownStampPath = m_root + QLatin1Char('/') + kStampName;
-    if (!installedStamp.isEmpty() && readStamp(ownStampPath) == installedStamp)
-        return true;
+    const bool sameStamp = !installedStamp.isEmpty() && readStamp(ownStampPath) == installedStamp;
 
     const QDir source(installedDir);
-    if (!source.exists())
-        return false;
-    bool ok = true;
+    if (!source.exists()) {
+        result.ok = false;
+        result.failedPath = installedDir;
+        result.systemError = ENOENT;
+        return result;
+    }
     QDirIterator it(installedDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
         const QString rel = source.relativeFilePath(from);
         if (rel == kStampName || rel.startsWith(QLatin1String("../")))
             continue;
+        if (sameStamp && kFirstSeedOnly.contains(rel, Qt::CaseInsensitive))
+            continue;
         const QString to = m_root + QLatin1Char('/') + rel;
         if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
             continue;
-        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to)) {
-            ok = false;
+        errno = 0;
+        if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
+            fail(QFileInfo(to).absolutePath());
+            continue;
+        }
+        errno = 0;
+        if (!QFile::copy(from, to)) {
+            // QFile::copy leaves errno of the failing write or open.
+            fail(to);
+            QFile::remove(to);
             continue;
         }
         // Installed data may be read-only; the copy belongs to the user.
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    if (!ok)
-        return false;
+    if (!result.ok || sameStamp)
+        return result;
+    errno = 0;
     QSaveFile stamp(ownStampPath);
-    if (!stamp.open(QIODevice::WriteOnly))
-        return false;
+    if (!stamp.open(QIODevice::WriteOnly)) {
+        fail(ownStampPath);
+        return result;
+    }
     stamp.write(installedStamp + '\n');
-    return stamp.commit();
+    if (!stamp.commit())
+        fail(ownStampPath);
+    return result;
 }
 
 QString DataFolder::resolve(const QString& relative) const

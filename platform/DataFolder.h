@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tavik::platform {
 
@@ -32,9 +33,19 @@ public:
 
     const QString& root() const { return m_root; }
 
-    // Copies each installed file missing here when the folder's stamp differs from the
-    // installed data's stamp; never overwrites. Returns false when the folder cannot be made.
-    bool seedFrom(const QString& installedDir) const;
+    // What seeding did: ok, or the path that could not be made or written and errno's reason.
+    struct SeedResult {
+        bool ok = true;
+        QString failedPath;
+        int systemError = 0;
+    };
+    // Copies each installed file missing here, at every start: a file the user deleted comes back
+    // at the next start; a file that is here is never overwritten, whatever its content or the
+    // stamp says. Files the program consumes on purpose (kFirstSeedOnly) are copied only while
+    // the folder's stamp differs from the installed data's.
+    SeedResult seed(const QString& installedDir) const;
+    bool seedFrom(const QString& installedDir) const { return seed(installedDir).ok; }
+    static const QStringList kFirstSeedOnly;
 
     // Maps a stored relative path ("db\\Language.dat") to a file path under the root. "\" becomes
     // "/"; each component whose exact spelling is absent matches an existing entry without regard

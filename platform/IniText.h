@@ -27,6 +27,8 @@ public:
     bool removeValue(const QString& keyPath, const QString& name); // false when absent
 
     QByteArray serialise() const;
+    // No section was read.
+    bool isEmpty() const { return m_sections.isEmpty(); }
 
 private:
     struct Entry {

@@ -72,6 +72,8 @@ struct SettingsStore::Cache {
     FileStamp stamp;
     bool loaded = false;
     IniText::Document doc;
+    bool keepUnreadable = false; // the user file: kept as ".bad" before it is written again
+    QString keptBad;
 
     // Loads the file when it changed on disk since the last look (or always when forced).
     // Returns false when an existing file cannot be read.
@@ -93,6 +95,13 @@ struct SettingsStore::Cache {
         if (bytes.size() > kMaxFileSize)
             return false;
         doc = IniText::parse(bytes);
+        if (keepUnreadable && doc.isEmpty() && !bytes.trimmed().isEmpty()) {
+            // Nothing of it can be read: the next write replaces it, so the last such file is kept.
+            const QString bad = path + QStringLiteral(".bad");
+            QFile::remove(bad);
+            if (QFile::copy(path, bad))
+                keptBad = bad;
+        }
         stamp = stampOf(path);
         // The file may have been replaced between the two looks; then the next read loads again.
         if (stamp != now)
@@ -108,6 +117,12 @@ SettingsStore::SettingsStore(QString userFile, QString machineFile)
     , m_user(std::make_shared<Cache>())
     , m_machine(std::make_shared<Cache>())
 {
+    m_user->keepUnreadable = true;
+}
+
+QString SettingsStore::keptBadFile() const
+{
+    return m_user->keptBad;
 }
 
 QString SettingsStore::defaultUserFile()

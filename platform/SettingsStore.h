@@ -33,6 +33,9 @@ public:
     bool remove(Hive hive, const QString& keyPath, const QString& name);
 
     const QString& userFile() const { return m_userFile; }
+    // The copy of a user file of which nothing could be read ("registry.ini.bad"), made before
+    // it is written again; empty when there was none. The program logs it.
+    QString keptBadFile() const;
     const QString& machineFile() const { return m_machineFile; }
 
 private:

@@ -36,11 +36,11 @@ int main(int argc, char* argv[])
     app.setApplicationVersion(foundation::Startup::AppVersion());
     // The windows end the program themselves (Program Closes, the deck editor alone).
     app.setQuitOnLastWindowClosed(false);
-    const QString commandLine = foundation::Startup::JoinArguments(app.arguments().mid(1));
+    const QString commandLine = foundation::Startup::ProgramCommandLine(app.arguments().mid(1));
 
     // 1. The working folder becomes the program folder, filled from the installed data.
     platform::DataFolder dataFolder(platform::DataFolder::defaultRoot());
-    dataFolder.seedFrom(platform::DataFolder::installedDataDir());
+    const platform::DataFolder::SeedResult seeded = dataFolder.seed(platform::DataFolder::installedDataDir());
     QDir::setCurrent(dataFolder.root());
 
     platform::SettingsStore settings(platform::SettingsStore::defaultUserFile(),
@@ -72,6 +72,15 @@ int main(int argc, char* argv[])
     foundation::NullTableServices noTable(logLine);
     foundation::LanguageTexts language(dataFolder, regKeys, *prompts, noTable, flags, logLine);
     foundation::ErrorReporter errors(log, *prompts);
+    if (!seeded.ok) {
+        // Before the language file (which may be what is missing): the folder and the reason.
+        QString message = QStringLiteral("Tavik cannot fill its program folder %1: %2 could not be written.")
+                              .arg(QDir::toNativeSeparators(dataFolder.root()), QDir::toNativeSeparators(seeded.failedPath));
+        foundation::ErrInfo cause;
+        cause.systemError = seeded.systemError;
+        errors.ReportError(message, false, cause);
+        return foundation::Startup::kExitDataFolder;
+    }
     foundation::WinTools::ShellOpener shell(foundation::processStarter(), errors, language);
     foundation::AppContext context{dataFolder, settings, protect, regKeys, log, language, *prompts,
                                    clock,      errors,   shell,   http};

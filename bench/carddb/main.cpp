@@ -5,6 +5,7 @@
 // grid queries for 1 and 60 card ids, one deck's cards, the deck list and every card.
 #include "foundation/AppContext.h"
 #include "foundation/Texts.h"
+#include "foundation/db/CardList.h"
 #include "foundation/db/ConnectionString.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/QueryTemplates.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace tavik;
 using namespace tavik::foundation;
@@ -256,5 +258,41 @@ int main(int argc, char** argv)
     std::printf("open database (probe, verifier): %lld ms\n", static_cast<long long>(openMs));
     for (const Figure& f : figures)
         std::printf("%s: %lld ms (%d rows)\n", f.name, static_cast<long long>(f.ms), f.rows);
+
+    // The card list: with the long texts (every column through Qt SQL), without them (ListCards),
+    // and the same SELECT through SQLite's C interface alone, in one run.
+    const auto seconds = [](QElapsedTimer& tm) { return double(tm.nsecsElapsed()) / 1e9; };
+    timer.restart();
+    const int withTexts = FetchAll(db, QStringLiteral("SELECT * FROM tblCards ORDER BY CardID"));
+    const double withTextsS = seconds(timer);
+    timer.restart();
+    QString listError;
+    const std::vector<db::CardListRow> list = db::ListCards(db, &listError);
+    const double listS = seconds(timer);
+    const QByteArray path = QFile::encodeName(out);
+    sqlite3* raw = nullptr;
+    double floorS = 0;
+    long long floorRows = 0;
+    if (sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        timer.restart();
+        if (sqlite3_prepare_v2(raw, db::kCardListSql, -1, &st, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c)
+                    (void)sqlite3_column_text16(st, c);
+                ++floorRows;
+            }
+        }
+        floorS = seconds(timer);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    std::printf("card list with long texts (Qt SQL): %8.1f ms (%d rows)\n", withTextsS * 1000, withTexts);
+    std::printf("card list without long texts:       %8.1f ms (%zu rows)%s%s\n", listS * 1000, list.size(),
+                listError.isEmpty() ? "" : " error: ", qPrintable(listError));
+    std::printf("same SELECT, SQLite C interface:    %8.1f ms (%lld rows)\n", floorS * 1000, floorRows);
+    std::printf("ratio without long texts / C floor: %8.2f\n", listS / floorS);
+    std::printf("ratio with long texts / C floor:    %8.2f\n", withTextsS / floorS);
     return 0;
 }

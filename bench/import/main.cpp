@@ -2,7 +2,9 @@
 //
 // Writes a card-set file of N invented cards, imports it into a fresh copy of the installed
 // Empty.mdb answering Yes, then imports it again answering "overwrite all", and prints cards per
-// second for both runs. The data folder is a temporary folder, or DIR when --keep names one (it
+// second for both runs. Then, as the floor, the same N rows (read back from the import) go into
+// another fresh copy of Empty.mdb with one prepared INSERT inside one transaction, through the same
+// SQLite library, and the ratio of the first import to that floor is printed. The data folder is a temporary folder, or DIR when --keep names one (it
 // then stays, with db/Cards.mdb holding the imported cards).
 #include "foundation/AppContext.h"
 #include "foundation/TableServices.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -148,6 +152,64 @@ int main(int argc, char** argv)
     const double second = double(timer.nsecsElapsed()) / 1e9;
     std::printf("import again (overwrite all): %8.3f s  %10.0f cards/s  (%d question)\n", second, cards / second,
                 prompts.questions);
+
+    // The floor: a bare bulk insert of the very rows the import stored.
+    QList<QVariantList> rows;
+    QString columns;
+    {
+        QSqlQuery read(database.connection());
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT * FROM tblCards")))
+            return Fail("cannot read the imported rows");
+        const QSqlRecord record = read.record();
+        QStringList names;
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+        columns = names.join(QStringLiteral(", "));
+        while (read.next()) {
+            QVariantList row;
+            for (int c = 0; c < record.count(); ++c)
+                row << read.value(c);
+            rows << row;
+        }
+    }
     database.Close();
+    const QString bareFile = root + QStringLiteral("/db/Bare.mdb");
+    QFile::remove(bareFile);
+    if (!QFile::copy(installed + QStringLiteral("/db/Empty.mdb"), bareFile))
+        return Fail("cannot copy the installed Empty.mdb");
+    QFile::setPermissions(bareFile, QFile::ReadOwner | QFile::WriteOwner);
+    double bare = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+        db.setDatabaseName(bareFile);
+        if (!db.open())
+            return Fail("cannot open the bare copy");
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.finish();
+        const int width = rows.isEmpty() ? 0 : int(rows.first().size());
+        QStringList marks;
+        for (int c = 0; c < width; ++c)
+            marks << QStringLiteral("?");
+        timer.restart();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO tblCards (%1) VALUES (%2)").arg(columns, marks.join(u',')));
+        for (const QVariantList& row : rows) {
+            for (int c = 0; c < width; ++c)
+                insert.bindValue(c, row.at(c));
+            if (!insert.exec())
+                return Fail("the bare insert failed");
+        }
+        db.commit();
+        bare = double(timer.nsecsElapsed()) / 1e9;
+        insert.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    std::printf("bare SQLite bulk insert:      %8.3f s  %10.0f rows/s  (%lld rows, one transaction)\n", bare,
+                double(rows.size()) / bare, static_cast<long long>(rows.size()));
+    std::printf("ratio import / bare insert:   %8.2f\n", first / bare);
     return 0;
 }

@@ -20,6 +20,18 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// At most kBoxListCap entries of a list for a box, then "and N more"; the box stays on the screen
+// whatever the file holds.
+constexpr qsizetype kBoxListCap = 20;
+
+QString BoundedList(const QStringList& items, const QString& separator, const Texts& texts)
+{
+    QString out = items.mid(0, kBoxListCap).join(separator);
+    if (items.size() > kBoxListCap)
+        out += separator + texts.text(TextId(8151), {QString::number(items.size() - kBoxListCap)});
+    return out;
+}
+
 QString TwoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -133,6 +145,8 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
         for (CardInfo& card : parsed.cards) {
             progress.incProgress();
             store.ImportCard(card, setFolder, remove, tally);
+            if (store.failed())
+                break;
             addToTable(std::make_shared<const CardInfo>(card));
             if (tally.overwriteAnswer == -1)
                 break;
@@ -149,10 +163,23 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
                       + QStringLiteral(" large pictures!");
         }
         progress.hide();
+        if (store.failed()) {
+            // The counts above are the committed rows; the card that failed and the rest were not stored.
+            const QString stopped = store.failedId() != 0
+                                        ? texts.text(TextId(8150), {store.failedTitle(), QString::number(store.failedId())})
+                                        : texts.text(TextId(8152));
+            message += kCrLf + kCrLf + ErrorReporter::Compose(stopped, store.failure());
+        }
         if (!tally.skippedIds.isEmpty())
-            message += kCrLf + kCrLf + QStringLiteral("Skipped the following card IDs: ") + tally.skippedIds.chopped(1);
-        if (!tally.missingPictures.isEmpty())
-            message += kCrLf + kCrLf + QStringLiteral("Missing pictures: ") + kCrLf + tally.missingPictures;
+            message += kCrLf + kCrLf + QStringLiteral("Skipped the following card IDs: ")
+                       + BoundedList(tally.skippedIds, QStringLiteral(","), texts);
+        if (!tally.missingPictures.isEmpty()) {
+            message += kCrLf + kCrLf + QStringLiteral("Missing pictures: ") + kCrLf
+                       + BoundedList(tally.missingPictures, kCrLf, texts);
+            // The whole list goes to the log, one picture a line.
+            m_context.log.WriteLog(QStringLiteral("Missing pictures (%1):").arg(tally.missingPictures.size()) + kCrLf
+                                   + tally.missingPictures.join(kCrLf));
+        }
         m_table.showCardsDecks();
         m_context.prompts.message(message, platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Information,
                                   texts.text(TextId(8089)));

@@ -12,13 +12,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlError>
 #include <QVariant>
 
 namespace tavik::foundation::cardsets {
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct LookupTable {
     const char* table;
@@ -51,27 +49,6 @@ QVariant SqlQuoteOrNull(const QString& text)
 QString NoBars(QString text)
 {
     return text.replace(u'|', u'l');
-}
-
-// The first row of a query as field name to value; a field without a name is "#" and its
-// position. Empty when there is no row or the query fails.
-QHash<QString, QVariant> SqlFirstRow(QSqlDatabase db, const QString& sql, const QVariantList& binds)
-{
-    QHash<QString, QVariant> row;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return row;
-    for (const QVariant& value : binds)
-        q.addBindValue(value);
-    if (!q.exec() || !q.next())
-        return row;
-    const QSqlRecord record = q.record();
-    for (int c = 0; c < record.count(); ++c) {
-        const QString name = record.fieldName(c).isEmpty() ? QStringLiteral("#") + QString::number(c) : record.fieldName(c);
-        row.insert(name, q.value(c));
-    }
-    return row;
 }
 
 } // namespace
@@ -131,17 +108,100 @@ CardStore::~CardStore()
     commit();
 }
 
+namespace {
+enum Slot {
+    kSelectLookup = 0, // + table
+    kInsertLookup = 4, // + table
+    kExists = 8,
+    kInsertCard,
+    kUpdateCard,
+    kDeleteDeckRows,
+    kDeleteCard,
+    kSelectPaths,
+    kPictureUsers,
+    kRemoveSet,
+};
+} // namespace
+
+QSqlQuery& CardStore::prepared(int slot, const QString& sql)
+{
+    std::unique_ptr<QSqlQuery>& q = m_queries[slot];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        q->prepare(sql);
+    }
+    return *q;
+}
+
+bool CardStore::run(QSqlQuery& q, const QVariantList& values, const CardInfo* card)
+{
+    if (m_failed)
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    if (q.exec())
+        return true;
+    fail(q.lastError(), card);
+    return false;
+}
+
+void CardStore::fail(const QSqlError& error, const CardInfo* card)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_failure = db::SqlErrInfo(error);
+    m_failedTitle = card ? card->CardTitle : QString();
+    m_failedId = card ? card->CardID : 0;
+    for (auto& q : m_queries)
+        if (q)
+            q->finish();
+    // SQLite may have rolled the transaction back already (a full disk does); either way nothing
+    // of it stays, and no id found inside it may be written again.
+    if (m_open)
+        m_db.rollback();
+    m_open = false;
+    for (auto& ids : m_ids)
+        ids.clear();
+    if (m_tally) {
+        m_tally->pendingAdded = 0;
+        m_tally->pendingUpdated = 0;
+    }
+    m_context.log.WriteLog(QStringLiteral("Card-set import stopped")
+                           + (card ? QStringLiteral(" at card ") + QString::number(card->CardID) : QString())
+                           + QStringLiteral(": ") + ErrorReporter::Compose(QString(), m_failure).trimmed());
+}
+
 void CardStore::begin()
 {
-    if (!m_open)
+    if (!m_open && !m_failed)
         m_open = m_db.transaction();
 }
 
-void CardStore::commit()
+bool CardStore::commit()
 {
-    if (m_open && !m_db.commit())
-        m_db.rollback();
+    if (!m_open)
+        return !m_failed;
+    for (auto& q : m_queries)
+        if (q)
+            q->finish();
     m_open = false;
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        m_db.rollback();
+        m_open = true; // fail() clears what the transaction held
+        fail(error, nullptr);
+        return false;
+    }
+    m_sinceCommit = 0;
+    if (m_tally) {
+        m_tally->added += m_tally->pendingAdded;
+        m_tally->updated += m_tally->pendingUpdated;
+        m_tally->pendingAdded = 0;
+        m_tally->pendingUpdated = 0;
+    }
+    return true;
 }
 
 void CardStore::report(const QString& message)
@@ -157,19 +217,29 @@ qint64 CardStore::lookupId(int table, const QString& name)
     if (known != m_ids[table].constEnd())
         return *known;
     const LookupTable& t = kLookups[table];
-    const QString select =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(QLatin1String(t.idColumn), QLatin1String(t.table), QLatin1String(t.nameColumn));
+    QSqlQuery& select = prepared(kSelectLookup + table, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                             .arg(QLatin1String(t.idColumn), QLatin1String(t.table),
+                                                                  QLatin1String(t.nameColumn)));
     begin();
-    db::SqlResult<QString> found = db::SqlScalar(m_db, select, {name});
-    if (found.ok() && found.value.isEmpty()) {
-        db::SqlExec(m_db,
-                    QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.nameColumn)),
-                    {name});
-        found = db::SqlScalar(m_db, select, {name});
+    const auto find = [&](QVariant& id) {
+        if (!run(select, {name}, nullptr))
+            return false;
+        id = select.next() ? select.value(0) : QVariant();
+        select.finish();
+        return true;
+    };
+    QVariant found;
+    if (!find(found))
+        return 0;
+    if (found.isNull()) {
+        QSqlQuery& insert = prepared(kInsertLookup + table, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                                                .arg(QLatin1String(t.table), QLatin1String(t.nameColumn)));
+        if (!run(insert, {name}, nullptr) || !find(found))
+            return 0;
     }
-    qint64 id = 0;
-    if (!found.ok() || !db::ParseStrictInt(found.value, id) || id == 0) {
+    bool ok = false;
+    const qint64 id = found.toLongLong(&ok);
+    if (!ok || id == 0) {
         report(m_context.texts.text(t.textId, {db::SqlQuote(name)}));
         return 0;
     }
@@ -180,6 +250,9 @@ qint64 CardStore::lookupId(int table, const QString& name)
 bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNew)
 {
     isNew = false;
+    m_tally = &tally;
+    if (m_failed)
+        return false;
     const QString power = card.Power.isEmpty() ? QStringLiteral("N/A") : card.Power;
     const QString toughness = card.Toughness.isEmpty() ? QStringLiteral("N/A") : card.Toughness;
 
@@ -203,9 +276,23 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
     const QString version = card.version == QLatin1String("|") ? QStringLiteral("}") : card.version;
 
     begin();
-    const QHash<QString, QVariant> existing = SqlFirstRow(
-        m_db, QStringLiteral("SELECT CardID, LargeImagePath FROM tblCards WHERE CardID = ?"), {card.CardID});
-    if (existing.isEmpty()) {
+    QSqlQuery& exists =
+        prepared(kExists, QStringLiteral("SELECT CardID, LargeImagePath FROM tblCards WHERE CardID = ?"));
+    if (!run(exists, {card.CardID}, &card))
+        return false;
+    const bool present = exists.next();
+    const QString existingId = present ? exists.value(0).toString() : QString();
+    const QString existingLarge = present ? exists.value(1).toString() : QString();
+    exists.finish();
+    if (!present) {
+        QSqlQuery& insert = prepared(
+            kInsertCard,
+            QStringLiteral(
+                "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion, ColorCode, CastingCost, Power, "
+                "Toughness, RulesText, FlavorText, OracleText, SmallImagePath, LargeImagePath, RarityCode, SpellTypeID, "
+                "CreatureClassID, ArtistID, TournTypeIID, TournType1_5ID, TournTypeExtendedID, TournTypeIIID, "
+                "CastCostBlack, CastCostBlue, CastCostGreen, CastCostRed, CastCostWhite, CastCostGray, CastCostTotal) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QVariantList values{card.CardID,
                                   NoBars(card.CardTitle),
                                   setId,
@@ -234,27 +321,19 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
                                   cost.white,
                                   NoBars(cost.gray),
                                   cost.total};
-        const QString insert = QStringLiteral(
-            "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion, ColorCode, CastingCost, Power, "
-            "Toughness, RulesText, FlavorText, OracleText, SmallImagePath, LargeImagePath, RarityCode, SpellTypeID, "
-            "CreatureClassID, ArtistID, TournTypeIID, TournType1_5ID, TournTypeExtendedID, TournTypeIIID, "
-            "CastCostBlack, CastCostBlue, CastCostGreen, CastCostRed, CastCostWhite, CastCostGray, CastCostTotal) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const db::SqlResult<qint64> done = db::SqlExec(m_db, insert, values);
-        if (!done.ok()) {
-            m_context.log.WriteLog(QStringLiteral("Card insert failed: ") + done.error);
-            report(m_context.texts.text(TextId(8091), {db::SqlQuote(card.CardTitle)}));
+        if (!run(insert, values, &card))
             return false;
-        }
         isNew = true;
+        ++tally.pendingAdded;
         return true;
     }
 
     int& overwrite = tally.overwriteAnswer;
     if (overwrite != 3 && overwrite != 4) {
-        commit(); // never hold the file while a question is open
+        if (!commit()) // never hold the file while a question is open
+            return false;
         overwrite = m_context.prompts.question(
-            m_context.texts.text(TextId(10011), {db::SqlQuote(card.CardTitle), existing.value(QStringLiteral("CardID")).toString()}),
+            m_context.texts.text(TextId(10011), {db::SqlQuote(card.CardTitle), existingId}),
             m_context.texts.text(TextId(10006)), QString());
     }
     if (overwrite == 2 || overwrite == 4)
@@ -263,12 +342,21 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
         overwrite = -1;
         return false;
     }
-    AskMovePicture(card, existing.value(QStringLiteral("LargeImagePath")).toString(), card.LargeImagePath,
-                   tally.pictureAnswer);
+    AskMovePicture(card, existingLarge, card.LargeImagePath, tally.pictureAnswer);
+    if (m_failed)
+        return false;
     if (tally.pictureAnswer == -1) {
         overwrite = -1;
         return false;
     }
+    QSqlQuery& update = prepared(
+        kUpdateCard,
+        QStringLiteral(
+            "UPDATE tblCards SET CardTitle = ?, CardSetID = ?, CardVersion = ?, ColorCode = ?, CastingCost = ?, "
+            "Power = ?, Toughness = ?, RulesText = ?, FlavorText = ?, OracleText = ?, SmallImagePath = ?, "
+            "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = ?, "
+            "CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, CastCostGray = ?, "
+            "CastCostTotal = ? WHERE CardID = ?"));
     const QVariantList values{card.CardTitle,
                               setId,
                               version,
@@ -293,19 +381,10 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
                               cost.gray,
                               cost.total,
                               card.CardID};
-    const QString update = QStringLiteral(
-        "UPDATE tblCards SET CardTitle = ?, CardSetID = ?, CardVersion = ?, ColorCode = ?, CastingCost = ?, "
-        "Power = ?, Toughness = ?, RulesText = ?, FlavorText = ?, OracleText = ?, SmallImagePath = ?, "
-        "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = ?, "
-        "CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, CastCostGray = ?, "
-        "CastCostTotal = ? WHERE CardID = ?");
     begin();
-    const db::SqlResult<qint64> done = db::SqlExec(m_db, update, values);
-    if (!done.ok()) {
-        m_context.log.WriteLog(QStringLiteral("Card update failed: ") + done.error);
-        report(m_context.texts.text(TextId(8091), {db::SqlQuote(card.CardTitle)}));
+    if (!run(update, values, &card))
         return false;
-    }
+    ++tally.pendingUpdated;
     return true;
 }
 
@@ -333,8 +412,9 @@ void CardStore::AskMovePicture(const CardInfo& card, const QString& oldPath, con
 bool CardStore::DeleteCardRow(const CardInfo& card)
 {
     begin();
-    db::SqlExec(m_db, QStringLiteral("DELETE FROM trelDecks_Cards WHERE CardID = ?"), {card.CardID});
-    return db::SqlExec(m_db, QStringLiteral("DELETE FROM tblCards WHERE CardID = ?"), {card.CardID}).ok();
+    return run(prepared(kDeleteDeckRows, QStringLiteral("DELETE FROM trelDecks_Cards WHERE CardID = ?")), {card.CardID},
+               &card)
+           && run(prepared(kDeleteCard, QStringLiteral("DELETE FROM tblCards WHERE CardID = ?")), {card.CardID}, &card);
 }
 
 void CardStore::removeUnusedPicture(const QString& stored)
@@ -342,10 +422,13 @@ void CardStore::removeUnusedPicture(const QString& stored)
     if (stored.isEmpty() || !m_pictures.contains(stored))
         return;
     // Another card may still show the same file.
-    const db::SqlResult<QString> users = db::SqlScalar(
-        m_db, QStringLiteral("SELECT COUNT(*) FROM tblCards WHERE SmallImagePath = ? OR LargeImagePath = ?"),
-        {stored, stored});
-    if (users.ok() && users.value == QLatin1String("0"))
+    QSqlQuery& users = prepared(kPictureUsers,
+                                QStringLiteral("SELECT COUNT(*) FROM tblCards WHERE SmallImagePath = ? OR LargeImagePath = ?"));
+    if (!run(users, {stored, stored}, nullptr))
+        return;
+    const bool unused = users.next() && users.value(0).toLongLong() == 0;
+    users.finish();
+    if (unused)
         m_pictures.removeFile(stored);
 }
 
@@ -374,6 +457,9 @@ QString CardStore::sourcePicture(const QString& setFileFolder, const QString& na
 
 void CardStore::ImportCard(CardInfo& card, const QString& setFileFolder, bool remove, ImportTally& tally)
 {
+    m_tally = &tally;
+    if (m_failed)
+        return;
     // Picture paths from the file are used only inside the picture folder.
     for (QString* path : {&card.SmallImagePath, &card.LargeImagePath}) {
         if (!path->isEmpty() && !m_pictures.contains(*path)) {
@@ -400,38 +486,45 @@ void CardStore::ImportCard(CardInfo& card, const QString& setFileFolder, bool re
         if (copied)
             ++tally.pictures;
     }
-    if (!copied && tally.missingPictures.size() < ImportTally::kMissingListCap)
-        tally.missingPictures += card.CardTitle + QStringLiteral(": ") + sourceName + kCrLf;
+    if (!copied)
+        tally.missingPictures.append(card.CardTitle + QStringLiteral(": ") + sourceName);
 
     if (!remove) {
         bool isNew = false;
-        if (SaveCardRow(card, tally, isNew)) {
-            if (isNew)
-                ++tally.added;
-            else
-                ++tally.updated;
-        } else {
-            tally.skippedIds += QString::number(card.CardID) + u',';
-        }
+        if (!SaveCardRow(card, tally, isNew) && !m_failed)
+            tally.skippedIds.append(QString::number(card.CardID));
+        else if (++m_sinceCommit >= kCommitEvery)
+            commit();
         return;
     }
+    QSqlQuery& paths =
+        prepared(kSelectPaths, QStringLiteral("SELECT SmallImagePath, LargeImagePath FROM tblCards WHERE CardID = ?"));
     begin();
-    const QHash<QString, QVariant> row = SqlFirstRow(
-        m_db, QStringLiteral("SELECT SmallImagePath, LargeImagePath FROM tblCards WHERE CardID = ?"), {card.CardID});
+    if (!run(paths, {card.CardID}, &card))
+        return;
+    QString small, large;
+    if (paths.next()) {
+        small = paths.value(0).toString();
+        large = paths.value(1).toString();
+    }
+    paths.finish();
     if (DeleteCardRow(card)) {
-        ++tally.added;
-        removeUnusedPicture(row.value(QStringLiteral("SmallImagePath")).toString());
-        removeUnusedPicture(row.value(QStringLiteral("LargeImagePath")).toString());
+        ++tally.pendingAdded;
+        if (++m_sinceCommit >= kCommitEvery)
+            commit();
+        removeUnusedPicture(small);
+        removeUnusedPicture(large);
     }
 }
 
 void CardStore::RemoveSet(const QString& setName, const QString& pictureFolderName)
 {
+    if (m_failed)
+        return;
     begin();
-    db::SqlExec(m_db,
-                QStringLiteral("DELETE FROM tlkpCardSets WHERE CardSetName = ? AND NOT EXISTS(SELECT * FROM tblCards "
-                               "WHERE CardSetID = tlkpCardSets.CardSetID)"),
-                {setName});
+    run(prepared(kRemoveSet, QStringLiteral("DELETE FROM tlkpCardSets WHERE CardSetName = ? AND NOT EXISTS(SELECT * FROM "
+                                            "tblCards WHERE CardSetID = tlkpCardSets.CardSetID)")),
+        {setName}, nullptr);
     commit();
     m_pictures.removeFolderIfEmpty(QStringLiteral("smalljpg\\") + pictureFolderName);
     m_pictures.removeFolderIfEmpty(QStringLiteral("largejpg\\") + pictureFolderName);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "foundation/ErrInfo.h"
 #include "foundation/cards/CardInfo.h"
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <memory>
 #include <QString>
 
 namespace tavik::foundation {
@@ -33,21 +38,28 @@ CostCounts CountCost(const QString& cost);
 
 // Answers kept for one import: 0 not asked yet; 1 and 3 overwrite (copy) this one or all;
 // 2 and 4 keep (move) this one or all; -1 cancelled.
+// added and updated count committed rows only; the rows of the open transaction count in the
+// pending figures until the commit succeeds (a failed write rolls them back with it).
 struct ImportTally {
     int added = 0; // or removed
     int updated = 0;
+    int pendingAdded = 0;
+    int pendingUpdated = 0;
     int pictures = 0;
-    QString missingPictures;
-    QString skippedIds;
+    QStringList missingPictures; // "title: picture name", every one (the box shows the first few)
+    QStringList skippedIds;
     int overwriteAnswer = 0;
     int pictureAnswer = 0;
-
-    static constexpr int kMissingListCap = 32000;
 };
 
 // Stores and removes the cards of one card-set import. Writes run in one transaction that is
 // committed before every question or report to the user and at the end (commit()), so rows
-// written before a cancel stay and the other program is never locked out while a box is open.
+// written before a cancel stay and the other program is never locked out while a box is open;
+// a large import also commits every kCommitEvery cards. Statements are prepared once per import and run with bound values.
+//
+// A write or commit that fails stops the store: the open transaction is rolled back (SQLite may
+// have done so itself), the lookup ids found inside it are forgotten, its cards leave the pending
+// counts, and failed() / failure() / failedCard() tell why. Nothing is written after that.
 class CardStore {
 public:
     CardStore(AppContext& context, db::Database& database, PictureFolder& pictures);
@@ -69,12 +81,24 @@ public:
     // they are empty.
     void RemoveSet(const QString& setName, const QString& pictureFolderName);
 
-    // Ends the open transaction.
-    void commit();
+    // Ends the open transaction; false when its commit failed (the store has then failed).
+    bool commit();
+
+    bool failed() const { return m_failed; }
+    // SQLite's reason of the failure, for the error report.
+    const ErrInfo& failure() const { return m_failure; }
+    // The title and id of the card whose write failed ("" and 0 for a commit).
+    const QString& failedTitle() const { return m_failedTitle; }
+    qint32 failedId() const { return m_failedId; }
 
 private:
     void begin();
     void report(const QString& message);
+    // Prepares a statement once; the same query object is run for every card.
+    QSqlQuery& prepared(int slot, const QString& sql);
+    // Runs a prepared statement with these values; false on failure (the store fails).
+    bool run(QSqlQuery& q, const QVariantList& values, const CardInfo* card);
+    void fail(const QSqlError& error, const CardInfo* card);
     // The id of the named lookup row, made when missing; 0 after a reported failure.
     qint64 lookupId(int table, const QString& name);
     void removeUnusedPicture(const QString& stored);
@@ -87,6 +111,16 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
     QHash<QString, qint64> m_ids[4]; // lookup ids found during this import, by table
+    std::unique_ptr<QSqlQuery> m_queries[16];
+    // Rows are committed in steps of this many cards, so that a failure late in a large file
+    // keeps what came before it and the other program is not locked out for the whole import.
+    static constexpr int kCommitEvery = 250;
+    int m_sinceCommit = 0;
+    ImportTally* m_tally = nullptr; // the tally whose pending counts the open transaction holds
+    bool m_failed = false;
+    ErrInfo m_failure;
+    QString m_failedTitle;
+    qint32 m_failedId = 0;
     QString m_sourceFolder;
     bool m_sourcesListed = false;
     QHash<QString, QString> m_sources; // lower-case name to file of the file's "LargeJPG" folder

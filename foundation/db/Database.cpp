@@ -3,6 +3,7 @@
 #include "foundation/TextId.h"
 #include "foundation/db/ConnectionString.h"
 #include "foundation/db/SqlCompat.h"
+#include "foundation/db/SqlUtil.h"
 #include "foundation/db/Verifier.h"
 #include "platform/TextFile.h"
 
@@ -109,10 +110,10 @@ QString Database::fileIn(const QString& folder, const QString& name) const
     return FindFileIn(m_context.dataFolder, folder, name);
 }
 
-void Database::report(const QString& message, bool silent)
+void Database::report(const QString& message, bool silent, const ErrInfo& cause)
 {
     QString text = message;
-    m_context.errors.ReportError(text, silent);
+    m_context.errors.ReportError(text, silent, cause);
 }
 
 void Database::hideSplash()
@@ -277,7 +278,7 @@ DbStep Database::ConnectDatabase()
     }
     if (opened.isEmpty()) {
         hideSplash();
-        report(m_context.texts.text(TextId(8073), {loc.mainDir + u'\\' + loc.dbName}));
+        report(m_context.texts.text(TextId(8073), {loc.mainDir + u'\\' + loc.dbName}), false, m_lastOpenError);
         return DbStep::EndProgram;
     }
     reg.set(kProvider, opened);
@@ -292,9 +293,12 @@ DbStep Database::ConnectDatabase()
 
 bool Database::OpenConnectionString(const QString& connectionString, QString* error)
 {
-    auto fail = [error](const QString& why) {
+    m_lastOpenError = {};
+    auto fail = [this, error](const QString& why) {
         if (error)
             *error = why;
+        if (m_lastOpenError.number == 0 && m_lastOpenError.description.isEmpty())
+            m_lastOpenError.description = why;
         return false;
     };
     const ConnectionTarget target = ParseConnectionString(connectionString);
@@ -314,10 +318,12 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
             why = db.lastError().text();
+            m_lastOpenError = SqlErrInfo(db.lastError());
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next()) {
                 why = QStringLiteral("Not a database: ") + q.lastError().text();
+                m_lastOpenError = SqlErrInfo(q.lastError());
             } else {
                 q.finish();
                 switch (Verifier::CheckPassword(db, target.password)) {
@@ -327,9 +333,14 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
                 case Verifier::Check::Refused:
                     why = QStringLiteral("Not a valid password");
                     break;
-                case Verifier::Check::Unreadable:
+                case Verifier::Check::Unreadable: {
                     why = QStringLiteral("The password check cannot be read");
+                    // SQLite's own reason, such as a cut file's "database disk image is malformed".
+                    QSqlQuery probe(db);
+                    if (!probe.exec(QStringLiteral("SELECT * FROM tblDbVerifier")))
+                        m_lastOpenError = SqlErrInfo(probe.lastError());
                     break;
+                }
                 }
             }
             db.close();
@@ -346,10 +357,13 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
+        if (!db.open()) {
             why = db.lastError().text();
-        else if (!PrepareConnection(db, why))
+            m_lastOpenError = SqlErrInfo(db.lastError());
+        } else if (!PrepareConnection(db, why)) {
+            m_lastOpenError = SqlErrInfo(db.lastError());
             db.close();
+        }
     }
     if (!why.isEmpty()) {
         Close();

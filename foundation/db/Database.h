@@ -45,6 +45,9 @@ public:
     // string saved from one): the file must exist, answer a read of its schema and accept the
     // password. Replaces the open connection on success; leaves it as it was otherwise.
     bool OpenConnectionString(const QString& connectionString, QString* error = nullptr);
+    // SQLite's reason of the last failed OpenConnectionString (number 0 when it was not SQLite's,
+    // such as a refused password).
+    const ErrInfo& lastOpenError() const { return m_lastOpenError; }
     void Close();
     bool isOpen() const;
     QSqlDatabase connection() const;
@@ -68,7 +71,7 @@ private:
     QString defaultMainDir() const;
     QString fileIn(const QString& folder, const QString& name) const;
     bool chooseFile();
-    void report(const QString& message, bool silent = false);
+    void report(const QString& message, bool silent = false, const ErrInfo& cause = {});
     void hideSplash();
 
     AppContext& m_context;
@@ -77,6 +80,7 @@ private:
     QHash<qint32, QString> m_referenceSets;
     QHash<qint32, QString> m_referenceCards;
     std::function<void()> m_hideSplash;
+    ErrInfo m_lastOpenError;
 };
 
 } // namespace tavik::foundation::db

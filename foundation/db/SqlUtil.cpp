@@ -26,6 +26,24 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& e
 
 } // namespace
 
+ErrInfo SqlErrInfo(const QSqlError& error)
+{
+    ErrInfo info;
+    if (!error.isValid())
+        return info;
+    bool ok = false;
+    info.number = error.nativeErrorCode().toLong(&ok);
+    // Extended result codes carry the primary code in their low byte.
+    if (ok)
+        info.number &= 0xff;
+    info.description = error.databaseText().trimmed();
+    if (info.description.isEmpty())
+        info.description = error.driverText().trimmed();
+    if (!ok || info.number == 0)
+        info.number = 1; // SQLITE_ERROR: a failure without its own code
+    return info;
+}
+
 QString SqlQuote(const QString& text)
 {
     QString inner = text;

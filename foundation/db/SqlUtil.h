@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/ErrInfo.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+class QSqlError;
 
 namespace tavik::foundation::db {
 
@@ -15,6 +19,11 @@ struct SqlResult {
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
+
+// The error report's details of a database error: SQLite's result code as the number and its own
+// text ("database or disk is full", "file is not a database") as the description, so that every
+// report reads "Error 13: database or disk is full".
+ErrInfo SqlErrInfo(const QSqlError& error);
 
 // "'" + the text with every "'" doubled + "'". For callers that compose search SQL; the
 // program's own statements bind their values instead.

@@ -66,4 +66,28 @@ bool StorePassword(QSqlDatabase& db, const QString& password, QString* error)
     return true;
 }
 
+QStringList CheckContents(QSqlDatabase& db)
+{
+    QStringList problems;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        problems.append(q.lastError().text());
+        return problems;
+    }
+    while (q.next())
+        if (const QString line = q.value(0).toString(); line != QLatin1String("ok"))
+            problems.append(line);
+    q.finish();
+    if (q.exec(QStringLiteral("SELECT CardID, CardSetID FROM tblCards WHERE NOT EXISTS (SELECT 1 FROM tlkpCardSets "
+                              "WHERE tlkpCardSets.CardSetID = tblCards.CardSetID)"))) {
+        while (q.next())
+            problems.append(QStringLiteral("card %1 names set %2, which has no row")
+                                .arg(q.value(0).toString(), q.value(1).toString()));
+    } else {
+        problems.append(q.lastError().text());
+    }
+    return problems;
+}
+
 } // namespace tavik::foundation::db::Verifier

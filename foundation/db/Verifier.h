@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace tavik::foundation::db {
 
@@ -18,6 +19,10 @@ Check CheckPassword(QSqlDatabase& db, const QString& password);
 
 // Replaces the stored row with one for this password.
 bool StorePassword(QSqlDatabase& db, const QString& password, QString* error = nullptr);
+
+// What is wrong with the file's contents, one text per finding (empty: sound): SQLite's own
+// integrity check, and card rows whose set id has no set row.
+QStringList CheckContents(QSqlDatabase& db);
 
 } // namespace Verifier
 } // namespace tavik::foundation::db

@@ -4,6 +4,7 @@
 #include "foundation/startup/SettingValue.h"
 #include "foundation/text/TextHelpers.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +119,13 @@ QString JoinArguments(const QStringList& arguments)
         out << kQuote + inner + kQuote;
     }
     return out.join(kSpace);
+}
+
+QString ProgramCommandLine(const QStringList& arguments)
+{
+    if (arguments.size() == 1 && !arguments.at(0).contains(kQuote) && QFileInfo(arguments.at(0)).isFile())
+        return kQuote + arguments.at(0) + kQuote;
+    return JoinArguments(arguments);
 }
 
 QStringList SplitCommandLine(QString line)

@@ -20,6 +20,10 @@ using foundation::NextToken;
 // is empty, holds a space, TAB or double quote, or begins with an apostrophe goes in double
 // quotes with its inner quotes doubled, so that NextToken gives the arguments back.
 QString JoinArguments(const QStringList& arguments);
+// The program's command line from its arguments: JoinArguments, except that a single argument
+// naming an existing file is the card-set path in double quotes, blank or not (a file manager
+// passes it without quotes).
+QString ProgramCommandLine(const QStringList& arguments);
 // The arguments of a command line, word by word with NextToken (for restarts and extra copies).
 QStringList SplitCommandLine(QString line);
 

@@ -72,6 +72,9 @@ StartupResult StartupSequence::Main()
     c.log.setSettings(logSettings);
     AddCommandLineMaskRules(c.log.mask());
     c.log.OpenLog();
+    // Nothing of the settings file could be read (the reads above found it so): kept beside.
+    if (!c.settings.keptBadFile().isEmpty())
+        log(QStringLiteral("The settings file could not be read; it is kept as ") + c.settings.keptBadFile());
 
     // 4, 5.
     s.MaxPlayerIndex = 5;
@@ -87,7 +90,7 @@ StartupResult StartupSequence::Main()
 
     // 7. The language (the chooser on the first start).
     if (!loadLanguageAndLog(std::nullopt, QStringLiteral("Language: ")))
-        return {false, 1};
+        return {false, kExitLanguage};
 
     // 8. Themes are off until the user turns them on.
     const QString useThemes = reg.get(QStringLiteral("UseThemes"), kMissing);
@@ -118,13 +121,13 @@ StartupResult StartupSequence::Main()
     const Pass1Result pass1 = CommandLinePass1(m_commandLine, s);
     for (int id : pass1.languageLoads) {
         if (!loadLanguageAndLog(id, QStringLiteral("Language Changed: ")))
-            return {false, 1};
+            return {false, kExitLanguage};
     }
     if (pass1.unknownOption) {
         log(QStringLiteral("Unknown command line option: ") + pass1.unknownWord);
         c.prompts.message(c.texts.text(TextId(8071)), platform::Prompts::Buttons::Ok,
                           platform::Prompts::Icon::Critical, QStringLiteral("Tavik"));
-        return {false, 2};
+        return {false, kExitCommandLine};
     }
 
     // 13. The query templates with localised column names.
@@ -148,7 +151,7 @@ StartupResult StartupSequence::Main()
     if (!s.ImageDir.isEmpty())
         m_p.database.location().imageDir = s.ImageDir;
     if (m_p.database.LocateDatabase() == db::DbStep::EndProgram)
-        return {false, 3};
+        return {false, kExitDatabase};
     m_p.database.LocateImageDir();
 
     // 18.
@@ -159,7 +162,7 @@ StartupResult StartupSequence::Main()
 
     // 19.
     if (m_p.database.ConnectDatabase() == db::DbStep::EndProgram)
-        return {false, 3};
+        return {false, kExitDatabase};
 
     // 20, 21.
     seedGenerators();
@@ -174,7 +177,7 @@ StartupResult StartupSequence::Main()
     // 24. Reference lists, features and versions, token cards.
     m_p.database.LoadCardIdLists();
     if (m_p.features.LoadFeatures() == Features::LoadResult::EndProgram)
-        return {false, 4};
+        return {false, kExitFeatures};
     loadTokens();
 
     // 25.

@@ -62,6 +62,13 @@ struct ProgramParts {
 };
 
 // How start-up ended: run the event loop, or end the program with a status.
+// Exit statuses of a start that ends early (README, "Exit statuses").
+inline constexpr int kExitLanguage = 1;
+inline constexpr int kExitCommandLine = 2;
+inline constexpr int kExitDatabase = 3;
+inline constexpr int kExitFeatures = 4;
+inline constexpr int kExitDataFolder = 5;
+
 struct StartupResult {
     bool runEventLoop = false;
     int exitCode = 0;

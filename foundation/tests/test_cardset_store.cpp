@@ -1,8 +1,11 @@
 // Storing and removing card sets in a copy of the empty card database, with scripted answers.
 #include "foundation/cardsets/CardStore.h"
+#include "foundation/db/CardList.h"
+#include "foundation/db/Verifier.h"
 #include "foundation/tests/test_cardset_env.h"
 
 #include <QSqlError>
+#include <algorithm>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -115,7 +118,7 @@ TEST(CardSetStoreTest, ImportWritesRowsLookupsAndSummaryThenAppliesThePatch)
     EXPECT_EQ(S(messages.at(1)),
               "message: Added 4 cards, updated 0 cards, 0 large pictures!\\r\\n\\r\\nMissing pictures: \\r\\n"
               "Black Bargain: Black_Bargain.jpg\\r\\nSky Tide: Sky_Tide.jpg\\r\\nBare Stone: Bare_Stone.jpg\\r\\n"
-              "Red Surge: Red_Surge.jpg\\r\\n -> OK");
+              "Red Surge: Red_Surge.jpg -> OK");
     // The table log: the import line, then the re-applied patch.
     ASSERT_GE(env.table.lines.size(), 2);
     EXPECT_EQ(S(env.table.lines.at(0)), S(QStringLiteral("9090 ") + path));
@@ -360,20 +363,144 @@ TEST(CardSetStoreTest, OverwriteOffersToMoveThePictureToTheNewPath)
         << S(messages.at(4));
 }
 
-TEST(CardSetStoreTest, MissingPicturesListStopsGrowingAt32000Characters)
+// Every list a box shows from a file's content is bounded: skipped ids too.
+TEST(CardSetStoreTest, TheSkippedIdsOfTheBoxStopAfterTwenty)
 {
     CardSetEnv env;
     QString text = QStringLiteral("Many Spoiler\n400 Cards Total\n");
     for (int i = 1; i <= 400; ++i)
-        text += QStringLiteral("Card Name:\tCard %1 %2\nCard #:\t%1\n").arg(i).arg(QString(60, u'x'));
+        text += QStringLiteral("Card Name:\tCard %1\nCard #:\t%1\n").arg(i);
+    const QString path = env.writeSet(QStringLiteral("sets/many.txt"), text);
     env.answer({QStringLiteral("Yes")});
-    env.importer.ImportCardSet(env.writeSet(QStringLiteral("sets/many.txt"), text));
+    env.importer.ImportCardSet(path);
+    env.answer({QStringLiteral("Yes"), QStringLiteral("Keep all")});
+    env.importer.ImportCardSet(path);
+    const QStringList messages = Messages(env.transcript());
+    ASSERT_EQ(messages.size(), 5);
+    const QString summary = messages.at(4);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Skipped the following card IDs: 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,"
+                                                "18,19,20,8151 380\\r\\n")))
+        << S(summary);
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM tblCards")), 400);
+}
+
+namespace {
+
+// n cards of one set with rules texts of about textLength characters and no pictures.
+QString ManyCards(int n, int textLength)
+{
+    QString text = QStringLiteral("Bulk Spoiler\n%1 Cards Total\n\n").arg(n);
+    const QString rules(textLength, u'r');
+    for (int i = 1; i <= n; ++i)
+        text += QStringLiteral("Card Name:\tBulk %1\nCard Color:\tB\nMana Cost:\t1B\nType & Class:\tInstant\n"
+                               "Card Text:\t%2\nArtist:\t\tArtist %3\nCard #:\t%4\n\n")
+                    .arg(i)
+                    .arg(rules)
+                    .arg(i % 7)
+                    .arg(10000 + i);
+    return text;
+}
+
+} // namespace
+
+// The disk fills up in the middle of an import: it stops at that card, keeps what was committed
+// before, says so with SQLite's reason, and the file opens again as before.
+TEST(CardSetStoreTest, FullDiskStopsAtTheFailingCardAndKeepsTheCommittedRows)
+{
+    CardSetEnv env;
+    const QString path = env.writeSet(QStringLiteral("sets/bulk.txt"), ManyCards(1200, 1500));
+    {
+        QSqlQuery pragma(env.db());
+        ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA page_count")) && pragma.next());
+        const qint64 pages = pragma.value(0).toLongLong();
+        pragma.finish();
+        // About 700 cards fit (SQLite reports a full disk exactly like this).
+        ASSERT_TRUE(pragma.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 700)));
+    }
+    env.answer({QStringLiteral("Yes")});
+    env.importer.ImportCardSet(path);
+
+    const int stored = env.count(QStringLiteral("SELECT COUNT(*) FROM tblCards"));
+    const QStringList all = Messages(env.transcript());
+    EXPECT_GT(stored, 0) << S(all.join(u'\n').left(3000));
+    EXPECT_LT(stored, 1200);
+    EXPECT_EQ(stored % 250, 0) << "whole committed steps stay";
     const QStringList messages = Messages(env.transcript());
     ASSERT_EQ(messages.size(), 2);
-    const QString summary = messages.at(1);
-    // Each entry is about 135 characters: the list stops just past 32000.
-    const int entries = int(summary.count(QStringLiteral(": Card_")));
-    EXPECT_GT(entries, 200);
-    EXPECT_LT(entries, 400);
-    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM tblCards")), 400);
+    EXPECT_TRUE(messages.at(1).startsWith(QStringLiteral("message: Added %1 cards, updated 0 cards").arg(stored)))
+        << S(messages.at(1));
+    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("Error 13: database or disk is full"))) << S(messages.at(1));
+    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("8150 Bulk "))) << S(messages.at(1));
+    QSqlDatabase db = env.db();
+    EXPECT_EQ(db::Verifier::CheckContents(db), QStringList());
+
+    // The next start opens the file normally and finds the same rows.
+    const QString file = env.dbDir() + QStringLiteral("/Cards.mdb");
+    env.database.Close();
+    db::Database again(env.ctx);
+    QString error;
+    ASSERT_TRUE(again.OpenConnectionString(
+        QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault), &error))
+        << S(error);
+    QSqlQuery q(again.connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM tblCards")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), stored);
+}
+
+TEST(CardSetStoreTest, TheClosingBoxListsTwentyMissingPicturesAndTheLogAll)
+{
+    CardSetEnv env;
+    const QString path = env.writeSet(QStringLiteral("sets/bulk.txt"), ManyCards(9000, 10));
+    env.answer({QStringLiteral("Yes")});
+    env.importer.ImportCardSet(path);
+    EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM tblCards")), 9000);
+    const QStringList messages = Messages(env.transcript());
+    ASSERT_EQ(messages.size(), 2);
+    const QString box = messages.at(1);
+    EXPECT_EQ(box.count(QStringLiteral(": Bulk_")), 20) << S(box.left(2000));
+    EXPECT_TRUE(box.contains(QStringLiteral("Bulk 20: Bulk_20.jpg\\r\\n8151 8980 ->"))) << S(box.right(300));
+    EXPECT_LT(box.size(), 1200);
+    int logged = 0;
+    for (const QString& line : env.logLines())
+        logged += line.startsWith(QStringLiteral("Bulk ")) && line.endsWith(QStringLiteral(".jpg")) ? 1 : 0;
+    EXPECT_EQ(logged, 9000);
+    EXPECT_TRUE(env.logLines().join(u'\n').contains(QStringLiteral("Missing pictures (9000):")));
+}
+
+TEST(CardSetStoreTest, TheVerifierFindsCardsWithoutTheirSet)
+{
+    CardSetEnv env;
+    const QString path = env.writeSet(QStringLiteral("sets/costs.txt"), CostSet());
+    env.answer({QStringLiteral("Yes")});
+    env.importer.ImportCardSet(path);
+    QSqlDatabase db = env.db();
+    EXPECT_EQ(db::Verifier::CheckContents(db), QStringList());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM tlkpCardSets WHERE CardSetName = 'Cost Lab'")));
+    const QStringList problems = db::Verifier::CheckContents(db);
+    ASSERT_EQ(problems.size(), 4);
+    EXPECT_TRUE(problems.at(0).startsWith(QStringLiteral("card "))) << S(problems.at(0));
+}
+
+TEST(CardSetStoreTest, TheCardListLeavesTheLongTextsForOneCardOnDemand)
+{
+    CardSetEnv env;
+    const QString path = env.writeSet(QStringLiteral("sets/costs.txt"), CostSet());
+    env.answer({QStringLiteral("Yes")});
+    env.importer.ImportCardSet(path);
+    QString error;
+    const std::vector<db::CardListRow> rows = db::ListCards(env.db(), &error);
+    ASSERT_EQ(rows.size(), 4u) << S(error);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.CardID < b.CardID; }));
+    const auto bargain = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.CardID == 1234; });
+    ASSERT_NE(bargain, rows.end());
+    EXPECT_EQ(S(bargain->CardTitle), "Black Bargain");
+    EXPECT_EQ(S(bargain->CastingCost), "3BB");
+    EXPECT_EQ(bargain->CastCostTotal, 5);
+    EXPECT_EQ(S(bargain->LargeImagePath), "largejpg\\01XXX\\01234.jpg");
+    const auto texts = db::ReadLongTexts(env.db(), 1234);
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_EQ(S(texts->RulesText), "Pay l or die");
+    EXPECT_EQ(S(texts->FlavorText), "A l B");
+    EXPECT_FALSE(db::ReadLongTexts(env.db(), 99999).has_value());
 }

@@ -82,6 +82,24 @@ TEST(CommandLineJoin, ArgumentsComeBackThroughNextToken)
               QStringLiteral("-NAME \"Bob Smith\" \"a\"\"b\""));
 }
 
+// A file manager passes a card-set file as the only argument, without quotes: it becomes the
+// card-set path whether or not it holds a blank; options and other words stay as they were.
+TEST(CommandLine, ALoneExistingFileIsTheCardSetPath)
+{
+    QTemporaryDir tmp;
+    const QString plain = tmp.path() + QStringLiteral("/Sample.TavikSet");
+    const QString blank = tmp.path() + QStringLiteral("/x y/Sample.TavikSet");
+    for (const QString& path : {plain, blank}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(ProgramCommandLine({path}), u'"' + path + u'"');
+    }
+    EXPECT_EQ(ProgramCommandLine({tmp.path() + QStringLiteral("/missing.TavikSet")}), tmp.path() + QStringLiteral("/missing.TavikSet"));
+    EXPECT_EQ(ProgramCommandLine({QStringLiteral("-PLAY"), QStringLiteral("4")}), QStringLiteral("-PLAY 4"));
+    EXPECT_EQ(ProgramCommandLine({tmp.path()}), tmp.path()) << "a folder is not a card-set file";
+}
+
 TEST(CommandLinePass1, SeatCountsAreRoundedAndKeptInRange)
 {
     struct Case {

@@ -346,3 +346,40 @@ TEST(DbReferenceLists, InstalledListsDifferFromTheStarterDatabaseByOneCardEachWa
     EXPECT_EQ(database.ReferenceSets().size(), 3);
     EXPECT_GT(inDb.size(), 40);
 }
+
+// A damaged card database is refused with SQLite's own reason in the box and the log, and the
+// file keeps every byte.
+TEST(DbLocation, DamagedFilesAreReportedWithTheirCause)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> damage;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"half-cut", [](const QByteArray& good) { return good.left(good.size() / 2); },
+         "Error 11: database disk image is malformed"},
+        {"not SQLite", [](const QByteArray&) { return QByteArray(8192, 'x'); }, "Error 26: file is not a database"},
+    };
+    for (const Case& c : cases) {
+        DbEnv env;
+        const QString file = env.dbDir() + QStringLiteral("/Cards.mdb");
+        MakeDatabase(file, kA);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray damaged = c.damage(f.readAll());
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        const QByteArray before = FileBytes(file);
+        Database database(env.ctx);
+        ASSERT_EQ(database.LocateDatabase(), DbStep::Ok) << c.name;
+        EXPECT_EQ(database.ConnectDatabase(), DbStep::EndProgram) << c.name;
+        ASSERT_EQ(env.prompts.messages.size(), 1) << c.name;
+        EXPECT_TRUE(env.prompts.messages.at(0).contains(QString::fromLatin1(c.cause))) << env.prompts.messages.at(0).toStdString();
+        EXPECT_TRUE(AnyLineHas(env.logLines(), QString::fromLatin1(c.cause))) << c.name;
+        EXPECT_EQ(FileBytes(file), before) << c.name;
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/DataFolder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -95,12 +96,18 @@ TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)
     EXPECT_EQ(get(folder.root() + QStringLiteral("/Themes/Default/theme.ini")), "theme");
     EXPECT_EQ(get(folder.root() + QStringLiteral("/data.stamp")).trimmed(), "1.0-a");
 
-    // Same stamp: a file the user deleted stays deleted.
+    // Same stamp: a file the user deleted comes back at the next start, a new installed file
+    // comes too; a file the program consumes on purpose does not come back.
+    put(installed + QStringLiteral("/dfltsccmds.lst"), "J\tjoin <C>\r\n");
+    put(installed + QStringLiteral("/data.stamp"), "1.0-a2\n");
+    ASSERT_TRUE(folder.seedFrom(installed));
+    ASSERT_TRUE(QFile::remove(folder.root() + QStringLiteral("/dfltsccmds.lst")));
     ASSERT_TRUE(QFile::remove(folder.root() + QStringLiteral("/Themes/Default/theme.ini")));
     put(installed + QStringLiteral("/Sounds/new.wav"), "new");
     ASSERT_TRUE(folder.seedFrom(installed));
-    EXPECT_FALSE(QFileInfo::exists(folder.root() + QStringLiteral("/Themes/Default/theme.ini")));
-    EXPECT_FALSE(QFileInfo::exists(folder.root() + QStringLiteral("/Sounds/new.wav")));
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/Themes/Default/theme.ini")), "theme");
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/Sounds/new.wav")), "new");
+    EXPECT_FALSE(QFileInfo::exists(folder.root() + QStringLiteral("/dfltsccmds.lst")));
 
     // New installed data: the missing files come, nothing is overwritten.
     put(installed + QStringLiteral("/data.stamp"), "1.0-b\n");
@@ -112,6 +119,13 @@ TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)
     EXPECT_EQ(get(folder.root() + QStringLiteral("/data.stamp")).trimmed(), "1.0-b");
 
     EXPECT_FALSE(DataFolder(tmp.path() + QStringLiteral("/home/x")).seedFrom(tmp.path() + QStringLiteral("/nothing")));
+
+    // A folder that cannot be made says which path failed and why.
+    put(tmp.path() + QStringLiteral("/plainfile"), "x");
+    const DataFolder::SeedResult blocked = DataFolder(tmp.path() + QStringLiteral("/plainfile/home")).seed(installed);
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_EQ(blocked.failedPath, tmp.path() + QStringLiteral("/plainfile/home"));
+    EXPECT_NE(blocked.systemError, 0);
 }
 
 TEST(DataFolder, ResolveMatchesLooselyAndStaysInside)

@@ -175,3 +175,32 @@ TEST_F(SettingsStoreTest, ConcurrentWritersLoseNothing)
             found += store.read(Hive::CurrentUser, kSettings, QStringLiteral("w%1-%2").arg(w).arg(i)) == QString::number(i);
     EXPECT_EQ(found, 400);
 }
+
+// A settings file of which nothing can be read is kept as registry.ini.bad (the last one) before
+// the next write replaces it.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptBeforeItIsRewritten)
+{
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.append(char((i * 131 + 7) % 256 == '[' ? 'x' : (i * 131 + 7) % 256));
+    QDir().mkpath(QFileInfo(userFile()).path());
+    {
+        QFile f(userFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    SettingsStore store(userFile(), machineFile());
+    EXPECT_EQ(store.read(Hive::CurrentUser, kSettings, QStringLiteral("Version")), std::nullopt);
+    EXPECT_EQ(store.keptBadFile(), userFile() + QStringLiteral(".bad"));
+    ASSERT_TRUE(store.write(Hive::CurrentUser, kSettings, QStringLiteral("Version"), QStringLiteral("1.3.533")));
+    QFile bad(userFile() + QStringLiteral(".bad"));
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), junk);
+    EXPECT_EQ(SettingsStore(userFile(), machineFile()).read(Hive::CurrentUser, kSettings, QStringLiteral("Version")),
+              QStringLiteral("1.3.533"));
+
+    // A readable file is never copied.
+    SettingsStore fresh(userFile(), machineFile());
+    fresh.read(Hive::CurrentUser, kSettings, QStringLiteral("Version"));
+    EXPECT_EQ(fresh.keptBadFile(), QString());
+}

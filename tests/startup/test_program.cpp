@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -232,6 +233,65 @@ TEST_F(ProgramTest, CardSetFilesAreImported)
     const QString log = w.file(QStringLiteral("Logs/Tavik.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("Connect requested: 127.0.0.1 port 1001 spectator True")));
     EXPECT_FALSE(log.contains(QStringLiteral("sesame")));
+}
+
+// Installed files deleted from the data folder come back at the next start, files the user changed
+// stay; a settings file of which nothing can be read is kept as registry.ini.bad; a lone card-set
+// path without quotes and without a blank is imported; a data folder that cannot be filled ends
+// the start with its own status and names the folder.
+TEST_F(ProgramTest, DataFolderSettingsAndLonePathsRecover)
+{
+    User u;
+    u.setAnswers({QStringLiteral("1")});
+    EXPECT_EQ(u.startAndClose({}), 0);
+    ASSERT_TRUE(QFile::remove(u.dir.filePath(QStringLiteral("db/Language.dat"))));
+    {
+        QFile mine(u.dir.filePath(QStringLiteral("Tavik.htm")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mine.write("mine");
+        QFile junk(u.dir.filePath(QStringLiteral("cfg/Velmar/registry.ini")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (int i = 0; i < 2048; ++i)
+            junk.putChar(char((i * 37 + 11) % 256 == '[' ? 'y' : (i * 37 + 11) % 256));
+    }
+    const QByteArray junkBytes = u.file(QStringLiteral("cfg/Velmar/registry.ini")).toLatin1();
+    u.setAnswers({QStringLiteral("1")});
+    EXPECT_EQ(u.startAndClose({}), 0);
+    EXPECT_TRUE(QFile::exists(u.dir.filePath(QStringLiteral("db/Language.dat"))));
+    EXPECT_EQ(u.file(QStringLiteral("Tavik.htm")), QStringLiteral("mine"));
+    EXPECT_EQ(u.file(QStringLiteral("cfg/Velmar/registry.ini.bad")).toLatin1(), junkBytes);
+    EXPECT_TRUE(u.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("kept as")));
+
+    User v;
+    const QString lone = v.dir.filePath(QStringLiteral("x/Sample.TavikSet"));
+    QDir().mkpath(QFileInfo(lone).path());
+    v.setAnswers({QStringLiteral("1")}); // the first start fills the data folder with the sample set
+    EXPECT_EQ(v.startAndClose({}), 0);
+    ASSERT_TRUE(QFile::copy(v.dir.filePath(QStringLiteral("Samples/Sample Cards.TavikSet")), lone));
+    v.setAnswers({QStringLiteral("Yes")});
+    EXPECT_EQ(v.startAndClose({lone}), 0);
+    EXPECT_NE(v.query(QStringLiteral("select count(*) from tblCards where CardID between 60615001 and 60615999")),
+              QStringLiteral("0"));
+
+    User w;
+    {
+        QFile plain(w.dir.filePath(QStringLiteral("plainfile")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    w.setAnswers({QStringLiteral("OK")});
+    QProcessEnvironment env = w.env();
+    env.insert(QStringLiteral("TAVIK_HOME"), w.dir.filePath(QStringLiteral("plainfile/home")));
+    env.remove(QStringLiteral("TAVIK_AUTOMATION"));
+    QProcess tavik;
+    tavik.setProcessEnvironment(env);
+    tavik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tavik.start(kBin + QStringLiteral("/Tavik"), {});
+    ASSERT_TRUE(tavik.waitForFinished(30000));
+    EXPECT_EQ(tavik.exitCode(), 5);
+    const QString asked = w.file(QStringLiteral("answers.log"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("cannot fill its program folder"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(w.dir.filePath(QStringLiteral("plainfile/home")))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("Language File"))) << asked.toStdString();
 }
 
 TEST_F(ProgramTest, KitWindowsAndThemesOverTheSocket)
