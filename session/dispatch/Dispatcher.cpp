@@ -89,6 +89,15 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
             links_.disconnectClient(*origin, QStringLiteral("Refused: ") + *why);
             return true;
         }
+        // A former owner's dealer messages may still be under way after a new game or a
+        // hand-over: refused and dropped, the connection stays.
+        if (upper == u"DEALER") {
+            if (const auto why = dealerSenderViolation(fields, table, *origin, dealer_.OwnerSeat())) {
+                log(QStringLiteral("Refused DEALER from connection ") + QString::number(*origin) + QStringLiteral(": ")
+                    + *why);
+                return false;
+            }
+        }
     }
     return applyAndRoute(*keyword, fields, upper, origin);
 }
@@ -99,6 +108,12 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
     if (const auto why = checkFields(fields, keyword.checks, core_.table, dealer_.DealerDeckCount())) {
         log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
         return false;
+    }
+    if (upper == u"DEALER") {
+        if (const auto why = dealer_.malformed(fields)) {
+            log(QStringLiteral("Malformed DEALER dropped: ") + *why);
+            return false;
+        }
     }
     proto::applyParseEffects(fields, origin, parse_);
 

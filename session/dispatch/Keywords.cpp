@@ -110,7 +110,8 @@ constexpr Keyword kTable[] = {
     {u"IMAGE", x::applyImage, After::F, false, "I", "I:i"},
     // Administration, dealer and sealed play
     {u"SRVCOMMAND", admin::applySrvCommand, After::E, false, "", ""},
-    {u"DEALER", a::applyDealer, After::F, false, "SP?", "SP:d"},
+    // The sender of a DEALER message is checked against the dealer's owner (dealerSenderViolation).
+    {u"DEALER", a::applyDealer, After::F, false, "", "SP:d"},
     {u"MOVEDEALER", a::applyMoveDealer, After::F, false, "", "X:i,Y:i"},
     {u"REQUESTSEALED", a::applyRequestSealed, After::E, false, "I", kSeatI},
     {u"ACCEPTSEALED", a::applyAcceptSealed, After::F, false, "S", "I:p,S:p"},

@@ -98,6 +98,19 @@ std::optional<QString> spectatorViolation(const QString& upperWord, const model:
     if (spectator < 0)
         return std::nullopt;
     return upperWord + QStringLiteral(" from spectator seat ") + QString::number(spectator);
+
+std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, const model::TableState& table,
+                                             int connection, qint16 ownerSeat)
+{
+    const QString dc = f.value(QStringLiteral("DC")).toUpper();
+    if (dc == u"SETDEALEROWNER")
+        return QStringLiteral("DEALER SETDEALEROWNER is sent by the host only");
+    const qint16 sender = playerSeatOf(table, connection);
+    const qint64 sp = f.contains(QStringLiteral("SP")) ? proto::parseInt32(f.value(QStringLiteral("SP"))).value_or(0) : 0;
+    if (sp == sender || (sender >= 0 && sender == ownerSeat))
+        return std::nullopt;
+    return QStringLiteral("SP=") + QString::number(sp) + QStringLiteral(" of DEALER ") + dc
+        + QStringLiteral(" is not the sender's seat, and the sender does not own the dealer");
 }
 
 bool isBannedServerNotice(const QString& upperWord, const proto::MessageFields& f)

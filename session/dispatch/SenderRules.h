@@ -32,6 +32,13 @@ bool changesPlayers(QStringView upperWord);
 // The reason a seated connection's message is dropped for its spectator seat, or none.
 std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection);
 
+// A DEALER message from a seated connection: accepted when its SP (absent: 0) is the sender's
+// player seat (-1 without one), or when the sender's seat owns the dealer (the owner's scripts
+// speak for the dealer and every seat). SETDEALEROWNER comes from the host's own tick only.
+// The reason it is refused, or none. ownerSeat is the dealer's owner, -1 none.
+std::optional<QString> dealerSenderViolation(const proto::MessageFields& fields, const model::TableState& table,
+                                             int connection, qint16 ownerSeat);
+
 // A client's notice that its host runs a banned version (a refused seat request whose reason
 // names it); it passes the host-only rule and is only logged.
 bool isBannedServerNotice(const QString& upperWord, const proto::MessageFields& fields);

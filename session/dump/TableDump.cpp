@@ -1,6 +1,7 @@
 #include "session/dump/TableDump.h"
 
 #include "session/apply/TableCore.h"
+#include "session/links/Dealer.h"
 #include "foundation/cards/CardInfoCache.h"
 #include "session/model/TableState.h"
 
@@ -100,6 +101,8 @@ QStringList dumpTable(const model::TableState& t, const apply::TableCore* core)
             line += QStringLiteral(" inplay=0");
         out << line;
     }
+    if (core)
+        out << core->dealer.dumpShared();
 
     out << QStringLiteral("[local]");
     out << QStringLiteral("local seat=%1 spectator=%2 lastplayed=%3 lastnumber=%4 laststate=%5")
@@ -121,6 +124,7 @@ QStringList dumpTable(const model::TableState& t, const apply::TableCore* core)
                 ids.append(num(id));
         if (!ids.isEmpty())
             out << QStringLiteral("cached [%1]").arg(ids.join(QLatin1Char(',')));
+        out << core->dealer.dumpLocal();
     }
 
     out << QStringLiteral("[conn]");

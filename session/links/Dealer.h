@@ -3,9 +3,14 @@
 #include "session/proto/MessageFields.h"
 #include "session/proto/Origin.h"
 
+#include "session/model/Zone.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tavik::session::links {
 
@@ -23,6 +28,27 @@ public:
     virtual void DealerReset() = 0;
     // Whether a game is loaded and running (peers that cannot follow a dealer are refused seats).
     virtual bool RunsGame() const { return false; }
+    // The seat whose machine owns the dealer and runs the game's scripts; -1 none.
+    virtual qint16 OwnerSeat() const { return -1; }
+    // Dealer deck i for reading (zone menu, viewer, drops); null outside the dealer decks.
+    virtual std::shared_ptr<const model::Zone> DealerDeck(int deck) const
+    {
+        (void)deck;
+        return nullptr;
+    }
+    // Shuffles dealer deck i and announces the new order to every machine (zone menu).
+    virtual void ShuffleDealerDeck(int deck) { (void)deck; }
+    // Why a DEALER message that passed the field checks cannot be applied (a deck, seat, card
+    // number or word outside what the dealer knows), or none.
+    virtual std::optional<QString> malformed(const proto::MessageFields& fields) const
+    {
+        (void)fields;
+        return std::nullopt;
+    }
+    // The dealer's lines of the table dump: what every machine holds alike, and what is this
+    // machine's own. None without a dealer.
+    virtual QStringList dumpShared() const { return {}; }
+    virtual QStringList dumpLocal() const { return {}; }
 
     // Table-window hooks of the dealer panel and the sealed play; by default there is no panel,
     // no dealer deck, and a proposed sealed play is declined.

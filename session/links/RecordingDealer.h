@@ -34,6 +34,8 @@ public:
     void DealerReset() override { ++resets; }
     bool runsGame = false;
     bool RunsGame() const override { return runsGame; }
+    qint16 ownerSeat = -1;
+    qint16 OwnerSeat() const override { return ownerSeat; }
 
     // Sealed play and dealer panel: recorded; the sealed question is answered as told.
     bool acceptSealed = false;

@@ -34,7 +34,10 @@ struct SentText {
     QStringList args;
 };
 
-class TableHarness {
+// DealerT is the dealer behind the seam: the recording one, or a real dealer that is bound to
+// the core once the stack stands (it has bind(core, links)).
+template <typename DealerT>
+class BasicTableHarness {
 public:
     foundation::ScreenScale screen;
     model::MemoryCardInfoProvider traits;
@@ -42,7 +45,7 @@ public:
     model::TableState table{screen, traits, rng};
     view::RecordingView view;
     links::FakeSessionLinks links;
-    links::RecordingDealer dealer;
+    DealerT dealer;
     foundation::PlainTexts plain;
     QList<SentText> sentTexts;
     apply::PlainTableTexts texts{plain, [this](foundation::TextId id, int target, const QStringList& args) {
@@ -56,10 +59,12 @@ public:
     dispatch::TableStack stack{{table, view, view, links, dealer, texts, plain, flags, clock,
                                 [this](const QString& line) { log.append(line); }, &records, nullptr}};
 
-    TableHarness()
+    BasicTableHarness()
     {
         clock.freeze(QDateTime::fromSecsSinceEpoch(1'800'000'000), 0);
         flags.extendTo(32);
+        if constexpr (requires { dealer.bind(stack.core, links); })
+            dealer.bind(stack.core, links);
     }
 
     bool run(const QString& text, proto::Origin origin = std::nullopt) { return stack.execute(text, origin); }
@@ -113,5 +118,7 @@ public:
             links.addConnection(c);
     }
 };
+
+using TableHarness = BasicTableHarness<links::RecordingDealer>;
 
 } // namespace tavik::session::testing

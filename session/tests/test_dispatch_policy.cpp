@@ -60,7 +60,6 @@ TEST_F(PolicyTest, ActingSeatFieldsMustNameTheSender)
 {
     for (const char* text : {
              "=M;SP=0;F=LIBRARY;T=HAND;P=0;S=0",
-             "=DEALER;SP=0;DC=M",
              "=GIVECARDCONTROLTO;F=0;P=1;S=1",
              "=GIVECARDTO;F=0;P=1;S=1",
              "=UNTAPALL;SOURCE=0",
@@ -98,6 +97,39 @@ TEST_F(PolicyTest, ActingSeatFieldsMustNameTheSender)
     // A peer may hide only its own seat area.
     expectRefused(QStringLiteral("=SPECTATOR;I=0"), 3);
     expectRefused(QStringLiteral("=SPECTATOR;I=1"), 4);
+}
+
+// A DEALER message speaks for its SP: the sender's own seat, or any seat and the dealer when the
+// sender owns the dealer. A refused one is logged and dropped, and the connection stays: a
+// former owner's messages may still be under way after a hand-over.
+TEST_F(PolicyTest, DealerMessagesSpeakForTheSenderOrTheOwner)
+{
+    h.dealer.ownerSeat = 2; // seat 2 is on connection 1
+    struct Case {
+        const char* text;
+        int connection;
+        bool passes;
+    };
+    for (const Case& c : {
+             Case{"=DEALER;SP=0;DC=CLEARDEALER", 3, false},  // another seat
+             Case{"=DEALER;DC=CLEARDEALER", 3, false},       // an absent SP counts 0
+             Case{"=DEALER;SP=-1;DC=CLEARDEALER", 3, false}, // the dealer, from a non-owner
+             Case{"=DEALER;SP=-1;DC=SETDEALEROWNER;I=1", 3, false},
+             Case{"=DEALER;SP=-1;DC=setdealerowner;I=2", 1, false}, // from the owner too
+             Case{"=DEALER;SP=1;DC=CLEARDEALER", 3, true},
+             Case{"=DEALER;SP=-1;DC=CLEARDEALER", 1, true},
+             Case{"=DEALER;SP=0;DC=CLEARDEALER", 1, true},
+         }) {
+        SCOPED_TRACE(c.text);
+        h.links.sent.clear();
+        h.dealer.calls.clear();
+        h.log.clear();
+        EXPECT_FALSE(h.run(QString::fromLatin1(c.text), c.connection));
+        EXPECT_TRUE(h.links.dropped.isEmpty());
+        EXPECT_EQ(h.dealer.calls.size(), c.passes ? 1 : 0);
+        EXPECT_EQ(h.links.sent.isEmpty(), !c.passes);
+        EXPECT_EQ(h.log.join(u'\n').contains(u"Refused DEALER"), !c.passes);
+    }
 }
 
 TEST_F(PolicyTest, AllowedActingFieldsPass)

@@ -26,6 +26,19 @@ public:
     virtual qint32 playAreaLeft() const = 0;
     virtual qint32 playAreaWidth() const = 0;
     virtual qint32 playAreaHeight() const = 0;
+    // The inner height of the table window (the play area and what lies below it).
+    virtual qint32 windowInnerHeight() const = 0;
+    // Screen pixels per virtual unit (1 on a screen as wide as the virtual width).
+    virtual double screenScale() const = 0;
+
+    // A length of screen pixels in virtual units: the virtual grid counts 15 units to a pixel of
+    // a screen as wide as the virtual width.
+    qint32 pixels(qint64 px) const
+    {
+        const double scale = screenScale() > 0 ? screenScale() : 1.0;
+        return static_cast<qint32>(qRound64(double(px) * kUnitsPerPixel / scale));
+    }
+    static constexpr qint32 kUnitsPerPixel = 15;
 };
 
 // Centre and top-left of a card convert through the same integer half of the card size, so a

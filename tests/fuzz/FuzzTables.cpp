@@ -1,5 +1,7 @@
 #include "FuzzTables.h"
 
+#include "dealer/messages/DealerEngine.h"
+
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
 #include "session/exchange/SessionExchange.h"
@@ -52,7 +54,7 @@ struct Machine {
     session::model::TableState table{screen, traits, rng};
     session::view::NullView view{foundation::LogLine()};
     session::links::FakeSessionLinks links;
-    session::links::NullDealer dealer;
+    tavik::dealer::DealerEngine dealer;
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain};
     foundation::FeatureFlags flags;
@@ -80,6 +82,8 @@ struct Machine {
                 p->Name = QStringLiteral("Player %1").arg(s + 1);
         }
         table.LocalSeat = 0;
+        dealer.bind(stack.core, links);
+        dealer.DealerReset();
         if (host) {
             links.isServing = true;
             links.addConnection(kSeatedConnection);

@@ -69,7 +69,7 @@ void ExecuteDeckShuffled(ApplyCall& call, const QString& word, qint64 seat, qint
     core.observer.sound(view::Sound::Shuffle);
     const auto name = playerName(core.table, seat);
     if (kinds != -1 && name)
-        core.log(foundation::TextId(9019), {*name, kindsText(core, kinds).trimmed(), core.texts.localizeZoneName(word)},
+        core.log(foundation::TextId(9019), {*name, kindsText(core, kinds).simplified(), core.texts.localizeZoneName(word)},
                  call.received(), call.origin);
     // The hand's contents go through the hand list as well.
     if (const auto kind = TableCore::kindOfWord(word.toUpper()))

@@ -118,6 +118,8 @@ Machine::Machine(const Options& o)
     if (o.has("max-spectator"))
         table.SetMaxSpectatorIndex(o.number("max-spectator", 15));
     net.bind(stack.dispatcher, stack.core, nullptr, flags);
+    dealer.bind(stack.core, net.links());
+    dealer.DealerReset();
     takeBack.install();
     net.own.name = o.value("name", QStringLiteral("Player"));
     net.own.id = foundation::Security::NewChallenge();

@@ -8,7 +8,6 @@
 #include "session/apply/Reconnect.h"
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
-#include "session/links/RecordingDealer.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
 #include "session/model/TableState.h"
@@ -19,6 +18,8 @@
 #include "session/view/NullView.h"
 
 #include "NodeExchange.h"
+
+#include "dealer/messages/DealerEngine.h"
 
 #include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
@@ -119,7 +120,7 @@ struct Machine {
     session::model::ScriptedRng rng;
     session::model::TableState table{screen, traits, rng};
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
-    session::links::RecordingDealer dealer;
+    tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }}};
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
     foundation::FeatureFlags flags;

@@ -4,6 +4,7 @@
 #include "session/dispatch/TableStack.h"
 #include "session/dump/CardRecordLines.h"
 #include "session/dump/TableDump.h"
+#include "dealer/messages/DealerEngine.h"
 #include "session/links/Dealer.h"
 #include "session/links/FakeSessionLinks.h"
 #include "session/model/CardInfoProvider.h"
@@ -144,7 +145,7 @@ int runReplay(const ReplayOptions& o)
     session::model::TableState table(screen, traits, rng);
     session::view::NullView view(log);
     session::links::FakeSessionLinks links;
-    session::links::NullDealer dealer;
+    dealer::DealerEngine dealer({nullptr, nullptr, log});
     foundation::PlainTexts plain;
     foundation::FeatureFlags flags;
     platform::Clock clock;
@@ -175,6 +176,8 @@ int runReplay(const ReplayOptions& o)
             p->Name = QStringLiteral("Spectator %1").arg(s + 1);
     }
     table.LocalSeat = static_cast<qint16>(o.localSeat);
+    dealer.bind(stack.core, links);
+    dealer.DealerReset();
 
     session::dump::loadCardRecordLines(cardLines, stack.parse, records, &traits);
 

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "dealer/state/DealerSeams.h"
+#include "dealer/state/DealerState.h"
+
+#include "session/links/Dealer.h"
+#include "session/model/ShuffleOptions.h"
+
+#include "foundation/TableServices.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavik::session::apply {
+class TableCore;
+}
+
+namespace tavik::session::links {
+class SessionLinks;
+}
+
+namespace tavik::dealer {
+
+// The program-context services the dealer is built with. Null observer and windows: nothing is
+// shown and no window exists.
+struct DealerContext {
+    DealerObserver* observer = nullptr;
+    DealerWindows* windows = nullptr;
+    foundation::LogLine log;
+};
+
+// The dealer of one machine: its DealerState, the dealer messages and the observed table
+// messages. Built before the table stack and bound to its core afterwards; unbound it applies
+// nothing. It changes the table only through the core's zone and play operations and by
+// handing new messages to the core's execute, which re-enters it: no handler keeps an
+// iterator or a reference into the state, the card table or a zone across such a call.
+class DealerEngine final : public session::links::Dealer {
+public:
+    explicit DealerEngine(DealerContext context = {});
+    DealerEngine(const DealerEngine&) = delete;
+    DealerEngine& operator=(const DealerEngine&) = delete;
+
+    void bind(session::apply::TableCore& core, session::links::SessionLinks& links);
+    // The panel and the windows, once they exist (null: none).
+    void attach(DealerObserver* observer, DealerWindows* windows);
+
+    DealerState& state() { return state_; }
+    const DealerState& state() const { return state_; }
+    // The table window's shuffle options, read by the dealer's own shuffles.
+    session::model::ShuffleOptions shuffleOptions;
+
+    // The seam --------------------------------------------------------------------------------
+    void DealerExecute(const session::proto::MessageFields* fields, session::proto::Origin origin) override;
+    qint16 InitialCardState() const override { return static_cast<qint16>(state_.InitialCardState); }
+    QString GameInfo(const QString& key) const override { return state_.info(key); }
+    void DealerReset() override;
+    bool RunsGame() const override { return state_.DealerActive; }
+    qint16 OwnerSeat() const override { return state_.StartingIndex; }
+    int DealerDeckCount() const override { return state_.seatCount(); }
+    void SetDealerDeckVisible(int deck, qint16 who) override;
+    std::shared_ptr<const session::model::Zone> DealerDeck(int deck) const override { return state_.dealerDeck(deck); }
+    void ShuffleDealerDeck(int deck) override;
+    std::optional<QString> malformed(const session::proto::MessageFields& fields) const override;
+    QStringList dumpShared() const override;
+    QStringList dumpLocal() const override;
+
+    // Dealer decks ------------------------------------------------------------------------------
+    // Takes the card at a 1-based position; pile is the panel pile to refresh (-1 none).
+    std::shared_ptr<session::model::Card> DealerDeckPop(session::model::Zone& deck, int pile, qint32 position);
+    // Puts a card on top, at the bottom or at a position; with redraw pile `pile` shows its
+    // dealer deck afterwards.
+    void DealerDeckPush(session::model::Zone& deck, int pile, std::shared_ptr<session::model::Card> card, bool bottom,
+                        qint32 position, bool redraw);
+    // DECKSHUFFLED: the new order of dealer deck n with its log line (none for kind -1).
+    void SetDealerDeckContents(qint64 n, const QString& contents, bool sound, qint32 kind);
+    // A: new cards numbered from `first` for the ids of a comma list, onto a dealer or draft deck.
+    void AddDealerCards(const QString& deckKey, qint16 owner, qint32 first, const QString& ids);
+
+private:
+    struct Message {
+        const session::proto::MessageFields& f;
+        session::proto::Origin origin;
+        qint32 sp;
+        QString dc;
+    };
+    using Handler = void (DealerEngine::*)(const Message&);
+    struct Word {
+        const char16_t* dc;
+        Handler handler; // null: a word of a later part of the dealer, known and ignored
+    };
+    static const Word kWords[];
+
+    void syncSeats();
+    qint16 ownSeat() const;
+    bool isPresent(qint64 seat) const;
+    QString seatName(qint64 seat) const;
+    void refreshPile(qint64 index);
+    void log(const QString& line) const;
+    bool execute(const QString& message);
+
+    void observed(const session::proto::MessageFields& f);
+    void applyDeckEntries(bool emptySeatClears);
+    void showPlayerDecks();
+
+    void onAdd(const Message& m);
+    void onMove(const Message& m);
+    void onDeal(const Message& m);
+    void onDeckShuffled(const Message& m);
+    void onClearDealer(const Message& m);
+    void onClearPlay(const Message& m);
+    void onSetDeck(const Message& m);
+    void onSetDeckVisible(const Message& m);
+    void onUnloadDealer(const Message& m);
+
+    // The M helpers.
+    std::shared_ptr<session::model::Card> takeCard(const QString& from, qint64 s, qint32 position);
+    void moveLine(const Message& m, const session::model::Card& card, const QString& from, const QString& to);
+    void putCard(const Message& m, std::shared_ptr<session::model::Card> card, const QString& from,
+                 const QString& to, qint32 place, bool moreFollow);
+
+    DealerContext context_;
+    DealerObserver nullObserver_;
+    DealerWindows nullWindows_;
+    DealerObserver* observer_ = nullptr;
+    DealerWindows* windows_ = nullptr;
+    DealerState state_;
+    session::apply::TableCore* core_ = nullptr;
+    session::links::SessionLinks* links_ = nullptr;
+};
+
+// The words of a shuffle kind as the dealer's shuffle line shows them: one kind by number
+// (0 to 3), or from 4 up a bit set (8 land separation, 16 split passes, 32 cutting) that
+// always starts with the random passes.
+QString dealerShuffleKindText(const std::function<QString(int)>& text, qint32 kind);
+
+} // namespace tavik::dealer
