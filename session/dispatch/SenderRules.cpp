@@ -98,6 +98,7 @@ std::optional<QString> spectatorViolation(const QString& upperWord, const model:
     if (spectator < 0)
         return std::nullopt;
     return upperWord + QStringLiteral(" from spectator seat ") + QString::number(spectator);
+}
 
 std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, const model::TableState& table,
                                              int connection, qint16 ownerSeat)
