@@ -114,6 +114,70 @@ SqlResult<QString> DeckTitleById(QSqlDatabase db, qint64 deckId)
     return r;
 }
 
+SqlResult<bool> DeckExists(QSqlDatabase db, qint64 deckId)
+{
+    SqlResult<bool> r;
+    r.error = eachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks WHERE DeckID = ?"), {deckId},
+                      [&r](const QSqlQuery&) { r.value = true; });
+    return r;
+}
+
+namespace {
+
+SqlResult<QString> firstText(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<QString> r;
+    bool seen = false;
+    r.error = eachRow(db, sql, binds, [&](const QSqlQuery& q) {
+        if (!seen)
+            r.value = q.value(0).toString();
+        seen = true;
+    });
+    return r;
+}
+
+SqlResult<QStringList> texts(QSqlDatabase db, const QString& sql, const QVariantList& binds)
+{
+    SqlResult<QStringList> r;
+    r.error = eachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value << q.value(0).toString(); });
+    return r;
+}
+
+} // namespace
+
+SqlResult<QString> DeckComments(QSqlDatabase db, qint64 deckId)
+{
+    return firstText(db, QStringLiteral("SELECT Comments FROM tblDecks WHERE DeckID = ?"), {deckId});
+}
+
+SqlResult<QStringList> DeckTypeNames(QSqlDatabase db)
+{
+    return texts(db, QStringLiteral("SELECT DeckTypeName FROM tlkpDeckTypes ORDER BY DeckTypeID"), {});
+}
+
+SqlResult<std::optional<qint64>> DeckTypeIdByName(QSqlDatabase db, const QString& name)
+{
+    SqlResult<std::optional<qint64>> r;
+    r.error = eachRow(db, QStringLiteral("SELECT DeckTypeID FROM tlkpDeckTypes WHERE DeckTypeName = ? ORDER BY DeckTypeID LIMIT 1"),
+                      {name}, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
+    return r;
+}
+
+SqlResult<QString> CycleOfSetName(QSqlDatabase db, const QString& setName)
+{
+    return firstText(db, QStringLiteral("SELECT CardsetCycleID FROM tlkpCardSets WHERE CardSetName = ?"), {setName});
+}
+
+SqlResult<QString> CycleOfSetId(QSqlDatabase db, const QString& setId)
+{
+    return firstText(db, QStringLiteral("SELECT CardsetCycleID FROM tlkpCardSets WHERE CardSetID = ?"), {setId.toLongLong()});
+}
+
+SqlResult<QStringList> SetIdsOfTitle(QSqlDatabase db, const QString& title)
+{
+    return texts(db, QStringLiteral("SELECT CardSetID FROM tblCards WHERE CardTitle = ?"), {title});
+}
+
 SqlResult<qint64> CountDecks(QSqlDatabase db)
 {
     return count(db, QStringLiteral("SELECT COUNT(*) FROM tblDecks"), {});

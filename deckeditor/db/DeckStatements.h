@@ -34,6 +34,17 @@ SqlResult<qint64> CountDecks(QSqlDatabase db);
 // Every deck title, in the engine's order of titles.
 SqlResult<QStringList> DeckTitles(QSqlDatabase db);
 
+SqlResult<bool> DeckExists(QSqlDatabase db, qint64 deckId);
+SqlResult<QString> DeckComments(QSqlDatabase db, qint64 deckId);
+// tlkpDeckTypes: every name in DeckTypeID order, and the id of a name (nullopt when none).
+SqlResult<QStringList> DeckTypeNames(QSqlDatabase db);
+SqlResult<std::optional<qint64>> DeckTypeIdByName(QSqlDatabase db, const QString& name);
+
+// tlkpCardSets and tblCards for deck legality; NULL reads as the empty text.
+SqlResult<QString> CycleOfSetName(QSqlDatabase db, const QString& setName);
+SqlResult<QString> CycleOfSetId(QSqlDatabase db, const QString& setId);
+SqlResult<QStringList> SetIdsOfTitle(QSqlDatabase db, const QString& title);
+
 // trelDecks_Cards
 SqlResult<qint64> DeleteDeckCards(QSqlDatabase db, qint64 deckId);
 SqlResult<qint64> InsertDeckCard(QSqlDatabase db, qint64 deckId, qint64 cardId, int sideboard);
