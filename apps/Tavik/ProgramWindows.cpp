@@ -1,6 +1,6 @@
 #include "apps/Tavik/ProgramWindows.h"
 
-#include "deckeditor/ui/DeckEditorPlaceholder.h"
+#include "deckeditor/ui/DeckEditorWindow.h"
 #include "foundation/cards/Pictures.h"
 #include "foundation/text/Escape.h"
 #include "lookfeel/PlayWave.h"
@@ -171,7 +171,9 @@ void ProgramWindows::processEvents()
 void ProgramWindows::showDeckEditor()
 {
     if (!m_deckEditor) {
-        m_deckEditor = new deckeditor::DeckEditorWindow;
+        if (!m_deckEditorFactory)
+            return;
+        m_deckEditor = m_deckEditorFactory();
         m_deckEditor->setClosedHook([this] {
             if (!m_settings.TableWindowStarted)
                 QCoreApplication::quit();
@@ -180,6 +182,7 @@ void ProgramWindows::showDeckEditor()
     m_windows.append(m_deckEditor);
     applyTheme(m_deckEditor);
     m_deckEditor->show();
+    m_deckEditor->load();
     if (m_splash)
         m_splash->raise();
 }

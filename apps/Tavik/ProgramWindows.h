@@ -48,6 +48,11 @@ public:
     void showDeckEditor() override;
     foundation::TableServices& showTableWindow() override;
 
+    // Makes the deck editor at its first showing.
+    void setDeckEditorFactory(std::function<deckeditor::DeckEditorWindow*()> factory)
+    {
+        m_deckEditorFactory = std::move(factory);
+    }
     void closeSplash();
     // The table window's services once it has started; null before.
     foundation::TableServices* tableServices() const;
@@ -93,6 +98,7 @@ private:
     QList<QPointer<QWidget>> m_windows;
     table::TableWindowPlaceholder* m_table = nullptr;
     deckeditor::DeckEditorWindow* m_deckEditor = nullptr;
+    std::function<deckeditor::DeckEditorWindow*()> m_deckEditorFactory;
 };
 
 } // namespace tavik::app

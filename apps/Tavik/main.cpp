@@ -3,6 +3,8 @@
 #include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "deckeditor/tools/CardToolsHost.h"
+#include "deckeditor/ui/DeckEditorWindow.h"
+#include "foundation/db/QueryTemplates.h"
 #include "deckeditor/ui/tools/CardTools.h"
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
@@ -116,6 +118,9 @@ int main(int argc, char* argv[])
         },
         gridState,
         deckSelection};
+    windows.setDeckEditorFactory([&cardToolsHost, &context] {
+        return new deckeditor::DeckEditorWindow(cardToolsHost, foundation::db::QueryTemplates::Prepare(context.texts));
+    });
     deckeditor::CardTools cardTools(cardToolsHost, windows.kit(), [&database] {
         return deckeditor::tools::CardIdCheck::FromReference(database.ReferenceSets(), database.ReferenceCards());
     });

@@ -1,0 +1,524 @@
+#include "deckeditor/ui/DeckEditorWindow.h"
+
+#include "deckeditor/db/Columns.h"
+#include "deckeditor/editor/DeckRules.h"
+#include "deckeditor/tools/CardToolsHost.h"
+#include "deckeditor/ui/grid/FlexGridView.h"
+#include "foundation/RegKeys.h"
+#include "foundation/lang/ReportText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace tavik::deckeditor {
+
+using db::col;
+using db::DeckCol;
+using editor::DeckEditorCore;
+using foundation::TextId;
+
+namespace {
+
+// Design geometry in twips on a screen 1152 pixels wide (15 twips a pixel).
+struct Place {
+    const char* name;
+    int left, top, width, height;
+};
+constexpr int kDesignWidthTwips = 1152 * 15;
+constexpr Place kPlaces[] = {
+    {"gridDecks", 60, 60, 10440, 3150},      {"gridDeckCards", 60, 3270, 10440, 4500},
+    {"gridCards", 60, 7830, 10440, 4350},    {"fraDeckInfo", 60, 7830, 10440, 4350},
+    {"imgCardB", 10590, 60, 3270, 4665},     {"lblCard3", 13920, 60, 3300, 4665},
+    {"lblCount", 10590, 7140, 1500, 300},    {"lblCardsInSearch", 12150, 7140, 2700, 300},
+    {"lblCardsInSearchText", 14850, 7140, 1500, 300},
+};
+// Buttons: three a row under the card picture.
+constexpr int kButtonsLeft = 10590, kButtonsTop = 4800, kButtonWidth = 2190, kButtonHeight = 390, kButtonGap = 30;
+
+const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
+
+} // namespace
+
+DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries, QWidget* parent)
+    : QMainWindow(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("frmDataEnv"));
+    setWindowTitle(QStringLiteral("Tavik - Deck Editor"));
+    editor::DeckEditorServices services{
+        host.database,
+        std::move(queries),
+        [&host](TextId id, const QStringList& args) { return host.context.texts.text(id, args); },
+        [&host] { return host.context.regKeys.get(QStringLiteral("OwnedDeckID"), QStringLiteral("1")).toLongLong(); },
+        [&host](qint64 id) { host.context.regKeys.set(QStringLiteral("OwnedDeckID"), QString::number(id)); },
+        host.selection,
+        [&host](int seat) { host.table().playerLoadDeck(seat); },
+    };
+    editor::DeckEditorView& view = *this;
+    m_core = std::make_unique<DeckEditorCore>(std::move(services), view);
+
+    m_central = new QWidget(this);
+    m_central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(m_central);
+
+    m_gridDecks = new FlexGridView(m_core->decks(), host.grids, m_central);
+    m_gridDecks->setObjectName(QStringLiteral("gridDecks"));
+    m_gridDecks->setTypeAhead(col(DeckCol::DeckTitle), true);
+    m_gridDeckCards = new FlexGridView(m_core->deckCards(), host.grids, m_central);
+    m_gridDeckCards->setObjectName(QStringLiteral("gridDeckCards"));
+    m_gridDeckCards->setTypeAhead(1, false);
+    m_gridCards = new FlexGridView(m_core->cards(), host.grids, m_central);
+    m_gridCards->setObjectName(QStringLiteral("gridCards"));
+    m_gridCards->setTypeAhead(1, false);
+    connect(m_gridCards, &FlexGridView::selChanged, this, [this] {
+        m_core->showSearchCardInfo();
+        m_cardsInSearch->setText(QString::number(std::max(0, m_core->cards().rows() - 1)));
+    });
+    connect(m_gridDeckCards, &FlexGridView::selChanged, this, [this] { m_core->showDeckCardInfo(); });
+    connect(m_gridDecks, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_cmdSelect->isEnabled())
+            m_core->cmdSelect();
+        else
+            m_core->showInSearchGrid();
+    });
+
+    m_picture = new QLabel(m_central);
+    m_picture->setObjectName(QStringLiteral("imgCardB"));
+    m_picture->setFrameShape(QFrame::Box);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_cardText = new QPlainTextEdit(m_central);
+    m_cardText->setObjectName(QStringLiteral("lblCard3"));
+    m_cardText->setReadOnly(true);
+    m_count = new QLabel(QStringLiteral("0/0"), m_central);
+    m_count->setObjectName(QStringLiteral("lblCount"));
+    auto* inSearch = new QLabel(text(5075), m_central);
+    inSearch->setObjectName(QStringLiteral("lblCardsInSearch"));
+    m_cardsInSearch = new QLabel(m_central);
+    m_cardsInSearch->setObjectName(QStringLiteral("lblCardsInSearchText"));
+
+    m_cmdSelect = addButton("cmdSelect", 2064, [this] { m_core->cmdSelect(); });
+    addButton("cmdClose", 2043, [this] { close(); });
+    addButton("cmdSave", 2038, [this] { m_core->cmdSave(); });
+    addButton("cmdNew", 2047, [this] { m_core->newDeck(); });
+    addButton("cmdDelete", 2046, [this] { m_core->deleteDecks(); });
+    addButton("cmdInfo", 2060, [this] { m_core->cmdInfo(); });
+    addButton("cmdSearch", 2061, [this] { m_core->cmdSearch(); });
+    addButton("cmdDeck", 2048, [this] { m_core->gridDecksSelChange(); });
+    addButton("cmdColumnDefault", 7009, [this] {
+        const int pixel = FlexGridView::twipsPerPixel();
+        const double scale = 1.0;
+        using editor::WidthSet;
+        const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {
+            {&m_core->decks(), WidthSet::DecksDefault},
+            {&m_core->cards(), WidthSet::CardsDefault},
+            {&m_core->deckCards(), WidthSet::DeckCardsDefault}};
+        for (const auto& [grid, set] : sets) {
+            const auto widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
+            const auto scaled = editor::ScaleWidths(*widths, scale);
+            for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
+                grid->setColWidth(c, scaled[size_t(c)]);
+        }
+    });
+    // Commands of later work: shown, not yet active.
+    for (auto [name, id] : {std::pair{"cmdImport", 2045}, {"cmdExport", 2044}, {"cmdTheme", 2040},
+                            {"cmdCreateSpoiler", 2037}, {"cmdAddAll", 2039}, {"cmdOwned", 2049}})
+        addButton(name, id, {})->setEnabled(false);
+
+    buildDeckInfo();
+    buildMenus();
+    qApp->installEventFilter(this);
+    resize(1152, 840);
+}
+
+DeckEditorWindow::~DeckEditorWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString DeckEditorWindow::text(int id) const
+{
+    return m_host.context.texts.text(id);
+}
+
+QPushButton* DeckEditorWindow::addButton(const char* name, int textId, const std::function<void()>& action)
+{
+    auto* button = new QPushButton(text(textId), m_central);
+    button->setObjectName(QString::fromLatin1(name));
+    if (action)
+        connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+void DeckEditorWindow::buildMenus()
+{
+    const auto menu = [this](const char* name, const QString& title) {
+        QMenu* m = menuBar()->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto item = [this](QMenu* m, const char* name, const QString& title, const std::function<void()>& action) {
+        QAction* a = m->addAction(title);
+        a->setObjectName(QString::fromLatin1(name));
+        if (action)
+            connect(a, &QAction::triggered, this, action);
+        else
+            a->setEnabled(false);
+        return a;
+    };
+    QMenu* file = menu("mnuMainFile", QStringLiteral("File"));
+    item(file, "mnuMainFileLoad", text(2064), [this] { m_core->cmdSelect(); });
+    item(file, "mnuMainFileClose", text(2043), [this] { close(); });
+    QMenu* deck = menu("mnuMainDeck", text(1223));
+    item(deck, "mnuMainDeckNew", text(2047), [this] { m_core->newDeck(); });
+    item(deck, "mnuMainDeckDelete", text(2046), [this] { m_core->deleteDecks(); });
+    item(deck, "mnuMainDeckSave", text(2038), [this] { m_core->cmdSave(); });
+    item(deck, "mnuMainDeckInfo", text(2060), [this] { m_core->cmdInfo(); });
+    QMenu* deckCards = menu("mnuMainDeckCards", QStringLiteral("Deck Card Grid"));
+    item(deckCards, "mnuMainDeckCardCount", QStringLiteral("0/0"), {});
+    item(deckCards, "mnuMainDeckCardsInDeck", text(2048), [this] { m_core->gridDecksSelChange(); });
+    menu("mnuMainCard", QStringLiteral("Card Grid"));
+    QMenu* search = menu("mnuMainSearch", text(2057));
+    item(search, "mnuMainSearchOpen", text(2061), [this] { m_core->cmdSearch(); });
+    menu("mnuMainUtilities", QStringLiteral("Utilities"));
+}
+
+void DeckEditorWindow::buildDeckInfo()
+{
+    m_deckInfo = new QGroupBox(QStringLiteral("Deck Information"), m_central);
+    m_deckInfo->setObjectName(QStringLiteral("fraDeckInfo"));
+    for (int i = 0; i < DeckEditorCore::kInfoBoxes; ++i) {
+        auto* label = new QLabel(m_deckInfo);
+        label->setObjectName(QStringLiteral("lblDeck"));
+        label->setProperty("index", i);
+        m_infoLabels[size_t(i)] = label;
+        if (i == col(DeckCol::DeckTypeName)) {
+            m_type = new QComboBox(m_deckInfo);
+            m_type->setObjectName(QStringLiteral("cmbDeck"));
+            m_type->setProperty("index", i);
+            m_type->setEditable(true);
+            connect(m_type, &QComboBox::currentTextChanged, this, [this, i](const QString& value) {
+                if (!m_showingValues)
+                    m_core->infoEdited(i, value);
+            });
+            continue;
+        }
+        auto* box = new QLineEdit(m_deckInfo);
+        box->setObjectName(QStringLiteral("txtDeck"));
+        box->setProperty("index", i);
+        box->setReadOnly(i == 9 || i == 10 || i > 10);
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& value) {
+            if (!m_showingValues)
+                m_core->infoEdited(i, value);
+        });
+        m_infoBoxes[size_t(i)] = box;
+    }
+    m_infoLabels[0]->hide();
+    m_infoBoxes[0]->hide();
+    // Two columns of rows; the comments box takes the width below them.
+    const int rowHeight = 24, labelWidth = 110, boxWidth = 215, top = 22;
+    const int columnA[] = {1, 2, 3, 4, 5, 6, 8};
+    const int columnB[] = {9, 10, 11, 12, 13, 14, 15, 16};
+    const auto placeRow = [&](int i, int x, int y) {
+        m_infoLabels[size_t(i)]->setGeometry(x, y + 3, labelWidth - 4, rowHeight - 4);
+        QWidget* box = i == 2 ? static_cast<QWidget*>(m_type) : m_infoBoxes[size_t(i)];
+        box->setGeometry(x + labelWidth, y, boxWidth, rowHeight - 2);
+    };
+    int y = top;
+    for (int i : columnA) {
+        placeRow(i, 8, y);
+        y += rowHeight;
+    }
+    placeRow(7, 8, y);
+    m_infoBoxes[7]->setGeometry(8 + labelWidth, y, boxWidth * 2 + labelWidth + 10, rowHeight * 2);
+    y = top;
+    for (int i : columnB) {
+        placeRow(i, 8 + labelWidth + boxWidth + 12, y);
+        y += rowHeight;
+    }
+}
+
+void DeckEditorWindow::place()
+{
+    const double scale = double(m_central->width()) * 15 / kDesignWidthTwips;
+    const auto px = [scale](int twips) { return int(std::lround(twips / 15.0 * scale)); };
+    for (const Place& p : kPlaces) {
+        if (auto* w = m_central->findChild<QWidget*>(QString::fromLatin1(p.name), Qt::FindDirectChildrenOnly))
+            w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+    }
+    const char* const buttons[] = {"cmdSelect", "cmdClose", "cmdSave", "cmdNew", "cmdDelete",
+                                   "cmdInfo", "cmdSearch", "cmdDeck", "cmdImport", "cmdExport",
+                                   "cmdTheme", "cmdCreateSpoiler", "cmdAddAll", "cmdOwned", "cmdColumnDefault"};
+    int i = 0;
+    for (const char* name : buttons) {
+        if (auto* b = m_central->findChild<QPushButton*>(QString::fromLatin1(name))) {
+            b->setGeometry(px(kButtonsLeft + (i % 3) * (kButtonWidth + kButtonGap)),
+                           px(kButtonsTop + (i / 3) * (kButtonHeight + kButtonGap)), px(kButtonWidth), px(kButtonHeight));
+        }
+        ++i;
+    }
+}
+
+void DeckEditorWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    place();
+}
+
+void DeckEditorWindow::load()
+{
+    m_showingValues = true;
+    m_type->clear();
+    m_core->load();
+    m_type->addItems(m_core->deckTypes);
+    for (int i = 1; i <= 10; ++i)
+        m_infoLabels[size_t(i)]->setText(m_core->decks().textMatrix(0, i));
+    for (int i = 11; i <= 15; ++i)
+        m_infoLabels[size_t(i)]->setText(text(13012 + i - 11));
+    m_infoLabels[16]->setText(text(5094));
+    m_showingValues = false;
+    loadColumns();
+    m_core->decks().setMergeCells(true);
+    refreshShownValues();
+}
+
+void DeckEditorWindow::openFromTable(int localSeat)
+{
+    m_core->Pindex = localSeat;
+    m_fromTable = true;
+    tools::AnnounceViewingDecks(m_host);
+    m_cmdSelect->setEnabled(localSeat >= 0);
+    show();
+}
+
+void DeckEditorWindow::loadColumns()
+{
+    const int pixel = FlexGridView::twipsPerPixel();
+    const int reference = 1152;
+    const int screenWidth = screen() ? screen()->size().width() : reference;
+    using editor::WidthSet;
+    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_core->decks(), WidthSet::DecksFirst},
+                                                                       {&m_core->cards(), WidthSet::CardsFirst},
+                                                                       {&m_core->deckCards(), WidthSet::DeckCardsFirst}};
+    int n = 0;
+    for (const auto& [grid, set] : sets) {
+        const QString stored = m_host.context.regKeys.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
+                                                                  QString::fromLatin1(kSizeNames[n++]));
+        auto widths = editor::ParseWidthList(stored, grid->cols(), pixel);
+        if (!widths)
+            widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
+        const auto scaled = editor::ScaleWidths(*widths, double(screenWidth) / reference);
+        for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
+            grid->setColWidth(c, scaled[size_t(c)]);
+    }
+}
+
+void DeckEditorWindow::saveColumns()
+{
+    const int reference = 1152;
+    const int screen = this->screen() ? this->screen()->size().width() : reference;
+    foundation::grids::FlexGrid* grids[] = {&m_core->decks(), &m_core->cards(), &m_core->deckCards()};
+    for (int n = 0; n < 3; ++n) {
+        std::vector<int> widths;
+        for (int c = 0; c < grids[n]->cols(); ++c)
+            widths.push_back(grids[n]->colWidth(c));
+        m_host.context.regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
+                                           QString::fromLatin1(kSizeNames[n]), editor::StoreWidths(widths, reference, screen));
+    }
+}
+
+bool DeckEditorWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers)
+{
+    bool handled = false;
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::NoModifier && key == Qt::Key_F3) {
+        m_core->cmdSearch();
+        handled = true;
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        if (m_lastKey != Qt::Key_Escape) {
+            m_lastKey = 0;
+            m_keyUps = 0;
+            close();
+            return true;
+        }
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_S) {
+        m_core->cmdSave();
+        handled = true;
+    }
+    m_lastKey = key;
+    if (++m_keyUps > 2) {
+        m_lastKey = 0;
+        m_keyUps = 0;
+    }
+    return handled;
+}
+
+bool DeckEditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A release a child left goes on to its parents: it counts once.
+        if (key->isAutoRepeat() || event == m_seenRelease)
+            return false;
+        m_seenRelease = event;
+        return keyReleased(key->key(), key->modifiers());
+    }
+    case QEvent::KeyPress: {
+        m_seenRelease = nullptr;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != m_gridDecks || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (key->key() == Qt::Key_Insert) {
+            m_core->newDeck();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            m_core->deleteDecks();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_core->cmdSelect();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint at = widget->mapTo(this, wheel->position().toPoint());
+        const int rotation = wheel->angleDelta().y() / 120;
+        bool used = false;
+        for (FlexGridView* view : {m_gridDecks, m_gridDeckCards, m_gridCards}) {
+            const QRect area(view->mapTo(this, QPoint(0, 0)), view->size());
+            if (!area.contains(at))
+                continue;
+            used = true;
+            if (view->isVisible() && view->isEnabled())
+                view->setFocus();
+            foundation::grids::FlexGrid& grid = view->grid();
+            const int rowPixels = std::max(1, view->horizontalHeader()->height());
+            const int step = view->height() / rowPixels / 4;
+            const int last = grid.rows() - 1;
+            const int top = rotation <= 0 ? std::min(grid.topRow() + step, last) : std::max(grid.topRow() - step, 1);
+            grid.setTopRow(top);
+        }
+        return used;
+    }
+    default:
+        return false;
+    }
+}
+
+void DeckEditorWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_lastKey = 0;
+        m_keyUps = 0;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void DeckEditorWindow::closeEvent(QCloseEvent* event)
+{
+    m_core->saveDeck(false);
+    saveColumns();
+    if (m_fromTable)
+        tools::Announce(m_host, TextId(9098), QStringLiteral(" stopped viewing decks"));
+    event->accept();
+    if (m_closed)
+        m_closed();
+}
+
+void DeckEditorWindow::setCardText(const QString& value)
+{
+    m_cardText->setPlainText(value);
+}
+
+void DeckEditorWindow::showCardPicture(qint32 cardId)
+{
+    m_picture->setText(QString::number(cardId));
+}
+
+void DeckEditorWindow::setDeckSelectionColour(quint32 argb)
+{
+    QPalette palette = m_gridDecks->palette();
+    palette.setColor(QPalette::Highlight, QColor::fromRgba(argb));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    m_gridDecks->setPalette(palette);
+}
+
+void DeckEditorWindow::bringToFront(const QString& control)
+{
+    if (auto* w = findChild<QWidget*>(control))
+        w->raise();
+}
+
+void DeckEditorWindow::sendToBack(const QString& control)
+{
+    if (auto* w = findChild<QWidget*>(control))
+        w->lower();
+}
+
+void DeckEditorWindow::setControlVisible(const QString& control, bool visible)
+{
+    if (auto* w = findChild<QWidget*>(control))
+        w->setVisible(visible);
+}
+
+void DeckEditorWindow::setFocusTo(const QString& control)
+{
+    if (auto* w = findChild<QWidget*>(control))
+        w->setFocus();
+}
+
+void DeckEditorWindow::refreshShownValues()
+{
+    m_showingValues = true;
+    for (int i = 0; i < DeckEditorCore::kInfoBoxes; ++i) {
+        if (i == col(DeckCol::DeckTypeName))
+            m_type->setCurrentText(m_core->info[size_t(i)]);
+        else if (m_infoBoxes[size_t(i)]->text() != m_core->info[size_t(i)])
+            m_infoBoxes[size_t(i)]->setText(m_core->info[size_t(i)]);
+    }
+    m_showingValues = false;
+    m_count->setText(m_core->countLabel());
+    if (auto* count = findChild<QAction*>(QStringLiteral("mnuMainDeckCardCount")))
+        count->setText(m_core->countLabel());
+    m_cardsInSearch->setText(QString::number(std::max(0, m_core->cards().rows() - 1)));
+}
+
+bool DeckEditorWindow::askOkCancel(const QString& question)
+{
+    return m_host.context.prompts.message(question, platform::Prompts::Buttons::OkCancel, platform::Prompts::Icon::Question,
+                                          QStringLiteral("Tavik"))
+           == platform::Prompts::Answer::Ok;
+}
+
+bool DeckEditorWindow::askYesNo(const QString& question)
+{
+    return m_host.context.prompts.message(question, platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
+                                          QStringLiteral("Tavik"))
+           == platform::Prompts::Answer::Yes;
+}
+
+void DeckEditorWindow::reportError(const QString& message, const QString& detail)
+{
+    QString composed = message + QStringLiteral("\n") + detail;
+    m_host.context.errors.ReportError(composed, false);
+}
+
+} // namespace tavik::deckeditor

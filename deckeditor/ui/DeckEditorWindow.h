@@ -1,0 +1,99 @@
+#pragma once
+
+#include "deckeditor/editor/DeckEditorCore.h"
+#include "deckeditor/editor/DeckEditorView.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavik::deckeditor {
+
+namespace tools {
+struct CardToolsHost;
+}
+class FlexGridView;
+
+// The deck editor (frmDataEnv): the deck grid, the card grid and the deck-card grid, the card's
+// picture and text, the Deck Info panel, the command buttons and the six main menus. Controls are
+// placed by a design table in twips for a 1152-pixel-wide screen, scaled to the window's width.
+// What happens to decks is DeckEditorCore's; the window shows its grids and values and passes
+// clicks and keys on. Start-up shows it alone for "-DE"; when it closes, the closed hook runs.
+class DeckEditorWindow final : public QMainWindow, private editor::DeckEditorView {
+    Q_OBJECT
+public:
+    DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries, QWidget* parent = nullptr);
+    ~DeckEditorWindow() override;
+
+    editor::DeckEditorCore& core() { return *m_core; }
+    void setClosedHook(std::function<void()> hook) { m_closed = std::move(hook); }
+    // Loads the decks and shows the first one.
+    void load();
+    // The table's deck editor button: Pindex, the announcement and cmdSelect.
+    void openFromTable(int localSeat);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // DeckEditorView
+    void setCardText(const QString& text) override;
+    void showCardPicture(qint32 cardId) override;
+    void setDeckSelectionColour(quint32 argb) override;
+    void bringToFront(const QString& control) override;
+    void sendToBack(const QString& control) override;
+    void setControlVisible(const QString& control, bool visible) override;
+    void setFocusTo(const QString& control) override;
+    void applyActiveLayout() override {}
+    void showSearchWindow() override {}
+    void refreshShownValues() override;
+    bool askOkCancel(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    void reportError(const QString& text, const QString& detail) override;
+    void unload() override { close(); }
+
+    QPushButton* addButton(const char* name, int textId, const std::function<void()>& action);
+    void buildMenus();
+    void buildDeckInfo();
+    void place();
+    void loadColumns();
+    void saveColumns();
+    QString text(int id) const;
+    bool keyReleased(int key, Qt::KeyboardModifiers modifiers);
+
+    tools::CardToolsHost& m_host;
+    std::unique_ptr<editor::DeckEditorCore> m_core;
+    QWidget* m_central = nullptr;
+    FlexGridView* m_gridDecks = nullptr;
+    FlexGridView* m_gridCards = nullptr;
+    FlexGridView* m_gridDeckCards = nullptr;
+    QLabel* m_picture = nullptr;
+    QPlainTextEdit* m_cardText = nullptr;
+    QGroupBox* m_deckInfo = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_cardsInSearch = nullptr;
+    std::array<QLabel*, editor::DeckEditorCore::kInfoBoxes> m_infoLabels{};
+    std::array<QLineEdit*, editor::DeckEditorCore::kInfoBoxes> m_infoBoxes{};
+    QComboBox* m_type = nullptr;
+    QPushButton* m_cmdSelect = nullptr;
+    bool m_showingValues = false;
+    bool m_fromTable = false;
+    const QEvent* m_seenRelease = nullptr;
+    int m_lastKey = 0;
+    int m_keyUps = 0;
+    std::function<void()> m_closed;
+};
+
+} // namespace tavik::deckeditor
