@@ -2,6 +2,7 @@
 
 #include "deckeditor/db/Columns.h"
 #include "deckeditor/editor/DeckRules.h"
+#include "deckeditor/editor/EditorPlacement.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "foundation/RegKeys.h"
@@ -31,22 +32,6 @@ using editor::DeckEditorCore;
 using foundation::TextId;
 
 namespace {
-
-// Design geometry in twips on a screen 1152 pixels wide (15 twips a pixel).
-struct Place {
-    const char* name;
-    int left, top, width, height;
-};
-constexpr int kDesignWidthTwips = 1152 * 15;
-constexpr Place kPlaces[] = {
-    {"gridDecks", 60, 60, 10440, 3150},      {"gridDeckCards", 60, 3270, 10440, 4500},
-    {"gridCards", 60, 7830, 10440, 4350},    {"fraDeckInfo", 60, 7830, 10440, 4350},
-    {"imgCardB", 10590, 60, 3270, 4665},     {"lblCard3", 13920, 60, 3300, 4665},
-    {"lblCount", 10590, 7140, 1500, 300},    {"lblCardsInSearch", 12150, 7140, 2700, 300},
-    {"lblCardsInSearchText", 14850, 7140, 1500, 300},
-};
-// Buttons: three a row under the card picture.
-constexpr int kButtonsLeft = 10590, kButtonsTop = 4800, kButtonWidth = 2190, kButtonHeight = 390, kButtonGap = 30;
 
 const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
 
@@ -107,6 +92,12 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     inSearch->setObjectName(QStringLiteral("lblCardsInSearch"));
     m_cardsInSearch = new QLabel(m_central);
     m_cardsInSearch->setObjectName(QStringLiteral("lblCardsInSearchText"));
+    auto* cardCount = new QLabel(m_central);
+    cardCount->setObjectName(QStringLiteral("lblCardCount"));
+    auto* ownedLabel = new QLabel(text(5077), m_central);
+    ownedLabel->setObjectName(QStringLiteral("lblNumberOwnedLabel"));
+    auto* owned = new QLabel(m_central);
+    owned->setObjectName(QStringLiteral("lblNumberOwned"));
 
     m_cmdSelect = addButton("cmdSelect", 2064, [this] { m_core->cmdSelect(); });
     addButton("cmdClose", 2043, [this] { close(); });
@@ -139,6 +130,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     buildDeckInfo();
     buildMenus();
     qApp->installEventFilter(this);
+    setMinimumSize(editor::MinimumEditorSize() + QSize(0, menuBar()->sizeHint().height()));
     resize(1152, 840);
 }
 
@@ -214,59 +206,65 @@ void DeckEditorWindow::buildDeckInfo()
             });
             continue;
         }
-        auto* box = new QLineEdit(m_deckInfo);
+        // The description and the comments take several lines.
+        QWidget* box = nullptr;
+        const bool readOnly = i == 9 || i == 10 || i > 10;
+        if (i <= 10 && editor::InfoBoxRows(i) > 1) {
+            auto* edit = new QPlainTextEdit(m_deckInfo);
+            edit->setReadOnly(readOnly);
+            connect(edit, &QPlainTextEdit::textChanged, this, [this, i, edit] {
+                if (!m_showingValues)
+                    m_core->infoEdited(i, edit->toPlainText());
+            });
+            box = edit;
+        } else {
+            auto* edit = new QLineEdit(m_deckInfo);
+            edit->setReadOnly(readOnly);
+            connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& value) {
+                if (!m_showingValues)
+                    m_core->infoEdited(i, value);
+            });
+            box = edit;
+        }
         box->setObjectName(QStringLiteral("txtDeck"));
         box->setProperty("index", i);
-        box->setReadOnly(i == 9 || i == 10 || i > 10);
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& value) {
-            if (!m_showingValues)
-                m_core->infoEdited(i, value);
-        });
         m_infoBoxes[size_t(i)] = box;
     }
     m_infoLabels[0]->hide();
     m_infoBoxes[0]->hide();
-    // Two columns of rows; the comments box takes the width below them.
-    const int rowHeight = 24, labelWidth = 110, boxWidth = 215, top = 22;
-    const int columnA[] = {1, 2, 3, 4, 5, 6, 8};
-    const int columnB[] = {9, 10, 11, 12, 13, 14, 15, 16};
-    const auto placeRow = [&](int i, int x, int y) {
-        m_infoLabels[size_t(i)]->setGeometry(x, y + 3, labelWidth - 4, rowHeight - 4);
-        QWidget* box = i == 2 ? static_cast<QWidget*>(m_type) : m_infoBoxes[size_t(i)];
-        box->setGeometry(x + labelWidth, y, boxWidth, rowHeight - 2);
-    };
-    int y = top;
-    for (int i : columnA) {
-        placeRow(i, 8, y);
-        y += rowHeight;
-    }
-    placeRow(7, 8, y);
-    m_infoBoxes[7]->setGeometry(8 + labelWidth, y, boxWidth * 2 + labelWidth + 10, rowHeight * 2);
-    y = top;
-    for (int i : columnB) {
-        placeRow(i, 8 + labelWidth + boxWidth + 12, y);
-        y += rowHeight;
-    }
+}
+
+QString DeckEditorWindow::infoText(int box) const
+{
+    QWidget* w = m_infoBoxes[size_t(box)];
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+void DeckEditorWindow::setInfoText(int box, const QString& value)
+{
+    if (infoText(box) == value)
+        return;
+    QWidget* w = m_infoBoxes[size_t(box)];
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setPlainText(value);
+    else
+        static_cast<QLineEdit*>(w)->setText(value);
 }
 
 void DeckEditorWindow::place()
 {
-    const double scale = double(m_central->width()) * 15 / kDesignWidthTwips;
-    const auto px = [scale](int twips) { return int(std::lround(twips / 15.0 * scale)); };
-    for (const Place& p : kPlaces) {
-        if (auto* w = m_central->findChild<QWidget*>(QString::fromLatin1(p.name), Qt::FindDirectChildrenOnly))
-            w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+    for (const editor::ControlPlace& p : editor::PlaceEditor(m_central->size())) {
+        if (auto* w = m_central->findChild<QWidget*>(p.name, Qt::FindDirectChildrenOnly))
+            w->setGeometry(p.rect);
     }
-    const char* const buttons[] = {"cmdSelect", "cmdClose", "cmdSave", "cmdNew", "cmdDelete",
-                                   "cmdInfo", "cmdSearch", "cmdDeck", "cmdImport", "cmdExport",
-                                   "cmdTheme", "cmdCreateSpoiler", "cmdAddAll", "cmdOwned", "cmdColumnDefault"};
-    int i = 0;
-    for (const char* name : buttons) {
-        if (auto* b = m_central->findChild<QPushButton*>(QString::fromLatin1(name))) {
-            b->setGeometry(px(kButtonsLeft + (i % 3) * (kButtonWidth + kButtonGap)),
-                           px(kButtonsTop + (i / 3) * (kButtonHeight + kButtonGap)), px(kButtonWidth), px(kButtonHeight));
-        }
-        ++i;
+    const int rowHeight = m_type->sizeHint().height();
+    const editor::DeckInfoPlaces info = editor::PlaceDeckInfo(m_deckInfo->size(), rowHeight);
+    for (int i = 1; i < DeckEditorCore::kInfoBoxes; ++i) {
+        m_infoLabels[size_t(i)]->setGeometry(info.labels[size_t(i)]);
+        QWidget* box = i == col(DeckCol::DeckTypeName) ? static_cast<QWidget*>(m_type) : m_infoBoxes[size_t(i)];
+        box->setGeometry(info.boxes[size_t(i)]);
     }
 }
 
@@ -491,8 +489,8 @@ void DeckEditorWindow::refreshShownValues()
     for (int i = 0; i < DeckEditorCore::kInfoBoxes; ++i) {
         if (i == col(DeckCol::DeckTypeName))
             m_type->setCurrentText(m_core->info[size_t(i)]);
-        else if (m_infoBoxes[size_t(i)]->text() != m_core->info[size_t(i)])
-            m_infoBoxes[size_t(i)]->setText(m_core->info[size_t(i)]);
+        else
+            setInfoText(i, m_core->info[size_t(i)]);
     }
     m_showingValues = false;
     m_count->setText(m_core->countLabel());

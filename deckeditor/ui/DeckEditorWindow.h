@@ -25,7 +25,8 @@ class FlexGridView;
 
 // The deck editor (frmDataEnv): the deck grid, the card grid and the deck-card grid, the card's
 // picture and text, the Deck Info panel, the command buttons and the six main menus. Controls are
-// placed by a design table in twips for a 1152-pixel-wide screen, scaled to the window's width.
+// placed by EditorPlacement for the window's size; the Deck Info panel lies over the picture
+// column and comes to the front in the Deck Info state.
 // What happens to decks is DeckEditorCore's; the window shows its grids and values and passes
 // clicks and keys on. Start-up shows it alone for "-DE"; when it closes, the closed hook runs.
 class DeckEditorWindow final : public QMainWindow, private editor::DeckEditorView {
@@ -67,6 +68,8 @@ private:
     QPushButton* addButton(const char* name, int textId, const std::function<void()>& action);
     void buildMenus();
     void buildDeckInfo();
+    QString infoText(int box) const;
+    void setInfoText(int box, const QString& value);
     void place();
     void loadColumns();
     void saveColumns();
@@ -85,7 +88,7 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_cardsInSearch = nullptr;
     std::array<QLabel*, editor::DeckEditorCore::kInfoBoxes> m_infoLabels{};
-    std::array<QLineEdit*, editor::DeckEditorCore::kInfoBoxes> m_infoBoxes{};
+    std::array<QWidget*, editor::DeckEditorCore::kInfoBoxes> m_infoBoxes{};
     QComboBox* m_type = nullptr;
     QPushButton* m_cmdSelect = nullptr;
     bool m_showingValues = false;

@@ -118,3 +118,30 @@ TEST(DeckEditorWindow, OpenerAnnouncesAndSelectLoadsIntoTheSeat)
         }
     }
 }
+
+TEST(DeckEditorWindow, DeckInfoPanelComesToFrontAndGivesWayToTheCard)
+{
+    EditorEnv e;
+    e.w->show();
+    QWidget* central = e.w->centralWidget();
+    auto* info = e.w->findChild<QWidget*>(QStringLiteral("fraDeckInfo"));
+    auto* picture = e.w->findChild<QWidget*>(QStringLiteral("imgCardB"));
+    auto* deckCards = e.w->findChild<FlexGridView*>(QStringLiteral("gridDeckCards"));
+    ASSERT_TRUE(info && picture && deckCards);
+    // The control a user sees at the picture's middle.
+    const auto front = [&] {
+        QWidget* c = central->childAt(picture->geometry().center());
+        while (c && c->parentWidget() != central)
+            c = c->parentWidget();
+        return c;
+    };
+    QTest::mouseClick(e.w->findChild<QPushButton*>(QStringLiteral("cmdInfo")), Qt::LeftButton);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(front(), info);
+    // No grid covers any part of the panel.
+    for (auto* grid : e.w->findChildren<FlexGridView*>())
+        EXPECT_FALSE(grid->geometry().intersects(info->geometry())) << grid->objectName().toStdString();
+    deckCards->setCurrentIndex(deckCards->model()->index(0, 2));
+    EXPECT_EQ(front(), picture);
+    delete e.w;
+}
