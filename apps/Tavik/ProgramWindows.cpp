@@ -1,6 +1,7 @@
 #include "apps/Tavik/ProgramWindows.h"
 
 #include "deckeditor/ui/DeckEditorWindow.h"
+#include "deckeditor/ui/DeckEditorHost.h"
 #include "foundation/cards/Pictures.h"
 #include "foundation/text/Escape.h"
 #include "lookfeel/PlayWave.h"
@@ -49,7 +50,7 @@ ProgramWindows::ProgramWindows(foundation::AppContext& context, foundation::db::
 ProgramWindows::~ProgramWindows()
 {
     closeSplash();
-    delete m_deckEditor;
+    // The deck editor's host owns its window.
     delete m_table;
 }
 
@@ -168,21 +169,27 @@ void ProgramWindows::processEvents()
     QApplication::processEvents();
 }
 
+void ProgramWindows::setDeckEditor(deckeditor::DeckEditorHost* host)
+{
+    m_deckEditor = host;
+    if (!host)
+        return;
+    host->setShown([this](deckeditor::DeckEditorWindow& window) {
+        if (!m_windows.contains(&window))
+            m_windows.append(&window);
+        applyTheme(&window);
+    });
+    host->setClosed([this](bool) {
+        if (!m_settings.TableWindowStarted)
+            QCoreApplication::quit();
+    });
+}
+
 void ProgramWindows::showDeckEditor()
 {
-    if (!m_deckEditor) {
-        if (!m_deckEditorFactory)
-            return;
-        m_deckEditor = m_deckEditorFactory();
-        m_deckEditor->setClosedHook([this] {
-            if (!m_settings.TableWindowStarted)
-                QCoreApplication::quit();
-        });
-    }
-    m_windows.append(m_deckEditor);
-    applyTheme(m_deckEditor);
-    m_deckEditor->show();
-    m_deckEditor->load();
+    if (!m_deckEditor)
+        return;
+    m_deckEditor->showAlone();
     if (m_splash)
         m_splash->raise();
 }

@@ -17,7 +17,7 @@ namespace tavik::table {
 class TableWindowPlaceholder;
 }
 namespace tavik::deckeditor {
-class DeckEditorWindow;
+class DeckEditorHost;
 }
 namespace tavik::foundation {
 class Pictures;
@@ -48,11 +48,9 @@ public:
     void showDeckEditor() override;
     foundation::TableServices& showTableWindow() override;
 
-    // Makes the deck editor at its first showing.
-    void setDeckEditorFactory(std::function<deckeditor::DeckEditorWindow*()> factory)
-    {
-        m_deckEditorFactory = std::move(factory);
-    }
+    // The program's deck editor: shown by start-up for "-DE" and by the table; each showing
+    // registers and themes it; closing it ends the program when the table window never started.
+    void setDeckEditor(deckeditor::DeckEditorHost* host);
     void closeSplash();
     // The table window's services once it has started; null before.
     foundation::TableServices* tableServices() const;
@@ -97,8 +95,7 @@ private:
     QPointer<QWidget> m_splash;
     QList<QPointer<QWidget>> m_windows;
     table::TableWindowPlaceholder* m_table = nullptr;
-    deckeditor::DeckEditorWindow* m_deckEditor = nullptr;
-    std::function<deckeditor::DeckEditorWindow*()> m_deckEditorFactory;
+    deckeditor::DeckEditorHost* m_deckEditor = nullptr;
 };
 
 } // namespace tavik::app

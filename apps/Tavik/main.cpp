@@ -3,12 +3,15 @@
 #include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "deckeditor/tools/CardToolsHost.h"
+#include "deckeditor/ui/DeckEditorHost.h"
 #include "deckeditor/ui/DeckEditorWindow.h"
 #include "foundation/db/QueryTemplates.h"
 #include "deckeditor/ui/tools/CardTools.h"
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
 #include "foundation/cards/CardInfoCache.h"
+#include "foundation/cards/Missing.h"
+#include "foundation/cards/Pictures.h"
 #include "foundation/db/Database.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
@@ -18,6 +21,7 @@
 #include "foundation/startup/AppVersion.h"
 #include "foundation/startup/CommandLine.h"
 #include "foundation/startup/Startup.h"
+#include "lookfeel/PictureLoader.h"
 #include "lookfeel/WidgetPrompts.h"
 #include "lookfeel/windows/ProgressBarWindow.h"
 #include "platform/Automation.h"
@@ -118,9 +122,30 @@ int main(int argc, char* argv[])
         },
         gridState,
         deckSelection};
-    windows.setDeckEditorFactory([&cardToolsHost, &context] {
-        return new deckeditor::DeckEditorWindow(cardToolsHost, foundation::db::QueryTemplates::Prepare(context.texts));
+    // The deck editor: card pictures from the picture folders, the theme's card back and editor.
+    foundation::MissingPictures missingPictures;
+    foundation::Pictures pictures(dataFolder, cardCache, noTable, missingPictures);
+    windows.setThemeFollowers(nullptr, &pictures);
+    deckeditor::DeckEditorParts deckEditorParts;
+    deckEditorParts.screen = &scale;
+    deckEditorParts.cards = &cardCache;
+    deckEditorParts.cardPicture = [&pictures, &database, &appSettings](qint32 cardId, QSize size) {
+        pictures.setFolders(database.location().imageDir, appSettings.CDImageDir);
+        return lookfeel::ShowCardPicture(pictures, cardId, size, false, false);
+    };
+    deckEditorParts.cardBack = [&windows](QSize size) {
+        return lookfeel::FitPicture(lookfeel::LoadPicture(windows.theme().CardBackPath), size, false);
+    };
+    deckEditorParts.themeEditor = [&windows](QWidget* window) {
+        lookfeel::NullThemeEditorHost none;
+        windows.themeWindows().showThemeEditor(window, none);
+        windows.applyTheme(window);
+    };
+    deckeditor::DeckEditorHost deckEditor([&cardToolsHost, &context, &deckEditorParts] {
+        return new deckeditor::DeckEditorWindow(cardToolsHost, foundation::db::QueryTemplates::Prepare(context.texts),
+                                                deckEditorParts);
     });
+    windows.setDeckEditor(&deckEditor);
     deckeditor::CardTools cardTools(cardToolsHost, windows.kit(), [&database] {
         return deckeditor::tools::CardIdCheck::FromReference(database.ReferenceSets(), database.ReferenceCards());
     });
@@ -138,10 +163,12 @@ int main(int argc, char* argv[])
         });
         // ui, view, grab, open, close, key and theme.
         windowCommands = std::make_unique<app::ProgramAutomation>(*automation, windows);
-        cardTools.registerAutomation(windowCommands->ui(), [&windows] {
+        const auto localSeat = [&windows] {
             foundation::TableServices* table = windows.tableServices();
             return table ? table->localSeat() : -1;
-        });
+        };
+        cardTools.registerAutomation(windowCommands->ui(), localSeat);
+        deckeditor::RegisterDeckEditorAutomation(windowCommands->ui(), deckEditor, localSeat);
     }
 
     foundation::Startup::ProgramParts parts{context,  appSettings, language,  features,   database,

@@ -449,6 +449,7 @@ void DeckEditorCore::showSearchCardInfo()
     if (id == 0 || id == LastShownCardID)
         return;
     LastShownCardID = id;
+    cacheCardInfo(m_cards, r);
     showCardDetails(qint32(id), m_cards, r);
 }
 
@@ -461,19 +462,25 @@ void DeckEditorCore::showDeckCardInfo()
     const qint64 id = m_deckCards.textMatrix(r, 0).toLongLong();
     if (id == 0)
         return;
+    cacheCardInfo(m_deckCards, r);
     showCardDetails(qint32(id), m_deckCards, r);
+}
+
+void DeckEditorCore::cacheCardInfo(const foundation::grids::FlexGrid& source, int row)
+{
+    if (m_services.cardCache)
+        m_services.cardCache->CacheCardInfo(CardRecordOfRow(source, row));
 }
 
 void DeckEditorCore::showCardDetails(qint32 cardId, const foundation::grids::FlexGrid& source, int row)
 {
-    foundation::CardInfo card;
-    card.CardID = cardId;
-    card.CardTitle = source.textMatrix(row, col(CardCol::CardTitle));
-    card.RulesText = source.textMatrix(row, col(CardCol::RulesText));
-    card.FlavorText = source.textMatrix(row, col(CardCol::FlavorText));
-    card.RarityCode = source.textMatrix(row, col(CardCol::RarityCode));
-    m_view.showCardPicture(cardId);
-    m_view.setCardText(CardText(card, card.CardTitle));
+    foundation::CardInfoPtr record = m_services.cardCache ? m_services.cardCache->GetCardInfo(cardId) : nullptr;
+    const foundation::CardInfo card = record ? *record : CardRecordOfRow(source, row);
+    // Cards of the database are never tokens.
+    const bool toolTip = m_services.cardCache && card.ShowToolTip([](qint32) { return false; });
+    const QString headline = toolTip ? card.GetToolTipText(*m_services.cardCache) : card.CardTitle;
+    m_view.showCardPicture(cardId, card.OracleText);
+    m_view.setCardText(CardText(card, headline));
     if (EditorState == EditorStates::DeckInfo) {
         EditorState = EditorStates::DeckEdit;
         m_view.applyActiveLayout();

@@ -2,6 +2,7 @@
 
 #include "foundation/DeckSelection.h"
 #include "foundation/TextId.h"
+#include "foundation/cards/CardInfoCache.h"
 #include "foundation/db/QueryTemplates.h"
 #include "foundation/grids/FlexGrid.h"
 
@@ -26,6 +27,8 @@ struct DeckEditorServices {
     foundation::DeckSelection& selection;
     // The table's deck load into a seat.
     std::function<void(int seat)> playerLoadDeck;
+    // The program's card records; shown cards are entered and read back (none: the row alone).
+    foundation::CardInfoCache* cardCache = nullptr;
 };
 
 enum class EditorStates { DeckEdit = 0, Search = 1, DeckInfo = 2 };
@@ -95,6 +98,9 @@ public:
     // Showing the current card of a grid.
     void showSearchCardInfo();
     void showDeckCardInfo();
+    // Enters a grid row into the card-information cache (a cached record is kept).
+    void cacheCardInfo(const foundation::grids::FlexGrid& source, int row);
+    // The card's record: picture, its tool tip (the oracle text) and the card text.
     void showCardDetails(qint32 cardId, const foundation::grids::FlexGrid& source, int row);
 
 private:

@@ -11,7 +11,8 @@ class DeckEditorView {
 public:
     virtual ~DeckEditorView() = default;
     virtual void setCardText(const QString& text) = 0;
-    virtual void showCardPicture(qint32 cardId) = 0;
+    // The card's picture, with the tool tip it shows.
+    virtual void showCardPicture(qint32 cardId, const QString& toolTip) = 0;
     virtual void setDeckSelectionColour(quint32 argb) = 0;
     virtual void bringToFront(const QString& control) = 0;
     virtual void sendToBack(const QString& control) = 0;

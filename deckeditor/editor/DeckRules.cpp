@@ -156,6 +156,36 @@ QString DeckLegality(const foundation::grids::GridView& grid, int column, const 
     return kLegal;
 }
 
+foundation::CardInfo CardRecordOfRow(const foundation::grids::GridView& grid, int row)
+{
+    using db::CardCol;
+    const auto at = [&grid, row](CardCol c) { return grid.textMatrix(row, db::col(c)); };
+    foundation::CardInfo card;
+    card.CardID = at(CardCol::CardID).toInt();
+    card.CardTitle = at(CardCol::CardTitle);
+    card.CardSetName = at(CardCol::CardSetName);
+    card.ColorCode = at(CardCol::ColorCode);
+    card.CastingCost = at(CardCol::CastingCost);
+    card.Power = at(CardCol::Power);
+    card.Toughness = at(CardCol::Toughness);
+    card.version = at(CardCol::CardVersion);
+    card.RulesText = at(CardCol::RulesText);
+    card.FlavorText = at(CardCol::FlavorText);
+    card.OracleText = at(CardCol::OracleText);
+    card.TournClassic = at(CardCol::TournClassic);
+    card.TournBlock = at(CardCol::TournBlock);
+    card.TournExtended = at(CardCol::TournExtended);
+    card.TournStandard = at(CardCol::TournStandard);
+    card.TournLegacy = at(CardCol::TournLegacy);
+    card.SmallImagePath = at(CardCol::SmallImagePath);
+    card.LargeImagePath = at(CardCol::LargeImagePath);
+    card.RarityCode = at(CardCol::RarityCode);
+    card.SpellTypeName = at(CardCol::SpellTypeName);
+    card.CreatureClassName = at(CardCol::CreatureClassName);
+    card.origin = foundation::CardOrigin::Database;
+    return card;
+}
+
 QString CardText(const foundation::CardInfo& card, const QString& headline)
 {
     const QString crlf = QStringLiteral("\r\n");

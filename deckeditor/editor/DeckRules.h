@@ -49,6 +49,10 @@ struct LegalityLookups {
 // the header row too.
 QString DeckLegality(const foundation::grids::GridView& grid, int column, const LegalityLookups& lookups);
 
+// The card record of a card grid row (card row layout), as the editor enters it into the
+// card-information cache.
+foundation::CardInfo CardRecordOfRow(const foundation::grids::GridView& grid, int row);
+
 // The card text box: the headline (tool-tip text or title), then id, rarity, rules, flavour and
 // artist, lines joined by CR LF.
 QString CardText(const foundation::CardInfo& card, const QString& headline);

@@ -6,7 +6,9 @@
 #include "deckeditor/editor/DeckEditorView.h"
 #include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/tests/DeckDbFixture.h"
+#include "foundation/TableServices.h"
 #include "foundation/cards/CardInfo.h"
+#include "foundation/cards/CardInfoCache.h"
 #include "foundation/grids/FlexGrid.h"
 #include "foundation/grids/GridOps.h"
 
@@ -31,7 +33,11 @@ namespace {
 class FakeView final : public DeckEditorView {
 public:
     void setCardText(const QString& text) override { cardText = text; }
-    void showCardPicture(qint32 id) override { pictureId = id; }
+    void showCardPicture(qint32 id, const QString& tip) override
+    {
+        pictureId = id;
+        pictureTip = tip;
+    }
     void setDeckSelectionColour(quint32 argb) override { selectionColour = argb; }
     void bringToFront(const QString&) override {}
     void sendToBack(const QString&) override {}
@@ -57,6 +63,7 @@ public:
 
     QString cardText;
     qint32 pictureId = 0;
+    QString pictureTip;
     quint32 selectionColour = 0;
     int layouts = 0;
     int searches = 0;
@@ -97,6 +104,7 @@ struct Editor {
                   [this](qint64 id) { ownedSetting = id; },
                   selection,
                   [this](int seat) { loadedSeats << seat; },
+                  &cards,
               },
               view)
     {
@@ -113,6 +121,8 @@ struct Editor {
     DeckSelection selection;
     qint64 ownedSetting = 1;
     QList<int> loadedSeats;
+    tavik::foundation::NullTableServices noTable{[](const QString&) {}};
+    tavik::foundation::CardInfoCache cards{noTable};
     DeckEditorCore core;
 };
 
@@ -411,4 +421,35 @@ TEST(DeckRules, CardTextAndWidths)
     EXPECT_EQ(StoreWidths({0, 2000, 5001}, 1152, 2304), QStringLiteral("0;1000;2501"));
     EXPECT_EQ(DefaultWidths(WidthSet::CardsDefault, 15).split(u';').size(), tavik::deckeditor::db::kCardCols);
     EXPECT_EQ(DefaultWidths(WidthSet::DecksFirst, 15).split(u';').size(), 12);
+}
+
+TEST(DeckEditorCore, ShownCardsGoThroughTheRecordCache)
+{
+    Editor e;
+    // A record cached before (with texts the card row lacks) is the one shown.
+    tavik::foundation::CardInfo giant;
+    giant.CardID = 11;
+    giant.CardTitle = QStringLiteral("Giant");
+    giant.RarityCode = QStringLiteral("U");
+    giant.OracleText = QStringLiteral("Big.");
+    giant.RulesText = QStringLiteral("Stomps.");
+    e.cards.CacheCardInfo(giant);
+    e.select(QStringLiteral("Deck 7"));
+    FlexGrid& deck = e.core.deckCards();
+    const int giantRow = tavik::foundation::grids::GridOps::FindGridRow(deck, 1, QStringLiteral("Giant"));
+    const int boltRow = tavik::foundation::grids::GridOps::FindGridRow(deck, 1, QStringLiteral("Bolt"));
+    ASSERT_GT(giantRow, 0);
+    ASSERT_GT(boltRow, 0);
+    deck.setRow(giantRow);
+    e.core.showDeckCardInfo();
+    EXPECT_EQ(e.view.pictureId, 11);
+    EXPECT_EQ(e.view.pictureTip, QStringLiteral("Big."));
+    EXPECT_EQ(e.view.cardText,
+              QStringLiteral("Giant\r\n\r\n--\r\nCard ID: 11\r\nRarity: U\r\n\r\nRules: Stomps."));
+    // A card not cached yet is entered from its row.
+    deck.setRow(boltRow);
+    e.core.showDeckCardInfo();
+    ASSERT_TRUE(e.cards.find(10));
+    EXPECT_EQ(e.cards.find(10)->CardSetName, QStringLiteral("Alpha"));
+    EXPECT_TRUE(e.view.cardText.startsWith(QStringLiteral("Bolt\r\n")));
 }

@@ -6,9 +6,15 @@
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "foundation/RegKeys.h"
+#include "foundation/ScreenScale.h"
+#include "lookfeel/KitServices.h"
 #include "foundation/lang/ReportText.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -37,8 +43,9 @@ const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
 
 } // namespace
 
-DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries, QWidget* parent)
-    : QMainWindow(parent), m_host(host)
+DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries,
+                                   DeckEditorParts parts, QWidget* parent)
+    : QMainWindow(parent), m_host(host), m_parts(std::move(parts))
 {
     setObjectName(QStringLiteral("frmDataEnv"));
     setWindowTitle(QStringLiteral("Tavik - Deck Editor"));
@@ -50,6 +57,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
         [&host](qint64 id) { host.context.regKeys.set(QStringLiteral("OwnedDeckID"), QString::number(id)); },
         host.selection,
         [&host](int seat) { host.table().playerLoadDeck(seat); },
+        m_parts.cards,
     };
     editor::DeckEditorView& view = *this;
     m_core = std::make_unique<DeckEditorCore>(std::move(services), view);
@@ -107,28 +115,34 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     addButton("cmdInfo", 2060, [this] { m_core->cmdInfo(); });
     addButton("cmdSearch", 2061, [this] { m_core->cmdSearch(); });
     addButton("cmdDeck", 2048, [this] { m_core->gridDecksSelChange(); });
-    addButton("cmdColumnDefault", 7009, [this] {
-        const int pixel = FlexGridView::twipsPerPixel();
-        const double scale = 1.0;
-        using editor::WidthSet;
-        const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {
-            {&m_core->decks(), WidthSet::DecksDefault},
-            {&m_core->cards(), WidthSet::CardsDefault},
-            {&m_core->deckCards(), WidthSet::DeckCardsDefault}};
-        for (const auto& [grid, set] : sets) {
-            const auto widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
-            const auto scaled = editor::ScaleWidths(*widths, scale);
-            for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
-                grid->setColWidth(c, scaled[size_t(c)]);
-        }
-    });
+    addButton("cmdColumnDefault", 7009, [this] { columnDefaults(); });
+    addButton("cmdTheme", 2040, [this] {
+        if (m_parts.themeEditor)
+            m_parts.themeEditor(this);
+    })->setEnabled(bool(m_parts.themeEditor));
+    auto* unlock = addButton("cmdUnlock", 0, {});
+    unlock->setText(QStringLiteral("Edit"));
+    unlock->setToolTip(QStringLiteral("Edit Layout"));
+    unlock->setEnabled(false);
+    m_modeBox = new QCheckBox(m_central);
+    m_modeBox->setObjectName(QStringLiteral("cmdDEMode"));
+    connect(m_modeBox, &QCheckBox::clicked, this, [this] { layoutModeClicked(); });
+    m_modeLabel = new QLabel(m_central);
+    m_modeLabel->setObjectName(QStringLiteral("lblDEMode"));
     // Commands of later work: shown, not yet active.
-    for (auto [name, id] : {std::pair{"cmdImport", 2045}, {"cmdExport", 2044}, {"cmdTheme", 2040},
-                            {"cmdCreateSpoiler", 2037}, {"cmdAddAll", 2039}, {"cmdOwned", 2049}})
+    for (auto [name, id] : {std::pair{"cmdImport", 2045}, {"cmdExport", 2044}, {"cmdCreateSpoiler", 2037},
+                            {"cmdAddAll", 2039}, {"cmdOwned", 2049}})
         addButton(name, id, {})->setEnabled(false);
 
     buildDeckInfo();
     buildMenus();
+    buildDeckMenu();
+    // The layout mode as stored; the built-in layouts have no main menus.
+    m_layoutMode = m_host.context.regKeys.get(QStringLiteral("DeckEditorMode"), QStringLiteral("0")).toInt();
+    if (m_layoutMode < 0 || m_layoutMode > 2)
+        m_layoutMode = 0;
+    showLayoutMode();
+    menuBar()->setVisible(false);
     qApp->installEventFilter(this);
     setMinimumSize(editor::MinimumEditorSize() + QSize(0, menuBar()->sizeHint().height()));
     resize(1152, 840);
@@ -141,7 +155,7 @@ DeckEditorWindow::~DeckEditorWindow()
 
 QString DeckEditorWindow::text(int id) const
 {
-    return m_host.context.texts.text(id);
+    return id ? m_host.context.texts.text(id) : QString();
 }
 
 QPushButton* DeckEditorWindow::addButton(const char* name, int textId, const std::function<void()>& action)
@@ -177,13 +191,74 @@ void DeckEditorWindow::buildMenus()
     item(deck, "mnuMainDeckDelete", text(2046), [this] { m_core->deleteDecks(); });
     item(deck, "mnuMainDeckSave", text(2038), [this] { m_core->cmdSave(); });
     item(deck, "mnuMainDeckInfo", text(2060), [this] { m_core->cmdInfo(); });
+    item(deck, "mnuMainDeckImport", text(2045), {});
+    item(deck, "mnuMainDeckExport", text(2044), {});
     QMenu* deckCards = menu("mnuMainDeckCards", QStringLiteral("Deck Card Grid"));
     item(deckCards, "mnuMainDeckCardCount", QStringLiteral("0/0"), {});
     item(deckCards, "mnuMainDeckCardsInDeck", text(2048), [this] { m_core->gridDecksSelChange(); });
-    menu("mnuMainCard", QStringLiteral("Card Grid"));
+    item(deckCards, "mnuMainDeckCardsOwned", text(2049), {});
+    QMenu* card = menu("mnuMainCard", QStringLiteral("Card Grid"));
+    item(card, "mnuMainCardAddAll", text(2039), {});
+    item(card, "mnuMainCardCreateSpoiler", text(2037), {});
     QMenu* search = menu("mnuMainSearch", text(2057));
     item(search, "mnuMainSearchOpen", text(2061), [this] { m_core->cmdSearch(); });
-    menu("mnuMainUtilities", QStringLiteral("Utilities"));
+    QMenu* utilities = menu("mnuMainUtilities", QStringLiteral("Utilities"));
+    item(utilities, "mnuMainUtilitiesTheme", text(2040),
+         m_parts.themeEditor ? std::function<void()>([this] { m_parts.themeEditor(this); }) : std::function<void()>());
+    item(utilities, "mnuMainUtilitiesGridSizeDefault", text(7009), [this] { columnDefaults(); });
+    item(utilities, "mnuMainUtilitiesLayout", QStringLiteral("Edit Layout"), {});
+    item(utilities, "mnuMainUtilitiesLayoutStatus", QString(), [this] {
+        // Checked becomes unchecked; unchecked and grey become checked.
+        m_modeBox->setTristate(false);
+        m_modeBox->setCheckState(m_modeBox->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        layoutModeClicked();
+    });
+}
+
+void DeckEditorWindow::buildDeckMenu()
+{
+    m_deckMenu = new QMenu(this);
+    m_deckMenu->setObjectName(QStringLiteral("mnuDeck"));
+    const auto item = [this](const char* name, int textId, const std::function<void()>& action) {
+        QAction* a = m_deckMenu->addAction(text(textId));
+        a->setObjectName(QString::fromLatin1(name));
+        if (action)
+            connect(a, &QAction::triggered, this, action);
+        else
+            a->setEnabled(false);
+    };
+    item("mnuDeckNew", 1224, [this] { m_core->newDeck(); });
+    item("mnuDeckClone", 1225, [this] { m_core->cloneDeck(); });
+    item("mnuDeckDelete", 1226, [this] { m_core->deleteDecks(); });
+    item("mnuDeckAddOwned", 1227, {});
+    item("mnuDeckShowInSearch", 1228, [this] { m_core->showInSearchGrid(); });
+}
+
+void DeckEditorWindow::showLayoutMode()
+{
+    // Mode 0 is "Layout 1", mode 1 "Layout 2", mode 2 the custom layout (the grey state).
+    m_modeBox->setTristate(m_layoutMode == 2);
+    m_modeBox->setCheckState(m_layoutMode == 2 ? Qt::PartiallyChecked : m_layoutMode == 1 ? Qt::Checked : Qt::Unchecked);
+    const QString caption = m_layoutMode == 2 ? QStringLiteral("Custom") : text(m_layoutMode == 1 ? 2087 : 2088);
+    m_modeLabel->setText(caption);
+    if (auto* status = findChild<QAction*>(QStringLiteral("mnuMainUtilitiesLayoutStatus")))
+        status->setText(caption);
+}
+
+void DeckEditorWindow::layoutModeClicked()
+{
+    const int before = m_layoutMode;
+    const Qt::CheckState state = m_modeBox->checkState();
+    m_layoutMode = state == Qt::Checked ? 1 : state == Qt::Unchecked ? 0 : 2;
+    showLayoutMode();
+    if (m_layoutMode == before)
+        return;
+    m_host.context.regKeys.set(QStringLiteral("DeckEditorMode"), QString::number(m_layoutMode));
+    // The new mode governs the next opening; the user may close the editor now.
+    if (m_host.context.prompts.message(text(8113), platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
+                                       QStringLiteral("Tavik"))
+        == platform::Prompts::Answer::Yes)
+        close();
 }
 
 void DeckEditorWindow::buildDeckInfo()
@@ -276,6 +351,29 @@ void DeckEditorWindow::resizeEvent(QResizeEvent* event)
 
 void DeckEditorWindow::load()
 {
+    // Small screens: the buttons and labels take the screen's scale (once; the placement sets
+    // their places again, the fonts stay).
+    if (!m_fontsScaled && m_parts.screen && m_parts.screen->scaled) {
+        m_fontsScaled = true;
+        for (const char* name : {"cmdAddAll", "cmdSelect", "cmdNew", "cmdDelete", "cmdImport", "cmdExport", "cmdInfo",
+                                 "cmdTheme", "cmdClose", "cmdSave", "cmdSearch", "cmdCreateSpoiler", "cmdOwned", "cmdDeck",
+                                 "lblCount", "lblCardCount", "lblNumberOwned", "lblNumberOwnedLabel", "lblCardsInSearch",
+                                 "lblCardsInSearchText"}) {
+            if (auto* w = m_central->findChild<QWidget*>(QString::fromLatin1(name)))
+                lookfeel::ScaleControl(w, m_parts.screen->scale, m_parts.screen->scale);
+        }
+    }
+    foundation::Startup::ApplyWindowMode(m_host.context.regKeys, *this);
+    if (!m_fromTable && screen())
+        setGeometry(QRect(QPoint(0, 0), screen()->availableSize()));
+    if (m_windowMode == 0 || m_windowMode == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_host.selection.SelectedDeckID = 0;
+    if (m_parts.cardBack) {
+        const QImage back = m_parts.cardBack(m_picture->size());
+        if (!back.isNull())
+            m_picture->setPixmap(QPixmap::fromImage(back));
+    }
     m_showingValues = true;
     m_type->clear();
     m_core->load();
@@ -291,20 +389,77 @@ void DeckEditorWindow::load()
     refreshShownValues();
 }
 
+void DeckEditorWindow::setWindowMode(int mode)
+{
+    m_windowMode = mode;
+}
+
+void DeckEditorWindow::openAlone()
+{
+    m_core->Pindex = -1;
+    m_fromTable = false;
+    m_cmdSelect->setEnabled(false);
+    if (auto* load = findChild<QAction*>(QStringLiteral("mnuMainFileLoad")))
+        load->setEnabled(false);
+}
+
 void DeckEditorWindow::openFromTable(int localSeat)
 {
     m_core->Pindex = localSeat;
     m_fromTable = true;
     tools::AnnounceViewingDecks(m_host);
     m_cmdSelect->setEnabled(localSeat >= 0);
+    if (auto* load = findChild<QAction*>(QStringLiteral("mnuMainFileLoad")))
+        load->setEnabled(localSeat >= 0);
     show();
+}
+
+int DeckEditorWindow::screenWidth() const
+{
+    if (m_parts.screen && m_parts.screen->screenWidthPx > 0)
+        return m_parts.screen->screenWidthPx;
+    return screen() ? screen()->size().width() : 1152;
+}
+
+int DeckEditorWindow::referenceWidth() const
+{
+    // The machine-wide value, not the user's value of the same name.
+    const int r = m_host.context.regKeys
+                      .GetRegValue(foundation::Hive::LocalMachine, foundation::kTavikSettingsKey,
+                                   QStringLiteral("ResoutionWidth"), QStringLiteral("1152"))
+                      .toInt();
+    return r > 0 ? r : 1152;
+}
+
+void DeckEditorWindow::columnDefaults()
+{
+    const int pixel = FlexGridView::twipsPerPixel();
+    using editor::WidthSet;
+    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_core->decks(), WidthSet::DecksDefault},
+                                                                       {&m_core->cards(), WidthSet::CardsDefault},
+                                                                       {&m_core->deckCards(), WidthSet::DeckCardsDefault}};
+    // Written to the settings, read back and applied with the screen's scale.
+    const double scale = m_parts.screen ? m_parts.screen->scale : 1.0;
+    int n = 0;
+    for (const auto& [grid, set] : sets) {
+        const QString name = QString::fromLatin1(kSizeNames[n++]);
+        auto& reg = m_host.context.regKeys;
+        reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, editor::DefaultWidths(set, pixel));
+        const auto widths = editor::ParseWidthList(
+            reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, QString()), grid->cols(), pixel);
+        if (!widths)
+            continue;
+        const auto scaled = editor::ScaleWidths(*widths, scale);
+        for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
+            grid->setColWidth(c, scaled[size_t(c)]);
+    }
+    m_core->decks().setMergeCells(true);
 }
 
 void DeckEditorWindow::loadColumns()
 {
     const int pixel = FlexGridView::twipsPerPixel();
-    const int reference = 1152;
-    const int screenWidth = screen() ? screen()->size().width() : reference;
+    const double factor = double(screenWidth()) / referenceWidth();
     using editor::WidthSet;
     const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_core->decks(), WidthSet::DecksFirst},
                                                                        {&m_core->cards(), WidthSet::CardsFirst},
@@ -316,7 +471,7 @@ void DeckEditorWindow::loadColumns()
         auto widths = editor::ParseWidthList(stored, grid->cols(), pixel);
         if (!widths)
             widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
-        const auto scaled = editor::ScaleWidths(*widths, double(screenWidth) / reference);
+        const auto scaled = editor::ScaleWidths(*widths, factor);
         for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
             grid->setColWidth(c, scaled[size_t(c)]);
     }
@@ -324,8 +479,8 @@ void DeckEditorWindow::loadColumns()
 
 void DeckEditorWindow::saveColumns()
 {
-    const int reference = 1152;
-    const int screen = this->screen() ? this->screen()->size().width() : reference;
+    const int reference = referenceWidth();
+    const int screen = screenWidth();
     foundation::grids::FlexGrid* grids[] = {&m_core->decks(), &m_core->cards(), &m_core->deckCards()};
     for (int n = 0; n < 3; ++n) {
         std::vector<int> widths;
@@ -395,6 +550,13 @@ bool DeckEditorWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (widget != m_gridDecks->viewport() || mouse->button() != Qt::RightButton || mouse->modifiers() != Qt::NoModifier)
+            return false;
+        m_deckMenu->popup(mouse->globalPosition().toPoint());
+        return true;
+    }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint at = widget->mapTo(this, wheel->position().toPoint());
@@ -424,6 +586,12 @@ bool DeckEditorWindow::eventFilter(QObject* watched, QEvent* event)
 void DeckEditorWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (m_windowMode == 0 || m_windowMode == 2) {
+            m_windowMode = 2;
+            if (!isMaximized())
+                setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        applyActiveLayout();
         m_lastKey = 0;
         m_keyUps = 0;
     }
@@ -446,9 +614,14 @@ void DeckEditorWindow::setCardText(const QString& value)
     m_cardText->setPlainText(value);
 }
 
-void DeckEditorWindow::showCardPicture(qint32 cardId)
+void DeckEditorWindow::showCardPicture(qint32 cardId, const QString& toolTip)
 {
-    m_picture->setText(QString::number(cardId));
+    m_picture->setToolTip(toolTip);
+    const QImage picture = m_parts.cardPicture ? m_parts.cardPicture(cardId, m_picture->size()) : QImage();
+    if (picture.isNull())
+        m_picture->setText(QString::number(cardId));
+    else
+        m_picture->setPixmap(QPixmap::fromImage(picture));
 }
 
 void DeckEditorWindow::setDeckSelectionColour(quint32 argb)
@@ -517,6 +690,50 @@ void DeckEditorWindow::reportError(const QString& message, const QString& detail
 {
     QString composed = message + QStringLiteral("\n") + detail;
     m_host.context.errors.ReportError(composed, false);
+}
+
+} // namespace tavik::deckeditor
+
+namespace tavik::deckeditor {
+
+QJsonObject DeckEditorWindow::automationState() const
+{
+    QJsonObject labels;
+    for (const QLabel* label : m_central->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        labels.insert(label->objectName(), label->text());
+    QJsonObject widths;
+    for (FlexGridView* view : {m_gridDecks, m_gridCards, m_gridDeckCards}) {
+        QJsonArray list;
+        for (int c = 0; c < view->grid().cols(); ++c)
+            list.append(view->grid().colWidth(c));
+        widths.insert(view->objectName(), list);
+    }
+    // Every named control of the window and of the Deck Info panel, relative to its parent.
+    const int t = FlexGridView::twipsPerPixel();
+    QJsonObject twips;
+    for (const QWidget* w : m_central->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))
+            || (w->parentWidget() != m_central && w->parentWidget() != m_deckInfo))
+            continue;
+        QString key = w->objectName();
+        if (w->property("index").isValid())
+            key += u':' + QString::number(w->property("index").toInt());
+        const QRect g = w->geometry();
+        twips.insert(key, QJsonArray{g.x() * t, g.y() * t, g.width() * t, g.height() * t});
+    }
+    return QJsonObject{
+        {QStringLiteral("EditorState"), int(m_core->EditorState)},
+        {QStringLiteral("DeckView"), m_core->DeckView},
+        {QStringLiteral("PendingDeckID"), m_core->PendingDeckID},
+        {QStringLiteral("PendingDeckTitle"), m_core->PendingDeckTitle},
+        {QStringLiteral("Pindex"), m_core->Pindex},
+        {QStringLiteral("SearchMode"), m_core->SearchMode},
+        {QStringLiteral("LayoutMode"), m_layoutMode},
+        {QStringLiteral("WindowMode"), m_windowMode},
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("columnWidths"), widths},
+        {QStringLiteral("twips"), twips},
+    };
 }
 
 } // namespace tavik::deckeditor

@@ -2,19 +2,28 @@
 
 #include "deckeditor/editor/DeckEditorCore.h"
 #include "deckeditor/editor/DeckEditorView.h"
+#include "foundation/startup/Placement.h"
 
+#include <QImage>
+#include <QJsonObject>
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
+class QMenu;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace tavik::foundation {
+struct ScreenScale;
+}
 
 namespace tavik::deckeditor {
 
@@ -23,16 +32,37 @@ struct CardToolsHost;
 }
 class FlexGridView;
 
+// What the editor uses of the program besides the card tools' host. Empty parts leave their
+// feature out (tests).
+struct DeckEditorParts {
+    // The screen width in pixels ("-X" overrides it) and the scale of a small screen; none: the
+    // window's screen at scale 1.
+    const tavik::foundation::ScreenScale* screen = nullptr;
+    // The program's card records.
+    tavik::foundation::CardInfoCache* cards = nullptr;
+    // A card's picture (its own or its colour frame) fitted to the size; a null image or none
+    // shows a frame with the card id.
+    std::function<QImage(qint32 cardId, QSize size)> cardPicture;
+    // The theme's large card back fitted to the size.
+    std::function<QImage(QSize size)> cardBack;
+    // Runs the theme editor modally over the window and themes the window; none disables
+    // cmdTheme.
+    std::function<void(QWidget* window)> themeEditor;
+};
+
 // The deck editor (frmDataEnv): the deck grid, the card grid and the deck-card grid, the card's
 // picture and text, the Deck Info panel, the command buttons and the six main menus. Controls are
 // placed by EditorPlacement for the window's size; the Deck Info panel lies over the picture
 // column and comes to the front in the Deck Info state.
 // What happens to decks is DeckEditorCore's; the window shows its grids and values and passes
 // clicks and keys on. Start-up shows it alone for "-DE"; when it closes, the closed hook runs.
-class DeckEditorWindow final : public QMainWindow, private editor::DeckEditorView {
+class DeckEditorWindow final : public QMainWindow,
+                               private editor::DeckEditorView,
+                               public foundation::Startup::WindowModeTarget {
     Q_OBJECT
 public:
-    DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries, QWidget* parent = nullptr);
+    DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries, DeckEditorParts parts = {},
+                     QWidget* parent = nullptr);
     ~DeckEditorWindow() override;
 
     editor::DeckEditorCore& core() { return *m_core; }
@@ -41,6 +71,16 @@ public:
     void load();
     // The table's deck editor button: Pindex, the announcement and cmdSelect.
     void openFromTable(int localSeat);
+    // Start-up's "-DE": no seat, no announcement, cmdSelect disabled.
+    void openAlone();
+    // The layout mode (DeckEditorMode: 0 and 1 built-in layouts, 2 custom).
+    int layoutMode() const { return m_layoutMode; }
+    // What the automation socket's "view deckeditor" adds: the editor's state, labels, column
+    // widths and every control's geometry in twips.
+    QJsonObject automationState() const;
+
+    int windowMode() const override { return m_windowMode; }
+    void setWindowMode(int mode) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,7 +91,7 @@ protected:
 private:
     // DeckEditorView
     void setCardText(const QString& text) override;
-    void showCardPicture(qint32 cardId) override;
+    void showCardPicture(qint32 cardId, const QString& toolTip) override;
     void setDeckSelectionColour(quint32 argb) override;
     void bringToFront(const QString& control) override;
     void sendToBack(const QString& control) override;
@@ -73,10 +113,18 @@ private:
     void place();
     void loadColumns();
     void saveColumns();
+    void columnDefaults();
+    // S and R of the stored widths: the screen width in pixels and the reference width.
+    int screenWidth() const;
+    int referenceWidth() const;
+    void showLayoutMode();
+    void layoutModeClicked();
+    void buildDeckMenu();
     QString text(int id) const;
     bool keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
     tools::CardToolsHost& m_host;
+    DeckEditorParts m_parts;
     std::unique_ptr<editor::DeckEditorCore> m_core;
     QWidget* m_central = nullptr;
     FlexGridView* m_gridDecks = nullptr;
@@ -91,7 +139,13 @@ private:
     std::array<QWidget*, editor::DeckEditorCore::kInfoBoxes> m_infoBoxes{};
     QComboBox* m_type = nullptr;
     QPushButton* m_cmdSelect = nullptr;
+    QCheckBox* m_modeBox = nullptr;
+    QLabel* m_modeLabel = nullptr;
+    QMenu* m_deckMenu = nullptr;
+    int m_layoutMode = 0;
+    int m_windowMode = 0;
     bool m_showingValues = false;
+    bool m_fontsScaled = false;
     bool m_fromTable = false;
     const QEvent* m_seenRelease = nullptr;
     int m_lastKey = 0;

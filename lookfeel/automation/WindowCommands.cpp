@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSpinBox>
@@ -204,6 +205,22 @@ QJsonObject selectIn(QObject* target, const UiArg& arg)
         return ok();
     }
     if (auto* view = qobject_cast<QAbstractItemView*>(target)) {
+        static const QRegularExpression block(QStringLiteral("^(\\d+)-(\\d+)$"));
+        if (const auto m = block.match(arg.text); arg.kind == UiArg::Kind::Text && m.hasMatch() && view->model()) {
+            const QModelIndex first = view->model()->index(m.captured(1).toInt() - 1, 0);
+            const QModelIndex last = view->model()->index(m.captured(2).toInt() - 1, view->model()->columnCount() - 1);
+            if (!first.isValid() || !last.isValid() || !view->selectionModel())
+                return Automation::error(QStringLiteral("no such rows"));
+            QPointer<QAbstractItemView> guard(view);
+            const QPersistentModelIndex from(first), to(last);
+            later(view, [guard, from, to] {
+                if (!guard || !from.isValid() || !to.isValid())
+                    return;
+                guard->setCurrentIndex(from);
+                guard->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+            });
+            return ok();
+        }
         QModelIndex index;
         if (arg.kind == UiArg::Kind::One && view->model())
             index = view->model()->index(arg.a, 0, view->rootIndex());
@@ -332,6 +349,11 @@ void UiAutomation::registerUiAction(const QString& name, UiAction action)
 void UiAutomation::registerAlias(const QString& alias, const QString& windowName)
 {
     m_aliases.insert(alias.toLower(), windowName);
+}
+
+void UiAutomation::registerViewState(const QString& windowName, std::function<QJsonObject(QWidget*)> state)
+{
+    m_viewStates.insert(windowName, std::move(state));
 }
 
 void UiAutomation::registerOpener(const QString& name, Opener opener)
@@ -752,7 +774,10 @@ QJsonObject UiAutomation::view(const QStringList& args) const
     QObject* target = resolve(args.join(QLatin1Char(' ')), &error);
     if (!target)
         return Automation::error(error);
-    return ok({{QStringLiteral("window"), describeControl(target)}});
+    QJsonObject described = describeControl(target);
+    if (auto* w = qobject_cast<QWidget*>(target); w && m_viewStates.contains(w->objectName()))
+        described.insert(QStringLiteral("state"), m_viewStates.value(w->objectName())(w));
+    return ok({{QStringLiteral("window"), described}});
 }
 
 QJsonObject UiAutomation::grab(const QStringList& args) const

@@ -41,7 +41,8 @@ struct KitServices;
 // left|right X,Y; wheel X,Y,NOTCHES; resize W,H; show min|max|normal.
 // ARG of clicks, select and hover: numbers are indexes as the control counts (R: a list, combo
 // or list-view row from 0; R,C: a grid's row and column, row 0 the header; elsewhere X,Y a pixel
-// point; none: the centre), anything else an item's text (the first exact match).
+// point; none: the centre), anything else an item's text (the first exact match). select R-E on
+// a grid selects the block of rows R to E (row 0 the header), the cursor on R.
 class UiAutomation {
 public:
     // An action gets the control (widget or QAction) and the rest of the request's words; it
@@ -56,6 +57,8 @@ public:
     void registerUiAction(const QString& name, UiAction action);
     void registerAlias(const QString& alias, const QString& windowName);
     void registerOpener(const QString& name, Opener opener);
+    // What "view WINDOW" adds under "state" for a window of that object name.
+    void registerViewState(const QString& windowName, std::function<QJsonObject(QWidget* window)> state);
     // The window a bare "close" closes (default: the active window, else the last shown).
     void setFrontWindow(std::function<QWidget*()> front) { m_front = std::move(front); }
     // Loads a theme file and themes every window ("theme load"); the theme's JSON ("theme").
@@ -86,6 +89,7 @@ private:
     QHash<QString, UiAction> m_actions;
     QHash<QString, QString> m_aliases; // lower case alias -> window name
     QHash<QString, Opener> m_openers;  // lower case name
+    QHash<QString, std::function<QJsonObject(QWidget*)>> m_viewStates; // window object name
     std::function<QWidget*()> m_front;
     std::function<bool(const QString&)> m_loadTheme;
     std::function<QJsonObject()> m_themeJson;

@@ -1,12 +1,22 @@
 // The deck editor window offscreen: keys on the deck grid and the window, loading into the seat,
 // the table's opener and the closing announcement, checked in the database and the recording
 // table.
+#include "deckeditor/ui/DeckEditorHost.h"
 #include "deckeditor/ui/DeckEditorWindow.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "deckeditor/ui/tests/CardToolsEnv.h"
+#include "foundation/RegKeys.h"
+#include "foundation/ScreenScale.h"
 #include "foundation/db/QueryTemplates.h"
+#include "lookfeel/automation/WindowCommands.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QMenu>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -34,7 +44,14 @@ void keyTo(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 
 struct EditorEnv {
     CardToolsEnv t{kEditorDecks};
-    DeckEditorWindow* w = new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw());
+    tavik::foundation::ScreenScale screen;
+    DeckEditorWindow* w = new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw(), parts());
+    DeckEditorParts parts()
+    {
+        DeckEditorParts p;
+        p.screen = &screen;
+        return p;
+    }
     FlexGridView* decks = w->findChild<FlexGridView*>(QStringLiteral("gridDecks"));
     EditorEnv()
     {
@@ -144,4 +161,153 @@ TEST(DeckEditorWindow, DeckInfoPanelComesToFrontAndGivesWayToTheCard)
     deckCards->setCurrentIndex(deckCards->model()->index(0, 2));
     EXPECT_EQ(front(), picture);
     delete e.w;
+}
+
+TEST(DeckEditorWindow, ColumnWidthsFollowScreenAndReferenceWidth)
+{
+    using tavik::foundation::Hive;
+    using tavik::foundation::kTavikSettingsKey;
+    using tavik::foundation::kTavikSizesKey;
+    struct Case {
+        const char* stored;
+        int screenWidth; // "-X"
+        int reference;   // machine-wide ResoutionWidth, 0: unset
+        int column1, column3;
+    };
+    const Case cases[] = {
+        {"0;1000;1000", 2304, 0, 2000, 30},  // S / R = 2; missing columns one pixel (15 twips) scaled
+        {"0;1000;1000", 2304, 2304, 1000, 15},
+        {"0;1000", 1152, 0, 2500, 500}, // two entries: the defaults
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EditorEnv e;
+        auto& reg = e.t.env.reg;
+        reg.SetRegValue(Hive::CurrentUser, kTavikSizesKey, QStringLiteral("GridDecks"), QString::fromLatin1(c.stored));
+        if (c.reference) {
+            // The machine-wide file is read only here; written as an administrator would.
+            QDir().mkpath(e.t.env.tmp.path() + QStringLiteral("/machine"));
+            tavik::platform::SettingsStore machine(e.t.env.tmp.path() + QStringLiteral("/machine/registry.ini"), QString());
+            machine.write(Hive::CurrentUser, kTavikSettingsKey, QStringLiteral("ResoutionWidth"), QString::number(c.reference));
+        }
+        e.screen.screenWidthPx = c.screenWidth;
+        e.screen.compute();
+        e.w->load();
+        EXPECT_EQ(e.w->core().decks().colWidth(1), c.column1);
+        EXPECT_EQ(e.w->core().decks().colWidth(3), c.column3);
+        // Closing stores them back relative to the reference width.
+        QPointer<DeckEditorWindow> w = e.w;
+        w->close();
+        const QString stored = reg.GetRegValue(Hive::CurrentUser, kTavikSizesKey, QStringLiteral("GridDecks"), QString());
+        if (c.column1 != 2500) {
+            EXPECT_TRUE(stored.startsWith(QStringLiteral("0;1000;1000;"))) << stored.toStdString();
+        }
+        delete w.data();
+    }
+
+    // The default command writes the default lists and applies them with the screen's scale.
+    EditorEnv e;
+    e.screen.screenWidthPx = 576;
+    e.screen.compute();
+    ASSERT_DOUBLE_EQ(e.screen.scale, 0.5);
+    QTest::mouseClick(e.w->findChild<QPushButton*>(QStringLiteral("cmdColumnDefault")), Qt::LeftButton);
+    EXPECT_EQ(e.w->core().decks().colWidth(1), 1250);
+    EXPECT_TRUE(e.t.env.reg.GetRegValue(Hive::CurrentUser, kTavikSizesKey, QStringLiteral("GridCards"), QString())
+                    .startsWith(QStringLiteral("0;700;800;300;")));
+    delete e.w;
+}
+
+TEST(DeckEditorWindow, LayoutModeSwitchAndDeckMenu)
+{
+    EditorEnv e;
+    e.w->show();
+    auto* mode = e.w->findChild<QCheckBox*>(QStringLiteral("cmdDEMode"));
+    auto* label = e.w->findChild<QLabel*>(QStringLiteral("lblDEMode"));
+    ASSERT_TRUE(mode && label);
+    EXPECT_EQ(mode->checkState(), Qt::Unchecked);
+    EXPECT_EQ(label->text(), QStringLiteral("2088"));
+    // The new mode is stored and the user asked whether to close; the answer (not Yes) keeps it open.
+    mode->click();
+    EXPECT_EQ(e.t.env.reg.get(QStringLiteral("DeckEditorMode"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(label->text(), QStringLiteral("2087"));
+    ASSERT_FALSE(e.t.env.prompts.messages.isEmpty());
+    EXPECT_EQ(e.t.env.prompts.messages.last(), QStringLiteral("8113"));
+    EXPECT_TRUE(e.w->isVisible());
+    // A stored custom layout shows the grey state.
+    e.t.env.reg.set(QStringLiteral("DeckEditorMode"), QStringLiteral("2"));
+    {
+        EditorEnv custom;
+        custom.t.env.reg.set(QStringLiteral("DeckEditorMode"), QStringLiteral("2"));
+        DeckEditorWindow w(custom.t.host, tavik::foundation::db::QueryTemplates::Raw());
+        EXPECT_EQ(w.findChild<QCheckBox*>(QStringLiteral("cmdDEMode"))->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblDEMode"))->text(), QStringLiteral("Custom"));
+        delete custom.w;
+    }
+
+    // A right press on the deck grid opens the deck menu; its Clone numbers the title.
+    auto* menu = e.w->findChild<QMenu*>(QStringLiteral("mnuDeck"));
+    ASSERT_TRUE(menu);
+    QTest::mousePress(e.decks->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(menu->isVisible());
+    menu->findChild<QAction*>(QStringLiteral("mnuDeckClone"))->trigger();
+    menu->hide();
+    EXPECT_EQ(e.t.scalar(QStringLiteral("SELECT COUNT(*) FROM tblDecks WHERE DeckTitle = 'Alpha 2'")), QStringLiteral("1"));
+    delete e.w;
+}
+
+TEST(DeckEditorWindow, HostOpensReopensAndServesAutomation)
+{
+    CardToolsEnv t{kEditorDecks};
+    QList<bool> closed;
+    DeckEditorHost host([&t] { return new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw()); });
+    host.setClosed([&closed](bool alone) { closed << alone; });
+
+    host.showAlone();
+    EXPECT_TRUE(host.isOpen());
+    EXPECT_EQ(host.window().core().Pindex, -1);
+    EXPECT_FALSE(host.window().findChild<QPushButton*>(QStringLiteral("cmdSelect"))->isEnabled());
+    EXPECT_TRUE(t.table.executed.isEmpty());
+    host.window().close();
+    EXPECT_EQ(closed, QList<bool>{true});
+
+    // From the table: the seat, the announcement; a reopen closes and opens it the same way
+    // without the closed hook.
+    host.openFromTable(1);
+    EXPECT_EQ(host.window().core().Pindex, 1);
+    host.reopen();
+    EXPECT_TRUE(host.isOpen());
+    EXPECT_EQ(closed, QList<bool>{true});
+    EXPECT_EQ(t.table.executed, (QStringList{QStringLiteral("=H;T=\u00B79113:<CLI>:Ann"), QStringLiteral("=H;T=\u00B79098:<CLI>:Ann"),
+                                             QStringLiteral("=H;T=\u00B79113:<CLI>:Ann")}));
+    // Later: the table timer's flag when there is one, else a queued reopen.
+    bool flag = false;
+    host.setReopenFlag([&flag] { return flag = true; });
+    host.reopenLater();
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(t.table.executed.size(), 3);
+    host.setReopenFlag({});
+    host.reopenLater();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.table.executed.size(), 5);
+
+    // The automation socket: open with a seat, a block of deck rows, the editor's state.
+    tavik::lookfeel::UiAutomation ui;
+    RegisterDeckEditorAutomation(ui, host, [] { return 3; });
+    host.window().close();
+    EXPECT_TRUE(ui.open({QStringLiteral("deckeditor")}).value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(host.window().core().Pindex, 3);
+    EXPECT_TRUE(ui.ui({QStringLiteral("deckeditor/gridDecks"), QStringLiteral("select"), QStringLiteral("1-2")})
+                    .value(QStringLiteral("ok")).toBool(true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.window().core().decks().row(), 1);
+    EXPECT_EQ(host.window().core().decks().rowSel(), 2);
+    const QJsonObject state = ui.view({QStringLiteral("deckeditor")})
+                                  .value(QStringLiteral("window")).toObject().value(QStringLiteral("state")).toObject();
+    EXPECT_EQ(state.value(QStringLiteral("EditorState")).toInt(), 2);
+    EXPECT_EQ(state.value(QStringLiteral("Pindex")).toInt(), 3);
+    EXPECT_EQ(state.value(QStringLiteral("columnWidths")).toObject().value(QStringLiteral("gridDecks")).toArray().size(), 11);
+    const QJsonArray info = state.value(QStringLiteral("twips")).toObject().value(QStringLiteral("fraDeckInfo")).toArray();
+    ASSERT_EQ(info.size(), 4);
+    EXPECT_EQ(info[2].toInt(), host.window().findChild<QWidget*>(QStringLiteral("fraDeckInfo"))->width() * FlexGridView::twipsPerPixel());
+    EXPECT_TRUE(state.value(QStringLiteral("twips")).toObject().contains(QStringLiteral("txtDeck:3")));
 }
