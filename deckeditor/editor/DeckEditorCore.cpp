@@ -94,6 +94,7 @@ void DeckEditorCore::load()
     countDeckCards();
     // Runs the selection change, which shows the deck and its Deck Info.
     GridOps::SelectGridRow(m_decks, 1);
+    showOwnedOfCard();
 }
 
 void DeckEditorCore::showDeckCards(qint64 deckId)
@@ -124,6 +125,45 @@ void DeckEditorCore::gridDecksSelChange()
     DeckView = true;
     cmdInfo();
     clearDeckChanged();
+    showOwnedCounts();
+}
+
+namespace {
+
+qint64 OwnedOf(QSqlDatabase db, qint64 cardId)
+{
+    const auto n = Statements::CountMyCardsById(db, cardId);
+    return n.ok() ? n.value : 0;
+}
+
+} // namespace
+
+void DeckEditorCore::showOwnedOfCard()
+{
+    const int r = m_cards.row();
+    const qint64 id = r >= 1 && r < m_cards.rows() ? m_cards.textMatrix(r, col(CardCol::CardID)).toLongLong() : 0;
+    NumberOwned = QString::number(id ? OwnedOf(db(), id) : 0);
+    m_view.refreshShownValues();
+}
+
+void DeckEditorCore::showOwnedCounts()
+{
+    const int r = m_deckCards.row();
+    QString label;
+    if (r >= 1 && r < m_deckCards.rows()) {
+        const auto ofTitle = Statements::CountMyCardsByTitle(db(), m_deckCards.textMatrix(r, col(CardCol::CardTitle)));
+        QSqlDatabase d = db();
+        label = OwnedCountsLabel(m_deckCards, r, DeckView, ofTitle.ok() ? ofTitle.value : 0,
+                                 [&d](qint64 id) { return OwnedOf(d, id); });
+    }
+    CardCount = label;
+    m_view.refreshShownValues();
+}
+
+bool DeckEditorCore::deckFullyOwned()
+{
+    QSqlDatabase d = db();
+    return DeckFullyOwned(m_deckCards, [&d](qint64 id) { return OwnedOf(d, id); });
 }
 
 void DeckEditorCore::countDeckCards()
@@ -392,8 +432,7 @@ void DeckEditorCore::cmdInfo()
     }
     for (int c = col(CardCol::TournClassic); c <= col(CardCol::TournLegacy); ++c)
         info[size_t(11 + c - col(CardCol::TournClassic))] = deckLegality(c);
-    // Ownership of the deck comes with the owned collection.
-    info[16] = QStringLiteral("False");
+    info[16] = deckFullyOwned() ? QStringLiteral("True") : QStringLiteral("False");
     m_view.bringToFront(QStringLiteral("gridCards"));
     showCounts();
     EditorState = EditorStates::DeckInfo;
@@ -451,6 +490,7 @@ void DeckEditorCore::showSearchCardInfo()
     LastShownCardID = id;
     cacheCardInfo(m_cards, r);
     showCardDetails(qint32(id), m_cards, r);
+    showOwnedOfCard();
 }
 
 void DeckEditorCore::showDeckCardInfo()
@@ -464,6 +504,7 @@ void DeckEditorCore::showDeckCardInfo()
         return;
     cacheCardInfo(m_deckCards, r);
     showCardDetails(qint32(id), m_deckCards, r);
+    showOwnedCounts();
 }
 
 void DeckEditorCore::cacheCardInfo(const foundation::grids::FlexGrid& source, int row)

@@ -60,6 +60,14 @@ public:
     bool DeckInfoFilling = false;
     qint64 LastShownCardID = 0;
 
+    // Owned copies: of the card grid's card (lblNumberOwned) and the deck-card row's counts
+    // (lblCardCount).
+    QString NumberOwned = QStringLiteral("0");
+    QString CardCount;
+    void showOwnedOfCard();
+    void showOwnedCounts();
+    bool deckFullyOwned();
+
     // The Deck Info boxes' texts (the window shows and edits them) and the type list.
     std::array<QString, kInfoBoxes> info;
     QStringList deckTypes;

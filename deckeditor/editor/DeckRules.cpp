@@ -156,6 +156,50 @@ QString DeckLegality(const foundation::grids::GridView& grid, int column, const 
     return kLegal;
 }
 
+bool DeckFullyOwned(const foundation::grids::GridView& deckCards, const std::function<qint64(qint64 cardId)>& owned)
+{
+    if (deckCards.rows() < 1 || deckCards.textMatrix(0, 0).isEmpty())
+        return false;
+    QString previous;
+    for (int r = 1; r < deckCards.rows(); ++r) {
+        const QString title = deckCards.textMatrix(r, db::col(db::CardCol::CardTitle));
+        const bool newTitle = r == 1 || title.compare(previous, Qt::CaseInsensitive) != 0;
+        previous = title;
+        if (!newTitle)
+            continue;
+        const QString id = deckCards.textMatrix(r, db::col(db::CardCol::CardID));
+        qint64 needed = 0;
+        for (int k = 1; k < deckCards.rows(); ++k) {
+            if (deckCards.textMatrix(k, db::col(db::CardCol::CardID)) == id)
+                ++needed;
+        }
+        if (needed > owned(id.toLongLong()))
+            return false;
+    }
+    return true;
+}
+
+QString OwnedCountsLabel(const foundation::grids::GridView& deckCards, int row, bool deckView, qint64 ownedOfTitle,
+                         const std::function<qint64(qint64 cardId)>& owned)
+{
+    if (row < 1 || row >= deckCards.rows())
+        return {};
+    const QString title = deckCards.textMatrix(row, db::col(db::CardCol::CardTitle));
+    QString label;
+    if (deckView) {
+        int copies = 0;
+        for (int r = 1; r < deckCards.rows(); ++r) {
+            if (deckCards.textMatrix(r, db::col(db::CardCol::CardTitle)).compare(title, Qt::CaseInsensitive) == 0)
+                ++copies;
+        }
+        label = QString::number(copies) + u'/';
+    }
+    label += QString::number(ownedOfTitle) + u'/';
+    const QString id = deckCards.textMatrix(row, db::col(db::CardCol::CardID));
+    label += QString::number(id.isEmpty() ? ownedOfTitle : owned(id.toLongLong()));
+    return label;
+}
+
 foundation::CardInfo CardRecordOfRow(const foundation::grids::GridView& grid, int row)
 {
     using db::CardCol;

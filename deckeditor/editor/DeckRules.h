@@ -49,6 +49,16 @@ struct LegalityLookups {
 // the header row too.
 QString DeckLegality(const foundation::grids::GridView& grid, int column, const LegalityLookups& lookups);
 
+// Owned copies. Whether the owned collection covers the deck in a deck-card grid: at each
+// change of title the row's card id needs as many owned copies as the grid holds rows of that id
+// (owned copies count whatever deck they belong to). False when the grid has no header.
+bool DeckFullyOwned(const foundation::grids::GridView& deckCards, const std::function<qint64(qint64 cardId)>& owned);
+// The count label of a deck-card row: in deck view the copies of its title in the grid and "/",
+// then the owned copies of every printing of the title, "/" and the owned copies of the row's
+// printing (of the title again when the row has no id).
+QString OwnedCountsLabel(const foundation::grids::GridView& deckCards, int row, bool deckView, qint64 ownedOfTitle,
+                         const std::function<qint64(qint64 cardId)>& owned);
+
 // The card record of a card grid row (card row layout), as the editor enters it into the
 // card-information cache.
 foundation::CardInfo CardRecordOfRow(const foundation::grids::GridView& grid, int row);

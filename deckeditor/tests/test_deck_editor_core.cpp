@@ -453,3 +453,39 @@ TEST(DeckEditorCore, ShownCardsGoThroughTheRecordCache)
     EXPECT_EQ(e.cards.find(10)->CardSetName, QStringLiteral("Alpha"));
     EXPECT_TRUE(e.view.cardText.startsWith(QStringLiteral("Bolt\r\n")));
 }
+
+TEST(DeckRules, OwnedCopies)
+{
+    // Three rows of Bolt (id 10, one in the sideboard), one Giant (11), and a Bolt of another
+    // printing (20) further down.
+    FlexGrid g(QStringLiteral("gridDeckCards"));
+    const auto fill = [&g](const QString& idHeader) {
+        QStringList head(tavik::deckeditor::db::kCardCols, QString());
+        head[0] = idHeader;
+        std::vector<QStringList> data;
+        for (const auto& [id, title] : {std::pair{"10", "Bolt"}, {"10", "bolt"}, {"10", "Bolt"}, {"11", "Giant"}, {"20", "Bolt"}}) {
+            QStringList r(tavik::deckeditor::db::kCardCols, QString());
+            r[0] = QString::fromUtf8(id);
+            r[col(CardCol::CardTitle)] = QString::fromUtf8(title);
+            data.push_back(r);
+        }
+        g.fill(head, std::move(data));
+    };
+    fill(QStringLiteral("CardID"));
+    struct Case {
+        QHash<qint64, qint64> owned;
+        bool covered;
+    };
+    const Case cases[] = {
+        {{{10, 3}, {11, 1}, {20, 1}}, true},
+        {{{10, 2}, {11, 1}, {20, 3}}, false}, // copies of another printing do not help
+        {{{10, 3}, {11, 1}}, false},          // the second printing starts a run of its own
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeckFullyOwned(g, [&c](qint64 id) { return c.owned.value(id); }), c.covered);
+    const auto owned = [](qint64 id) { return id == 10 ? qint64(2) : qint64(0); };
+    EXPECT_EQ(OwnedCountsLabel(g, 1, true, 5, owned), QStringLiteral("4/5/2")); // four rows titled Bolt
+    EXPECT_EQ(OwnedCountsLabel(g, 1, false, 5, owned), QStringLiteral("5/2"));
+    fill(QString());
+    EXPECT_FALSE(DeckFullyOwned(g, [](qint64) { return qint64(9); }));
+}

@@ -102,6 +102,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     m_cardsInSearch->setObjectName(QStringLiteral("lblCardsInSearchText"));
     auto* cardCount = new QLabel(m_central);
     cardCount->setObjectName(QStringLiteral("lblCardCount"));
+    cardCount->setToolTip(QStringLiteral("Individual Card Total/Owned/Owned of Version"));
     auto* ownedLabel = new QLabel(text(5077), m_central);
     ownedLabel->setObjectName(QStringLiteral("lblNumberOwnedLabel"));
     auto* owned = new QLabel(m_central);
@@ -670,6 +671,10 @@ void DeckEditorWindow::refreshShownValues()
     if (auto* count = findChild<QAction*>(QStringLiteral("mnuMainDeckCardCount")))
         count->setText(m_core->countLabel());
     m_cardsInSearch->setText(QString::number(std::max(0, m_core->cards().rows() - 1)));
+    if (auto* owned = m_central->findChild<QLabel*>(QStringLiteral("lblNumberOwned")))
+        owned->setText(m_core->NumberOwned);
+    if (auto* counts = m_central->findChild<QLabel*>(QStringLiteral("lblCardCount")))
+        counts->setText(m_core->CardCount);
 }
 
 bool DeckEditorWindow::askOkCancel(const QString& question)
