@@ -51,8 +51,8 @@ std::vector<ControlPlace> PlaceEditor(QSize client)
     put("lblCard3", picLeft, picH, W - picLeft - kMargin / 2, H - picH);
     put("fraDeckInfo", picLeft, 0, picW, H);
 
-    // Two grid columns share the width left of the picture: 40 % decks and deck cards, 60 % the
-    // card list.
+    // The deck list runs across the width left of the picture (its counts in view); under it
+    // two grid columns share that width: 40 % the deck's cards, 60 % the card list.
     const int row1 = kMargin;
     const int row2 = row1 + kButtonHeight + kGap;
     const int gridTop = row2 + kButtonHeight + kMargin;
@@ -61,7 +61,7 @@ std::vector<ControlPlace> PlaceEditor(QSize client)
     const int rightLeft = kMargin + leftWidth + kMargin;
     const int rightWidth = picLeft - kMargin - rightLeft;
 
-    const QRect decks = put("gridDecks", kMargin, gridTop, leftWidth, H / 3 - gridTop - kMargin);
+    const QRect decks = put("gridDecks", kMargin, gridTop, picLeft - 2 * kMargin, H / 3 - gridTop - kMargin);
     const int deckRowTop = decks.bottom() + 1 + kMargin;
     const int deckButtonWidth = std::min(90, (leftWidth - 2 * kGap) / 4);
     put("cmdDeck", kMargin, deckRowTop, deckButtonWidth, kButtonHeight);
@@ -70,9 +70,9 @@ std::vector<ControlPlace> PlaceEditor(QSize client)
     const int countWidth = (kMargin + leftWidth - countLeft) / 2;
     put("lblCount", countLeft, deckRowTop + 4, countWidth - kGap, kButtonHeight - 4);
     put("lblCardCount", countLeft + countWidth, deckRowTop + 4, countWidth, kButtonHeight - 4);
-    const int deckCardsTop = deckRowTop + kButtonHeight + kGap;
-    put("gridDeckCards", kMargin, deckCardsTop, leftWidth, H - deckCardsTop - kMargin);
-    put("gridCards", rightLeft, gridTop, rightWidth, H - gridTop - kMargin);
+    const int cardsTop = deckRowTop + kButtonHeight + kGap;
+    put("gridDeckCards", kMargin, cardsTop, leftWidth, H - cardsTop - kMargin);
+    put("gridCards", rightLeft, cardsTop, rightWidth, H - cardsTop - kMargin);
 
     // Above the deck list: the deck commands, four a row.
     const int buttonWidth = (leftWidth - 3 * kGap) / 4;

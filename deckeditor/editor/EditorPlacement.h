@@ -9,9 +9,9 @@
 
 namespace tavik::deckeditor::editor {
 
-// Where the deck editor's controls go for a client area (pixels). The deck list sits above the
-// deck's cards on the left, the card list on the right, the card picture with the card text under
-// it in a column at the right edge; the Deck Info panel covers that column while it is in front.
+// Where the deck editor's controls go for a client area (pixels). The deck list runs across the
+// top, the deck's cards (left) and the card list (right) share the height below it, the card
+// picture with the card text under it stands in a column at the right edge; the Deck Info panel covers that column while it is in front.
 // Two rows of buttons run above the grids. Narrow windows shrink the picture column and the
 // buttons, never below the window's minimum size.
 struct ControlPlace {

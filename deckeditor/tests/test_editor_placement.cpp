@@ -38,11 +38,15 @@ TEST(EditorPlacement, ControlsFitAndDoNotOverlap)
                 }
             }
         }
-        // The grids are large enough to read: the deck list shows several rows, the two card
-        // grids most of the height.
+        // The grids are large enough to read: the deck list shows several rows and, from the
+        // reference width on, its columns up to the counts (740 pixels); the two card grids
+        // take most of the height.
         EXPECT_GE(byName["gridDecks"].height(), 100);
+        if (client.width() >= 1152) {
+            EXPECT_GE(byName["gridDecks"].width(), 740);
+        }
         EXPECT_GE(byName["gridDeckCards"].height(), client.height() / 2);
-        EXPECT_GE(byName["gridCards"].height(), client.height() * 4 / 5);
+        EXPECT_GE(byName["gridCards"].height(), client.height() / 2);
         EXPECT_EQ(byName["fraDeckInfo"].height(), client.height());
         EXPECT_GE(byName["cmdSelect"].width(), 60);
     }

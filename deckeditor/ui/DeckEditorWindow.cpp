@@ -8,6 +8,7 @@
 #include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
 #include "lookfeel/KitServices.h"
+#include "lookfeel/WidgetPlacement.h"
 #include "foundation/lang/ReportText.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
         m_cardsInSearch->setText(QString::number(std::max(0, m_core->cards().rows() - 1)));
     });
     connect(m_gridDeckCards, &FlexGridView::selChanged, this, [this] { m_core->showDeckCardInfo(); });
+    connect(m_gridDeckCards, &QAbstractItemView::clicked, this, [this] { m_core->showDeckCardInfo(); });
     connect(m_gridDecks, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_cmdSelect->isEnabled())
             m_core->cmdSelect();
@@ -551,6 +553,15 @@ bool DeckEditorWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::FocusIn:
+        // A card grid with the focus shows the card: its text (and for the card list its
+        // picture) comes in front of the Deck Info panel.
+        if (widget == m_gridCards || widget == m_gridDeckCards) {
+            m_cardText->raise();
+            if (widget == m_gridCards)
+                m_picture->raise();
+        }
+        return false;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (widget != m_gridDecks->viewport() || mouse->button() != Qt::RightButton || mouse->modifiers() != Qt::NoModifier)
@@ -603,6 +614,8 @@ void DeckEditorWindow::closeEvent(QCloseEvent* event)
 {
     m_core->saveDeck(false);
     saveColumns();
+    const lookfeel::WidgetPlacement placement(*this);
+    foundation::Startup::SaveFormPlacement(m_host.context.regKeys, QStringLiteral("DeckPosition"), placement);
     if (m_fromTable)
         tools::Announce(m_host, TextId(9098), QStringLiteral(" stopped viewing decks"));
     event->accept();

@@ -107,30 +107,55 @@ TEST(DeckEditorWindow, DeckGridKeysSaveAndClose)
     EXPECT_FALSE(w);
 }
 
-TEST(DeckEditorWindow, OpenerAnnouncesAndSelectLoadsIntoTheSeat)
+TEST(DeckEditorWindow, OpenerAnnouncesAndDoubleClickLoadsIntoTheSeat)
 {
-    for (const int seat : {0, -1}) {
-        SCOPED_TRACE(seat);
+    struct Case {
+        int seat;
+        const char* male;
+        bool feature4;
+        const char* announced;
+    };
+    const Case cases[] = {
+        {0, "1", true, "=H;T=\u00B79113:<CLI>:Ann"},
+        {0, "0", true, "=H;T=\u00B79114:<CLI>:Ann"},
+        {0, "1", false, "=H;T=*Ann is viewing his decks..."},
+        {-1, "1", true, "=H;T=\u00B79113:<CLI>:Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.announced) + " seat " + std::to_string(c.seat));
         EditorEnv e;
         QPointer<DeckEditorWindow> w = e.w;
-        e.t.env.reg.set(QStringLiteral("Male"), QStringLiteral("1"));
-        w->openFromTable(seat);
+        e.t.env.reg.set(QStringLiteral("Male"), QString::fromLatin1(c.male));
+        e.t.env.texts.map.insert(9156, QStringLiteral("his"));
+        e.t.feature4 = c.feature4;
+        w->openFromTable(c.seat);
         ASSERT_FALSE(e.t.table.executed.isEmpty());
-        EXPECT_EQ(e.t.table.executed[0], QStringLiteral("=H;T=\u00B79113:<CLI>:Ann"));
+        EXPECT_EQ(e.t.table.executed[0], QString::fromUtf8(c.announced));
         auto* select = w->findChild<QPushButton*>(QStringLiteral("cmdSelect"));
-        EXPECT_EQ(select->isEnabled(), seat >= 0);
-        w->core().cmdSelect();
+        EXPECT_EQ(select->isEnabled(), c.seat >= 0);
+        // A double click on the first deck: into the seat when there is one; else the deck goes
+        // to the search grid and nothing loads.
+        QCoreApplication::processEvents();
+        const QPoint cell = e.decks->visualRect(e.decks->model()->index(0, 1)).center();
+        ASSERT_TRUE(e.decks->viewport()->rect().contains(cell));
+        QTest::mouseClick(e.decks->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        QTest::mouseDClick(e.decks->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (seat == 0) {
+        if (c.seat == 0) {
             EXPECT_FALSE(w);
             EXPECT_EQ(e.t.table.loads, QList<int>{0});
             ASSERT_EQ(e.t.table.loaded.size(), 1);
             EXPECT_EQ(e.t.table.loaded[0].SelectedDeckID, 5);
             EXPECT_EQ(e.t.table.loaded[0].SelectedDeckName, QStringLiteral("Alpha"));
-            EXPECT_EQ(e.t.table.executed.last(), QStringLiteral("=H;T=\u00B79098:<CLI>:Ann"));
+            if (c.feature4) {
+                EXPECT_EQ(e.t.table.executed.last(), QStringLiteral("=H;T=\u00B79098:<CLI>:Ann"));
+            } else {
+                EXPECT_EQ(e.t.table.executed.last(), QStringLiteral("=H;T=*Ann stopped viewing decks"));
+            }
         } else {
             EXPECT_TRUE(w);
             EXPECT_TRUE(e.t.table.loads.isEmpty());
+            EXPECT_EQ(w->core().EditorState, editor::EditorStates::Search);
             delete w.data();
         }
     }
@@ -159,6 +184,12 @@ TEST(DeckEditorWindow, DeckInfoPanelComesToFrontAndGivesWayToTheCard)
     for (auto* grid : e.w->findChildren<FlexGridView*>())
         EXPECT_FALSE(grid->geometry().intersects(info->geometry())) << grid->objectName().toStdString();
     deckCards->setCurrentIndex(deckCards->model()->index(0, 2));
+    EXPECT_EQ(front(), picture);
+    // Deck Info again; the card list taking the focus shows the picture.
+    QTest::mouseClick(e.w->findChild<QPushButton*>(QStringLiteral("cmdInfo")), Qt::LeftButton);
+    EXPECT_EQ(front(), info);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(e.w->findChild<FlexGridView*>(QStringLiteral("gridCards")), &focus);
     EXPECT_EQ(front(), picture);
     delete e.w;
 }
