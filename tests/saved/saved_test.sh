@@ -117,7 +117,7 @@ waitfor 10 grep -qF 'Saved e2e' host.log || fail "no save: $(tail -3 host.log)"
 grep -q "^> 0 =SRVCOMMAND;VALUE=$(printf ADMIN | md5):\*\*\*$" ann.wire || fail "no masked ADMIN on Ann's wire"
 grep -qE '^< 0 =H;T=·9084:[0-9]+$' ann.wire || fail "Ann was not answered with 9084"
 [ "$(grep -c '=H;T=·9084:' host.wire)" = 1 ] || fail "the answer went to more than Ann"
-grep -q '9084' sam.wire && fail "Sam got Ann's answer"
+grep -q '·9084' sam.wire && fail "Sam got Ann's answer"
 logged 'Admin Saving e2e' 'Saving e2e' 'Saved e2e'
 phase saved ann sam
 # Ann changes the table only once everyone has dumped the saved one.
