@@ -17,7 +17,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "hostile"))
 
-from harness import LISTENING, PASSWORD, Fail, RawPeer, Table, read, wait_for  # noqa: E402
+from harness import LISTENING, PASSWORD, Fail, RawPeer, Table, read, run_group, wait_for  # noqa: E402
 from hostile import ANN_SETUP  # noqa: E402
 
 MIB = 1024 * 1024
@@ -290,23 +290,7 @@ GROUPS = {
 
 
 def main():
-    group, node, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    t = QuietTable(node, work)
-    start = time.monotonic()
-    try:
-        GROUPS[group](t)
-        t.stop()
-        t.finish()
-    except Fail as e:
-        print("FAIL %s: %s" % (group, e))
-        print("== host.log")
-        print("\n".join(l[:200] for l in read(t.host_log).splitlines()[-25:]))
-        t.stop()
-        return 1
-    finally:
-        t.stop()
-    print("PASS %s: %d cases in %.1f s" % (group, t.cases, time.monotonic() - start))
-    return 0
+    return run_group(GROUPS, QuietTable, sys.argv)
 
 
 if __name__ == "__main__":

@@ -479,3 +479,25 @@ class Table:
 def diff(a, b):
     import difflib
     return "\n".join(list(difflib.unified_diff(a, b, "before", "after", lineterm=""))[:40])
+
+
+def run_group(groups, table, argv):
+    """Runs the group named by argv[1] against a table made by table(node, work); prints PASS or FAIL
+    with the end of the host's log, and returns the exit status."""
+    group, node, work = argv[1], argv[2], argv[3]
+    t = table(node, work)
+    start = time.monotonic()
+    try:
+        groups[group](t)
+        t.stop()
+        t.finish()
+    except Fail as e:
+        print("FAIL %s: %s" % (group, e))
+        print("== host.log")
+        print("\n".join(l[:200] for l in read(t.host_log).splitlines()[-25:]))
+        t.stop()
+        return 1
+    finally:
+        t.stop()
+    print("PASS %s: %d cases in %.1f s" % (group, t.cases, time.monotonic() - start))
+    return 0

@@ -10,7 +10,7 @@ import re
 import sys
 import time
 
-from harness import PASSWORD, Fail, Table, md5, read, wait_for
+from harness import PASSWORD, Fail, Table, md5, read, run_group, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -715,24 +715,7 @@ GROUPS = {
 
 
 def main():
-    group, node, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    t = Table(node, work)
-    start = time.monotonic()
-    try:
-        GROUPS[group](t)
-        t.stop()
-        t.finish()
-    except Fail as e:
-        print("FAIL %s: %s" % (group, e))
-        for name in ("host.log",):
-            print("== " + name)
-            print("\n".join(l[:200] for l in read(t.path(name)).splitlines()[-25:]))
-        t.stop()
-        return 1
-    finally:
-        t.stop()
-    print("PASS %s: %d cases in %.1f s" % (group, t.cases, time.monotonic() - start))
-    return 0
+    return run_group(GROUPS, Table, sys.argv)
 
 
 if __name__ == "__main__":
