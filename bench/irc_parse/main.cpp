@@ -2,6 +2,7 @@
 //
 //   bench_irc_parse [transcript]
 //   bench_irc_parse --write FILE    writes the generated transcript and ends
+//   bench_irc_parse --lines N       generates N lines instead of 1,000,000 (for profiling)
 //
 // Reads a transcript of received bytes (busy_channel.log beside this file is one, recorded from
 // ngircd on loopback by capture.py), or without one generates a busy channel of 1,000,000 lines:
@@ -231,7 +232,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QByteArray transcript;
-    if (args.size() > 2 && args.at(1) == QLatin1String("--write")) {
+    qsizetype generatedLines = 1000000;
+    if (args.size() > 2 && args.at(1) == QLatin1String("--lines")) {
+        generatedLines = qMax(1000, args.at(2).toInt());
+    } else if (args.size() > 2 && args.at(1) == QLatin1String("--write")) {
         int nicks = 0;
         QFile f(args.at(2));
         if (!f.open(QIODevice::WriteOnly) || f.write(generateTranscript(1000000, nicks)) < 0) {
@@ -240,7 +244,7 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
-    if (args.size() > 1) {
+    if (args.size() == 2) {
         QFile f(args.at(1));
         if (!f.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(1)));
@@ -250,7 +254,7 @@ int main(int argc, char* argv[])
         std::printf("transcript %s\n", qPrintable(args.at(1)));
     } else {
         int nicks = 0;
-        transcript = generateTranscript(1000000, nicks);
+        transcript = generateTranscript(generatedLines, nicks);
         std::printf("generated busy channel: %d distinct nicks\n", nicks);
     }
 
@@ -286,7 +290,8 @@ int main(int argc, char* argv[])
 
     // One channel of 100,000 distinct nicks.
     {
-        constexpr int kHuge = 100000;
+        // A shorter transcript (profiling) gets a smaller channel.
+        const int kHuge = int(qMin<qsizetype>(100000, generatedLines / 10));
         const QByteArray huge = joinsAndParts(kHuge);
         Rig rig;
         const QByteArray joins = huge.left(huge.indexOf(":nick0!~u@h PART"));
@@ -296,8 +301,8 @@ int main(int argc, char* argv[])
         if (const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#huge")))
             peak = w->nicks().size();
         const Timing part = timed([&] { rig.feed(parts); });
-        report("100,000 JOINs", kHuge, join);
-        report("100,000 PARTs", kHuge, part);
+        report(qPrintable(QStringLiteral("%L1 JOINs").arg(kHuge)), kHuge, join);
+        report(qPrintable(QStringLiteral("%L1 PARTs").arg(kHuge)), kHuge, part);
         const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#huge"));
         std::printf("%-22s %lld nicks after the joins, %lld after the parts\n", "", static_cast<long long>(peak),
                     static_cast<long long>(w ? w->nicks().size() : -1));

@@ -59,6 +59,8 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
         const IrcLine probe = parseIrcLine(it.key());
         if (probe.numeric >= 0)
             m_numerics[size_t(probe.numeric)] = it.value();
+        else if (probe.known != IrcCommand::Other)
+            m_known[size_t(probe.known)] = it.value();
     }
     ApplyNetworks();
 }

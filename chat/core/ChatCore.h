@@ -274,6 +274,7 @@ private:
     const Command* findCommand(const IrcLine& line) const;
     QHash<QString, Command> m_handlers;
     std::array<Command, 1000> m_numerics{}; // the numeric replies of m_handlers by number
+    std::array<Command, 16> m_known{};      // the commands of m_handlers that IrcLine recognises
     std::function<qint64()> m_now;
     int m_paceMs = -1;
     std::function<void(int, const QString&)> m_sendSeam;

@@ -30,6 +30,37 @@ QString oneLine(QString text)
     return text;
 }
 
+enum class ServiceNick { None, NickServ, Other };
+
+// The services whose messages are shown apart, by the nick in upper case. A nick of plain ASCII
+// (nearly all) is compared without building its upper-case copy.
+ServiceNick serviceNick(const QString& nick)
+{
+    static const QLatin1String names[] = {QLatin1String("NICKSERV"), QLatin1String("CHANSERV"), QLatin1String("MEMOSERV"),
+                                           QLatin1String("QUESSA")};
+    bool ascii = true;
+    for (const QChar ch : nick)
+        ascii = ascii && ch.unicode() < 0x80;
+    const QString upper = ascii ? QString() : nick.toUpper();
+    for (const QLatin1String name : names) {
+        bool same = false;
+        if (!ascii) {
+            same = upper == name;
+        } else if (nick.size() == name.size()) {
+            same = true;
+            for (qsizetype i = 0; i < name.size() && same; ++i) {
+                char16_t ch = nick.at(i).unicode();
+                if (ch >= u'a' && ch <= u'z')
+                    ch = char16_t(ch - 32);
+                same = ch == char16_t(name.at(i).unicode());
+            }
+        }
+        if (same)
+            return name == names[0] ? ServiceNick::NickServ : ServiceNick::Other;
+    }
+    return ServiceNick::None;
+}
+
 } // namespace
 
 void ChatCore::fillMessageHooks()
@@ -86,7 +117,7 @@ bool ChatCore::onIgnoreCheck(LineContext& c)
     } else if (m_ctx.ignoreList.remove(nick)) {
         SendData(c.index, QStringLiteral("SILENCE -") + nick);
     }
-    return l.command == QLatin1String("PRIVMSG") || l.command == QLatin1String("NOTICE");
+    return l.known == IrcCommand::Privmsg || l.known == IrcCommand::Notice;
 }
 
 void ChatCore::onNotificationCheck(LineContext& c)
@@ -95,9 +126,9 @@ void ChatCore::onNotificationCheck(LineContext& c)
         return;
     const IrcLine& l = c.line;
     const QString& own = currentNick(c.index);
-    const bool message = l.command == QLatin1String("PRIVMSG") || l.command == QLatin1String("NOTICE");
+    const bool message = l.known == IrcCommand::Privmsg || l.known == IrcCommand::Notice;
     const QString text = message ? messageText(l) : l.trailing();
-    const bool privateToMe = l.command == QLatin1String("PRIVMSG") && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0 &&
+    const bool privateToMe = l.known == IrcCommand::Privmsg && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0 &&
                              !text.contains(kCtcpMark);
     if (!privateToMe && (own.isEmpty() || !text.contains(own, Qt::CaseInsensitive)))
         return;
@@ -122,11 +153,10 @@ void ChatCore::onPrivmsg(LineContext& c)
         s.target = openQuery(c.index, l.sourceNick, Qt::CaseInsensitive);
     }
     ChatWindowModel* w = targetWindow(c.index);
-    const QString upper = l.sourceNick.toUpper();
-    if (upper == QLatin1String("NICKSERV") || upper == QLatin1String("CHANSERV") || upper == QLatin1String("MEMOSERV") ||
-        upper == QLatin1String("QUESSA")) {
+    const ServiceNick service = serviceNick(l.sourceNick);
+    if (service != ServiceNick::None) {
         show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 16);
-        if (upper == QLatin1String("NICKSERV"))
+        if (service == ServiceNick::NickServ)
             nickServRules(c.index, text);
         return;
     }

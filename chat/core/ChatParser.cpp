@@ -64,16 +64,18 @@ bool ChatCore::isChannelName(int Index, const QString& name) const
     const QChar first = name.at(0);
     if (!net || net->ChanTypes.isEmpty())
         return first == QLatin1Char('#');
-    for (auto it = net->ChanTypes.keyBegin(); it != net->ChanTypes.keyEnd(); ++it)
-        if (it->size() == 1 && it->at(0) == first)
-            return true;
-    return false;
+    // The channel types are one-character keys; the key is looked up without a copy.
+    return net->ChanTypes.contains(QString::fromRawData(&first, 1));
 }
 
 const ChatCore::Command* ChatCore::findCommand(const IrcLine& l) const
 {
     if (l.numeric >= 0) {
         const Command& c = m_numerics[size_t(l.numeric)];
+        return c.handler ? &c : nullptr;
+    }
+    if (l.known != IrcCommand::Other) {
+        const Command& c = m_known[size_t(l.known)];
         return c.handler ? &c : nullptr;
     }
     const auto it = m_handlers.constFind(l.command);
@@ -111,17 +113,17 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
     }
 
     // Every PING is answered, whatever its source, with its whole token.
-    if (l.command == QLatin1String("PING")) {
+    if (l.known == IrcCommand::Ping) {
         const QString token = l.lastParam(1);
         SendData(Index, QStringLiteral("PONG :") + (token.isEmpty() ? m_ctx.AttemptServers.value(Index) : token));
         return;
     }
-    if (noPrefix && l.command == QLatin1String("ERROR")) {
+    if (noPrefix && l.known == IrcCommand::Error) {
         const qsizetype colon = l.raw.indexOf(QLatin1Char(':'));
         showServer(Index, QStringLiteral("*** ERROR ") + (colon < 0 ? QString() : l.raw.mid(colon)));
         return;
     }
-    if (noPrefix && l.command == QLatin1String("NOTICE") && l.wordCount() == 3 && l.word(2) == QLatin1String("AUTH")) {
+    if (noPrefix && l.known == IrcCommand::Notice && l.wordCount() == 3 && l.word(2) == QLatin1String("AUTH")) {
         showServer(Index, QStringLiteral("*** ") + l.raw);
         return;
     }
@@ -150,14 +152,17 @@ void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopC
         clsUserInformation& rec = c.source.emplace();
         rec.Connected = true;
         rec.Host = l.sourceAddress;
-        rec.IsCorvChat = containsNoCase(l.sourceAddress, QLatin1String("corvchat"));
-        rec.IsTavikChat = rec.IsCorvChat || containsNoCase(l.sourceAddress, QLatin1String("tavikchat"));
+        // Both client names end in "chat": most addresses are passed over by one scan.
+        if (containsNoCase(l.sourceAddress, QLatin1String("chat"))) {
+            rec.IsCorvChat = containsNoCase(l.sourceAddress, QLatin1String("corvchat"));
+            rec.IsTavikChat = rec.IsCorvChat || containsNoCase(l.sourceAddress, QLatin1String("tavikchat"));
+        }
         rec.Serving = l.sourceNick.endsWith(QLatin1String("_SVP"));
     }
 
     if (m_hooks.ignoreCheck && m_hooks.ignoreCheck(c))
         return;
-    if (l.command != QLatin1String("INVITE"))
+    if (l.known != IrcCommand::Invite)
         SetChannel(Index, c.channel, false, l.command);
     if (c.source)
         UpdateUser(Index, l.sourceNick, *c.source);
@@ -181,16 +186,21 @@ void ChatCore::fallback(LineContext& c)
 
 void ChatCore::onHook(LineContext& c)
 {
-    const QString& cmd = c.line.command;
     const std::function<void(LineContext&)>* hook = nullptr;
-    if (cmd == QLatin1String("PRIVMSG"))
+    switch (c.line.known) {
+    case IrcCommand::Privmsg:
         hook = &m_hooks.privmsg;
-    else if (cmd == QLatin1String("NOTICE"))
+        break;
+    case IrcCommand::Notice:
         hook = &m_hooks.notice;
-    else if (cmd == QLatin1String("SILENCE"))
+        break;
+    case IrcCommand::Silence:
         hook = &m_hooks.silence;
-    else
+        break;
+    default:
         hook = &m_hooks.silenceList;
+        break;
+    }
     if (hook && *hook)
         (*hook)(c);
     else

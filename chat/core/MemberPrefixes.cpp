@@ -17,7 +17,15 @@ bool MemberPrefixes::read(const QString& value)
         return false;
     m_modes = modes;
     m_symbols = symbols;
+    splitSymbols();
     return true;
+}
+
+void MemberPrefixes::splitSymbols()
+{
+    m_symbolTexts.clear();
+    for (const QChar c : m_symbols)
+        m_symbolTexts.append(QString(c));
 }
 
 void MemberPrefixes::reset()
@@ -36,7 +44,7 @@ int MemberPrefixes::rank(const clsUserInformation& user) const
 QString MemberPrefixes::symbol(const clsUserInformation& user) const
 {
     const int r = rank(user);
-    return r < m_symbols.size() ? QString(m_symbols.at(r)) : QString();
+    return r < m_symbolTexts.size() ? m_symbolTexts.at(r) : QString();
 }
 
 QString MemberPrefixes::symbolAmong(const clsUserInformation& user, const QString& letters) const
@@ -44,7 +52,7 @@ QString MemberPrefixes::symbolAmong(const clsUserInformation& user, const QStrin
     for (const QChar letter : letters) {
         const int r = modeRank(letter);
         if (r >= 0 && user.holdsMemberMode(letter))
-            return QString(m_symbols.at(r));
+            return m_symbolTexts.at(r);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tavik::chat {
 
@@ -17,8 +18,8 @@ public:
     const QString& modes() const { return m_modes; }
     const QString& symbols() const { return m_symbols; }
     // -1 when not a member mode or symbol.
-    int modeRank(QChar mode) const { return int(m_modes.indexOf(mode)); }
-    int symbolRank(QChar symbol) const { return int(m_symbols.indexOf(symbol)); }
+    int modeRank(QChar mode) const { return indexIn(m_modes, mode); }
+    int symbolRank(QChar symbol) const { return indexIn(m_symbols, symbol); }
     bool isMemberMode(QChar mode) const { return modeRank(mode) >= 0; }
 
     // The highest member mode the participant holds: its rank (modes().size() for none) and symbol.
@@ -29,8 +30,18 @@ public:
     QString symbolAmong(const clsUserInformation& user, const QString& letters) const;
 
 private:
+    static int indexIn(const QString& set, QChar c)
+    {
+        for (qsizetype i = 0; i < set.size(); ++i)
+            if (set.at(i) == c)
+                return int(i);
+        return -1;
+    }
+    void splitSymbols();
+
     QString m_modes = QStringLiteral("ohv");
     QString m_symbols = QStringLiteral("@%+");
+    QStringList m_symbolTexts{QStringLiteral("@"), QStringLiteral("%"), QStringLiteral("+")}; // each symbol as a text of its own
 };
 
 } // namespace tavik::chat

@@ -55,7 +55,7 @@ void splitSource(const QString& prefix, QString& nick, QString& address)
 namespace {
 
 // Commands are shared texts, so the common ones cost no allocation per line.
-QString internCommand(const QString& line, qsizetype at, qsizetype size, int& numeric)
+QString internCommand(const QString& line, qsizetype at, qsizetype size, int& numeric, IrcCommand& known)
 {
     const QChar* c = line.constData() + at;
     if (size == 3 && c[0].isDigit() && c[1].isDigit() && c[2].isDigit()) {
@@ -68,14 +68,24 @@ QString internCommand(const QString& line, qsizetype at, qsizetype size, int& nu
         numeric = (c[0].unicode() - u'0') * 100 + (c[1].unicode() - u'0') * 10 + (c[2].unicode() - u'0');
         return numerics[size_t(numeric)];
     }
-    static const QString words[] = {QStringLiteral("PRIVMSG"), QStringLiteral("NOTICE"), QStringLiteral("JOIN"),
-                                    QStringLiteral("PART"),    QStringLiteral("QUIT"),   QStringLiteral("NICK"),
-                                    QStringLiteral("MODE"),    QStringLiteral("PING"),   QStringLiteral("KICK"),
-                                    QStringLiteral("TOPIC")};
+    struct Word {
+        QString text;
+        IrcCommand command;
+    };
+    static const Word words[] = {{QStringLiteral("PRIVMSG"), IrcCommand::Privmsg}, {QStringLiteral("NOTICE"), IrcCommand::Notice},
+                                 {QStringLiteral("JOIN"), IrcCommand::Join},       {QStringLiteral("PART"), IrcCommand::Part},
+                                 {QStringLiteral("QUIT"), IrcCommand::Quit},       {QStringLiteral("NICK"), IrcCommand::Nick},
+                                 {QStringLiteral("MODE"), IrcCommand::Mode},       {QStringLiteral("PING"), IrcCommand::Ping},
+                                 {QStringLiteral("KICK"), IrcCommand::Kick},       {QStringLiteral("TOPIC"), IrcCommand::Topic},
+                                 {QStringLiteral("ERROR"), IrcCommand::Error},     {QStringLiteral("INVITE"), IrcCommand::Invite},
+                                 {QStringLiteral("SILENCE"), IrcCommand::Silence}};
     const QStringView view(c, size);
-    for (const QString& w : words)
-        if (w.size() == size && view == w)
-            return w;
+    for (const Word& w : words) {
+        if (w.text.size() == size && view == w.text) {
+            known = w.command;
+            return w.text;
+        }
+    }
     return line.mid(at, size);
 }
 
@@ -98,32 +108,36 @@ IrcLine parseIrcLine(const QString& text)
         out.raw = text;
     }
     const QString& line = out.raw;
-    const QChar* s = line.constData();
+    const char16_t* s = reinterpret_cast<const char16_t*>(line.constData());
     const qsizetype n = line.size();
     const auto skipBlanks = [&] {
-        while (pos < n && s[pos] == QLatin1Char(' '))
+        while (pos < n && s[pos] == u' ')
             ++pos;
     };
     const auto tokenEnd = [&] {
         qsizetype end = pos;
-        while (end < n && s[end] != QLatin1Char(' '))
+        while (end < n && s[end] != u' ')
             ++end;
         return end;
     };
     skipBlanks();
-    if (pos < n && s[pos] == QLatin1Char(':')) {
+    if (pos < n && s[pos] == u':') {
         ++pos;
-        const qsizetype end = tokenEnd();
+        // "nick!user@host", "nick@host" or a server name: the first "!", else the first "@".
+        qsizetype bang = -1;
+        qsizetype at = -1;
+        qsizetype end = pos;
+        for (; end < n && s[end] != u' '; ++end) {
+            if (s[end] == u'!') {
+                if (bang < 0)
+                    bang = end;
+            } else if (s[end] == u'@' && at < 0) {
+                at = end;
+            }
+        }
         out.prefixAt = pos;
         out.prefixSize = end - pos;
-        // "nick!user@host", "nick@host" or a server name.
-        qsizetype split = -1;
-        for (qsizetype i = pos; i < end && split < 0; ++i)
-            if (s[i] == QLatin1Char('!'))
-                split = i;
-        for (qsizetype i = pos; i < end && split < 0; ++i)
-            if (s[i] == QLatin1Char('@'))
-                split = i;
+        const qsizetype split = bang >= 0 ? bang : at;
         if (split < 0) {
             out.sourceNick = line.mid(pos, end - pos);
         } else {
@@ -136,15 +150,15 @@ IrcLine parseIrcLine(const QString& text)
     {
         const qsizetype end = tokenEnd();
         if (end > pos)
-            out.command = internCommand(line, pos, end - pos, out.numeric);
+            out.command = internCommand(line, pos, end - pos, out.numeric, out.known);
         pos = end;
     }
+    skipBlanks();
+    if (pos >= n)
+        return out;
     out.params.reserve(4);
     for (;;) {
-        skipBlanks();
-        if (pos >= n)
-            break;
-        if (s[pos] == QLatin1Char(':')) {
+        if (s[pos] == u':') {
             out.params.append(line.mid(pos + 1));
             out.hasTrailing = true;
             break;
@@ -152,6 +166,9 @@ IrcLine parseIrcLine(const QString& text)
         const qsizetype end = tokenEnd();
         out.params.append(line.mid(pos, end - pos));
         pos = end;
+        skipBlanks();
+        if (pos >= n)
+            break;
     }
     return out;
 }

@@ -14,9 +14,13 @@ namespace tavik::chat {
 //   lastParam   the text a handler reads: the last parameter, with or without its ":" (RFC 1459
 //               and 2812 let a one-word last parameter go without it), when it lies past the
 //               positions the handler read as words.
+// The commands the core dispatches on, recognised once by the tokenizer (exact spelling).
+enum class IrcCommand : quint8 { Other, Privmsg, Notice, Join, Part, Quit, Nick, Mode, Ping, Kick, Topic, Error, Invite, Silence };
+
 struct IrcLine {
     QString raw; // the line as received, without its tag block
     QString command;
+    IrcCommand known = IrcCommand::Other; // the command when it is one of IrcCommand's
     QStringList params;
     bool hasTrailing = false;
     int numeric = -1; // the command as a number when it is three digits
