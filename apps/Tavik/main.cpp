@@ -2,6 +2,7 @@
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramWindows.h"
+#include "dealer/messages/DealerEngine.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/DeckEditorHost.h"
 #include "deckeditor/ui/DeckEditorWindow.h"
@@ -10,8 +11,8 @@
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
 #include "foundation/cards/CardInfoCache.h"
-#include "foundation/cards/Missing.h"
 #include "foundation/cards/Pictures.h"
+#include "foundation/crypto/Security.h"
 #include "foundation/db/Database.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
@@ -25,6 +26,8 @@
 #include "lookfeel/WidgetPrompts.h"
 #include "lookfeel/windows/ProgressBarWindow.h"
 #include "platform/Automation.h"
+#include "session/assembly/SessionAssembly.h"
+#include "session/view/NullView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +103,20 @@ int main(int argc, char* argv[])
     foundation::cardsets::CardTable tokenCards;
     foundation::AppSettings appSettings;
 
+    // The game session, built once with the null view until the table window exists; the card
+    // records load what they miss through it (the card database, then the other players).
+    session::view::NullView nullView(logLine);
+    dealer::DealerEngine dealer({nullptr, nullptr, logLine});
+    session::apply::LanguageTableTexts tableTexts(language);
+    session::model::Mt19937Rng tableRng(mersenne);
+    const foundation::Security security = foundation::Security::fromSettings(regKeys);
+    session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, nullView, nullView, nullView, dealer,
+                                                    tableTexts, language, flags, clock, security, log.mask(), logLine,
+                                                    &features});
+    const foundation::db::QueryTemplates sessionQueries = foundation::db::QueryTemplates::Prepare(language);
+    session::assembly::ExchangeParts& exchange = gameSession.attachExchange(
+        {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
+
     app::ProgramWindows windows(context, database, appSettings);
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
@@ -123,8 +140,7 @@ int main(int argc, char* argv[])
         gridState,
         deckSelection};
     // The deck editor: card pictures from the picture folders, the theme's card back and editor.
-    foundation::MissingPictures missingPictures;
-    foundation::Pictures pictures(dataFolder, cardCache, noTable, missingPictures);
+    foundation::Pictures& pictures = exchange.pictures;
     windows.setThemeFollowers(nullptr, &pictures);
     deckeditor::DeckEditorParts deckEditorParts;
     deckEditorParts.screen = &scale;
@@ -179,6 +195,8 @@ int main(int argc, char* argv[])
     const foundation::Startup::StartupResult result = startup.Main();
     if (!result.runEventLoop)
         return result.exitCode;
+    // The picture folders as start-up read them.
+    exchange.pictures.setFolders(database.location().imageDir, appSettings.CDImageDir);
     // The socket answers once start-up is done, so a client that reaches it finds the windows.
     if (automation && !automation->listen(socketPath)) {
         log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);

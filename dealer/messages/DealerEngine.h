@@ -40,7 +40,7 @@ public:
     DealerEngine(const DealerEngine&) = delete;
     DealerEngine& operator=(const DealerEngine&) = delete;
 
-    void bind(session::apply::TableCore& core, session::links::SessionLinks& links);
+    void bind(session::apply::TableCore& core, session::links::SessionLinks& links) override;
     // The panel and the windows, once they exist (null: none).
     void attach(DealerObserver* observer, DealerWindows* windows);
 

@@ -8,7 +8,8 @@
 namespace tavik::foundation {
 
 CardInfoCache::CardInfoCache(TableServices& table)
-    : m_table(table)
+    : m_unbound(table)
+    , m_table(&table)
 {
 }
 
@@ -29,7 +30,7 @@ CardInfoPtr CardInfoCache::GetCardInfo(qint32 cardId)
     if (CardInfoPtr cached = find(cardId))
         return cached;
     // The loader may run events that read, fill or empty the cache meanwhile.
-    m_table.loadCardInfo(QString::number(cardId), m_localSeat ? m_localSeat() : 0);
+    m_table->loadCardInfo(QString::number(cardId), m_localSeat ? m_localSeat() : 0);
     CardInfoPtr loaded = find(cardId);
     if (!loaded)
         m_entries.insert(cardId, nullptr);

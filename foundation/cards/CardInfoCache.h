@@ -23,6 +23,11 @@ public:
     // The table window loads missing records (reading the database or asking the other players).
     explicit CardInfoCache(TableServices& table);
 
+    // The services that load missing records from now on (the session's, once it exists); null
+    // goes back to the ones given at construction.
+    void bindTable(TableServices* table) { m_table = table ? table : &m_unbound; }
+    const TableServices& table() const { return *m_table; }
+
     // The seat the local user sits in, passed to the loader (0 until the table says otherwise).
     void setLocalSeat(std::function<int()> localSeat) { m_localSeat = std::move(localSeat); }
 
@@ -45,7 +50,8 @@ public:
     QList<qint32> cachedIds() const;
 
 private:
-    TableServices& m_table;
+    TableServices& m_unbound;
+    TableServices* m_table;
     std::function<int()> m_localSeat;
     QHash<qint32, CardInfoPtr> m_entries; // null: present without a record
 };

@@ -50,6 +50,9 @@ public:
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
     void showCardsDecks() override;
     QString localName() const override;
+    // Missing pictures are asked from the other players (the table window's option).
+    bool optionsDownloadMissing() const override { return downloadMissing; }
+    bool downloadMissing = false;
 
 private:
     Dispatcher& dispatcher_;

@@ -12,13 +12,26 @@
 #include <memory>
 #include <optional>
 
+namespace tavik::session::apply {
+class TableCore;
+}
+
 namespace tavik::session::links {
+
+class SessionLinks;
 
 // The dealer's services that the table core calls. The dealer library implements it;
 // NullDealer stands in while no dealer is loaded, tests record.
 class Dealer {
 public:
     virtual ~Dealer() = default;
+    // The table core and the links the dealer acts through, bound once they exist (the dealer is
+    // built before them); unbound it applies nothing.
+    virtual void bind(apply::TableCore& core, SessionLinks& links)
+    {
+        (void)core;
+        (void)links;
+    }
     // The fields of a message the dispatcher applied (with its origin), or none for a tick.
     virtual void DealerExecute(const proto::MessageFields* fields, proto::Origin origin) = 0;
     // The loaded game's state for cards entering play; 0 without a game.

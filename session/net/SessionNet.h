@@ -117,6 +117,8 @@ public:
     // Lets the card exchange's client waits read the link through waitForExchange, and its host
     // waits hold the asked connection and learn of its close.
     void bindExchange(exchange::CardExchange& cards);
+    // The exchange ends before the connections: their closes no longer reach it.
+    void unbindExchange() { cards_ = nullptr; }
     // Whether a message is such an answer.
     static bool isExchangeAnswer(const QString& message);
 

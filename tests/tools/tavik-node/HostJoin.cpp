@@ -153,7 +153,6 @@ int runClient(const QStringList& args, const Flavor& flavor)
     recordReceived(m, script, raw);
     if (o.has("ver"))
         m.net.ownVersion = o.value("ver");
-    m.net.onLeft = [&] { m.control.tcpClientClose(); };
     watchSignals();
 
     if (raw) {

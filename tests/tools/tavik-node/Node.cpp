@@ -101,26 +101,32 @@ foundation::Security nodeSecurity(const Options& o)
     return foundation::Security::fromSettings(foundation::RegKeys(store, protect));
 }
 
+// The generator's seed: --seed, else the clock's as the program seeds it.
+qint64 nodeSeed(const Options& o, const platform::Clock& clock)
+{
+    bool ok = false;
+    const qint64 seed = o.value("seed").toLongLong(&ok);
+    return ok ? seed : clock.tick();
+}
+
 } // namespace
 
 Machine::Machine(const Options& o)
     : logFile(o.value("log"))
     , wireFile(o.value("wire-log"))
+    , generator(nodeSeed(o, clock))
     , security(nodeSecurity(o))
+    , session({screen, records, rng, view, view, view, dealer, texts, plain, flags, clock, security, mask,
+               [this](const QString& l) { logLine(l); }})
 {
     flags.extendTo(32);
     // 6: avatars travel between the players.
     for (int f : {1, 2, 4, 6})
         flags.set(f, true);
-    session::net::addSessionMaskRules(mask);
     if (o.has("max-player"))
         table.SetMaxPlayerIndex(o.number("max-player", 5));
     if (o.has("max-spectator"))
         table.SetMaxSpectatorIndex(o.number("max-spectator", 15));
-    net.bind(stack.dispatcher, stack.core, nullptr, flags);
-    dealer.bind(stack.core, net.links());
-    dealer.DealerReset();
-    takeBack.install();
     net.own.name = o.value("name", QStringLiteral("Player"));
     net.own.id = foundation::Security::NewChallenge();
     net.virtualWidth = o.number("res", 1152);
@@ -140,17 +146,21 @@ Machine::Machine(const Options& o)
     control.settings.spectatorMode = o.flag("spectator") ? 1 : 0;
     if (o.has("data"))
         attachAdmin(o);
-    lateServices.target = &tableServices;
-    records.setLocalSeat([this] { return int(table.LocalSeat); });
     exchange = std::make_unique<NodeExchange>(*this, o);
+}
+
+Machine::~Machine()
+{
+    // The exchange goes before the card database and the folder it was lent.
+    exchange.reset();
 }
 
 NodeServices::NodeServices(Machine& m, const platform::DataFolder& folder)
     : store(folder.root() + QStringLiteral("/registry.ini"), folder.root() + QStringLiteral("/machine.ini"))
     , protect(folder.root() + QStringLiteral("/protect.key"))
-    , table(m.stack.dispatcher, m.net.links(), m.table, m.view)
-    , texts(folder, keys, prompts, table, m.flags, [&m](const QString& l) { m.logLine(l); })
-    , versions(folder, prompts, texts, table, versionFlags, m.net.ownVersion, [&m](const QString& l) { m.logLine(l); })
+    , texts(folder, keys, prompts, m.session.tableServices, m.flags, [&m](const QString& l) { m.logLine(l); })
+    , versions(folder, prompts, texts, m.session.tableServices, versionFlags, m.net.ownVersion,
+               [&m](const QString& l) { m.logLine(l); })
 {
     versionFlags.extendTo(32);
 }
@@ -165,32 +175,23 @@ void Machine::attachAdmin(const Options& o)
         net.isBannedVersion = [this](const QString& v) { return services->versions.IsBannedVersion(v); };
     }
     const bool numbered = o.flag("numbered-texts");
-    session::admin::SessionAdmin::Hooks hooks;
-    // The table's features, with remote administration (3) and a settable game password (9) as
-    // every host of this version has them; replies take the literal form (feature 4 off) unless
-    // --numbered-texts asks for numbered texts.
-    hooks.feature = [this, numbered](int id) {
-        return id == 3 || id == 9 || ((id != 4 || numbered) && flags.FeatureEnabled(id));
-    };
     using Mode = foundation::LanguageTexts::SendMode;
-    hooks.textToConnection = [this](int id, int connection, const QStringList& args) {
-        services->texts.SendText(foundation::TextId(id), Mode::Connection, connection, args);
-    };
-    hooks.textToTable = [this](int id, const QStringList& args) {
-        services->texts.SendText(foundation::TextId(id), Mode::Table, std::nullopt, args);
-    };
-    hooks.connectAdmin = [this](const QString& host, const QString& port, const QString& password) {
-        control.connectAdmin(host, port, password);
-    };
-    hooks.setGamePassword = [this](const QString& p) { control.settings.gamePassword = p; };
-    hooks.startHosting = [this] { control.startHosting(); };
-    hooks.owner = [this] {
-        return session::saved::SaveOwner{net.ownVersion, QFileInfo(folder->root()).absoluteFilePath(), net.own.name};
-    };
-    session::admin::AdminSettings settings{o.flag("allow-commands"), [this] { return control.settings.serverPass; }};
-    admin = std::make_unique<session::admin::SessionAdmin>(net, stack.dispatcher, stack.core, *folder,
-                                                           std::move(settings), std::move(hooks));
-    admin->attach();
+    session::assembly::AdminServices parts{
+        *folder,
+        {o.flag("allow-commands"), [this] { return control.settings.serverPass; }},
+        // The table's features, with remote administration (3) and a settable game password (9) as
+        // every host of this version has them; replies take the literal form (feature 4 off) unless
+        // --numbered-texts asks for numbered texts.
+        [this, numbered](int id) { return id == 3 || id == 9 || ((id != 4 || numbered) && flags.FeatureEnabled(id)); },
+        [this](int id, int connection, const QStringList& args) {
+            services->texts.SendText(foundation::TextId(id), Mode::Connection, connection, args);
+        },
+        [this](int id, const QStringList& args) {
+            services->texts.SendText(foundation::TextId(id), Mode::Table, std::nullopt, args);
+        },
+        {},
+        {}};
+    admin = &session.attachAdmin(std::move(parts));
 }
 
 void Machine::typeLine(const QString& line)
@@ -258,11 +259,8 @@ void serveUntilStopped(Machine& m)
     // arrived together until the next wake-up. Unfinished lines are capped.
     QByteArray pending;
     const auto handle = [&](const QString& line) {
-        if (line == u"/stop") {
-            m.control.stopHosting();
-            if (m.admin)
-                m.admin->hostingStopped();
-        }
+        if (line == u"/stop")
+            m.session.stopHosting();
         else if (line.startsWith(QStringLiteral("/dump ")))
             m.dump(line.mid(6));
         else if (line.startsWith(u'/'))

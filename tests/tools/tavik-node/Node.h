@@ -3,18 +3,7 @@
 // What the network subcommands of tavik-node share: options, line files, one headless machine with
 // its session control and timer, the stdin loop of a host and the script runner of a client.
 
-#include "session/admin/SessionAdmin.h"
-#include "session/dispatch/SessionTableServices.h"
-#include "session/apply/Reconnect.h"
-#include "session/apply/TableTexts.h"
-#include "session/dispatch/TableStack.h"
-#include "session/model/CardInfoProvider.h"
-#include "session/model/Rng.h"
-#include "session/model/TableState.h"
-#include "session/net/SessionControl.h"
-#include "session/net/SessionNet.h"
-#include "session/net/SessionTicker.h"
-#include "session/exchange/CacheCardInfoProvider.h"
+#include "session/assembly/SessionAssembly.h"
 #include "session/view/NullView.h"
 
 #include "NodeExchange.h"
@@ -31,6 +20,7 @@
 #include "foundation/features/Features.h"
 #include "foundation/lang/LanguageTexts.h"
 #include "foundation/log/SecretMask.h"
+#include "foundation/random/Mt19937.h"
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompts.h"
@@ -85,7 +75,6 @@ struct NodeServices {
     platform::Protect protect;
     foundation::RegKeys keys{store, protect};
     platform::NullPrompts prompts;
-    session::dispatch::SessionTableServices table;
     foundation::LanguageTexts texts;
     // The version list's own flags: looking versions up changes nothing the table runs with.
     foundation::FeatureFlags versionFlags;
@@ -95,13 +84,15 @@ struct NodeServices {
 // One headless machine with its session control and timer. The options it reads: --name, --data,
 // --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
 // --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
-// --disconnect-setting, --allow-commands, --log, --wire-log, --exchange-wait-ms, --download-missing.
+// --disconnect-setting, --allow-commands, --log, --wire-log, --exchange-wait-ms, --download-missing,
+// --seed (of the random generator; the clock's by default).
 // With --data the machine has its
 // administration (commands, ban list, saved games) in that folder; --numbered-texts then answers
 // administrators and announces kicks as numbered texts (feature 4), and --version-list lets the
 // folder's version list decide which client versions are banned.
 struct Machine {
     explicit Machine(const Options& o);
+    ~Machine();
 
     void logLine(const QString& l);
     void dump(const QString& path);
@@ -112,32 +103,31 @@ struct Machine {
     LineFile logFile;
     LineFile wireFile;
     foundation::ScreenScale screen;
-    // The card records: the cache, loading a missing id from the card database or the other
-    // machines through the session's services.
-    LateServices lateServices;
-    foundation::CardInfoCache records{lateServices};
-    session::exchange::CacheCardInfoProvider traits{records};
-    session::model::ScriptedRng rng;
-    session::model::TableState table{screen, traits, rng};
+    platform::Clock clock;
+    // The card records: loaded through the session's services once the session exists.
+    foundation::NullTableServices noTable{[this](const QString& l) { logLine(l); }};
+    foundation::CardInfoCache records{noTable};
+    foundation::Mt19937 generator;
+    session::model::Mt19937Rng rng{generator};
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
     tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }}};
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
     foundation::FeatureFlags flags;
-    platform::Clock clock;
     foundation::SecretMask mask;
     // The handshake key of the HandshakeKey setting in the data folder, as Tavik reads it.
     foundation::Security security;
-    session::net::SessionNet net{security, mask, clock, [this](const QString& l) { logLine(l); }};
-    session::dispatch::TableStack stack{{table, view, view, net.links(), dealer, texts, plain, flags, clock,
-                                         [this](const QString& l) { logLine(l); }, &records, nullptr}};
-    session::dispatch::SessionTableServices tableServices{stack.dispatcher, net.links(), table, view};
-    session::apply::TakeBackExchange takeBack{net, stack.core, nullptr};
-    session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
-    session::net::SessionControl control{net, stack.core, ticker, nullptr, &view};
+    session::assembly::SessionAssembly session;
+    // The session's parts under the names the subcommands use.
+    session::model::TableState& table = session.table;
+    session::net::SessionNet& net = session.net;
+    session::dispatch::TableStack& stack = session.stack;
+    session::net::SessionTicker& ticker = session.ticker;
+    session::net::SessionControl& control = session.control;
     std::unique_ptr<platform::DataFolder> folder;
     std::unique_ptr<NodeServices> services;
-    std::unique_ptr<session::admin::SessionAdmin> admin;
+    // None without --data.
+    session::admin::SessionAdmin* admin = nullptr;
     // The card, picture and avatar exchange (after everything it uses).
     std::unique_ptr<NodeExchange> exchange;
 
