@@ -195,7 +195,7 @@ private:
     void onFailed(int Index, int error, const QString& description);
 
     // Parser steps.
-    void handleLine(int Index, const QString& text, bool last, bool& stopChunk);
+    void handleLine(int Index, QByteArrayView bytes, bool last, bool& stopChunk);
     bool isChannelName(int Index, const QString& name) const;
     void activeChannelRule(LineContext& c);
     void queryWindowRule(int Index, const QString& nick);

@@ -88,8 +88,12 @@ bool ChatCore::isServerSource(int Index, const IrcLine& line) const
     if (line.sourceNick.isEmpty())
         return false;
     const IrcNetwork* net = network(Index);
-    if (net && line.sourceNick.compare(net->currentServer(), Qt::CaseInsensitive) == 0)
-        return true;
+    // Case folding keeps the length, so a nick of another length is not the server's name.
+    if (net) {
+        const QString server = net->currentServer();
+        if (server.size() == line.sourceNick.size() && line.sourceNick.compare(server, Qt::CaseInsensitive) == 0)
+            return true;
+    }
     // A server prefix carries no user@host, and a nick holds no ".".
     return line.sourceAddress.isEmpty() && line.sourceNick.contains(QLatin1Char('.'));
 }

@@ -23,7 +23,7 @@ void ChatCore::ChatExecute(int Index, const QByteArray& inData)
         qCWarning(lcIrc).noquote() << QStringLiteral("network %1: dropped a line longer than %2 bytes").arg(Index).arg(LineFramer::kMaxLine);
     bool stop = false;
     for (qsizetype i = 0; i < lines.size() && !stop; ++i) {
-        handleLine(Index, IrcText::decode(lines.at(i)), i + 1 == lines.size(), stop);
+        handleLine(Index, lines.at(i), i + 1 == lines.size(), stop);
         if (!network(Index))
             break;
     }
@@ -82,17 +82,39 @@ const ChatCore::Command* ChatCore::findCommand(const IrcLine& l) const
     return it == m_handlers.constEnd() ? nullptr : &it.value();
 }
 
-void ChatCore::handleLine(int Index, const QString& text, bool last, bool& stopChunk)
+void ChatCore::handleLine(int Index, QByteArrayView bytes, bool last, bool& stopChunk)
 {
     IrcNetwork* net = network(Index);
     NetState& s = state(Index);
     LoadServerMessages(Index);
     s.target = s.serverWindow;
 
-    LineContext c;
+    // The network's line context is kept from line to line, so that the texts of a line reuse
+    // the storage of the one before; a line handled while another is (a hook feeding the core)
+    // gets a context of its own.
+    std::unique_ptr<LineContext> nested;
+    LineContext* context = &s.spareLine;
+    if (s.lineBusy) {
+        nested = std::make_unique<LineContext>();
+        context = nested.get();
+    }
+    struct Busy {
+        bool& flag;
+        const bool was;
+        ~Busy() { flag = was; }
+    } busy{s.lineBusy, s.lineBusy};
+    s.lineBusy = true;
+
+    LineContext& c = *context;
     c.index = Index;
-    c.line = parseIrcLine(text);
+    c.target = QString();
+    c.channel = QString();
+    c.nickTarget = QString();
+    c.source.reset();
+    c.stopChunk = false;
     c.lastInChunk = last;
+    IrcText::decodeInto(bytes, c.line.raw);
+    tokenizeIrcLine(c.line);
     const IrcLine& l = c.line;
     const bool noPrefix = !l.hasPrefix();
 
@@ -296,7 +318,8 @@ void ChatCore::UpdateUser(int Index, const QString& UserName, const clsUserInfor
         return;
     if (const UserInfoPtr stored = w->participant(UserName)) {
         stored->Connected = true;
-        stored->Host = uinfo.Host;
+        if (stored->Host != uinfo.Host)
+            stored->Host = uinfo.Host; // kept when the same, so the line's own text is not held
         if (uinfo.IsTavikChat && stored->IsTavikChat != uinfo.IsTavikChat)
             sendVersionRequest(Index, UserName);
         stored->IsTavikChat = uinfo.IsTavikChat;

@@ -1,5 +1,7 @@
 #include "chat/core/ChatWindowModel.h"
 
+#include "chat/irc/IrcText.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -7,9 +9,14 @@ namespace tavik::chat {
 
 UserInfoPtr Participants::value(const QString& nick) const
 {
+    if (m_lastValid && m_lastNick == nick)
+        return m_lastInfo;
     const FoldedKey key(nick, m_mapping);
     const auto it = m_members.constFind(key.key());
-    return it == m_members.constEnd() ? UserInfoPtr() : it->info;
+    m_lastInfo = it == m_members.constEnd() ? UserInfoPtr() : it->info;
+    IrcText::assignInto(m_lastNick, nick);
+    m_lastValid = true;
+    return m_lastInfo;
 }
 
 QString Participants::spelling(const QString& nick) const
@@ -21,11 +28,13 @@ QString Participants::spelling(const QString& nick) const
 
 void Participants::insert(const QString& nick, UserInfoPtr info)
 {
+    forgetLast();
     m_members.insert(foldCase(nick, m_mapping), Member{nick, std::move(info)});
 }
 
 UserInfoPtr Participants::take(const QString& nick)
 {
+    forgetLast();
     return m_members.take(FoldedKey(nick, m_mapping).key()).info;
 }
 
@@ -43,6 +52,7 @@ void Participants::setCaseMapping(CaseMapping mapping)
     if (mapping == m_mapping)
         return;
     m_mapping = mapping;
+    forgetLast();
     QHash<QString, Member> old = std::exchange(m_members, {});
     for (Member& m : old)
         m_members.insert(foldCase(m.nick, m_mapping), std::move(m));

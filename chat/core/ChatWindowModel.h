@@ -34,9 +34,17 @@ public:
     bool contains(const QString& nick) const { return m_members.contains(FoldedKey(nick, m_mapping).key()); }
     // Adds, or replaces the record and spelling of the same nick.
     void insert(const QString& nick, UserInfoPtr info);
-    bool remove(const QString& nick) { return m_members.remove(FoldedKey(nick, m_mapping).key()); }
+    bool remove(const QString& nick)
+    {
+        forgetLast();
+        return m_members.remove(FoldedKey(nick, m_mapping).key());
+    }
     UserInfoPtr take(const QString& nick);
-    void clear() { m_members.clear(); }
+    void clear()
+    {
+        forgetLast();
+        m_members.clear();
+    }
     qsizetype size() const { return m_members.size(); }
     bool isEmpty() const { return m_members.isEmpty(); }
     // Nicks as last spelt, in no particular order.
@@ -47,8 +55,15 @@ public:
     void setCaseMapping(CaseMapping mapping);
 
 private:
+    void forgetLast() { m_lastInfo.reset(); m_lastValid = false; }
+
     CaseMapping m_mapping;
     QHash<QString, Member> m_members; // by folded nick
+    // The last nick looked up by value() (a copy of its own) and the answer: a line's handlers
+    // ask for the same participant several times. Any change forgets it.
+    mutable QString m_lastNick;
+    mutable UserInfoPtr m_lastInfo;
+    mutable bool m_lastValid = false;
 };
 
 // The nick list of a channel: one entry per nick (under the case mapping), shown as the status

@@ -1,5 +1,7 @@
 #include "chat/irc/IrcLine.h"
 
+#include "chat/irc/IrcText.h"
+
 #include <array>
 
 namespace tavik::chat {
@@ -91,25 +93,31 @@ QString internCommand(const QString& line, qsizetype at, qsizetype size, int& nu
 
 } // namespace
 
-IrcLine parseIrcLine(const QString& text)
+void tokenizeIrcLine(IrcLine& out)
 {
-    IrcLine out;
+    out.hasTrailing = false;
+    out.numeric = -1;
+    out.known = IrcCommand::Other;
+    out.prefixAt = 0;
+    out.prefixSize = 0;
     qsizetype pos = 0;
-    const qsizetype textSize = text.size();
-    while (pos < textSize && text.at(pos) == QLatin1Char(' '))
-        ++pos;
-    // An IRCv3 tag block is dropped whole.
-    if (pos < textSize && text.at(pos) == QLatin1Char('@')) {
-        while (pos < textSize && text.at(pos) != QLatin1Char(' '))
+    {
+        const QString& text = out.raw;
+        const qsizetype textSize = text.size();
+        while (pos < textSize && text.at(pos) == QLatin1Char(' '))
             ++pos;
-        out.raw = text.mid(pos);
+        // An IRCv3 tag block is dropped whole.
+        if (pos < textSize && text.at(pos) == QLatin1Char('@')) {
+            while (pos < textSize && text.at(pos) != QLatin1Char(' '))
+                ++pos;
+            out.raw.remove(0, pos);
+        }
         pos = 0;
-    } else {
-        out.raw = text;
     }
     const QString& line = out.raw;
     const char16_t* s = reinterpret_cast<const char16_t*>(line.constData());
     const qsizetype n = line.size();
+    const auto view = [&](qsizetype at, qsizetype size) { return QStringView(s + at, size); };
     const auto skipBlanks = [&] {
         while (pos < n && s[pos] == u' ')
             ++pos;
@@ -139,37 +147,57 @@ IrcLine parseIrcLine(const QString& text)
         out.prefixSize = end - pos;
         const qsizetype split = bang >= 0 ? bang : at;
         if (split < 0) {
-            out.sourceNick = line.mid(pos, end - pos);
+            IrcText::assignInto(out.sourceNick, view(pos, end - pos));
+            out.sourceAddress.clear();
         } else {
-            out.sourceNick = line.mid(pos, split - pos);
-            out.sourceAddress = line.mid(split + 1, end - split - 1);
+            IrcText::assignInto(out.sourceNick, view(pos, split - pos));
+            IrcText::assignInto(out.sourceAddress, view(split + 1, end - split - 1));
         }
         pos = end;
+    } else {
+        out.sourceNick.clear();
+        out.sourceAddress.clear();
     }
     skipBlanks();
     {
         const qsizetype end = tokenEnd();
         if (end > pos)
             out.command = internCommand(line, pos, end - pos, out.numeric, out.known);
+        else
+            out.command.clear();
         pos = end;
     }
     skipBlanks();
-    if (pos >= n)
-        return out;
-    out.params.reserve(4);
-    for (;;) {
+    qsizetype count = 0;
+    const auto add = [&](QStringView text) {
+        if (count < out.params.size())
+            IrcText::assignInto(out.params[count], text);
+        else
+            out.params.append(text.toString());
+        ++count;
+    };
+    if (pos < n && out.params.capacity() < 4)
+        out.params.reserve(4);
+    while (pos < n) {
         if (s[pos] == u':') {
-            out.params.append(line.mid(pos + 1));
+            add(view(pos + 1, n - pos - 1));
             out.hasTrailing = true;
             break;
         }
         const qsizetype end = tokenEnd();
-        out.params.append(line.mid(pos, end - pos));
+        add(view(pos, end - pos));
         pos = end;
         skipBlanks();
-        if (pos >= n)
-            break;
     }
+    if (out.params.size() != count)
+        out.params.resize(count);
+}
+
+IrcLine parseIrcLine(const QString& text)
+{
+    IrcLine out;
+    out.raw = text;
+    tokenizeIrcLine(out);
     return out;
 }
 

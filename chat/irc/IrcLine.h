@@ -54,6 +54,9 @@ struct IrcLine {
 
 // Lines are read as they come; nothing here fails. An empty or blank line gives an empty command.
 IrcLine parseIrcLine(const QString& line);
+// The same over line.raw in place: a leading tag block is removed from it and every other field is
+// set anew, reusing the storage of the previous line where nothing else holds it.
+void tokenizeIrcLine(IrcLine& line);
 
 // The nick and address of a source prefix, as IrcLine splits them.
 void splitSource(const QString& prefix, QString& nick, QString& address);

@@ -83,6 +83,30 @@ QString decode(QByteArrayView line)
     return platform::Cp1252::decode(line.data(), line.size());
 }
 
+void assignInto(QString& out, QStringView text)
+{
+    if (!out.isDetached())
+        out = QString();
+    out.resize(text.size());
+    if (!text.isEmpty())
+        std::memcpy(out.data(), text.data(), size_t(text.size()) * sizeof(QChar));
+}
+
+void decodeInto(QByteArrayView line, QString& out)
+{
+    if (std::memchr(line.data(), 0, size_t(line.size())) || !isAscii(line.data(), line.size())) {
+        out = decode(line);
+        return;
+    }
+    if (!out.isDetached())
+        out = QString();
+    out.resize(line.size());
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    for (qsizetype i = 0; i < line.size(); ++i)
+        d[i] = p[i];
+}
+
 QByteArray encode(const QString& line, LineEncoding encoding)
 {
     if (encoding == LineEncoding::Cp1252)

@@ -16,6 +16,10 @@ namespace IrcText {
 // One received line to text: NUL bytes removed, then UTF-8 when the bytes are valid UTF-8 and
 // Windows-1252 otherwise (plain ASCII reads the same either way).
 QString decode(QByteArrayView line);
+// The same into out, reusing its storage when nothing else holds it (the per-line receive path).
+void decodeInto(QByteArrayView line, QString& out);
+// Sets out to text, reusing out's storage when nothing else holds it and it is large enough.
+void assignInto(QString& out, QStringView text);
 // One line to send, without its line end.
 QByteArray encode(const QString& line, LineEncoding encoding);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
