@@ -1,8 +1,10 @@
 #include "dealer/messages/DealerEngine.h"
 
 #include "dealer/messages/DealerWords.h"
+#include "dealer/timer/DealerClock.h"
 
 #include "session/apply/TableCore.h"
+#include "foundation/cards/CardInfoCache.h"
 #include "session/exchange/CardExchange.h"
 #include "session/links/SessionLinks.h"
 #include "session/proto/MessageBuilder.h"
@@ -32,7 +34,7 @@ const DealerEngine::Word DealerEngine::kWords[] = {
     {u"SETDCOLOR", nullptr},
     {u"SETPCOLOR", nullptr},
     {u"SETDEALEROWNER", nullptr},
-    {u"TIMER", nullptr},
+    {u"TIMER", &DealerEngine::onTimer},
     {u"LOCK", nullptr},
     {u"UNLOCK", nullptr},
     {u"DEALERLOADED", nullptr},
@@ -52,6 +54,7 @@ const DealerEngine::Word DealerEngine::kWords[] = {
 
 DealerEngine::DealerEngine(DealerContext context)
     : context_(std::move(context))
+    , timer_(context_.clock ? *context_.clock : systemClock_, [this](const QString& m) { execute(m); })
 {
     attach(context_.observer, context_.windows);
 }
@@ -67,6 +70,13 @@ void DealerEngine::bind(session::apply::TableCore& core, session::links::Session
     core_ = &core;
     links_ = &links;
     syncSeats();
+    functions_ = std::make_unique<script::DealerFunctions>(script::FunctionContext{
+        state_, core.table, timer_, core.table.Random(), [this](const QString& m) { execute(m); },
+        [this](qint32 id) {
+            const auto info = core_->records ? core_->records->GetCardInfo(id) : nullptr;
+            return info ? info->CardTitle : QString();
+        },
+        context_.sendText, context_.cardAttack, context_.sleep, context_.log});
 }
 
 void DealerEngine::log(const QString& line) const
@@ -365,6 +375,23 @@ void DealerEngine::SetDealerDeckVisible(int deck, qint16 who)
         return;
     d->SetVisible(who);
     refreshPile(deck);
+}
+
+// TIMER: the panel shows the time left, or a life with its word LIFE taken out.
+void DealerEngine::onTimer(const Message& m)
+{
+    if (m.sp != -1)
+        return;
+    const QString r = m.f.value(QStringLiteral("R"));
+    bool numeric = false;
+    const qint64 whole = r.trimmed().toLongLong(&numeric);
+    qint32 seconds = 0;
+    state_.panel.timeLife = timer::TimerCaption(r, &seconds);
+    if (numeric) {
+        state_.LastTimerSeconds = seconds;
+        state_.LastTimerValue = whole;
+    }
+    observer_->panelChanged();
 }
 
 } // namespace tavik::dealer

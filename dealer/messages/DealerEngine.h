@@ -1,15 +1,21 @@
 #pragma once
 
+#include "dealer/script/DealerFunctions.h"
 #include "dealer/state/DealerSeams.h"
 #include "dealer/state/DealerState.h"
+#include "dealer/timer/DealerTimer.h"
 
 #include "session/links/Dealer.h"
 #include "session/model/ShuffleOptions.h"
 
 #include "foundation/TableServices.h"
 
+#include "platform/Clock.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tavik::session::apply {
 class TableCore;
@@ -27,6 +33,12 @@ struct DealerContext {
     DealerObserver* observer = nullptr;
     DealerWindows* windows = nullptr;
     foundation::LogLine log;
+    // The program's clock (none: the system's time) and what the script functions reach of the
+    // table window: MESSAGE's text sending, SETCARDSTATE's card attack and SLEEP's socket rounds.
+    const platform::Clock* clock = nullptr;
+    std::function<void(const QString& textId, const QStringList& args)> sendText{};
+    std::function<void(qint32 cardNumber, qint32 kind)> cardAttack{};
+    std::function<void(int rounds)> sleep{};
 };
 
 // The dealer of one machine: its DealerState, the dealer messages and the observed table
@@ -45,6 +57,9 @@ public:
     void attach(DealerObserver* observer, DealerWindows* windows);
 
     DealerState& state() { return state_; }
+    // The functions of the game scripts, bound to this dealer's state and table (none unbound).
+    script::ScriptHost* scriptHost() { return functions_.get(); }
+    timer::DealerTimer& dealerTimer() { return timer_; }
     const DealerState& state() const { return state_; }
     // The table window's shuffle options, read by the dealer's own shuffles.
     session::model::ShuffleOptions shuffleOptions;
@@ -111,6 +126,7 @@ private:
     void onSetDeck(const Message& m);
     void onSetDeckVisible(const Message& m);
     void onUnloadDealer(const Message& m);
+    void onTimer(const Message& m);
 
     // The M helpers.
     std::shared_ptr<session::model::Card> takeCard(const QString& from, qint64 s, qint32 position);
@@ -126,6 +142,9 @@ private:
     DealerState state_;
     session::apply::TableCore* core_ = nullptr;
     session::links::SessionLinks* links_ = nullptr;
+    platform::Clock systemClock_;
+    timer::DealerTimer timer_;
+    std::unique_ptr<script::DealerFunctions> functions_;
 };
 
 // The words of a shuffle kind as the dealer's shuffle line shows them: one kind by number

@@ -49,10 +49,11 @@ public:
     bool LockDealer = false;
     bool HideStateMenu = false;
     bool DisableAutoKick = false;
-    qint32 TimerStart = 0;
+    qint64 TimerStart = 0; // Unix seconds, 64-bit past 2038
     qint32 TimerInterval = 0;
     qint32 TimerEnabled = 0;
     qint32 LastTimerSeconds = 0;
+    qint64 LastTimerValue = 0; // the whole R of the last numeric TIMER, for a take-over
     QString DBoosterPacks;
     QString DStarterPacks;
     qint16 DraftRound = 0;

@@ -1,7 +1,11 @@
 #include "Eval.h"
 
+#include "Node.h"
+
+#include "dealer/script/DealerFunctions.h"
 #include "dealer/script/Evaluator.h"
 #include "dealer/script/StubHost.h"
+#include "dealer/timer/DealerTimer.h"
 
 #include <cstdio>
 #include <iostream>
@@ -45,6 +49,53 @@ QString valueLine(const Value& v)
     return text.isEmpty() ? kind : kind + u' ' + text;
 }
 
+void printLine(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// A fresh table of `seats` players ("Player 1" ...) with a dealer: the real script functions,
+// each message they dispatch printed as "> " and the message before the value line.
+int evalOnTable(int seats, int localSeat, std::optional<int> seat, const QStringList& gameInfo)
+{
+    Machine m(Options{});
+    for (int s = 0; s < seats; ++s)
+        m.table.LoadPlayer(s)->Name = QStringLiteral("Player %1").arg(s + 1);
+    m.table.LocalSeat = static_cast<qint16>(localSeat);
+    m.dealer.DealerReset();
+    for (const QString& entry : gameInfo) {
+        const qsizetype eq = entry.indexOf(u'=');
+        m.dealer.state().GameInfo.insert(entry.left(eq).toUpper(), entry.mid(eq + 1));
+    }
+    const auto execute = [&m](const QString& message) {
+        printLine(QStringLiteral("> ") + message);
+        m.stack.execute(message, std::nullopt);
+    };
+    dealer::timer::DealerTimer timer(m.clock, execute);
+    dealer::script::DealerFunctions functions({m.dealer.state(), m.table, timer, m.table.Random(), execute,
+                                               [&m](qint32 id) {
+                                                   const auto info = m.records.GetCardInfo(id);
+                                                   return info ? info->CardTitle : QString();
+                                               },
+                                               [](const QString& id, const QStringList& args) {
+                                                   std::fprintf(stderr, "text %s %s\n", id.toUtf8().constData(),
+                                                                args.join(u',').toUtf8().constData());
+                                               },
+                                               nullptr, nullptr,
+                                               [](const QString& line) {
+                                                   std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+                                               }});
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const Value v = dealer::script::evaluate(QString::fromUtf8(line.data(), qsizetype(line.size())), seat, functions);
+        printLine(valueLine(v));
+    }
+    return 0;
+}
+
 } // namespace
 
 int runEval(const QStringList& args)
@@ -52,7 +103,9 @@ int runEval(const QStringList& args)
     std::optional<int> seat;
     int localSeat = 0;
     bool stub = false;
+    int seats = 0;
     QStringList bindings;
+    QStringList gameInfo;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         int n = 0;
@@ -66,12 +119,21 @@ int runEval(const QStringList& args)
             ++i;
         } else if (a == u"--bind" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
             bindings.append(args[++i]);
+        } else if (a == u"--seats" && i + 1 < args.size() && toSeat(args[i + 1], n) && n >= 1 && n <= 10) {
+            seats = n;
+            ++i;
+        } else if (a == u"--gameinfo" && i + 1 < args.size() && args[i + 1].contains(u'=')) {
+            gameInfo.append(args[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: tavik-node eval [--seat N] [--local-seat K] [--stub] [--bind NAME=EXPR]...\n");
+                         "usage: tavik-node eval [--seat N] [--local-seat K] [--stub] [--bind NAME=EXPR]...\n"
+                         "       tavik-node eval --seats N --local-seat K [--seat N] [--gameinfo KEY=VALUE]...\n");
             return 2;
         }
     }
+
+    if (seats > 0)
+        return evalOnTable(seats, localSeat, seat, gameInfo);
 
     dealer::script::StubHost stubHost(localSeat);
     NoFunctions plainHost(localSeat);

@@ -110,7 +110,7 @@ struct Machine {
     foundation::Mt19937 generator;
     session::model::Mt19937Rng rng{generator};
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
-    tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }}};
+    tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }, &clock}};
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
     foundation::FeatureFlags flags;
