@@ -4,14 +4,14 @@
 #include "chat/core/ChatCore.h"
 #include "chat/core/ChatCoreState.h"
 #include "chat/networks/IrcNetwork.h"
-#include "foundation/startup/AppVersion.h"
+#include "chat/shell/ChatVersion.h"
 
 namespace tavik::chat {
 
 QString ChatCore::quitLine() const
 {
     return QStringLiteral("QUIT :") + kWebAddress + QStringLiteral(" :") + kProduct + QStringLiteral(" : ") +
-           foundation::Startup::AppVersion() + QStringLiteral(":WIN32");
+           ChatAppVersion() + QStringLiteral(":WIN32");
 }
 
 void ChatCore::fileConnectNetwork_Click(int Index)

@@ -1,5 +1,4 @@
 #include "chat/irc/IrcConnection.h"
-#include "foundation/startup/AppVersion.h"
 #include "test_irc_support.h"
 
 #include <QElapsedTimer>
@@ -148,8 +147,8 @@ TEST_F(ConnectionTest, QuitNotAnsweredClosesAfterTheWait)
 {
     login();
     rig.core->fileConnectNetwork_Click(0);
-    const QByteArray quit = ("QUIT :http://www.tavik.example/ :Tavik Chat : " + tavik::foundation::Startup::AppVersion().toLatin1() +
-                             ":WIN32\r\n");
+    // The chat program's own version, not the main program's.
+    const QByteArray quit("QUIT :http://www.tavik.example/ :Tavik Chat : 1.0.31:WIN32\r\n");
     ASSERT_TRUE(fake.waitFor(quit));
     EXPECT_TRUE(rig.has(server(QStringLiteral("*** Disconnecting..."))));
     QTest::qWait(4000);

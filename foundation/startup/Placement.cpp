@@ -42,18 +42,23 @@ PlacementRestore RestorePlacementValue(const QString& value, QSize screenTwips, 
         if (!ok)
             return out;
     }
-    int left = n[0], top = n[1], width = n[2], height = n[3];
-    if (left < 0 || left >= screenTwips.width())
+    out.kind = fixedBorder ? PlacementRestore::Kind::Move : PlacementRestore::Kind::MoveSize;
+    out.outerTwips = ClampPlacement(QRect(n[0], n[1], n[2], n[3]), screenTwips);
+    return out;
+}
+
+QRect ClampPlacement(QRect stored, QSize areaTwips)
+{
+    int left = stored.left(), top = stored.top(), width = stored.width(), height = stored.height();
+    if (left < 0 || left >= areaTwips.width())
         left = 0;
-    if (top < 0 || top >= screenTwips.height())
+    if (top < 0 || top >= areaTwips.height())
         top = 0;
     if (width < 0)
-        width = screenTwips.width();
+        width = areaTwips.width();
     if (height < 0)
-        height = screenTwips.height();
-    out.kind = fixedBorder ? PlacementRestore::Kind::Move : PlacementRestore::Kind::MoveSize;
-    out.outerTwips = QRect(left, top, width, height);
-    return out;
+        height = areaTwips.height();
+    return QRect(left, top, width, height);
 }
 
 void SaveFormPlacement(RegKeys& regKeys, const QString& valueName, const PlacementWindow& window)

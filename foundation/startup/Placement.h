@@ -41,6 +41,10 @@ struct PlacementRestore {
 // or beyond the screen's edge become 0; a negative width or height becomes the screen's.
 PlacementRestore RestorePlacementValue(const QString& value, QSize screenTwips, bool fixedBorder);
 
+// A stored rectangle kept inside an area: left or top below 0 or at or beyond the area's edge
+// become 0; a negative width or height becomes the area's.
+QRect ClampPlacement(QRect stored, QSize areaTwips);
+
 // The window side of placements; the widget adapter lives with the windows.
 class PlacementWindow {
 public:

@@ -329,6 +329,25 @@ bool Kit(const QString& out)
         QPainter(&logo).drawImage(0, 0, Logo(program.colour, QLatin1String(program.letters), 256));
         ok = Save(logo, base + QStringLiteral(".jpg")) && ok;
     }
+    // The chat program's icon lists: large (32) and small (16) icons of both programs and of the
+    // predecessor, online in colour and offline in grey.
+    const struct {
+        const char* large;
+        const char* small;
+        QColor colour;
+        const char* letters;
+    } icons[] = {{"Tavik", "TavikSmall", QColor(150, 40, 30), "T"},
+                 {"TavikOffline", "TavikOfflineSmall", QColor(110, 110, 110), "T"},
+                 {"Ruze", "DoziSmall", QColor(60, 120, 70), "C"},
+                 {"DoziOffline", "DoziOfflineSmall", QColor(110, 110, 110), "C"},
+                 {"TavikChat", "TavikChatSmall", QColor(36, 90, 160), "TC"},
+                 {"TavikChatOffline", "TavikChatOfflineSmall", QColor(110, 110, 110), "TC"}};
+    for (const auto& icon : icons) {
+        const QString dir = out + QStringLiteral("/Images/");
+        if (QLatin1String(icon.large) != QLatin1String("Tavik") && QLatin1String(icon.large) != QLatin1String("TavikChat"))
+            ok = SaveAs(Logo(icon.colour, QLatin1String(icon.letters), 32), dir + QLatin1String(icon.large) + QStringLiteral(".ico"), "ICO") && ok;
+        ok = SaveAs(Logo(icon.colour, QLatin1String(icon.letters), 16), dir + QLatin1String(icon.small) + QStringLiteral(".ico"), "ICO") && ok;
+    }
     return ok;
 }
 
