@@ -23,6 +23,20 @@ QString SingleInstance::serverName(const QString& user, const QString& dataRoot,
 
 SingleInstance::Result SingleInstance::start(const QString& name, const QString& commandLine)
 {
+    if (const Result r = handOver(name, commandLine); r != Result::First)
+        return r;
+    // Nobody answers: whatever socket file is left belongs to a copy that is gone.
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name))
+        return Result::Failed;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return Result::First;
+}
+
+SingleInstance::Result SingleInstance::handOver(const QString& name, const QString& commandLine)
+{
     {
         QLocalSocket probe;
         probe.connectToServer(name);
@@ -41,13 +55,6 @@ SingleInstance::Result SingleInstance::start(const QString& name, const QString&
             return sent ? Result::Forwarded : Result::Failed;
         }
     }
-    // Nobody answers: whatever socket file is left belongs to a copy that is gone.
-    QLocalServer::removeServer(name);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name))
-        return Result::Failed;
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return Result::First;
 }
 

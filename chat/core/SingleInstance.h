@@ -33,6 +33,9 @@ public:
     static QString alreadyRunningTitle() { return QStringLiteral("Already Running!"); }
 
     Result start(const QString& name, const QString& commandLine);
+    // Only the hand-over half of start(): First when no copy answers (nothing listens yet). A
+    // program checks this before it needs a display.
+    static Result handOver(const QString& name, const QString& commandLine);
 
 Q_SIGNALS:
     // A command line handed over by a later start.

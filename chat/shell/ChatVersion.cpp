@@ -1,10 +1,27 @@
 #include "chat/shell/ChatVersion.h"
 
+#include "chat/ChatContext.h"
+
 namespace tavik::chat {
 
 QString ChatAppVersion()
 {
     return QStringLiteral("%1.%2.%3").arg(kChatVersionMajor).arg(kChatVersionMinor).arg(kChatVersionRevision);
+}
+
+bool ChatVersionStep(ChatContext& context)
+{
+    const QString own = ChatAppVersion();
+    const QString stored = context.reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
+                                                   QStringLiteral("Version"), QString());
+    const bool changed = stored != own;
+    const QString lobby = QStringLiteral("#Tavik");
+    if (changed && !context.globalAutoJoins.contains(lobby)) {
+        context.globalAutoJoins.add(lobby);
+        SaveGlobalAutoJoins(context.data, context.globalAutoJoins);
+    }
+    context.reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey, QStringLiteral("Version"), own);
+    return changed || context.settings.ShowSplash;
 }
 
 } // namespace tavik::chat

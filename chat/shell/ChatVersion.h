@@ -13,3 +13,14 @@ inline constexpr int kChatVersionRevision = 31;
 QString ChatAppVersion();
 
 } // namespace tavik::chat
+
+namespace tavik::chat {
+
+class ChatContext;
+
+// Start-up's version step: after a version change (the stored Version differs from the own
+// version) "#Tavik" joins the global auto-joins and db\AutoJoins.lst is written again; the own
+// version is stored. True when the splash shows (a version change, or ShowSplash).
+bool ChatVersionStep(ChatContext& context);
+
+} // namespace tavik::chat

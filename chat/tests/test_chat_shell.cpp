@@ -1,8 +1,10 @@
+#include "chat/ChatContext.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/shell/ChatPlacement.h"
 #include "chat/shell/ChatVersion.h"
 #include "chat/shell/IrcLink.h"
 #include "chat/shell/ShellRules.h"
+#include "chat/tests/test_chatsettings_env.h"
 
 #include <gtest/gtest.h>
 
@@ -218,9 +220,29 @@ TEST(ShellRulesTest, TrayStateMachine)
     }
 }
 
-TEST(ChatVersionTest, OwnVersion)
+TEST(ChatVersionTest, VersionChangeAddsTheLobbyOnceAndShowsTheSplash)
 {
     EXPECT_EQ(ChatAppVersion(), QStringLiteral("1.0.31"));
+    tavik::chat::testing::ChatEnv env;
+    ChatContext ctx(env.data, env.reg, env.prompts);
+    ctx.settings.ShowSplash = false;
+    const QString list = env.path(QStringLiteral("db/AutoJoins.lst"));
+
+    // No Version stored: a change.
+    EXPECT_TRUE(ChatVersionStep(ctx));
+    EXPECT_EQ(tavik::chat::testing::fileBytes(list), QByteArray("#Tavik\r\n"));
+    EXPECT_EQ(env.stored(tavik::foundation::kChatSettingsKey, QStringLiteral("Version")), QStringLiteral("1.0.31"));
+    // The same version again: no splash, the list untouched.
+    QFile::remove(list);
+    EXPECT_FALSE(ChatVersionStep(ctx));
+    EXPECT_FALSE(QFileInfo::exists(list));
+    ctx.settings.ShowSplash = true;
+    EXPECT_TRUE(ChatVersionStep(ctx));
+    // An older version with "#Tavik" listed already: the list is not written again.
+    env.setUserValue(tavik::foundation::kChatSettingsKey, QStringLiteral("Version"), QStringLiteral("1.0.30"));
+    ctx.settings.ShowSplash = false;
+    EXPECT_TRUE(ChatVersionStep(ctx));
+    EXPECT_FALSE(QFileInfo::exists(list));
 }
 
 } // namespace

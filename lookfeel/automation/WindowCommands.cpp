@@ -534,6 +534,10 @@ void UiAutomation::registerBuiltinActions()
 QWidget* UiAutomation::findWindow(const QString& nameOrAlias) const
 {
     const QString name = m_aliases.value(nameOrAlias.toLower(), nameOrAlias);
+    if (m_finder) {
+        if (QWidget* w = m_finder(name))
+            return w;
+    }
     QWidget* hidden = nullptr;
     const QWidgetList windows = QApplication::topLevelWidgets();
     // The newest visible window of that name first.

@@ -61,6 +61,8 @@ public:
     void registerViewState(const QString& windowName, std::function<QJsonObject(QWidget* window)> state);
     // The window a bare "close" closes (default: the active window, else the last shown).
     void setFrontWindow(std::function<QWidget*()> front) { m_front = std::move(front); }
+    // Windows that are no top-level windows (a main window's children), asked first by name.
+    void setWindowFinder(std::function<QWidget*(const QString& name)> finder) { m_finder = std::move(finder); }
     // Loads a theme file and themes every window ("theme load"); the theme's JSON ("theme").
     void setThemeHooks(std::function<bool(const QString& path)> load, std::function<QJsonObject()> json)
     {
@@ -91,6 +93,7 @@ private:
     QHash<QString, Opener> m_openers;  // lower case name
     QHash<QString, std::function<QJsonObject(QWidget*)>> m_viewStates; // window object name
     std::function<QWidget*()> m_front;
+    std::function<QWidget*(const QString&)> m_finder;
     std::function<bool(const QString&)> m_loadTheme;
     std::function<QJsonObject()> m_themeJson;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lookfeel/automation/WindowCommands.h"
+
+namespace tavik::platform {
+class Automation;
+}
+namespace tavik::lookfeel {
+struct KitServices;
+}
+
+namespace tavik::chat {
+
+class ChatCore;
+class MainWindow;
+
+// TavikChat's commands on its automation socket (a test interface): the kit's window commands
+// (ui, view, grab, open, close, key, theme) with the alias chat:<net>:<Channel> for a chat
+// window, and
+//   connect NET            File, Connect of that network
+//   send NET TEXT          SendData ("\001" and "\r\n" in TEXT are the control characters)
+//   text NET WINDOW [--runs]  the plain lines of a chat window; --runs: its runs with colour and
+//                          bold, italic, underline
+//   asks                   the questions waiting for an answer
+//   windows                the chat windows in creation order
+//   state                  the networks and the main window's state
+class ChatAutomation {
+public:
+    ChatAutomation(platform::Automation& automation, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit);
+    lookfeel::UiAutomation& ui() { return m_ui; }
+
+private:
+    lookfeel::UiAutomation m_ui;
+};
+
+} // namespace tavik::chat

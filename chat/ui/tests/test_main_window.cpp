@@ -1,0 +1,277 @@
+// The main window offscreen, driven by a real chat core: tabs follow the chat windows, the tray
+// and its File menu, notifications, the size snap, placements and links.
+#include "chat/ChatContext.h"
+#include "chat/core/ChatCore.h"
+#include "chat/networks/IrcNetwork.h"
+#include "chat/tests/test_chatsettings_env.h"
+#include "chat/theme/ChatTheme.h"
+#include "chat/ui/ChatUi.h"
+#include "chat/ui/main/MainWindow.h"
+#include "foundation/Texts.h"
+#include "lookfeel/tests/GuiTestApp.h"
+#include "lookfeel/widgets/GButton.h"
+#include "lookfeel/widgets/TrayIcon.h"
+#include "tests/lib/Shots.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace tavik::chat {
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+    static void SetUpTestSuite() { lookfeel::testsupport::ensureApp(); }
+
+    testing::ChatEnv env;
+    ChatContext ctx{env.data, env.reg, env.prompts};
+    ChatTheme theme;
+    IrcColorTable colors = LoadIrcColors();
+    ChatWindowContext windows{theme, colors, ctx.settings, env.data, nullptr, nullptr, [](const QUrl&) {}, {}};
+    foundation::PlainTexts texts;
+    ChatUi ui{env.prompts, texts, [](const QString&, const QStringList&, const QString&) { return true; }};
+    bool trayHost = true;
+    int alerts = 0;
+    QStringList sent;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<ChatCore> core;
+
+    MainWindowTest()
+    {
+        LoadChatTheme(theme, ChatThemeEnv{env.reg, env.data, QLocale::c()}, QString());
+        ctx.settings.WriteLog = false;
+        ctx.settings.AllowBalloon = true;
+        for (const char* name : {"Zero", "One"}) {
+            auto net = std::make_unique<IrcNetwork>();
+            net->setName(QLatin1String(name));
+            ctx.networks.add(std::move(net));
+        }
+        ctx.CurrentNicks = {QStringLiteral("alice"), QStringLiteral("alice")};
+        MainWindowHooks hooks;
+        hooks.trayAvailable = [this] { return trayHost; };
+        hooks.alert = [this](QWidget*) { ++alerts; };
+        main = std::make_unique<MainWindow>(ctx, windows, ui, hooks);
+        core = std::make_unique<ChatCore>(ctx, *main);
+        core->setTimersRunning(false);
+        core->setSendSeam([this](int index, const QString& line) { sent << QString::number(index) + QLatin1Char(' ') + line; });
+        main->setCore(core.get());
+        main->Load();
+        main->resize(800, 600);
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+    ~MainWindowTest() override
+    {
+        // The window goes first: it is the core's sink.
+        core.reset();
+        main.reset();
+    }
+
+    void join(int net, const char* channel)
+    {
+        core->ChatExecute(net, QByteArray(":alice!a@h JOIN ") + channel + "\r\n");
+    }
+    QStringList tabTexts() const
+    {
+        QStringList out;
+        for (int i = 0; i < main->tbWindows()->count(); ++i)
+            out << main->tbWindows()->tabText(i);
+        return out;
+    }
+    QString activeTitle() const
+    {
+        QMdiSubWindow* sub = main->mdiArea()->currentSubWindow();
+        return sub ? sub->widget()->windowTitle() : QString();
+    }
+    QStringList coreWindows() const
+    {
+        QStringList out;
+        for (const auto& w : core->windows())
+            out << QString::number(w->Index) + QLatin1Char(':') + w->Channel;
+        return out;
+    }
+    QStringList visibleFileItems() const
+    {
+        QStringList out;
+        for (QAction* a : main->fileMenu()->actions()) {
+            if (a->isVisible() && !a->isSeparator())
+                out << (a->data().isValid() ? a->data().toString() : a->text());
+        }
+        return out;
+    }
+};
+
+TEST_F(MainWindowTest, TabsFollowWindowsAndXClosesEveryNetworksNamesake)
+{
+    join(0, "#cards");
+    join(1, "#cards");
+    join(0, "#other");
+    const QString server = QStringLiteral("SERVERMESSAGES");
+    EXPECT_EQ(tabTexts(), (QStringList{server, "#cards", server, "#cards", "#other"}));
+
+    // A click on the first "#cards" tab brings its window up.
+    QTabBar* tabs = main->tbWindows();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(main->activeChatWindow(), main->FindChannel(0, QStringLiteral("#cards")));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+
+    // "X" on "#cards" closes it on both networks and leaves "#other".
+    QTest::mouseClick(main->cmdWinClose(), Qt::LeftButton);
+    EXPECT_EQ(tabTexts(), (QStringList{server, server, "#other"}));
+    EXPECT_EQ(coreWindows(), (QStringList{"0:SERVERMESSAGES", "1:SERVERMESSAGES", "0:#other"}));
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
+    // Each closed window stored its placement under its network's name.
+    EXPECT_TRUE(env.stored(foundation::kChatSettingsKey, QStringLiteral("Zero:C:#cards_Position")));
+    EXPECT_TRUE(env.stored(foundation::kChatSettingsKey, QStringLiteral("One:C:#cards_Position")));
+    testlib::saveShot(*main, QStringLiteral("chat-main-tabs"));
+}
+
+TEST_F(MainWindowTest, MinimisingIntoTheTrayAndBack)
+{
+    ctx.settings.MinimizeToTray = true;
+    join(0, "#a");
+    join(0, "#b");
+    main->showMaximized();
+    QTest::qWait(20);
+    main->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->trayShell().inTray());
+    EXPECT_TRUE(core->mainMinimised);
+    // The File menu serves as the tray's menu: the state items and the window list.
+    const QStringList items = visibleFileItems();
+    for (const char* item : {"&Restore", "&Maximize", "&Normal", "0|#a", "0|#b"})
+        EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
+    // The active child is remembered for the balloon.
+    EXPECT_EQ(core->FileMenuTag, QStringLiteral("0|#b"));
+
+    main->trayMessage(515);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_FALSE(visibleFileItems().contains(QStringLiteral("&Restore")));
+    EXPECT_FALSE(visibleFileItems().contains(QStringLiteral("0|#a")));
+}
+
+TEST_F(MainWindowTest, WithoutATrayHostMinimisingKeepsTheWindow)
+{
+    ctx.settings.MinimizeToTray = true;
+    trayHost = false;
+    main->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->trayShell().inTray());
+    EXPECT_FALSE(visibleFileItems().contains(QStringLiteral("&Restore")));
+}
+
+TEST_F(MainWindowTest, NotificationWhileMinimisedAndTheBalloonClick)
+{
+    ctx.settings.MinimizeToTray = true;
+    join(0, "#t");
+    join(0, "#u");
+    main->setWindowState(Qt::WindowMinimized);
+    ASSERT_FALSE(main->isVisible());
+    core->ChatExecute(0, ":obs!o@h PRIVMSG #t :alice: are you there?\r\n");
+    EXPECT_EQ(core->FileMenuTag, QStringLiteral("0|#t"));
+    EXPECT_TRUE(core->Blink);
+    EXPECT_EQ(alerts, 1);
+    ASSERT_TRUE(main->trayIcon());
+    EXPECT_EQ(main->trayIcon()->lastBalloon().title.trimmed(), QStringLiteral("Message From User: obs"));
+    EXPECT_EQ(main->trayIcon()->lastBalloon().text, QStringLiteral("alice: are you there?"));
+
+    main->trayMessage(1029);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(activeTitle(), QStringLiteral("#t"));
+    EXPECT_FALSE(core->Blink);
+}
+
+TEST_F(MainWindowTest, SizeSnapsToTheSmallestWindow)
+{
+    main->showNormal();
+    main->resize(300, 200);
+    EXPECT_EQ(main->size(), QSize(498, 314));
+}
+
+TEST_F(MainWindowTest, StoredChannelPlacementFillsTheInnerSize)
+{
+    env.setUserValue(foundation::kChatSettingsKey, QStringLiteral("Zero:C:#p_Position"), QStringLiteral("1500;3000;-1;-1;0"));
+    join(0, "#p");
+    QMdiSubWindow* sub = main->mdiArea()->currentSubWindow();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(100, 200), main->mdiArea()->viewport()->size()));
+}
+
+TEST_F(MainWindowTest, MainPlacementSavedAtShutdownAndRestored)
+{
+    main->showNormal();
+    main->setGeometry(40, 50, 700, 500);
+    QTest::qWait(20);
+    bool finished = false;
+    QObject::connect(main.get(), &MainWindow::finished, [&] { finished = true; });
+    main->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    const std::optional<QString> value = env.stored(foundation::kChatSettingsKey, QStringLiteral("Tavik Chat_Position"));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->split(QLatin1Char(';')).size(), 5);
+    EXPECT_TRUE(value->endsWith(QLatin1String(";0")));
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, LinkMakesATemporaryNetworkThatConnectsLater)
+{
+    main->hide();
+    main->setCommandLine(QStringLiteral("irc://127.0.0.1:7/cards"));
+    core->handOverLink(QStringLiteral("irc://127.0.0.1:7/cards"));
+    ASSERT_EQ(ctx.networks.size(), 3);
+    const IrcNetwork* net = ctx.networks.at(2);
+    EXPECT_EQ(net->name(), QStringLiteral("Link: irc://127.0.0.1:7/cards"));
+    EXPECT_TRUE(net->temp());
+    EXPECT_EQ(net->joins().first(), QStringLiteral("#cards"));
+    EXPECT_TRUE(main->StartConnectPending());
+    EXPECT_TRUE(ctx.settings.ConnectOnStart);
+    // The File, Connect menu has the new network.
+    const QList<QAction*> items = main->fileMenu()->findChildren<QAction*>(QStringLiteral("fileConnectNetwork"));
+    QStringList names;
+    for (QAction* a : items)
+        names << a->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("Link: irc://127.0.0.1:7/cards")));
+    // The command line's link again is ignored.
+    core->handOverLink(QStringLiteral("irc://127.0.0.1:7/cards"));
+    EXPECT_EQ(ctx.networks.size(), 3);
+}
+
+TEST_F(MainWindowTest, ServerPanelDocksByTheDropPoint)
+{
+    main->showNormal();
+    main->resize(800, 600);
+    main->dropServerPanel(QPoint(10, 300));
+    EXPECT_EQ(main->serverPanelEdge(), DockEdge::Left);
+    EXPECT_TRUE(ctx.settings.ListViewIcon);
+    EXPECT_TRUE(main->picServers()->isVisible());
+    EXPECT_EQ(main->dockWidgetArea(main->picServers()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(main->picServers()->width(), 80);
+    // The icon view survives a resize.
+    main->resize(820, 600);
+    EXPECT_EQ(main->lvServers()->viewMode(), QListView::IconMode);
+    main->dropServerPanel(QPoint(400, 595));
+    EXPECT_EQ(main->serverPanelEdge(), DockEdge::Bottom);
+    EXPECT_FALSE(ctx.settings.ListViewIcon);
+}
+
+TEST_F(MainWindowTest, EchoGoesToTheActiveChildOfAnyKind)
+{
+    core->ChatExecute(0, ":obs!o@h PRIVMSG alice :hi\r\n");
+    ChatWindow* query = main->FindChannel(0, QStringLiteral("obs"));
+    ASSERT_TRUE(query);
+    main->activateChatWindow(query);
+    main->echoActive(QStringLiteral("echoed"));
+    EXPECT_TRUE(query->txtIncoming->toPlainText().contains(QStringLiteral("echoed")));
+}
+
+} // namespace
+} // namespace tavik::chat
