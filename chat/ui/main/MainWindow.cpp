@@ -577,8 +577,11 @@ void MainWindow::onTabClicked(int index)
         if (c.window == w)
             sub = c.sub;
     }
-    if (w && sub && m_mdi->currentSubWindow() != sub) {
+    const bool activeShown = m_mdi->currentSubWindow() == sub && sub && sub->isVisible() && !sub->isMinimized();
+    if (w && sub && !activeShown) {
         QMdiSubWindow* active = m_mdi->currentSubWindow();
+        if (active == sub || (active && !active->isVisible()))
+            active = nullptr;
         if (sub->isVisible() && !sub->isMinimized()) {
             m_mdi->setActiveSubWindow(sub);
         } else {
@@ -630,6 +633,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
         // The panel dragged by its title and let go: the drop point in the window decides.
         const auto* me = static_cast<QMouseEvent*>(e);
         dropServerPanel(mapFromGlobal(me->globalPosition().toPoint()));
+    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && e->type() == QEvent::WindowStateChange) {
+        // A minimised chat window leaves the area; its tab brings it back.
+        if (sub->isMinimized() && m_shutdown == Shutdown::None)
+            QMetaObject::invokeMethod(sub, &QWidget::hide, Qt::QueuedConnection);
+        m_tabs->setDocumentMode(sub->isMaximized());
     } else if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && e->type() == QEvent::Close) {
         if (!m_closingChild && m_shutdown == Shutdown::None) {
             e->ignore();
@@ -664,20 +672,8 @@ void MainWindow::startShutdown()
     hideTrayIcon();
     m_tray.reset();
     // 2. Every other window: chat windows save their placement as they go.
-    m_closingChild = true;
-    for (const Child& c : children()) {
-        if (c.window)
-            SaveWindowPosition(c.window);
-        if (c.sub) {
-            c.sub->hide();
-            m_mdi->removeSubWindow(c.sub);
-            c.sub->deleteLater();
-        }
-    }
-    m_children.clear();
-    while (m_tabs->count() > 0)
-        m_tabs->removeTab(0);
-    m_closingChild = false;
+    while (!m_children.empty())
+        dropChild(m_children.size() - 1, nullptr);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w))
             w->close();

@@ -194,6 +194,8 @@ private:
     void onWinClose();
     void onSubWindowActivated(QMdiSubWindow* sub);
     void closeChild(ChatWindow* window);
+    // Removes child i: placement saved (under model, else its own), tab and frame gone.
+    void dropChild(size_t i, const ChatWindowModel* model);
     void fillWindowMenu();
     void tile(bool vertical);
     void updateClock();

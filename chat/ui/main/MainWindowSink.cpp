@@ -243,26 +243,38 @@ void MainWindow::closeChild(ChatWindow* window)
         m_core->closeWindow(const_cast<ChatWindowModel*>(model));
         return;
     }
-    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
-        if (it->window != window)
-            continue;
-        SaveWindowPosition(window);
-        if (const int tab = tabOf(window); tab >= 0)
-            m_tabs->removeTab(tab);
-        if (it->sub) {
-            m_closingChild = true;
-            it->sub->hide();
-            m_mdi->removeSubWindow(it->sub);
-            it->sub->deleteLater();
-            m_closingChild = false;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].window == window) {
+            dropChild(i, nullptr);
+            return;
         }
-        m_children.erase(it);
-        return;
+    }
+}
+
+void MainWindow::dropChild(size_t i, const ChatWindowModel* model)
+{
+    const Child c = m_children[i];
+    if (c.window) {
+        // The name needs the model: saved before the window leaves the list.
+        SaveWindowPosition(c.window, model ? model : c.model);
+        if (const int tab = tabOf(c.window); tab >= 0)
+            m_tabs->removeTab(tab);
+    }
+    m_children.erase(m_children.begin() + qsizetype(i));
+    if (c.sub) {
+        m_closingChild = true;
+        c.sub->hide();
+        m_mdi->removeSubWindow(c.sub);
+        c.sub->deleteLater();
+        m_closingChild = false;
     }
 }
 
 void MainWindow::windowOpened(ChatWindowModel& model, bool shown)
 {
+    // The last lines of a shutdown open no windows.
+    if (m_shutdown != Shutdown::None)
+        return;
     auto* w = new ChatWindow(m_windows, logKindOf(model));
     w->Index = qint16(model.Index);
     w->setChannel(model.Channel);
@@ -275,6 +287,12 @@ void MainWindow::windowOpened(ChatWindowModel& model, bool shown)
     sub->setObjectName(w->objectName());
     // The chat windows' design size, until a stored placement says otherwise.
     sub->resize(lookfeel::twips(6300), lookfeel::twips(4320));
+    // Cascaded from the top left, inside the area, until a stored placement says otherwise.
+    const QSize area = m_mdi->viewport()->size();
+    const int step = 24 * int(m_children.size());
+    const int spanX = qMax(1, area.width() - sub->width());
+    const int spanY = qMax(1, area.height() - sub->height());
+    sub->move(step % spanX, step % spanY);
     sub->setWindowIcon(m_smallIcons.value(4));
     sub->installEventFilter(this);
     m_children.push_back(Child{&model, w, sub});
@@ -382,26 +400,11 @@ void MainWindow::lineSent(int, const QString&) {}
 
 void MainWindow::windowClosed(ChatWindowModel& model)
 {
-    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
-        if (it->model != &model)
-            continue;
-        it->model = nullptr;
-        ChatWindow* w = it->window;
-        if (w) {
-            // The name still needs the model: save before it is gone.
-            SaveWindowPosition(w, &model);
-            if (const int tab = tabOf(w); tab >= 0)
-                m_tabs->removeTab(tab);
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].model == &model) {
+            dropChild(i, &model);
+            return;
         }
-        if (it->sub) {
-            m_closingChild = true;
-            it->sub->hide();
-            m_mdi->removeSubWindow(it->sub);
-            it->sub->deleteLater();
-            m_closingChild = false;
-        }
-        m_children.erase(it);
-        return;
     }
 }
 

@@ -123,6 +123,16 @@ TEST_F(MainWindowTest, TabsFollowWindowsAndXClosesEveryNetworksNamesake)
     EXPECT_EQ(main->activeChatWindow(), main->FindChannel(0, QStringLiteral("#cards")));
     EXPECT_EQ(tabs->currentIndex(), 1);
 
+    // A minimised child leaves the area; its tab brings it back, normal.
+    QMdiSubWindow* other = main->mdiArea()->subWindowList().last();
+    other->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !other->isVisible(); }, 1000));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_FALSE(other->isMinimized());
+    EXPECT_EQ(activeTitle(), QStringLiteral("#other"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+
     // "X" on "#cards" closes it on both networks and leaves "#other".
     QTest::mouseClick(main->cmdWinClose(), Qt::LeftButton);
     EXPECT_EQ(tabTexts(), (QStringList{server, server, "#other"}));
