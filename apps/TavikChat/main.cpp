@@ -28,7 +28,6 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
-#include <QAction>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
@@ -212,14 +211,12 @@ int main(int argc, char* argv[])
     };
     MainWindow main(context, windows, chatUi, hooks);
     chatUi.setOwner(&main);
-    QAction* about = main.findChild<QAction*>(QStringLiteral("mnuHelpAbout"));
-    if (about) {
-        about->setEnabled(true);
-        QObject::connect(about, &QAction::triggered, &main, [&kit, &main] {
-            lookfeel::AboutWindow window(kit, &main);
-            window.exec();
-        });
-    }
+    MainWindowHooks withAbout = main.hooks();
+    withAbout.about = [&kit, &main] {
+        lookfeel::AboutWindow window(kit, &main);
+        window.exec();
+    };
+    main.setHooks(withAbout);
     if (widgetPrompts)
         widgetPrompts->setParent(&main);
     ChatCore core(context, main);

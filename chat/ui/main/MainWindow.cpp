@@ -111,21 +111,23 @@ void MainWindow::buildMenus()
     QMenuBar* bar = menuBar();
     m_fileMenu = addMenu(bar, QStringLiteral("&File"), QStringLiteral("mnuFile"));
     m_connectMenu = addMenu(m_fileMenu, QStringLiteral("&Connect"), QStringLiteral("mnuFileConnect"));
-    const auto hookItem = [this](const QString& caption, const QString& name, const std::function<void()>& hook,
-                                 std::function<void()> after = {}) {
+    // The dialogs are other parts': each item calls its hook as it is when clicked.
+    const auto hookItem = [this](const QString& caption, const QString& name,
+                                 std::function<void()> MainWindowHooks::*hook, std::function<void()> after = {}) {
         QAction* a = addItem(m_fileMenu, caption, name);
-        a->setEnabled(bool(hook));
-        connect(a, &QAction::triggered, this, [hook, after] {
-            if (hook)
-                hook();
+        m_hookItems.push_back({a, hook});
+        connect(a, &QAction::triggered, this, [this, hook, after] {
+            if (const std::function<void()> run = m_hooks.*hook)
+                run();
             if (after)
                 after();
         });
     };
-    hookItem(QStringLiteral("&Setup.."), QStringLiteral("mnuFileSetup"), m_hooks.setup);
-    hookItem(QStringLiteral("&Connections..."), QStringLiteral("mnuFileConnections"), m_hooks.connections);
-    hookItem(QStringLiteral("&Options..."), QStringLiteral("mnuFileOptions"), m_hooks.options);
-    hookItem(QStringLiteral("&Theme..."), QStringLiteral("mnuFileTheme"), m_hooks.themeEditor, [this] { applyChatTheme(); });
+    hookItem(QStringLiteral("&Setup.."), QStringLiteral("mnuFileSetup"), &MainWindowHooks::setup);
+    hookItem(QStringLiteral("&Connections..."), QStringLiteral("mnuFileConnections"), &MainWindowHooks::connections);
+    hookItem(QStringLiteral("&Options..."), QStringLiteral("mnuFileOptions"), &MainWindowHooks::options);
+    hookItem(QStringLiteral("&Theme..."), QStringLiteral("mnuFileTheme"), &MainWindowHooks::themeEditor,
+             [this] { applyChatTheme(); });
     m_fileMenu->addSeparator();
     m_restore = addItem(m_fileMenu, QStringLiteral("&Restore"), QStringLiteral("mnuFileRestore"));
     connect(m_restore, &QAction::triggered, this, &MainWindow::restoreFromTray);
@@ -168,11 +170,12 @@ void MainWindow::buildMenus()
 
     QMenu* help = addMenu(bar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
     QAction* about = addItem(help, QStringLiteral("&About"), QStringLiteral("mnuHelpAbout"));
-    about->setEnabled(bool(m_hooks.about));
+    m_hookItems.push_back({about, &MainWindowHooks::about});
     connect(about, &QAction::triggered, this, [this] {
-        if (m_hooks.about)
-            m_hooks.about();
+        if (const std::function<void()> run = m_hooks.about)
+            run();
     });
+    refreshHookItems();
 
     // The pop-up menus of the nick list, the server list and the topic live here, never shown
     // in the bar.
@@ -190,6 +193,18 @@ void MainWindow::applyChatTheme()
         m_hooks.applyTheme(this);
     const std::optional<QColor> back = m_hooks.mdiBackground ? m_hooks.mdiBackground() : std::nullopt;
     m_mdi->setBackground(back.value_or(QColor(64, 64, 64)));
+}
+
+void MainWindow::setHooks(MainWindowHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    refreshHookItems();
+}
+
+void MainWindow::refreshHookItems()
+{
+    for (const auto& [action, hook] : m_hookItems)
+        action->setEnabled(bool(m_hooks.*hook));
 }
 
 QMenu* MainWindow::popupMenu(const QString& name) const

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,9 @@ public:
 
     // The core is made after the window (it needs its sink).
     void setCore(ChatCore* core);
+    // The hooks as later parts fill them (menu items follow: enabled while their hook is set).
+    const MainWindowHooks& hooks() const { return m_hooks; }
+    void setHooks(MainWindowHooks hooks);
     ChatCore* core() const { return m_core; }
 
     // Load: icons, theme, placement, the networks' menu items, status bar, tabs, the start-up
@@ -203,6 +207,7 @@ private:
     ShowState showState() const;
     QSize innerTwips() const;
     void setMenuVisibleWhileFilled(QMenu* menu);
+    void refreshHookItems();
     QString placementName(QWidget* window, const ChatWindowModel* model) const;
 
     ChatContext& m_ctx;
@@ -238,6 +243,7 @@ private:
     QAction* m_traySep2 = nullptr;
     QAction* m_exit = nullptr;
     QList<QAction*> m_windowList;
+    std::vector<std::pair<QAction*, std::function<void()> MainWindowHooks::*>> m_hookItems;
 
     std::unique_ptr<lookfeel::ClsTrayIcon> m_tray;
     TrayShell m_shell;

@@ -285,3 +285,31 @@ TEST_F(MainWindowTest, EchoGoesToTheActiveChildOfAnyKind)
 
 } // namespace
 } // namespace tavik::chat
+
+namespace tavik::chat {
+namespace {
+
+TEST_F(MainWindowTest, DialogItemsFollowTheirHooks)
+{
+    QAction* setup = main->fileMenu()->findChild<QAction*>(QStringLiteral("mnuFileSetup"));
+    QAction* theme = main->fileMenu()->findChild<QAction*>(QStringLiteral("mnuFileTheme"));
+    ASSERT_TRUE(setup && theme);
+    EXPECT_FALSE(setup->isEnabled());
+    EXPECT_FALSE(theme->isEnabled());
+    QStringList opened;
+    MainWindowHooks hooks = main->hooks();
+    hooks.setup = [&] { opened << QStringLiteral("setup"); };
+    main->setHooks(hooks);
+    EXPECT_TRUE(setup->isEnabled());
+    EXPECT_FALSE(theme->isEnabled());
+    setup->trigger();
+    EXPECT_EQ(opened, QStringList{"setup"});
+    // Empty Server Commands and Tavik menus stay out of the bar until the server panel fills them.
+    EXPECT_FALSE(main->serverCommandsMenu()->menuAction()->isVisible());
+    main->serverCommandsMenu()->addAction(QStringLiteral("Refresh"));
+    EXPECT_TRUE(main->serverCommandsMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(main->tavikMenu()->menuAction()->isVisible());
+}
+
+} // namespace
+} // namespace tavik::chat
