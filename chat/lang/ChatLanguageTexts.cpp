@@ -11,8 +11,6 @@ namespace tavik::chat {
 
 namespace {
 
-const QString kLanguageFile = QStringLiteral("db\\Language.dat");
-const QString kLanguageIdName = QStringLiteral("LanguageID");
 
 // text with every placeholder replaced by value, the result cut at limit characters.
 QString replaceCapped(const QString& text, const QString& placeholder, const QString& value, qsizetype limit, bool& cut)
@@ -55,12 +53,8 @@ ChatLanguageTexts::ChatLanguageTexts(const platform::DataFolder& folder, foundat
 
 ChatLanguageTexts::LoadResult ChatLanguageTexts::LoadChatLanguage(std::optional<int> languageId)
 {
-    const QString path = m_folder.resolve(kLanguageFile);
-    const std::optional<QString> content =
-        path.isEmpty() ? std::nullopt : platform::TextFile::read(path, platform::TextFile::Encoding::Utf16Le);
-    if (!content) {
-        if (m_log)
-            m_log(QStringLiteral("Language file missing: ") + kLanguageFile);
+    const std::optional<foundation::lang::LanguageFileContent> file = foundation::lang::readLanguageFile(m_folder, m_log);
+    if (!file) {
         // No language is known here, so the text is fixed English.
         const QString text = QStringLiteral("The Language File is MISSING.\r\nPlease re-install Tavik.");
         if (m_messageBox)
@@ -69,17 +63,13 @@ ChatLanguageTexts::LoadResult ChatLanguageTexts::LoadChatLanguage(std::optional<
             m_prompts.message(text, platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Critical, QString());
         return LoadResult::EndProgram;
     }
-    const QStringList pieces = foundation::lang::splitPieces(*content);
-    const QStringList names = pieces.size() > 1 ? foundation::lang::languageNames(pieces[1]) : QStringList();
-
-    int id = 0;
-    if (languageId)
-        id = *languageId;
-    else if (const auto stored = foundation::wholeNumber(m_settings.get(kLanguageIdName, QStringLiteral("0"))))
-        id = *stored;
+    const QStringList& pieces = file->pieces;
+    const QStringList& names = file->names;
+    int id = foundation::lang::requestedLanguageColumn(
+        languageId, m_settings.get(foundation::lang::kLanguageIdName, QStringLiteral("0")));
     if (id == 0) {
         id = foundation::lang::chooseLanguageColumn(m_prompts, names, m_texts);
-        m_settings.set(kLanguageIdName, QString::number(id));
+        m_settings.set(foundation::lang::kLanguageIdName, QString::number(id));
     }
     m_languageId = std::max(id, 1);
     m_names = names;

@@ -198,42 +198,30 @@ void ApplyChatTheme(QWidget* window, const ChatTheme& theme, const platform::Dat
     if (!window)
         return;
     const QString windowName = window->objectName();
-    const bool editor = is(windowName, "frmTheme");
-    if (editor) {
-        if (window->property("Applying").toBool())
-            return;
-        window->setProperty("Applying", true);
+    const bool themed = chatWindowThemed(windowName, theme);
+    std::optional<lookfeel::ThemeSettings> kit;
+    QFont buttonFont;
+    if (themed) {
+        kit = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data), chatButtonPicture(theme.ButtonRollOver, data));
+        buttonFont = theme.ButtonFont ? lookfeel::toQFont(*theme.ButtonFont) : QFont();
     }
-    if (chatWindowThemed(windowName, theme)) {
-        const lookfeel::ThemeSettings kit = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data),
-                                                       chatButtonPicture(theme.ButtonRollOver, data));
-        const QFont buttonFont = theme.ButtonFont ? lookfeel::toQFont(*theme.ButtonFont) : QFont();
-        for (QWidget* control : window->findChildren<QWidget*>()) {
+    lookfeel::walkTheme(
+        window, themed,
+        [&](QWidget* control) {
             ChatControlFacts facts{lookfeel::controlFacts(control), -1};
             bool ok = false;
             const int index = control->property("index").toInt(&ok);
             if (ok)
                 facts.index = index;
-            for (const ThemeAssignment& a : chatThemeAssignments(facts, windowName, theme, kit, colors)) {
+            for (const ThemeAssignment& a : chatThemeAssignments(facts, windowName, theme, *kit, colors)) {
                 if (a.property == P::FitCaption)
                     FitChatCaption(control, buttonFont);
                 else
-                    lookfeel::applyAssignment(control, facts.control, a, kit, data);
+                    lookfeel::applyAssignment(control, facts.control, a, *kit, data);
             }
-        }
-        if (const auto back = chatWindowBackground(windowName, theme))
-            lookfeel::setWindowBackground(window, *back);
-    }
-    if (editor) {
-        const QLocale locale;
-        const std::pair<const char*, const ChatTheme::Font*> boxes[] = {
-            {"txtButtonFont", &theme.ButtonFont}, {"txtGridFont", &theme.GridFont}, {"txtTextFont", &theme.TextFont}};
-        for (const auto& [name, font] : boxes) {
-            if (auto* box = window->findChild<QLineEdit*>(QLatin1String(name)); box && *font)
-                box->setText((*font)->text(locale));
-        }
-        window->setProperty("Applying", false);
-    }
+        },
+        chatWindowBackground(windowName, theme),
+        {theme.ButtonFont.get(), theme.GridFont.get(), theme.TextFont.get()});
 }
 
 ChatThemeHooks chatThemeHooks(const ChatTheme& theme, const platform::DataFolder& data, const IrcColorTable& colors)

@@ -1,7 +1,9 @@
 #include "foundation/lang/LanguageFile.h"
 
 #include "foundation/text/WholeNumber.h"
+#include "platform/DataFolder.h"
 #include "platform/Prompts.h"
+#include "platform/TextFile.h"
 
 namespace tavik::foundation::lang {
 
@@ -60,6 +62,38 @@ int chooseLanguageColumn(platform::Prompts& prompts, const QStringList& names, c
     if (chosen < 0 || chosen >= names.size())
         chosen = preselected;
     return chosen + 1;
+}
+
+std::optional<LanguageFileContent> readLanguageFile(const platform::DataFolder& folder,
+                                                    const std::function<void(const QString&)>& log)
+{
+    const QString path = folder.resolve(kLanguageFile);
+    const std::optional<QString> content =
+        path.isEmpty() ? std::nullopt : platform::TextFile::read(path, platform::TextFile::Encoding::Utf16Le);
+    if (!content) {
+        if (log)
+            log(QStringLiteral("Language file missing: ") + kLanguageFile);
+        return std::nullopt;
+    }
+    LanguageFileContent file;
+    file.pieces = splitPieces(*content);
+    if (file.pieces.size() < 2 || file.pieces[1].isEmpty()) {
+        if (log)
+            log(QStringLiteral("Language file has no language list: ") + kLanguageFile);
+        return std::nullopt;
+    }
+    file.namesLine = file.pieces[1];
+    file.names = languageNames(file.namesLine);
+    return file;
+}
+
+int requestedLanguageColumn(std::optional<int> languageId, const QString& storedLanguageId)
+{
+    if (languageId)
+        return *languageId;
+    if (const auto stored = wholeNumber(storedLanguageId))
+        return *stored;
+    return 0;
 }
 
 } // namespace tavik::foundation::lang

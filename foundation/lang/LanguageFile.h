@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace tavik::platform {
+class DataFolder;
 class Prompts;
-}
+} // namespace tavik::platform
 
 namespace tavik::foundation::lang {
 
@@ -26,5 +30,24 @@ QHash<QString, QString> readColumn(const QStringList& pieces, int column);
 // entry of the loaded language (text 1 of current, minus 1) is preselected, else the first; a
 // cancelled chooser keeps the preselection. Returns the chosen column (from 1).
 int chooseLanguageColumn(platform::Prompts& prompts, const QStringList& names, const QHash<QString, QString>& current);
+
+// Both programs' language file in the program folder, and the setting naming its column.
+inline const QString kLanguageFile = QStringLiteral("db\\Language.dat");
+inline const QString kLanguageIdName = QStringLiteral("LanguageID");
+
+// The language file as read: its pieces, the language list's line and the names on it.
+struct LanguageFileContent {
+    QStringList pieces;
+    QString namesLine;
+    QStringList names;
+};
+// Reads kLanguageFile; none when it is missing or has no language list (the reason is logged):
+// either way the program cannot show a text and ends.
+std::optional<LanguageFileContent> readLanguageFile(const platform::DataFolder& folder,
+                                                    const std::function<void(const QString&)>& log);
+
+// The column to load: the one asked for, else the stored LanguageID when it is a whole number;
+// 0 when none is chosen yet (the chooser runs).
+int requestedLanguageColumn(std::optional<int> languageId, const QString& storedLanguageId);
 
 } // namespace tavik::foundation::lang

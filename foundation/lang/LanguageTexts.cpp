@@ -12,8 +12,6 @@ namespace tavik::foundation {
 
 namespace {
 
-const QString kLanguageFile = QStringLiteral("db\\Language.dat");
-const QString kLanguageIdName = QStringLiteral("LanguageID");
 // The middle dot that marks a numbered text inside a table-log line.
 const QChar kNumberedMark(0x00B7);
 // Feature 4: every client of the table shows numbered texts.
@@ -47,38 +45,22 @@ int LanguageTexts::chooseLanguage(const QString& namesLine, const QStringList& n
         m_log(QStringLiteral("Number Of Languages: ") + QString::number(names.size()));
     }
     const int id = lang::chooseLanguageColumn(m_prompts, names, m_texts);
-    m_settings.set(kLanguageIdName, QString::number(id));
+    m_settings.set(lang::kLanguageIdName, QString::number(id));
     return id;
 }
 
 LanguageTexts::LoadResult LanguageTexts::LoadLanguage(std::optional<int> languageId)
 {
-    const QString path = m_folder.resolve(kLanguageFile);
-    const std::optional<QString> content =
-        path.isEmpty() ? std::nullopt : platform::TextFile::read(path, platform::TextFile::Encoding::Utf16Le);
-    if (!content) {
-        if (m_log)
-            m_log(QStringLiteral("Language file missing: ") + kLanguageFile);
+    const std::optional<lang::LanguageFileContent> file = lang::readLanguageFile(m_folder, m_log);
+    if (!file) {
         missingFile();
         return LoadResult::EndProgram;
     }
-    const QStringList pieces = lang::splitPieces(*content);
-    if (pieces.size() < 2 || pieces[1].isEmpty()) {
-        // Without its language list the file is as good as missing.
-        if (m_log)
-            m_log(QStringLiteral("Language file has no language list: ") + kLanguageFile);
-        missingFile();
-        return LoadResult::EndProgram;
-    }
-    const QStringList names = lang::languageNames(pieces[1]);
-
-    int id = 0;
-    if (languageId)
-        id = *languageId;
-    else if (const auto stored = lang::wholeNumber(m_settings.get(kLanguageIdName, QStringLiteral("0"))))
-        id = *stored;
+    const QStringList& pieces = file->pieces;
+    const QStringList& names = file->names;
+    int id = lang::requestedLanguageColumn(languageId, m_settings.get(lang::kLanguageIdName, QStringLiteral("0")));
     if (id == 0)
-        id = chooseLanguage(pieces[1], names);
+        id = chooseLanguage(file->namesLine, names);
 
     m_texts.clear();
     if (id < 1)

@@ -283,31 +283,45 @@ void ApplyTheme(QWidget* window, const ThemeSettings& theme, const platform::Dat
 {
     if (!window)
         return;
+    const WindowFacts facts{window->objectName()};
+    const auto fontOf = [](const std::optional<foundation::FontSpec>& f) { return f ? &*f : nullptr; };
+    walkTheme(
+        window, true,
+        [&](QWidget* control) {
+            const ControlFacts controlFactsOf = controlFacts(control);
+            for (const ThemeAssignment& a : themeAssignments(controlFactsOf, facts, theme))
+                applyAssignment(control, controlFactsOf, a, theme, dataFolder);
+        },
+        windowBackground(facts, theme), {fontOf(theme.ButtonFont), fontOf(theme.GridFont), fontOf(theme.TextFont)});
+}
+
+void walkTheme(QWidget* window, bool themed, const std::function<void(QWidget* control)>& themeControl,
+               std::optional<OleColor> background, const ThemeEditorFonts& editorFonts)
+{
+    if (!window)
+        return;
     const bool editor = isThemeEditor(window);
     if (editor) {
         if (window->property("Applying").toBool())
             return;
         window->setProperty("Applying", true);
     }
-    const WindowFacts facts{window->objectName()};
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        const ControlFacts controlFactsOf = controlFacts(control);
-        for (const ThemeAssignment& a : themeAssignments(controlFactsOf, facts, theme)) {
-            applyAssignment(control, controlFactsOf, a, theme, dataFolder);
-        }
+    if (themed) {
+        for (QWidget* control : window->findChildren<QWidget*>())
+            themeControl(control);
     }
     if (editor) {
         const QLocale locale;
-        const std::pair<const char*, const std::optional<foundation::FontSpec>*> boxes[] = {
-            {"txtButtonFont", &theme.ButtonFont}, {"txtGridFont", &theme.GridFont}, {"txtTextFont", &theme.TextFont}};
+        const std::pair<const char*, const foundation::FontSpec*> boxes[] = {
+            {"txtButtonFont", editorFonts.button}, {"txtGridFont", editorFonts.grid}, {"txtTextFont", editorFonts.text}};
         for (const auto& [name, font] : boxes) {
-            if (auto* box = window->findChild<QLineEdit*>(QLatin1String(name)); box && *font)
-                box->setText((*font)->text(locale));
+            if (auto* box = window->findChild<QLineEdit*>(QLatin1String(name)); box && font)
+                box->setText(font->text(locale));
         }
         window->setProperty("Applying", false);
     }
-    if (const auto back = windowBackground(facts, theme))
-        setWindowBackground(window, *back);
+    if (themed && background)
+        setWindowBackground(window, *background);
 }
 
 void applyAssignment(QWidget* control, const ControlFacts& facts, const ThemeAssignment& assignment,

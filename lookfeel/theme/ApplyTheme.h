@@ -5,6 +5,9 @@
 
 #include <QFont>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace tavik::platform {
@@ -41,6 +44,18 @@ void applyAssignment(QWidget* control, const ControlFacts& facts, const ThemeAss
 
 // A window's own background colour.
 void setWindowBackground(QWidget* window, OleColor color);
+
+// The walk every theme of both programs makes over a window: on the theme editor ("frmTheme")
+// the property "Applying" turns re-entry away and the font boxes get the fonts' text forms; when
+// themed, every control (in creation order) goes to themeControl, then the window gets its
+// background (none: it keeps its own).
+struct ThemeEditorFonts {
+    const foundation::FontSpec* button = nullptr;
+    const foundation::FontSpec* grid = nullptr;
+    const foundation::FontSpec* text = nullptr;
+};
+void walkTheme(QWidget* window, bool themed, const std::function<void(QWidget* control)>& themeControl,
+               std::optional<OleColor> background, const ThemeEditorFonts& editorFonts);
 
 // A font of the theme for a widget.
 QFont toQFont(const foundation::FontSpec& wanted);
