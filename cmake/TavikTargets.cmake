@@ -24,6 +24,12 @@ function(tavik_library NAME)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER _srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/(tests|ui|fuzz)/")
+  # A subfolder with a CMakeLists.txt of its own (such as table/core) is a library of its own.
+  file(GLOB_RECURSE _own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_list IN LISTS _own)
+    get_filename_component(_dir ${_list} DIRECTORY)
+    list(FILTER _srcs EXCLUDE REGEX "^${_dir}/")
+  endforeach()
   set(_cpps ${_srcs})
   list(FILTER _cpps INCLUDE REGEX "\\.cpp$")
   if(_srcs)
