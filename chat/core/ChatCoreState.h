@@ -21,6 +21,9 @@ struct ChatCore::NetState {
     // No notification while an own join's lines arrive: set by the join, cleared by the end of
     // the names list, and never outlives the received chunk.
     bool notificationBlock = false;
+    // The network's channel types as last read (see isChannelName).
+    mutable QHash<QString, QString> chanTypesSeen;
+    mutable QString chanTypeChars;
     // The context of the line being handled, kept for the next one (see handleLine).
     LineContext spareLine;
     bool lineBusy = false;

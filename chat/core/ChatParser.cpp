@@ -32,21 +32,18 @@ void ChatCore::ChatExecute(int Index, const QByteArray& inData)
 
 namespace {
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-// Whether hay holds needle (lower-case ASCII), ignoring the case of ASCII letters.
+// Whether hay holds needle (lower-case ASCII letters only), ignoring the case of ASCII letters:
+// for such a needle letter, c | 0x20 equals it exactly when c is the letter in either case.
 bool containsNoCase(QStringView hay, QLatin1String needle)
 {
     const qsizetype n = needle.size();
+    const char16_t* h = reinterpret_cast<const char16_t*>(hay.data());
     const char16_t first = char16_t(needle.at(0).unicode());
     for (qsizetype i = 0; i + n <= hay.size(); ++i) {
-        if (asciiLower(hay.at(i).unicode()) != first)
+        if (char16_t(h[i] | 0x20) != first)
             continue;
         qsizetype k = 1;
-        while (k < n && asciiLower(hay.at(i + k).unicode()) == char16_t(needle.at(k).unicode()))
+        while (k < n && char16_t(h[i + k] | 0x20) == char16_t(needle.at(k).unicode()))
             ++k;
         if (k == n)
             return true;
@@ -64,8 +61,20 @@ bool ChatCore::isChannelName(int Index, const QString& name) const
     const QChar first = name.at(0);
     if (!net || net->ChanTypes.isEmpty())
         return first == QLatin1Char('#');
-    // The channel types are one-character keys; the key is looked up without a copy.
-    return net->ChanTypes.contains(QString::fromRawData(&first, 1));
+    const NetState* s = stateIf(Index);
+    if (!s)
+        return net->ChanTypes.contains(QString::fromRawData(&first, 1));
+    // The channel types are one-character keys. They are kept as a text of those characters,
+    // renewed when the table differs from the one the text came from (an unchanged table is a
+    // shared copy and compares at once).
+    if (!(s->chanTypesSeen == net->ChanTypes)) {
+        s->chanTypesSeen = net->ChanTypes;
+        s->chanTypeChars.clear();
+        for (auto it = net->ChanTypes.keyBegin(); it != net->ChanTypes.keyEnd(); ++it)
+            if (it->size() == 1)
+                s->chanTypeChars.append(it->at(0));
+    }
+    return s->chanTypeChars.contains(first);
 }
 
 const ChatCore::Command* ChatCore::findCommand(const IrcLine& l) const
@@ -179,7 +188,8 @@ void ChatCore::handleLine(int Index, QByteArrayView bytes, bool last, bool& stop
             rec.IsCorvChat = containsNoCase(l.sourceAddress, QLatin1String("corvchat"));
             rec.IsTavikChat = rec.IsCorvChat || containsNoCase(l.sourceAddress, QLatin1String("tavikchat"));
         }
-        rec.Serving = l.sourceNick.endsWith(QLatin1String("_SVP"));
+        const QStringView nick(l.sourceNick);
+        rec.Serving = nick.size() >= 4 && nick.right(4) == QLatin1String("_SVP");
     }
 
     if (m_hooks.ignoreCheck && m_hooks.ignoreCheck(c))

@@ -49,6 +49,8 @@ QString MemberPrefixes::symbol(const clsUserInformation& user) const
 
 QString MemberPrefixes::symbolAmong(const clsUserInformation& user, const QString& letters) const
 {
+    if (!user.holdsAnyMemberMode())
+        return {};
     for (const QChar letter : letters) {
         const int r = modeRank(letter);
         if (r >= 0 && user.holdsMemberMode(letter))

@@ -53,6 +53,7 @@ public:
     // Channel member modes: q, a, o, h and v are the flags above; any other letter a server
     // announces as a member mode is kept in the modes table.
     bool holdsMemberMode(QChar mode) const;
+    bool holdsAnyMemberMode() const { return Owner || Admin || Oped || HOped || Voiced || (m_modes && !m_modes->isEmpty()); }
     void setMemberMode(QChar mode, bool on);
 
 private:

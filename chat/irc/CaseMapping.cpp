@@ -90,7 +90,7 @@ FoldedKey::FoldedKey(const QString& text, CaseMapping mapping)
     const qsizetype n = text.size();
     qsizetype i = firstFolding(s, n, t);
     if (i == n) {
-        m_key = text;
+        m_key = QString::fromRawData(text.constData(), n); // text outlives the key
         return;
     }
     m_buffer.resize(n);

@@ -14,10 +14,12 @@ CaseMapping caseMappingNamed(const QString& name);
 // The folded form; the same shared text when nothing changes.
 QString foldCase(const QString& text, CaseMapping mapping);
 
-// The folded form for a look-up, without allocating: key() is valid while this object lives.
+// The folded form for a look-up, without allocating: key() is valid while this object and the
+// text it was made from live.
 class FoldedKey {
 public:
     FoldedKey(const QString& text, CaseMapping mapping);
+    FoldedKey(QString&&, CaseMapping) = delete;
     FoldedKey(const FoldedKey&) = delete;
     FoldedKey& operator=(const FoldedKey&) = delete;
     const QString& key() const { return m_key; }

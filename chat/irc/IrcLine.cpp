@@ -132,20 +132,17 @@ void tokenizeIrcLine(IrcLine& out)
     if (pos < n && s[pos] == u':') {
         ++pos;
         // "nick!user@host", "nick@host" or a server name: the first "!", else the first "@".
-        qsizetype bang = -1;
-        qsizetype at = -1;
-        qsizetype end = pos;
-        for (; end < n && s[end] != u' '; ++end) {
-            if (s[end] == u'!') {
-                if (bang < 0)
-                    bang = end;
-            } else if (s[end] == u'@' && at < 0) {
-                at = end;
-            }
-        }
+        const QStringView rest = view(pos, n - pos);
+        const qsizetype blank = rest.indexOf(QChar(u' '));
+        const qsizetype end = blank < 0 ? n : pos + blank;
+        const QStringView prefix = view(pos, end - pos);
+        qsizetype split = prefix.indexOf(QChar(u'!'));
+        if (split < 0)
+            split = prefix.indexOf(QChar(u'@'));
+        if (split >= 0)
+            split += pos;
         out.prefixAt = pos;
         out.prefixSize = end - pos;
-        const qsizetype split = bang >= 0 ? bang : at;
         if (split < 0) {
             IrcText::assignInto(out.sourceNick, view(pos, end - pos));
             out.sourceAddress.clear();

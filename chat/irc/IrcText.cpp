@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tavik::chat::IrcText {
 
 namespace {
@@ -94,17 +98,34 @@ void assignInto(QString& out, QStringView text)
 
 void decodeInto(QByteArrayView line, QString& out)
 {
-    if (std::memchr(line.data(), 0, size_t(line.size())) || !isAscii(line.data(), line.size())) {
-        out = decode(line);
-        return;
-    }
+    // Nearly every line is plain ASCII without NUL: it is widened into out in one pass that also
+    // looks for the bytes that need the full decoding.
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const qsizetype n = line.size();
     if (!out.isDetached())
         out = QString();
-    out.resize(line.size());
+    out.resize(n);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    for (qsizetype i = 0; i < line.size(); ++i)
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(bytes) | _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) {
+            out = decode(line);
+            return;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == 0 || p[i] >= 0x80) {
+            out = decode(line);
+            return;
+        }
         d[i] = p[i];
+    }
 }
 
 QByteArray encode(const QString& line, LineEncoding encoding)

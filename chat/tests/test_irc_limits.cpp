@@ -1,4 +1,5 @@
-// The receiving path's bounds: over-long lines, and channels of a hundred thousand nicks.
+// The receiving path's bounds: over-long lines, channels of a hundred thousand nicks, and a line
+// handled while another is.
 #include "chat/ChatContext.h"
 #include "test_irc_support.h"
 
@@ -74,4 +75,22 @@ TEST(IrcLimits, AHundredThousandJoinsAndPartsInOneChannel)
     EXPECT_EQ(list.constLast().text(), QStringLiteral("n99990"));
     // One notification per chunk at most, never one per line.
     EXPECT_LE(rig.events.filter(QStringLiteral("nicks|0|#big|")).size(), (joins.size() + parts.size()) / 4096 + 2);
+}
+
+TEST(IrcLimits, ALineHandledInsideAnotherLeavesBothIntact)
+{
+    // Each network reuses one line context from line to line; a hook that feeds the core while
+    // a line is handled must not overwrite the line it is in.
+    CoreRig rig;
+    QStringList seen;
+    ChatHooks hooks = rig.core->hooks();
+    hooks.privmsg = [&](LineContext& c) {
+        if (c.line.lastParam(2) == QLatin1String("relay"))
+            rig.core->ChatExecute(0, ":bob!b@elsewhere PRIVMSG #u :inner words\r\n");
+        seen.append(QStringList{c.line.sourceNick, c.line.sourceAddress, c.channel, c.line.lastParam(2)}.join(QLatin1Char(' ')));
+    };
+    rig.core->setHooks(hooks);
+    rig.core->ChatExecute(0, ":alice!a@here PRIVMSG #t :relay\r\n:carol!c@x PRIVMSG #t :last\r\n");
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("bob b@elsewhere #u inner words"), QStringLiteral("alice a@here #t relay"),
+                                 QStringLiteral("carol c@x #t last")}));
 }

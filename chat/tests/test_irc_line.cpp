@@ -62,9 +62,25 @@ TEST(IrcLine, TokenizesBothDialects)
          {s("coolguy@127.0.0.1"), s("PRIVMSG"), s("#t")}, "hi", "coolguy", "127.0.0.1"},
         {"", "", "", {}, false, {s(""), s("")}, "", "", ""},
     };
+    // One line tokenized over and over, as the core does, must read as a fresh one each time.
+    IrcLine reused;
+    QStringList previous;
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.line);
         const IrcLine l = parseIrcLine(s(c.line));
+        reused.raw = s(c.line);
+        const QStringList held = reused.params; // a copy kept from the line before stays as it was
+        tokenizeIrcLine(reused);
+        EXPECT_EQ(reused.prefix(), l.prefix());
+        EXPECT_EQ(reused.command, l.command);
+        EXPECT_EQ(reused.known, l.known);
+        EXPECT_EQ(reused.numeric, l.numeric);
+        EXPECT_EQ(reused.params, l.params);
+        EXPECT_EQ(reused.hasTrailing, l.hasTrailing);
+        EXPECT_EQ(reused.sourceNick, l.sourceNick);
+        EXPECT_EQ(reused.sourceAddress, l.sourceAddress);
+        EXPECT_EQ(held, previous);
+        previous = l.params;
         EXPECT_EQ(l.prefix(), s(c.prefix));
         EXPECT_EQ(l.command, s(c.command));
         EXPECT_EQ(l.params, c.params);
@@ -151,9 +167,22 @@ TEST(IrcText, DecodesUtf8WhenValidElseWindows1252)
         {"surrogate \xed\xa0\x80", QString::fromUtf8("surrogate \xc3\xad\xc2\xa0\xe2\x82\xac")},
         {"cut \xe2\x82", QString::fromUtf8("cut \xc3\xa2\xe2\x80\x9a")},
         {QByteArray("a\0b\0", 4), QStringLiteral("ab")},
+        // Past the first 16 bytes (read 16 at a time): plain, Windows-1252, UTF-8 and NUL.
+        {"0123456789abcdef0123456789", QStringLiteral("0123456789abcdef0123456789")},
+        {"0123456789abcdef caf\xe9", QStringLiteral("0123456789abcdef café")},
+        {"0123456789abcdefGr\xc3\xbc\xc3\x9f" "e 0123456789", QStringLiteral("0123456789abcdefGrüße 0123456789")},
+        {QByteArray("0123456789abcdef0123\0" "456789abcdef", 33), QStringLiteral("0123456789abcdef0123456789abcdef")},
     };
-    for (const auto& c : cases)
+    // The receive path decodes every line into one text; a copy of the line before stays as it was.
+    QString reused = QStringLiteral("a longer text left over from the line before this one");
+    for (const auto& c : cases) {
         EXPECT_EQ(IrcText::decode(c.in), c.out) << c.in.toHex().constData();
+        const QString before = reused;
+        const QString beforeText = QString(before.constData(), before.size());
+        IrcText::decodeInto(c.in, reused);
+        EXPECT_EQ(reused, c.out) << c.in.toHex().constData();
+        EXPECT_EQ(before, beforeText);
+    }
 }
 
 TEST(IrcText, EncodesWindows1252WhenItFitsElseUtf8)
