@@ -72,7 +72,7 @@ IrcNetwork* ChatCore::network(int Index) const
     return m_ctx.networks.at(Index);
 }
 
-ChatCore::NetState& ChatCore::state(int Index)
+ChatCore::NetState& ChatCore::makeState(int Index)
 {
     if (Index >= int(m_nets.size()))
         m_nets.resize(size_t(Index) + 1);

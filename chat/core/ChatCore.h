@@ -178,7 +178,13 @@ private:
         bool scanChannel = true; // a reply to the own nick names its channel in a later word
     };
 
-    NetState& state(int Index);
+    NetState& state(int Index)
+    {
+        if (Index >= 0 && size_t(Index) < m_nets.size() && m_nets[size_t(Index)])
+            return *m_nets[size_t(Index)];
+        return makeState(Index);
+    }
+    NetState& makeState(int Index);
     const NetState* stateIf(int Index) const;
     IrcNetwork* network(int Index) const;
     QString& currentNick(int Index);

@@ -245,7 +245,7 @@ void ChatCore::SetChannel(int Index, const QString& DestinationChannel, bool Shu
         return;
     NetState& s = state(Index);
     ChatWindowModel* found = nullptr;
-    if (s.lastRouted && s.lastRouted->Channel == DestinationChannel) {
+    if (s.lastRouted && IrcText::sameText(s.lastRouted->Channel, DestinationChannel)) {
         found = s.lastRouted;
     } else {
         for (const auto& w : m_windows) {
@@ -328,7 +328,7 @@ void ChatCore::UpdateUser(int Index, const QString& UserName, const clsUserInfor
         return;
     if (const UserInfoPtr stored = w->participant(UserName)) {
         stored->Connected = true;
-        if (stored->Host != uinfo.Host)
+        if (!IrcText::sameText(stored->Host, uinfo.Host))
             stored->Host = uinfo.Host; // kept when the same, so the line's own text is not held
         if (uinfo.IsTavikChat && stored->IsTavikChat != uinfo.IsTavikChat)
             sendVersionRequest(Index, UserName);

@@ -9,7 +9,7 @@ namespace tavik::chat {
 
 UserInfoPtr Participants::value(const QString& nick) const
 {
-    if (m_lastValid && m_lastNick == nick)
+    if (m_lastValid && IrcText::sameText(m_lastNick, nick))
         return m_lastInfo;
     const FoldedKey key(nick, m_mapping);
     const auto it = m_members.constFind(key.key());

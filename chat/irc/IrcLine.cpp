@@ -4,6 +4,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tavik::chat {
 
 QString IrcLine::word(int n) const
@@ -55,6 +59,39 @@ void splitSource(const QString& prefix, QString& nick, QString& address)
 }
 
 namespace {
+
+// The end of the source prefix starting at from (the first blank, or n), with the first "!" and
+// the first "@" before it (-1 when none). Eight characters are compared at a time.
+qsizetype scanPrefix(const char16_t* s, qsizetype from, qsizetype n, qsizetype& bang, qsizetype& at)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i blanks = _mm_set1_epi16(' ');
+    const __m128i bangs = _mm_set1_epi16('!');
+    const __m128i ats = _mm_set1_epi16('@');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, blanks)));
+        const unsigned bangMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, bangs)));
+        const unsigned atMask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, ats)));
+        // Only the marks before the first blank count.
+        const unsigned before = blank ? (blank & (0u - blank)) - 1 : 0xFFFFu;
+        if (bang < 0 && (bangMask & before))
+            bang = i + __builtin_ctz(bangMask & before) / 2;
+        if (at < 0 && (atMask & before))
+            at = i + __builtin_ctz(atMask & before) / 2;
+        if (blank)
+            return i + __builtin_ctz(blank) / 2;
+    }
+#endif
+    for (; i < n && s[i] != u' '; ++i) {
+        if (s[i] == u'!' && bang < 0)
+            bang = i;
+        else if (s[i] == u'@' && at < 0)
+            at = i;
+    }
+    return i;
+}
 
 // Commands are shared texts, so the common ones cost no allocation per line.
 QString internCommand(const QString& line, qsizetype at, qsizetype size, int& numeric, IrcCommand& known)
@@ -132,15 +169,10 @@ void tokenizeIrcLine(IrcLine& out)
     if (pos < n && s[pos] == u':') {
         ++pos;
         // "nick!user@host", "nick@host" or a server name: the first "!", else the first "@".
-        const QStringView rest = view(pos, n - pos);
-        const qsizetype blank = rest.indexOf(QChar(u' '));
-        const qsizetype end = blank < 0 ? n : pos + blank;
-        const QStringView prefix = view(pos, end - pos);
-        qsizetype split = prefix.indexOf(QChar(u'!'));
-        if (split < 0)
-            split = prefix.indexOf(QChar(u'@'));
-        if (split >= 0)
-            split += pos;
+        qsizetype bang = -1;
+        qsizetype at = -1;
+        const qsizetype end = scanPrefix(s, pos, n, bang, at);
+        const qsizetype split = bang >= 0 ? bang : at;
         out.prefixAt = pos;
         out.prefixSize = end - pos;
         if (split < 0) {

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstring>
+
 namespace tavik::chat {
 
 // How a line leaves for the server. Auto: Windows-1252 when every character of the line has a
@@ -20,6 +22,11 @@ QString decode(QByteArrayView line);
 void decodeInto(QByteArrayView line, QString& out);
 // Sets out to text, reusing out's storage when nothing else holds it and it is large enough.
 void assignInto(QString& out, QStringView text);
+// Equal texts, compared as bytes (no case folding, no locale).
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
 // One line to send, without its line end.
 QByteArray encode(const QString& line, LineEncoding encoding);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
