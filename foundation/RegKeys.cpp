@@ -1,5 +1,7 @@
 #include "foundation/RegKeys.h"
 
+#include "foundation/text/TextHelpers.h"
+
 #include "foundation/winhelpers/WinText.h"
 
 namespace tavik::foundation {
@@ -7,17 +9,6 @@ namespace tavik::foundation {
 namespace {
 // Values that do not fit the 1,024-byte read buffer count as missing.
 constexpr qsizetype kReadBuffer = 1024;
-
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 } // namespace
@@ -53,7 +44,7 @@ QString RegKeys::GetRegValue(Hive hive, const QString& keyPath, const QString& n
     }
     if (value->size() >= kReadBuffer)
         return defaultValue;
-    return trimSpaces(WinTools::CutAtNul(*value));
+    return TrimBlanks(WinTools::CutAtNul(*value));
 }
 
 QString RegKeys::GetRegValue(Hive hive, const QString& keyPath, const QString& name, bool defaultValue) const

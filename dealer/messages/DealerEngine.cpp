@@ -37,15 +37,15 @@ const DealerEngine::Word DealerEngine::kWords[] = {
     {u"TIMER", &DealerEngine::onTimer},
     {u"LOCK", nullptr},
     {u"UNLOCK", nullptr},
-    {u"DEALERLOADED", nullptr},
-    {u"LOADGAME", nullptr},
+    {u"DEALERLOADED", &DealerEngine::onDealerLoaded},
+    {u"LOADGAME", &DealerEngine::onLoadGame},
     {u"SETSTATE", nullptr},
     {u"SETGAMESTATE", nullptr},
     {u"SENDDEALER", nullptr},
     {u"GAMEDATA", nullptr},
-    {u"SENDGAME", nullptr},
-    {u"GAMEFILE", nullptr},
-    {u"LOADFAILED", nullptr},
+    {u"SENDGAME", &DealerEngine::onSendGame},
+    {u"GAMEFILE", &DealerEngine::onGameFile},
+    {u"LOADFAILED", &DealerEngine::onLoadFailed},
     {u"REQUESTDRAFT", nullptr},
     {u"ACCEPTDRAFT", nullptr},
     {u"DENYDRAFT", nullptr},
@@ -151,6 +151,10 @@ void DealerEngine::DealerExecute(const MessageFields* fields, session::proto::Or
 
 void DealerEngine::DealerReset()
 {
+    // A pending load is abandoned: its answers are sent by nobody.
+    ++loadGeneration_;
+    awaited_.clear();
+    awaitedDone_ = nullptr;
     windows_->enableAll();
     state_.GameState = -1;
     state_.DealerStateValue = -1;

@@ -12,9 +12,11 @@
 
 #include "platform/Clock.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace tavik::session::apply {
@@ -39,6 +41,17 @@ struct DealerContext {
     std::function<void(const QString& textId, const QStringList& args)> sendText{};
     std::function<void(qint32 cardNumber, qint32 kind)> cardAttack{};
     std::function<void(int rounds)> sleep{};
+    // The data folder's Games folder (empty: this machine has no games).
+    QString gamesFolder{};
+    // The version a game's MINVERSION is compared with.
+    std::function<QString()> version{};
+    // The shared key of the official test.
+    QString sharedKey{};
+    // Game texts: added unless the language texts hold the key (true when added), removed.
+    std::function<bool(const QString& key, const QString& text)> addGameText{};
+    std::function<void(const QString& key)> removeGameText{};
+    // How long a load waits for a requested game file.
+    int downloadWaitMs = 30000;
 };
 
 // The dealer of one machine: its DealerState, the dealer messages and the observed table
@@ -56,6 +69,7 @@ public:
     // The panel and the windows, once they exist (null: none).
     void attach(DealerObserver* observer, DealerWindows* windows);
 
+    DealerContext& context() { return context_; }
     DealerState& state() { return state_; }
     // The functions of the game scripts, bound to this dealer's state and table (none unbound).
     script::ScriptHost* scriptHost() { return functions_.get(); }
@@ -90,6 +104,15 @@ public:
     void SetDealerDeckContents(qint64 n, const QString& contents, bool sound, qint32 kind);
     // A: new cards numbered from `first` for the ids of a comma list, onto a dealer or draft deck.
     void AddDealerCards(const QString& deckKey, qint16 owner, qint32 first, const QString& ids);
+
+    // Game files ---------------------------------------------------------------------------------
+    // GAMEFILE for the machine of a seat, with the file of the named game.
+    void SendGameFile(const QString& name, qint16 seat);
+    // Stores a received game file when it is the one this machine waits for.
+    void SaveGameFile(const QString& name, const QString& text);
+    // The CARDSET entries of the loaded game, all (-1) or the one of a dealer deck: SetCounts of
+    // each entry's deck becomes the number of cards it selects. A failed query ends the call.
+    void DealCardSetDecks(int deck, bool countOnly);
 
 private:
     struct Message {
@@ -127,6 +150,21 @@ private:
     void onSetDeckVisible(const Message& m);
     void onUnloadDealer(const Message& m);
     void onTimer(const Message& m);
+    void onLoadGame(const Message& m);
+    void onDealerLoaded(const Message& m);
+    void onLoadFailed(const Message& m);
+    void onSendGame(const Message& m);
+    void onGameFile(const Message& m);
+
+    // The game loader: one load at a time; a newer load or a reset abandons a pending one.
+    void loadGameFile(const QString& name, qint16 seat, const QString& checksum);
+    void ask(const QString& title, const QString& text, std::function<void(bool)> answer);
+    void requestGame(quint64 generation, const QString& name, const QString& fileNotFound);
+    void loadText(const QString& text, const QString& name);
+    void answerOwner(const QString& message);
+    QString gamePath(const QString& name) const;
+    QString dealerMessage(QStringView dc) const;
+    qint64 unixTime() const;
 
     // The M helpers.
     std::shared_ptr<session::model::Card> takeCard(const QString& from, qint64 s, qint32 position);
@@ -145,6 +183,10 @@ private:
     platform::Clock systemClock_;
     timer::DealerTimer timer_;
     std::unique_ptr<script::DealerFunctions> functions_;
+    quint64 loadGeneration_ = 0;
+    QString awaited_;                  // the game file a load waits for
+    std::function<void()> awaitedDone_;
+    QObject timerContext_;
 };
 
 // The words of a shuffle kind as the dealer's shuffle line shows them: one kind by number

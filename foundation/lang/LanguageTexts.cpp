@@ -70,7 +70,27 @@ LanguageTexts::LoadResult LanguageTexts::LoadLanguage(std::optional<int> languag
     if (m_log)
         m_log(QStringLiteral("Loading Language"));
     m_texts = lang::readColumn(pieces, id);
+    for (auto it = m_gameTexts.cbegin(); it != m_gameTexts.cend(); ++it)
+        if (!m_texts.contains(it.key()))
+            m_texts.insert(it.key(), it.value());
     return LoadResult::Loaded;
+}
+
+bool LanguageTexts::AddGameText(const QString& key, const QString& text)
+{
+    const QString upper = key.toUpper();
+    if (m_texts.contains(upper))
+        return false;
+    m_texts.insert(upper, text);
+    m_gameTexts.insert(upper, text);
+    return true;
+}
+
+void LanguageTexts::RemoveGameText(const QString& key)
+{
+    const QString upper = key.toUpper();
+    if (m_gameTexts.remove(upper))
+        m_texts.remove(upper);
 }
 
 QString LanguageTexts::render(const QString& idText, const QStringList& args) const

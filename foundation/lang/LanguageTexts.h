@@ -80,6 +80,12 @@ public:
     // The loaded table (id text -> text); tests and the dealer read it.
     const QHash<QString, QString>& texts() const { return m_texts; }
 
+    // Texts of a game file's message section, under their upper-case keys: added unless a text
+    // of that key is there (true when added), never replacing one, kept for the rest of the run
+    // (also when another language is loaded); removed again only by the loader that added it.
+    bool AddGameText(const QString& key, const QString& text);
+    void RemoveGameText(const QString& key);
+
 private:
     void missingFile();
     int chooseLanguage(const QString& namesLine, const QStringList& names);
@@ -93,6 +99,7 @@ private:
     LogLine m_log;
 
     QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_gameTexts;
     QStringList m_names;
     QStringList m_squelched;
     int m_languageId = 1;

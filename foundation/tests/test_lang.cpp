@@ -65,6 +65,29 @@ TEST_F(LanguageLoad, EachColumnFallsBackToTheFirstAndTheFirstLineOfAnIdWins)
     EXPECT_TRUE(env.prompts.choices.isEmpty());
 }
 
+// A game's texts never replace a language text, outlive a change of language and leave again
+// only as game texts.
+TEST_F(LanguageLoad, GameTextsAddToTheLanguageAndStay)
+{
+    ASSERT_TRUE(env.writeLanguage(kThreeLanguages));
+    ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+    const auto game = [this](const char* key) {
+        return env.texts.texts().value(QString::fromLatin1(key), QStringLiteral("(absent)"));
+    };
+    EXPECT_TRUE(env.texts.AddGameText(QStringLiteral("welcome"), QStringLiteral("Hi <A1>")));
+    EXPECT_FALSE(env.texts.AddGameText(QStringLiteral("WELCOME"), QStringLiteral("Again")));
+    EXPECT_FALSE(env.texts.AddGameText(QStringLiteral("100"), QStringLiteral("Game")));
+    EXPECT_EQ(game("WELCOME"), u"Hi <A1>");
+    EXPECT_EQ(text(100), u"One");
+
+    ASSERT_EQ(env.texts.LoadLanguage(2), LanguageTexts::LoadResult::Loaded);
+    EXPECT_EQ(game("WELCOME"), u"Hi <A1>");
+    env.texts.RemoveGameText(QStringLiteral("100"));
+    env.texts.RemoveGameText(QStringLiteral("Welcome"));
+    EXPECT_EQ(text(100), u"Eins");
+    EXPECT_EQ(game("WELCOME"), u"(absent)");
+}
+
 TEST_F(LanguageLoad, TheLastTwoPiecesAreNeverTextLines)
 {
     // Without a final line break the last two lines are both pieces of the end.

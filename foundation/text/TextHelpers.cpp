@@ -67,6 +67,17 @@ QString RTrimWhite(const QString& text)
     return text.left(end);
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString NormalizeNewlines(const QString& text)
 {
     QString out;

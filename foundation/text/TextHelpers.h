@@ -16,6 +16,9 @@ QString DropLastChar(const QString& text);
 // The text without trailing CR, LF, TAB and space characters.
 QString RTrimWhite(const QString& text);
 
+// The text without spaces at either end (other white space stays).
+QString TrimBlanks(const QString& text);
+
 // Every LF that does not follow a CR gets a CR put before it.
 QString NormalizeNewlines(const QString& text);
 

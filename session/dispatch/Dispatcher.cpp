@@ -117,12 +117,18 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
     }
     proto::applyParseEffects(fields, origin, parse_);
 
+    // A LOADGAME goes on before it is applied: the loader's DEALERLOADED must not overtake it,
+    // since the LOADGAME's reset on the other machines would erase it.
+    const bool forwardFirst = upper == u"DEALER"
+        && fields.value(QStringLiteral("DC")).compare(u"LOADGAME", Qt::CaseInsensitive) == 0;
+    if (forwardFirst)
+        forward(fields.Raw, origin);
     apply::ApplyResult result;
     if (keyword.apply) {
         apply::ApplyCall call{core_, fields, origin, links_, dealer_};
         result = keyword.apply(call);
     }
-    const apply::After after = result.after.value_or(keyword.after);
+    const apply::After after = forwardFirst ? apply::After::N : result.after.value_or(keyword.after);
     if (after == apply::After::E) {
         // An administration command ends the block only when it closed its own connection.
         if (upper == u"SRVCOMMAND")

@@ -173,6 +173,12 @@ TEST_F(DispatchTest, DealerMessagesReachTheDealerOnce)
     EXPECT_EQ(dealerOrigins(), (QList<std::optional<int>>{-1, 2}));
     EXPECT_EQ(h.links.sentTo(QStringLiteral("=DEALER;SP=0;DC=TICK")), (QList<int>{1, 2}));
     EXPECT_EQ(h.links.sentTo(QStringLiteral("=dealer;SP=1;DC=TICK")), (QList<int>{1}));
+    // A LOADGAME (any case) goes on before it is applied, still once and to the same connections.
+    h.run(QStringLiteral("=DEALER;SP=0;DC=loadgame;GAMENAME=G"));
+    h.run(QStringLiteral("=DEALER;SP=1;DC=LoadGame;GAMENAME=G"), 2);
+    EXPECT_EQ(dealerOrigins(), (QList<std::optional<int>>{-1, 2, -1, 2}));
+    EXPECT_EQ(h.links.sentTo(QStringLiteral("=DEALER;SP=0;DC=loadgame;GAMENAME=G")), (QList<int>{1, 2}));
+    EXPECT_EQ(h.links.sentTo(QStringLiteral("=DEALER;SP=1;DC=LoadGame;GAMENAME=G")), (QList<int>{1}));
 }
 
 // Every command word of the protocol is known and follows its after rule.

@@ -1,5 +1,7 @@
 #include "session/view/NullView.h"
 
+#include "platform/Prompts.h"
+
 namespace tavik::session::view {
 
 PileEdge DesignMetrics::pile(qint16 seat, ZoneKind zone) const
@@ -44,6 +46,15 @@ void NullView::askAcceptSealed(const QString&, const QString&, const QString&, A
 {
     if (answer)
         answer(false);
+}
+
+void NullView::askYesNo(const QString& title, const QString& text, Answer answer)
+{
+    const bool yes = questions
+        && questions->message(text, platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question, title)
+            == platform::Prompts::Answer::Yes;
+    if (answer)
+        answer(yes);
 }
 
 void NullView::chooseSaveFile(const QString&, FileAnswer answer)

@@ -6,6 +6,10 @@
 
 #include "foundation/TableServices.h"
 
+namespace tavik::platform {
+class Prompts;
+}
+
 namespace tavik::session::view {
 
 // The design metrics of the table: a card 1125 x 1575, piles 1125 wide at 0 (graveyard),
@@ -30,8 +34,8 @@ public:
     double screenScale() const override { return 1.0; }
 };
 
-// The view of a headless table: table-log lines go to the log, every question is declined, the
-// metrics are the design's.
+// The view of a headless table: table-log lines go to the log, every question is declined (Yes/No
+// questions go to the prompts when there are any), the metrics are the design's.
 class NullView final : public TableObserver, public TablePrompts, public DesignMetrics {
 public:
     explicit NullView(foundation::LogLine log) : log_(std::move(log)) {}
@@ -43,6 +47,10 @@ public:
                          Answer answer) override;
     void chooseSaveFile(const QString& title, FileAnswer answer) override;
     void chooseLoadFile(const QString& title, FileAnswer answer) override;
+    void askYesNo(const QString& title, const QString& text, Answer answer) override;
+
+    // Answers the Yes/No questions (none: No).
+    platform::Prompts* questions = nullptr;
 
 private:
     foundation::LogLine log_;

@@ -51,6 +51,12 @@ public:
         if (answer)
             answer(answerYes);
     }
+    void askYesNo(const QString& title, const QString&, Answer answer) override
+    {
+        questions.append(QStringLiteral("yesno:") + title);
+        if (answer)
+            answer(answerYes);
+    }
     void askAcceptSealed(const QString& requester, const QString&, const QString&, Answer answer) override
     {
         questions.append(QStringLiteral("sealed:") + requester);

@@ -23,6 +23,15 @@ public:
     virtual void chooseSaveFile(const QString& title, FileAnswer answer) = 0;
     virtual void chooseLoadFile(const QString& title, FileAnswer answer) = 0;
 
+    // A Yes/No question with its title; the answer may come later (a window shows it without
+    // blocking). Without a window: No.
+    virtual void askYesNo(const QString& title, const QString& text, Answer answer)
+    {
+        (void)title;
+        (void)text;
+        if (answer)
+            answer(false);
+    }
     // Leaving the host as a player: give the seat up (Yes), keep it (No) or stay (Cancel)?
     // Without a window the seat is kept.
     enum class LeaveMode { Yes, No, Cancel };

@@ -1,11 +1,15 @@
 // Build tool: makes the installed card databases and reference files from the text sources.
 //
 //   carddb-gen db --out FILE --password P --schema schema.sql [--seed seed.sql ...]
-//   carddb-gen text --in SRC --out FILE
+//   carddb-gen text --in SRC --out FILE [--stamp]
 //
 // "db" writes a fresh SQLite file: the schema (with its lookup rows), the seeds in order and the
 // password verifier, in WAL mode. "text" turns a UTF-8 source with LF line ends into a
-// Windows-1252 file whose every line ends with CR LF.
+// Windows-1252 file whose every line ends with CR LF; with --stamp (a game file) every
+// "$GAMESTAMP" after the file's checked part becomes the stamp of an official game: the digest of
+// its checksum and the built-in shared key.
+#include "dealer/game/GameChecksum.h"
+#include "foundation/crypto/Security.h"
 #include "foundation/db/SqlScript.h"
 #include "foundation/db/Verifier.h"
 #include "platform/Cp1252.h"
@@ -68,6 +72,16 @@ int MakeText(const QStringList& args)
     QString joined;
     for (const QString& line : lines)
         joined += line + QStringLiteral("\r\n");
+    if (args.contains(QStringLiteral("--stamp"))) {
+        const QString placeholder = QStringLiteral("$GAMESTAMP");
+        const qsizetype word = joined.indexOf(QStringLiteral("messagesection"), 0, Qt::CaseInsensitive);
+        const qsizetype at = joined.indexOf(placeholder, word + 1);
+        if (word < 0 || at < 0)
+            return Fail(QStringLiteral("%1: no %2 after the word messagesection").arg(in, placeholder));
+        const QString stamp = tavik::dealer::gameStamp(tavik::dealer::gameChecksum(joined),
+                                                       tavik::foundation::Security::defaultSharedKey());
+        joined = joined.left(word + 1) + joined.mid(word + 1).replace(placeholder, stamp);
+    }
     QSaveFile f(out);
     if (!f.open(QIODevice::WriteOnly) || f.write(platform::Cp1252::encode(joined)) < 0 || !f.commit())
         return Fail(QStringLiteral("cannot write %1").arg(out));

@@ -127,6 +127,20 @@ Machine::Machine(const Options& o)
         table.SetMaxPlayerIndex(o.number("max-player", 5));
     if (o.has("max-spectator"))
         table.SetMaxSpectatorIndex(o.number("max-spectator", 15));
+    view.questions = questions.get();
+    tavik::dealer::DealerContext& games = dealer.context();
+    if (o.has("data"))
+        games.gamesFolder = o.value("data") + QStringLiteral("/Games");
+    games.version = [this] { return net.ownVersion; };
+    games.sharedKey = security.SharedKey();
+    // Game texts join the language texts of the data folder's administration.
+    games.addGameText = [this](const QString& key, const QString& text) {
+        return services && services->texts.AddGameText(key, text);
+    };
+    games.removeGameText = [this](const QString& key) {
+        if (services)
+            services->texts.RemoveGameText(key);
+    };
     net.own.name = o.value("name", QStringLiteral("Player"));
     net.own.id = foundation::Security::NewChallenge();
     net.virtualWidth = o.number("res", 1152);

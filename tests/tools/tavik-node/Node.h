@@ -109,6 +109,7 @@ struct Machine {
     foundation::CardInfoCache records{noTable};
     foundation::Mt19937 generator;
     session::model::Mt19937Rng rng{generator};
+    std::unique_ptr<platform::Prompts> questions = platform::makeHeadlessPrompts();
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
     tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }, &clock}};
     foundation::PlainTexts plain;

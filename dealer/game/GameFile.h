@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dealer/game/GameChecksum.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tavik::dealer {
+
+class DealerState;
+
+// What a game file is loaded into: the dealer's state (with its panel), the table's seats as
+// the loader reads them, the game texts and the version in force.
+struct GameLoadTarget {
+    DealerState& state;
+    // The name of the player in a seat; none for an empty seat.
+    std::function<std::optional<QString>(int seat)> player;
+    // Adds a game text unless the language texts hold the key (true when added); removes one.
+    std::function<bool(const QString& key, const QString& text)> addText;
+    std::function<void(const QString& key)> removeText;
+    // The version the game's MINVERSION is compared with ("major.minor.revision").
+    QString version;
+    // The table window's inner size, where DEALERDECKS places the panel (virtual units).
+    qint32 windowWidth = 0;
+    qint32 windowHeight = 0;
+    // Counts the cards of the CARDSET entries into SetCounts (none: nothing is counted).
+    std::function<void()> countCardSets;
+};
+
+struct GameLoadResult {
+    enum class Outcome { Done, Error, BadVersion };
+    Outcome outcome = Outcome::Done;
+    QString description; // of an error
+};
+
+// Reads the entries of a game file's text (already decoded) into the target, line by line, as
+// far as the first failure. The official test and the defaults after the last line are
+// finishGameLoad's.
+GameLoadResult readGameFile(const QString& text, GameLoadTarget& target);
+// After a complete read: the official test against the checksum and the shared key, the
+// default targets, the Deal item and every seat's starting state.
+void finishGameLoad(GameLoadTarget& target, const QString& checksum, const QString& sharedKey);
+
+// A game name from a message names a plain file of the games folder: not empty, no "/", "\",
+// ":" or control character, not "." or "..".
+bool isPlainGameName(const QString& name);
+// The LOADGAME a games item sends for a game file: its name without ".game" in any case, its
+// size and its checksum.
+QString loadGameMessage(const QString& path, qint16 localSeat);
+
+} // namespace tavik::dealer

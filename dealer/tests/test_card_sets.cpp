@@ -1,0 +1,133 @@
+// CARDSET entries of a game file: how an entry is read, which cards of the dealer test
+// database it selects, and the counting a game load does.
+
+#include "DealerHarness.h"
+
+#include "dealer/game/CardSets.h"
+#include "dealer/game/GameFile.h"
+
+#include "session/exchange/CardExchange.h"
+#include "session/tests/NetTestLoop.h"
+
+#include "foundation/db/SqlScript.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+using dealer::CardSetEntry;
+
+namespace {
+
+TEST(CardSets, EntriesAreReadAsWritten)
+{
+    struct Case {
+        const char* value;
+        QList<CardSetEntry> entries;
+    };
+    const QList<Case> cases = {
+        {"1(S1,S2,Exclude(T1)):2(S3,Exclude(%W%))",
+         {{0, {u"S1"_qs, u"S2"_qs}, {u"T1"_qs}, {}}, {1, {u"S3"_qs}, {}, {u"%W%"_qs}}}},
+        // An empty exclusion list excludes the empty title; two titles in the last entry.
+        {"1(S1,Exclude())", {{0, {u"S1"_qs}, {QString()}, {}}}},
+        {"3(S1,Exclude(T1,T2))", {{2, {u"S1"_qs}, {u"T1"_qs, u"T2"_qs}, {}}}},
+        // Any case of the word; titles trimmed, set names as written.
+        {"1(S1, S2 ,EXCLUDE( A b ,%c)):10(x,exclude())",
+         {{0, {u"S1"_qs, u" S2 "_qs}, {u"A b"_qs}, {u"%c"_qs}}, {9, {u"x"_qs}, {QString()}, {}}}},
+        // One element selects nothing; no number gives no deck.
+        {"2(Only)", {{1, {}, {}, {}}}},
+        {"(S1,Exclude(T))", {{-1, {}, {}, {}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dealer::readCardSets(QString::fromUtf8(c.value)), c.entries) << c.value;
+}
+
+// The dealer test cards in a fresh database.
+class DealerDb {
+public:
+    DealerDb()
+    {
+        session::tests::ensureCoreApp();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(dir_.filePath(QStringLiteral("Cards.mdb")));
+        EXPECT_TRUE(db.open());
+        for (const char* path : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/dealer.sql"}) {
+            QFile f(QString::fromUtf8(path));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+            QString error;
+            EXPECT_TRUE(foundation::db::RunSqlScript(db, QString::fromUtf8(f.readAll()), &error)) << error.toStdString();
+        }
+    }
+    ~DealerDb()
+    {
+        db().close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    QTemporaryDir dir_;
+    QString name_ = QUuid::createUuid().toString();
+};
+
+TEST(CardSets, QuerySelectsTheSetsLessTheExcludedTitles)
+{
+    DealerDb d;
+    const auto count = [&d](const char* value) -> qsizetype {
+        const auto ids = dealer::cardSetIds(d.db(), dealer::readCardSets(QString::fromUtf8(value)).value(0));
+        return ids ? ids->size() : -1;
+    };
+    EXPECT_EQ(count("1(Sample Alpha,Exclude())"), 40);
+    EXPECT_EQ(count("1(sample ALPHA,Sample Tiny,Exclude(Alpha Sovereign))"), 41);
+    EXPECT_EQ(count("1(Sample Alpha,Exclude(alpha sovereign, Storm Leviathan))"), 38);
+    // "%" titles are patterns: four titles of Sample Alpha hold "Elf", one of Sample Beta; three
+    // begin with "Alpha".
+    EXPECT_EQ(count("1(Sample Alpha,Exclude(%Elf%))"), 36);
+    EXPECT_EQ(count("1(Sample Alpha,Sample Beta,Exclude(%Elf%,Beta Relic,Alpha%))"), 40 + 20 - 5 - 1 - 3);
+    // Values that would change a composed query are only names here.
+    EXPECT_EQ(count("1(Sample Tiny') OR 1=1 --,Exclude())"), 0);
+    EXPECT_EQ(count("1(Sample Tiny,Exclude(x') OR 1=1 --))"), 2);
+    EXPECT_EQ(count("1(Nothing)"), -1);
+
+    const auto ids = dealer::cardSetIds(d.db(), dealer::readCardSets(u"1(Sample Tiny,Exclude())"_qs).value(0));
+    EXPECT_EQ(ids, (QStringList{u"3001"_qs, u"3002"_qs}));
+}
+
+// Loading a game counts its card-set decks: SetCounts only, nothing sent, no card number taken.
+TEST(CardSets, GameLoadCountsOnly)
+{
+    DealerDb d;
+    dealer::testing::DealerHarness h;
+    session::exchange::CardExchange x{h.table, h.links, h.records, [](const QString&) {}};
+    x.setDatabase([&d] { return d.db(); }, nullptr);
+    h.links.cardExchange = &x;
+    QTemporaryDir dir;
+    h.dealer.context().gamesFolder = dir.path();
+    const QString text = QStringLiteral("GAME:Counting\r\n"
+                                        "CARDSET: 1(Sample Alpha,Exclude(%Elf%)):3(Sample Tiny,Exclude())\r\n"
+                                        "DECKCOUNT: 1=60\r\n");
+    QFile f(dir.filePath(QStringLiteral("Counting.Game")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    const qint32 last = h.table.LastCardNumber;
+    h.links.sent.clear();
+    h.run(QStringLiteral("=DEALER;SP=0;DC=LOADGAME;GAMENAME=Counting;FILESIZE=1;CHK=") + dealer::gameChecksum(text), -1);
+    EXPECT_EQ(h.st().SetCounts.mid(0, 3), (QList<qint32>{36, 0, 2}));
+    EXPECT_EQ(h.st().DeckCounts.mid(0, 3), (QList<qint32>{0, 0, 0}));
+    EXPECT_EQ(h.table.LastCardNumber, last);
+    for (const auto& s : h.links.sent)
+        EXPECT_FALSE(s.second.contains(u";DC=A;"_qs)) << s.second.toStdString();
+    EXPECT_TRUE(h.st().DealerLoaded[0]);
+
+    // A failing entry ends the counting: the entries after it keep their counts.
+    h.run(QStringLiteral("=DEALER;SP=0;DC=UNLOADDEALER"), -1);
+    h.st().GameInfo.insert(u"CARDSET"_qs, u"1(Only):3(Sample Tiny,Exclude())"_qs);
+    h.dealer.DealCardSetDecks(-1, true);
+    EXPECT_EQ(h.st().SetCounts.mid(0, 3), (QList<qint32>{0, 0, 0}));
+}
+
+} // namespace
