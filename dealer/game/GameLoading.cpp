@@ -12,7 +12,6 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         session::tests::ensureCoreApp();
+        h.core().handlers.prompts = &h.view;
         games = dir.path() + QStringLiteral("/Games");
         QDir().mkpath(games);
         h.dealer.context().gamesFolder = games;

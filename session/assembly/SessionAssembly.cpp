@@ -24,6 +24,8 @@ SessionAssembly::SessionAssembly(const SessionServices& s)
 {
     net::addSessionMaskRules(s.mask);
     net.bind(stack.dispatcher, stack.core, s.features, s.flags);
+    // The questions the handlers and the dealer ask the local user.
+    stack.core.handlers.prompts = &s.prompts;
     s.dealer.bind(stack.core, net.links());
     s.dealer.DealerReset();
     takeBack.install();
