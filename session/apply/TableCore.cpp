@@ -159,8 +159,9 @@ void TableCore::HandPush(qint64 seat, std::shared_ptr<model::Card> card, bool bo
     if (bottom || list.size() < at)
         at = list.size();
     const HandItem item = handItem(seat, *card, true);
-    DeckPush(seat, ZoneKind::Hand, std::move(card), bottom, targetIndex);
+    // The list first: the zone's push tells the observer, which draws the list.
     list.insert(at, item);
+    DeckPush(seat, ZoneKind::Hand, std::move(card), bottom, targetIndex);
 }
 
 std::shared_ptr<model::Card> TableCore::HandPop(qint64 seat, qint32 position)

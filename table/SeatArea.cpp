@@ -1,0 +1,162 @@
+#include "table/SeatArea.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace tavik::table {
+
+using core::SeatChild;
+using session::view::ZoneKind;
+
+namespace {
+
+bool isPile(SeatChild c)
+{
+    return c <= SeatChild::imgSideboard;
+}
+
+SeatChild pileOf(ZoneKind zone)
+{
+    switch (zone) {
+    case ZoneKind::Graveyard:
+        return SeatChild::imgGraveyard;
+    case ZoneKind::Library:
+        return SeatChild::imgLibrary;
+    case ZoneKind::Removed:
+        return SeatChild::imgRemoved;
+    case ZoneKind::TempStack:
+        return SeatChild::imgTempStack;
+    case ZoneKind::Sideboard:
+        return SeatChild::imgSideboard;
+    case ZoneKind::Hand:
+        break;
+    }
+    return SeatChild::lstHand;
+}
+
+SeatChild labelOf(ZoneKind zone)
+{
+    switch (zone) {
+    case ZoneKind::Graveyard:
+        return SeatChild::lblGraveyard;
+    case ZoneKind::Library:
+        return SeatChild::lblLibrary;
+    case ZoneKind::Removed:
+        return SeatChild::lblRemoved;
+    case ZoneKind::TempStack:
+        return SeatChild::lblTempStack;
+    case ZoneKind::Sideboard:
+        return SeatChild::lblSideboard;
+    case ZoneKind::Hand:
+        break;
+    }
+    return SeatChild::lblHand;
+}
+
+} // namespace
+
+SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
+{
+    setObjectName(QStringLiteral("picPlayer:") + QString::number(seat));
+    setAutoFillBackground(false);
+    const QString suffix = QLatin1Char(':') + QString::number(seat);
+    for (const SeatChild c : core::seatCreationOrder()) {
+        QWidget* w = nullptr;
+        if (c == SeatChild::lstHand) {
+            auto* list = new QListWidget(this);
+            list->setFocusPolicy(Qt::NoFocus);
+            w = list;
+        } else if (c == SeatChild::cmdPlus || c == SeatChild::cmdMinus) {
+            auto* b = new QToolButton(this);
+            const int step = c == SeatChild::cmdPlus ? 1 : -1;
+            b->setText(step > 0 ? QStringLiteral("+") : QStringLiteral("\u2212"));
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, step] { Q_EMIT lifeStep(m_seat, step); });
+            w = b;
+        } else {
+            auto* l = new QLabel(this);
+            // Names and texts from peers are never read as markup.
+            l->setTextFormat(Qt::PlainText);
+            if (isPile(c)) {
+                l->setScaledContents(true);
+                l->setProperty("shows", QStringLiteral("back"));
+            } else if (c == SeatChild::lblPlayerBack || c == SeatChild::lblPlayerName) {
+                l->setAutoFillBackground(true);
+            }
+            if (c == SeatChild::lblLife)
+                l->setAlignment(Qt::AlignCenter);
+            w = l;
+        }
+        w->setObjectName(core::seatChildName(c) + suffix);
+        w->show();
+        m_children[static_cast<size_t>(c)] = w;
+    }
+}
+
+SeatArea::~SeatArea()
+{
+    for (const SeatChild c : core::seatDestructionOrder()) {
+        delete m_children[static_cast<size_t>(c)];
+        m_children[static_cast<size_t>(c)] = nullptr;
+    }
+}
+
+QLabel* SeatArea::pile(ZoneKind zone) const
+{
+    return zone == ZoneKind::Hand ? nullptr : static_cast<QLabel*>(child(pileOf(zone)));
+}
+
+QLabel* SeatArea::countLabel(ZoneKind zone) const
+{
+    return static_cast<QLabel*>(child(labelOf(zone)));
+}
+
+QListWidget* SeatArea::hand() const
+{
+    return static_cast<QListWidget*>(child(SeatChild::lstHand));
+}
+
+QLabel* SeatArea::life() const
+{
+    return static_cast<QLabel*>(child(SeatChild::lblLife));
+}
+
+QLabel* SeatArea::name() const
+{
+    return static_cast<QLabel*>(child(SeatChild::lblPlayerName));
+}
+
+QLabel* SeatArea::nameBack() const
+{
+    return static_cast<QLabel*>(child(SeatChild::lblPlayerBack));
+}
+
+QToolButton* SeatArea::plus() const
+{
+    return static_cast<QToolButton*>(child(SeatChild::cmdPlus));
+}
+
+QToolButton* SeatArea::minus() const
+{
+    return static_cast<QToolButton*>(child(SeatChild::cmdMinus));
+}
+
+void SeatArea::layoutChildren(int areaWidthUnits, const foundation::ScreenScale& screen)
+{
+    const core::SeatAreaLayout l = core::seatAreaLayout(areaWidthUnits, screen);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->setGeometry(l.child[i]);
+}
+
+QStringList SeatArea::stackingOrder() const
+{
+    QStringList names;
+    for (QObject* o : children()) {
+        if (o->isWidgetType())
+            names.append(o->objectName());
+    }
+    return names;
+}
+
+} // namespace tavik::table

@@ -1,0 +1,510 @@
+#include "table/TableWindow.h"
+
+#include "table/GameMenu.h"
+#include "table/SeatArea.h"
+#include "table/core/TableUnits.h"
+#include "table/core/WindowModes.h"
+
+#include "session/apply/SeatLoading.h"
+#include "session/apply/SeatLoading.h"
+#include "session/apply/TableCore.h"
+#include "session/links/Dealer.h"
+#include "session/model/TableState.h"
+#include "session/net/SessionControl.h"
+#include "session/net/SessionNet.h"
+
+#include "foundation/crypto/Md5.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/Patch.h"
+#include "foundation/log/GeneralDate.h"
+#include "foundation/startup/SettingValue.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <exception>
+
+namespace tavik::table {
+
+using core::designToPx;
+using core::pxToVirtual;
+using core::virtualToPx;
+
+TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(parts.context)
+    , m_screen(parts.screen)
+    , m_screenPixels(parts.screenPixels)
+    , m_workHeight(parts.workHeight > 0 ? parts.workHeight : parts.screenPixels.height())
+    , m_cardBackFile(parts.cardBackFile)
+    , m_backgroundFile(parts.backgroundFile)
+    , m_database(parts.database)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tavik"));
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("playArea"));
+    setCentralWidget(m_area);
+    m_background = new QLabel(m_area);
+    m_background->setObjectName(QStringLiteral("imgBackground"));
+    m_background->setScaledContents(true);
+    m_lineBottom = new QFrame(m_area);
+    m_lineBottom->setObjectName(QStringLiteral("lineBottom"));
+    m_lineRight = new QFrame(m_area);
+    m_lineRight->setObjectName(QStringLiteral("lineRight"));
+    for (QFrame* line : {m_lineBottom, m_lineRight}) {
+        line->setFrameShape(QFrame::NoFrame);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, QColor(160, 160, 160));
+        line->setPalette(p);
+    }
+    buildLeftPanel();
+    m_gameMenu = new GameMenu(m_context.texts, this);
+    QObject::connect(m_gameMenu, &GameMenu::modeChosen, this, [this](int mode) { setWindowMode(mode); });
+    QObject::connect(m_gameMenu, &GameMenu::minimiseChosen, this, [this] {
+        m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(true);
+        updateStatusCaption();
+        showMinimized();
+    });
+    QObject::connect(m_gameMenu, &GameMenu::exitChosen, this, [this] { close(); });
+    QObject::connect(m_buttons[0], &QPushButton::clicked, this,
+                     [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
+    // Seat 0's area is the window's own from the start; shown once the seat is loaded.
+    ensureSeatArea(0)->hide();
+    // A windowed placement to come back to until the user places the window.
+    const QSize s = m_screenPixels.isValid() ? m_screenPixels : QSize(1024, 768);
+    m_ui.modes.rememberWindowed(QRect(s.width() / 8, s.height() / 8, s.width() * 3 / 4, s.height() * 3 / 4));
+}
+
+TableWindow::~TableWindow()
+{
+    if (m_session && m_session->control)
+        m_session->control->hooks.playAreaPixels = nullptr;
+}
+
+void TableWindow::bindSession(const TableSession& session)
+{
+    m_session.emplace(session);
+    if (m_session->control)
+        m_session->control->hooks.playAreaPixels = [this] { return m_playArea; };
+}
+
+void TableWindow::buildLeftPanel()
+{
+    m_left = new QWidget(m_area);
+    m_left->setObjectName(QStringLiteral("picLeft"));
+    m_bigCard = new QLabel(m_left);
+    m_bigCard->setObjectName(QStringLiteral("imgCard"));
+    m_bigCard->setScaledContents(true);
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i] = new QPushButton(m_left);
+        m_buttons[i]->setObjectName(QString::fromLatin1(core::leftPanelButtons()[i]));
+        m_buttons[i]->setFocusPolicy(Qt::NoFocus);
+    }
+    m_phase = new QComboBox(m_left);
+    m_phase->setObjectName(QStringLiteral("cmbPhase"));
+    m_combat = new QComboBox(m_left);
+    m_combat->setObjectName(QStringLiteral("cmbCombat"));
+    m_chatInput = new QLineEdit(m_left);
+    m_chatInput->setObjectName(QStringLiteral("txtChat1"));
+    m_chat = new QPlainTextEdit(m_left);
+    m_chat->setObjectName(QStringLiteral("richChat"));
+    m_chat->setReadOnly(true);
+    m_chat->setMaximumBlockCount(2000);
+    m_status = new QLineEdit(m_left);
+    m_status->setObjectName(QStringLiteral("txtStatus"));
+    m_status->setReadOnly(true);
+    m_status->setFocusPolicy(Qt::NoFocus);
+}
+
+void TableWindow::loadStep(int step, const std::function<void()>& body)
+{
+    // Every step runs even when an earlier one failed.
+    try {
+        body();
+    } catch (const std::exception& e) {
+        m_context.log.WriteLog(QStringLiteral("Table load step ") + QString::number(step) + QStringLiteral(": ")
+                               + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        m_context.log.WriteLog(QStringLiteral("Table load step ") + QString::number(step) + QStringLiteral(" failed"));
+    }
+}
+
+void TableWindow::load()
+{
+    const foundation::Texts& texts = m_context.texts;
+    loadStep(1, [&] {
+        const QString icon = m_context.dataFolder.resolve(QStringLiteral("Images\\Tavik.ico"));
+        if (QFileInfo::exists(icon))
+            setWindowIcon(QIcon(icon));
+    });
+    loadStep(4, [&] {
+        m_phase->clear();
+        for (const foundation::TextId id : foundation::TextIdRange(7001, 7005))
+            m_phase->addItem(texts.text(id));
+        m_phase->setCurrentIndex(0);
+        m_combat->clear();
+        m_combat->addItem(QString());
+        for (const foundation::TextId id : foundation::TextIdRange(7006, 7008))
+            m_combat->addItem(texts.text(id));
+        m_combat->setCurrentIndex(0);
+    });
+    loadStep(5, [&] {
+        using foundation::TextId;
+        const std::array<TextId, 9> ids{TextId(2018), TextId(2026), TextId(2023), TextId(2024), TextId(2022),
+                                        TextId(2025), TextId(2019), TextId(2020), TextId(2021)};
+        for (size_t i = 0; i < ids.size(); ++i)
+            m_buttons[i]->setText(i == 0 ? texts.text(ids[i]).toUpper() : texts.text(ids[i]));
+    });
+    loadStep(6, [&] { scaleTableWindow(); });
+    loadStep(10, [&] {
+        // Small screens: the hand lists take a small font.
+        if (m_screen.scaled) {
+            QFont f(QStringLiteral("DejaVu Sans"), m_screenPixels.width() > 900 ? 7 : 6);
+            for (SeatArea* a : std::as_const(m_seats))
+                a->hand()->setFont(f);
+        }
+    });
+    loadStep(11, [&] {
+        m_ui.display = core::TableDisplaySettings::read(m_context.regKeys);
+        if (m_session) {
+            session::apply::CoreSettings& s = m_session->core.settings;
+            s.ShowFDCardNames = m_ui.display.ShowFDCardNames;
+            s.AvatarsEnabled = m_ui.display.AvatarsEnabled;
+            s.ShowPlayerDeckCount = m_ui.display.ShowPlayerDeckCount;
+            s.ShowPlayerLibraryCount = m_ui.display.ShowPlayerLibraryCount;
+            s.ShowPlayerHandCount = m_ui.display.ShowPlayerHandCount;
+            s.ShowPlayerGraveCount = m_ui.display.ShowPlayerGraveCount;
+        }
+    });
+    loadStep(13, [&] { m_ui.modes.mode = m_ui.display.WindowMode; });
+    loadStep(14, [&] {
+        if (foundation::Digest(QStringLiteral("abc")) != QLatin1String("900150983cd24fb0d6963f7d28e17f72"))
+            m_context.log.WriteLog(QStringLiteral("MD5 not working"));
+    });
+    loadStep(16, [&] {
+        if (!m_database)
+            return;
+        foundation::db::PatchEngine engine(*m_database, *this);
+        engine.ApplyPatch(m_context.dataFolder.resolve(QStringLiteral("db\\patch.Tavik")), true);
+    });
+    loadStep(17, [&] {
+        if (m_session)
+            m_session->services.showCardsDecks();
+    });
+    loadStep(18, [&] { m_bigCard->setProperty("shows", QStringLiteral("back")); });
+    loadStep(19, [&] { m_chatHistory = QStringList{QString()}; });
+    loadStep(20, [&] {
+        if (m_fillTokenMenus)
+            m_fillTokenMenus();
+    });
+    loadStep(21, [&] {
+        if (m_session)
+            m_session->core.dealer.DealerReset();
+    });
+    loadStep(22, [&] { QCoreApplication::processEvents(); });
+}
+
+void TableWindow::scaleTableWindow()
+{
+    m_panel = core::leftPanelLayout(m_screen);
+    m_left->setGeometry(0, 0, m_panel.width, std::max(innerSize().height(), 1));
+    m_bigCard->setGeometry(m_panel.bigCard);
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setGeometry(m_panel.buttons[i]);
+    m_phase->setGeometry(m_panel.phaseList);
+    m_combat->setGeometry(m_panel.combatList);
+    m_chatInput->setGeometry(m_panel.chatInput);
+    m_chat->setGeometry(m_panel.chatBox.left(), m_panel.chatBox.top(), m_panel.chatBox.width(), 0);
+    makeSmallBacks();
+    m_bigCard->setPixmap(QPixmap::fromImage(m_largeBack));
+    m_bigCard->setProperty("shows", QStringLiteral("back"));
+    for (SeatArea* a : std::as_const(m_seats))
+        placeSeatArea(a->seat());
+    loadBackground();
+}
+
+void TableWindow::makeSmallBacks()
+{
+    const core::TableTemplates t = core::templatesFor(m_screen.scale);
+    m_largeBack = QImage();
+    if (!m_cardBackFile.isEmpty())
+        m_largeBack.load(m_cardBackFile);
+    if (m_largeBack.isNull()) {
+        // No back picture: a plain drawn back.
+        m_largeBack = QImage(312, 445, QImage::Format_RGB32);
+        m_largeBack.fill(QColor(92, 58, 30));
+        QPainter p(&m_largeBack);
+        p.setPen(QPen(QColor(210, 180, 120), 10));
+        p.drawRoundedRect(QRect(12, 12, 288, 421), 18, 18);
+        p.setPen(QPen(QColor(160, 120, 70), 4));
+        p.drawEllipse(QRect(76, 142, 160, 160));
+    }
+    const QImage small = m_largeBack.scaled(t.card, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Each picture is the one before it turned by three quarters: tapped, then upside down, then
+    // upside down and tapped.
+    QTransform turn;
+    turn.rotate(270);
+    const QImage tapped = small.transformed(turn);
+    const QImage flipped = tapped.transformed(turn);
+    const QImage tappedFlipped = flipped.transformed(turn);
+    m_smallBacks = {QPixmap::fromImage(small), QPixmap::fromImage(tapped), QPixmap::fromImage(flipped),
+                    QPixmap::fromImage(tappedFlipped)};
+}
+
+QSize TableWindow::innerSize() const
+{
+    return m_area->size();
+}
+
+QRect TableWindow::outerGeometry() const
+{
+    return (windowFlags() & Qt::FramelessWindowHint) ? geometry() : frameGeometry();
+}
+
+QSize TableWindow::frameExtra() const
+{
+    if (!isVisible() || (windowFlags() & Qt::FramelessWindowHint))
+        return QSize(0, 0);
+    return frameGeometry().size() - geometry().size();
+}
+
+void TableWindow::showAndFinishStartup()
+{
+    load();
+    // The window takes the whole screen for its first layout, with the border of its mode.
+    updateStatusCaption();
+    setGeometry(QRect(QPoint(0, 0), m_screenPixels));
+    show();
+    firstLayout();
+}
+
+void TableWindow::firstLayout()
+{
+    m_firstLayoutDone = true;
+    // The own area is the whole screen's inner area (the window fills the screen here).
+    const core::FirstLayout f = core::firstLayout(m_screenPixels, m_screenPixels, m_ui.modes.mode);
+    m_myArea = f.myArea;
+    m_playArea = f.playArea;
+    m_context.log.WriteLog(core::playAreaLogLine(m_playArea, m_panel.width));
+    if (m_session && m_session->space) {
+        session::apply::SeatSpace& space = *m_session->space;
+        space.myWidth = pxToVirtual(m_myArea.width(), m_screen);
+        space.myHeight = pxToVirtual(m_myArea.height(), m_screen);
+        space.sharedWidth = pxToVirtual(m_playArea.width(), m_screen);
+        space.sharedHeight = pxToVirtual(m_playArea.height(), m_screen);
+        space.resLimit = m_ui.display.ResolutionLimit != 0;
+    }
+    if (m_session && m_session->own) {
+        session::net::OwnRecord& own = *m_session->own;
+        if (own.name.isEmpty())
+            own.name = m_context.regKeys.get(QStringLiteral("PlayerName"), QStringLiteral("Player1"));
+        own.color = foundation::Startup::WholeNumber(m_context.regKeys.get(QStringLiteral("PlayerColor"), QStringLiteral("4210752")));
+    }
+    // The local seat: seat 0 of an empty table.
+    if (m_session && m_session->control)
+        m_session->control->resetTable();
+    if (m_session && m_session->table.LocalSeat >= 0) {
+        const qint16 local = m_session->table.LocalSeat;
+        if (m_ui.display.DefaultLife != 20)
+            lifeShown(local, QString::number(m_ui.display.DefaultLife));
+    }
+    setWindowMode(m_ui.modes.mode);
+    relayout();
+    placeBackground();
+    const QRect bg = m_background->geometry();
+    m_context.log.WriteLog(QStringLiteral("Background: ") + QString::number(bg.width()) + QStringLiteral(" x ")
+                           + QString::number(bg.height()));
+}
+
+void TableWindow::relayout()
+{
+    if (!m_firstLayoutDone || isMinimized())
+        return;
+    const QSize inner = innerSize();
+    m_left->setGeometry(0, 0, m_panel.width, inner.height());
+    const core::ChatBoxPlace place =
+        core::chatBoxPlace(inner.height(), m_panel.chatBox.top(), m_panel.statusHeight, m_ui.modes.mode);
+    m_chat->setGeometry(m_panel.chatBox.left(), m_panel.chatBox.top(), m_panel.chatBox.width(), place.chatHeight);
+    m_status->setGeometry(m_panel.chatBox.left(), place.statusTop, m_panel.chatBox.width(), m_panel.statusHeight);
+    fitPlayArea();
+}
+
+void TableWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void TableWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (m_wasMinimized && !isMinimized()) {
+        // Restored: the minimise entry is cleared and the mode in force taken again.
+        m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(false);
+        QTimer::singleShot(0, this, [this] { setWindowMode(m_ui.modes.mode); });
+    }
+    m_wasMinimized = isMinimized();
+}
+
+void TableWindow::fitPlayArea()
+{
+    for (SeatArea* a : std::as_const(m_seats))
+        placeSeatArea(a->seat());
+    const core::PlayAreaLines lines = core::playAreaLines(m_panel.width, m_playArea.width(), m_playArea.height());
+    m_lineBottom->setGeometry(lines.bottom.x1(), lines.bottom.y1(), std::max(lines.bottom.dx(), 0), 1);
+    m_lineRight->setGeometry(lines.right.x1(), 0, 1, std::max(lines.right.dy(), 0));
+    placeBackground();
+    m_lineBottom->raise();
+    m_lineRight->raise();
+}
+
+void TableWindow::placeBackground()
+{
+    if (isMinimized())
+        return;
+    m_background->setGeometry(core::placeBackground(m_panel.width, m_playArea.width(), m_playArea.height(),
+                                                    innerSize(), m_screen.virtualWidth));
+    m_background->lower();
+}
+
+void TableWindow::loadBackground()
+{
+    m_backgroundImage = QImage();
+    if (!m_backgroundFile.isEmpty() && QFileInfo::exists(m_backgroundFile))
+        m_backgroundImage.load(m_backgroundFile);
+    if (m_backgroundImage.isNull()) {
+        m_background->setPixmap(QPixmap());
+        m_background->setAutoFillBackground(true);
+        QPalette p = m_background->palette();
+        p.setColor(QPalette::Window, QColor(28, 60, 40));
+        m_background->setPalette(p);
+    } else {
+        m_background->setPixmap(QPixmap::fromImage(m_backgroundImage));
+    }
+}
+
+void TableWindow::playAreaChanged()
+{
+    m_playAreaCheckPending = false;
+    if (!m_session || !m_session->space)
+        return;
+    const session::apply::SeatSpace& space = *m_session->space;
+    m_playArea = QSize(virtualToPx(space.sharedWidth, m_screen), virtualToPx(space.sharedHeight, m_screen));
+    fitPlayArea();
+    const QAction* playAreaEntry = m_gameMenu->modeEntry(core::kModePlayArea);
+    const core::PlayAreaEntries e = core::playAreaEntries(space.myWidth, space.sharedWidth, m_ui.modes.mode,
+                                                          playAreaEntry->isChecked(), m_ui.display.DefaultPlayArea != 0);
+    m_gameMenu->modeEntry(core::kModePlayArea)->setVisible(e.playAreaShown);
+    m_gameMenu->modeEntry(core::kModeWindowed)->setVisible(e.windowedShown);
+    if (e.takeMode && *e.takeMode != m_ui.modes.mode)
+        setWindowMode(*e.takeMode);
+}
+
+void TableWindow::schedulePlayAreaCheck()
+{
+    // The session computes the shared area after it told the seat change; look once it is done.
+    if (m_playAreaCheckPending)
+        return;
+    m_playAreaCheckPending = true;
+    QTimer::singleShot(0, this, [this] { playAreaChanged(); });
+}
+
+void TableWindow::setWindowMode(int mode)
+{
+    const QRect present = outerGeometry();
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const std::optional<QRect> frame =
+        m_ui.modes.enter(mode, present, normal, frameExtra(), m_playArea, {m_screenPixels, m_workHeight});
+    m_context.regKeys.set(QStringLiteral("WindowMode"), QString::number(mode));
+    m_gameMenu->checkMode(mode);
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    updateStatusCaption();
+    if (frame)
+        applyModeGeometry(*frame);
+}
+
+void TableWindow::updateStatusCaption()
+{
+    const core::ModeLook look = core::modeLook(m_ui.modes.mode);
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, look.frameless);
+    if (flags != windowFlags()) {
+        // Changing the flags hides the window: show it again.
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown)
+            show();
+    }
+    if (look.sizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const QString text = m_session && m_session->control ? m_session->control->statusText(isMinimized()) : QString();
+    setWindowTitle(core::captionFor(m_ui.modes.mode, text).isEmpty() ? QStringLiteral("Tavik")
+                                                                     : core::captionFor(m_ui.modes.mode, text));
+}
+
+void TableWindow::applyModeGeometry(const QRect& frame)
+{
+    if (!isVisible())
+        show();
+    const QSize extra = frameExtra();
+    const QSize inner = frame.size() - extra;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (core::modeLook(m_ui.modes.mode).frameless) {
+        // Without a border the inner area is the whole frame.
+        setGeometry(frame);
+    } else {
+        move(frame.topLeft());
+        resize(inner);
+    }
+    if (!core::modeLook(m_ui.modes.mode).sizable)
+        setFixedSize(inner);
+    relayout();
+}
+
+void TableWindow::SetRes(const QString& width)
+{
+    if (!core::SetRes(m_screen, width))
+        return;
+    scaleTableWindow();
+    relayout();
+}
+
+QString TableWindow::chatText() const
+{
+    return m_chat->toPlainText();
+}
+
+void TableWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_context.regKeys.set(QStringLiteral("WindowMode"), QString::number(m_ui.modes.mode));
+    m_context.log.WriteLog(QStringLiteral("Program Closes: ") + foundation::GeneralDate(m_context.clock.now()));
+    if (m_closed)
+        m_closed();
+}
+
+bool TableWindow::hosting() const
+{
+    return m_session && m_session->services.isHosting();
+}
+
+} // namespace tavik::table

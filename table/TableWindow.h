@@ -1,0 +1,253 @@
+#pragma once
+
+// The table window (frmMain): the left panel with the big card view, the buttons, the phase and
+// combat lists, the chat box and the status line; the play area with one area per seat. It is
+// the session's observer, prompts and metrics, and the program's table services, which it hands
+// on to the session's own. Everything a user does becomes a message for the dispatcher.
+
+#include "table/core/TableLayout.h"
+#include "table/core/TableUiState.h"
+
+#include "session/view/NullView.h"
+#include "session/view/TableMetrics.h"
+#include "session/view/TableObserver.h"
+#include "session/view/TablePrompts.h"
+
+#include "foundation/AppContext.h"
+#include "foundation/ScreenScale.h"
+#include "foundation/TableServices.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavik::foundation::db {
+class Database;
+}
+namespace tavik::session::model {
+class TableState;
+}
+namespace tavik::session::apply {
+class TableCore;
+struct SeatSpace;
+}
+namespace tavik::session::net {
+class SessionControl;
+struct OwnRecord;
+}
+
+namespace tavik::table {
+
+class GameMenu;
+class SeatArea;
+
+// The session a table window shows, lent by its owner (the session assembly).
+struct TableSession {
+    session::model::TableState& table;
+    session::apply::TableCore& core;
+    // The dispatcher: a local action (no origin) or a message with its origin.
+    std::function<bool(const QString&, std::optional<int>)> execute;
+    // The session's own table services, to which the window hands its members on.
+    foundation::TableServices& services;
+    session::net::SessionControl* control = nullptr;
+    session::apply::SeatSpace* space = nullptr;
+    session::net::OwnRecord* own = nullptr;
+};
+
+// What the window needs of its program.
+struct TableWindowParts {
+    foundation::AppContext& context;
+    foundation::ScreenScale& screen;
+    // The screen from start-up ("-X", "-Y") and its height above the task bar, pixels.
+    QSize screenPixels;
+    int workHeight = 0;
+    // The theme's large card back and background picture; empty: none.
+    QString cardBackFile;
+    QString backgroundFile;
+    // The card database for the patch file and the card counts; none in tests.
+    foundation::db::Database* database = nullptr;
+};
+
+class TableWindow final : public QMainWindow,
+                          public session::view::TableObserver,
+                          public session::view::TablePrompts,
+                          public session::view::DesignMetrics,
+                          public foundation::TableServices {
+    Q_OBJECT
+public:
+    explicit TableWindow(const TableWindowParts& parts, QWidget* parent = nullptr);
+    ~TableWindow() override;
+
+    // Binds the session; the window draws it from now on.
+    void bindSession(const TableSession& session);
+    // The window's load, shown, the first layout (the local seat is created) and the stored mode.
+    void showAndFinishStartup();
+    void setClosedHook(std::function<void()> hook) { m_closed = std::move(hook); }
+    // Fills the token menus from the token cards (load step 20); set by the player controls.
+    void setTokenMenuFill(std::function<void()> fill) { m_fillTokenMenus = std::move(fill); }
+    // A card's picture (card id, small or large); a null image: none, the card's title is drawn.
+    void setCardPictures(std::function<QImage(qint32 cardId, bool large)> pictures) { m_cardPictures = std::move(pictures); }
+
+    // Window modes --------------------------------------------------------------------------------
+    int windowMode() const { return m_ui.modes.mode; }
+    void setWindowMode(int mode);
+    // The host's virtual width: every size is computed again and the window laid out.
+    void SetRes(const QString& width);
+    // The shared play area changed: seats and cards kept inside, lines, background, mode entries.
+    void playAreaChanged();
+
+    core::TableUiState& ui() { return m_ui; }
+    GameMenu& gameMenu() const { return *m_gameMenu; }
+    SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
+    QString chatText() const;
+    QRect windowRect() const { return outerGeometry(); }
+    // The small card backs: upright, tapped, flipped, tapped and flipped.
+    const std::array<QPixmap, 4>& smallBacks() const { return m_smallBacks; }
+    // The table as the automation's view shows it.
+    QJsonObject viewJson() const;
+
+    // TableObserver ---------------------------------------------------------------------------------
+    void tableLog(const session::view::TableLogLine& line) override;
+    void zoneChanged(const session::view::ZoneEvent& event) override;
+    void seatAreaChanged(qint16 seat) override;
+    void seatLoaded(qint16 seat) override;
+    void seatUnloaded(qint16 seat) override;
+    void seatRenamed(qint16 seat) override;
+    void activeSeat(qint16 seat) override;
+    void phase(qint16 index) override;
+    void combat(qint16 index) override;
+    void seatBarChanged(qint16 seat) override;
+    void status(const QString& text) override;
+    void lifeShown(qint16 seat, const QString& life) override;
+
+    // TablePrompts ----------------------------------------------------------------------------------
+    void askGiveControl(const QString& seatName, Answer answer) override;
+    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
+                         Answer answer) override;
+    void chooseSaveFile(const QString& title, FileAnswer answer) override;
+    void chooseLoadFile(const QString& title, FileAnswer answer) override;
+    void askLeaveMode(std::function<void(LeaveMode)> answer) override;
+    void notify(int textId, const QStringList& args) override;
+    // A yes/no question (game loading), answered through the callback.
+    void askYesNo(const QString& text, Answer answer);
+
+    // TableMetrics (the design's piles and card; the play area and window measured) ---------------
+    qint32 playAreaLeft() const override;
+    qint32 playAreaWidth() const override;
+    qint32 playAreaHeight() const override;
+    qint32 windowInnerHeight() const override;
+    double screenScale() const override { return m_screen.scale; }
+
+    // TableServices (handed on to the session's) ---------------------------------------------------
+    void execute(const QString& message, std::optional<int> origin = std::nullopt) override;
+    void serverSend(int connection, const QString& message) override;
+    void clientSend(const QString& message) override;
+    void addText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt) override;
+    SeatInfo playerSeat(int seat) const override;
+    int localSeat() const override;
+    int maxPlayerIndex() const override;
+    void send(int seat, const QString& message) override;
+    void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
+    bool optionsDownloadMissing() const override;
+    bool optionsDownloadPicturesFromInternet() const override;
+    bool isHosting() const override;
+    bool isConnectedClient() const override;
+    bool isLiveConnection(int index) const override;
+    QStringList seatVersions() const override;
+    bool adminConnectPending() const override;
+    void loadCardInfo(const QString& idText, int seat) override;
+    void playerLoadDeck(int seat) override;
+    QString localName() const override;
+    void showCardsDecks() override;
+    void connect(const QString& host, const QString& port, const QString& password, bool spectator) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void load();
+    void loadStep(int step, const std::function<void()>& body);
+    void buildLeftPanel();
+    void scaleTableWindow();
+    void makeSmallBacks();
+    void firstLayout();
+    void relayout();
+    void fitPlayArea();
+    void placeBackground();
+    void loadBackground();
+    void updateStatusCaption();
+    void applyModeGeometry(const QRect& frame);
+    QSize frameExtra() const;
+    // The window's place with its border (without one, the inner area's).
+    QRect outerGeometry() const;
+    QSize innerSize() const;
+
+    SeatArea* ensureSeatArea(qint16 seat);
+    void placeSeatArea(qint16 seat);
+    void refreshSeatName(qint16 seat);
+    void markActivePlayer();
+    void refreshZone(qint16 seat, session::view::ZoneKind zone, bool followBigCard);
+    void refreshHand(qint16 seat, int selectRow);
+    void refreshSeat(qint16 seat);
+    void showBigCard(qint32 cardNumber);
+    QPixmap cardPixmap(qint32 cardNumber, QSize size) const;
+    void schedulePlayAreaCheck();
+    bool hosting() const;
+
+    foundation::AppContext& m_context;
+    foundation::ScreenScale& m_screen;
+    QSize m_screenPixels;
+    int m_workHeight;
+    QString m_cardBackFile;
+    QString m_backgroundFile;
+    foundation::db::Database* m_database;
+    std::optional<TableSession> m_session;
+    core::TableUiState m_ui;
+
+    QWidget* m_area = nullptr;      // the client area: left panel, background, seats
+    QWidget* m_left = nullptr;      // picLeft
+    QLabel* m_bigCard = nullptr;    // imgCard
+    std::array<QPushButton*, 9> m_buttons{};
+    QComboBox* m_phase = nullptr;
+    QComboBox* m_combat = nullptr;
+    QLineEdit* m_chatInput = nullptr;
+    QPlainTextEdit* m_chat = nullptr;
+    QLineEdit* m_status = nullptr;
+    QLabel* m_background = nullptr;
+    QFrame* m_lineBottom = nullptr;
+    QFrame* m_lineRight = nullptr;
+    GameMenu* m_gameMenu = nullptr;
+    QMap<qint16, SeatArea*> m_seats;
+
+    core::LeftPanelLayout m_panel;
+    QImage m_largeBack;
+    QImage m_backgroundImage;
+    std::array<QPixmap, 4> m_smallBacks;
+    QStringList m_chatHistory;
+    QSize m_myArea;   // pixels
+    QSize m_playArea; // pixels, the shared area's right and bottom edges
+    bool m_firstLayoutDone = false;
+    bool m_playAreaCheckPending = false;
+    bool m_wasMinimized = false;
+    bool m_closing = false;
+    std::function<void()> m_closed;
+    std::function<void()> m_fillTokenMenus;
+    std::function<QImage(qint32, bool)> m_cardPictures;
+};
+
+} // namespace tavik::table
