@@ -58,9 +58,10 @@ SeatChild labelOf(ZoneKind zone)
 
 SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
 {
-    setObjectName(QStringLiteral("picPlayer:") + QString::number(seat));
+    // Control arrays: the control's name, the seat as its index.
+    setObjectName(QStringLiteral("picPlayer"));
+    setProperty("index", int(seat));
     setAutoFillBackground(false);
-    const QString suffix = QLatin1Char(':') + QString::number(seat);
     for (const SeatChild c : core::seatCreationOrder()) {
         QWidget* w = nullptr;
         if (c == SeatChild::lstHand) {
@@ -88,7 +89,8 @@ SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
                 l->setAlignment(Qt::AlignCenter);
             w = l;
         }
-        w->setObjectName(core::seatChildName(c) + suffix);
+        w->setObjectName(core::seatChildName(c));
+        w->setProperty("index", int(seat));
         w->show();
         m_children[static_cast<size_t>(c)] = w;
     }
@@ -154,7 +156,7 @@ QStringList SeatArea::stackingOrder() const
     QStringList names;
     for (QObject* o : children()) {
         if (o->isWidgetType())
-            names.append(o->objectName());
+            names.append(o->objectName() + QLatin1Char(':') + QString::number(m_seat));
     }
     return names;
 }

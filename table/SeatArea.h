@@ -16,8 +16,8 @@ namespace tavik::table {
 
 // One seat's area on the table (picPlayer): five piles with their count labels, the hand list and
 // its label, the name strip with life, minus and plus. The children are made in one fixed order
-// (their stacking follows it) and destroyed in the fixed reverse-strip order. Each child is named
-// "<control>:<seat>".
+// (their stacking follows it) and destroyed in the fixed reverse-strip order. Each child carries
+// its control's name and the seat as its "index" (a control array).
 class SeatArea final : public QFrame {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
 
     // Places every child for an area of the given width (virtual units) on this screen.
     void layoutChildren(int areaWidthUnits, const foundation::ScreenScale& screen);
-    // The children's names in stacking order, bottom first.
+    // The children in stacking order, bottom first, as "name:seat".
     QStringList stackingOrder() const;
 
 Q_SIGNALS:

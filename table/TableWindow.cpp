@@ -17,6 +17,8 @@
 #include "foundation/db/Database.h"
 #include "foundation/db/Patch.h"
 #include "foundation/log/GeneralDate.h"
+#include "foundation/startup/AppSettings.h"
+#include "lookfeel/PictureLoader.h"
 #include "foundation/startup/SettingValue.h"
 
 #include <QCloseEvent>
@@ -48,6 +50,7 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     , m_cardBackFile(parts.cardBackFile)
     , m_backgroundFile(parts.backgroundFile)
     , m_database(parts.database)
+    , m_settings(parts.settings)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tavik"));
@@ -79,6 +82,10 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     QObject::connect(m_gameMenu, &GameMenu::exitChosen, this, [this] { close(); });
     QObject::connect(m_buttons[0], &QPushButton::clicked, this,
                      [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
+    QObject::connect(m_buttons[5], &QPushButton::clicked, this, [this] {
+        if (m_openDeckEditor)
+            m_openDeckEditor();
+    });
     // Seat 0's area is the window's own from the start; shown once the seat is loaded.
     ensureSeatArea(0)->hide();
     // A windowed placement to come back to until the user places the window.
@@ -237,9 +244,7 @@ void TableWindow::scaleTableWindow()
 void TableWindow::makeSmallBacks()
 {
     const core::TableTemplates t = core::templatesFor(m_screen.scale);
-    m_largeBack = QImage();
-    if (!m_cardBackFile.isEmpty())
-        m_largeBack.load(m_cardBackFile);
+    m_largeBack = m_cardBackFile.isEmpty() ? QImage() : lookfeel::LoadPicture(m_cardBackFile);
     if (m_largeBack.isNull()) {
         // No back picture: a plain drawn back.
         m_largeBack = QImage(312, 445, QImage::Format_RGB32);
@@ -307,6 +312,8 @@ void TableWindow::firstLayout()
     }
     if (m_session && m_session->own) {
         session::net::OwnRecord& own = *m_session->own;
+        if (m_settings)
+            own.name = m_settings->PlayerName;
         if (own.name.isEmpty())
             own.name = m_context.regKeys.get(QStringLiteral("PlayerName"), QStringLiteral("Player1"));
         own.color = foundation::Startup::WholeNumber(m_context.regKeys.get(QStringLiteral("PlayerColor"), QStringLiteral("4210752")));
@@ -325,6 +332,26 @@ void TableWindow::firstLayout()
     const QRect bg = m_background->geometry();
     m_context.log.WriteLog(QStringLiteral("Background: ") + QString::number(bg.width()) + QStringLiteral(" x ")
                            + QString::number(bg.height()));
+    startRequestedRoles();
+}
+
+void TableWindow::startRequestedRoles()
+{
+    if (!m_settings || !m_session || !m_session->control)
+        return;
+    session::net::SessionControl& control = *m_session->control;
+    if (!m_settings->StartAtLoad)
+        return;
+    control.settings.startPort = m_settings->StartPort;
+    control.settings.localPort = m_settings->LocalPort;
+    control.settings.gamePassword = m_settings->Password;
+    control.startHosting();
+    if (m_settings->StartMinimized) {
+        m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(true);
+        showMinimized();
+    }
+    if (m_settings->StartAsSpec && m_session->table.LocalSeat >= 0)
+        control.becomeSpectator(m_session->table.LocalSeat);
 }
 
 void TableWindow::relayout()
@@ -382,9 +409,7 @@ void TableWindow::placeBackground()
 
 void TableWindow::loadBackground()
 {
-    m_backgroundImage = QImage();
-    if (!m_backgroundFile.isEmpty() && QFileInfo::exists(m_backgroundFile))
-        m_backgroundImage.load(m_backgroundFile);
+    m_backgroundImage = m_backgroundFile.isEmpty() ? QImage() : lookfeel::LoadPicture(m_backgroundFile);
     if (m_backgroundImage.isNull()) {
         m_background->setPixmap(QPixmap());
         m_background->setAutoFillBackground(true);

@@ -34,6 +34,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tavik::foundation {
+struct AppSettings;
+}
 namespace tavik::foundation::db {
 class Database;
 }
@@ -79,6 +82,9 @@ struct TableWindowParts {
     QString backgroundFile;
     // The card database for the patch file and the card counts; none in tests.
     foundation::db::Database* database = nullptr;
+    // Start-up's settings: the player's name, serving at start, its port and password, start
+    // minimised or as a spectator; none: the stored player name, no serving.
+    const foundation::AppSettings* settings = nullptr;
 };
 
 class TableWindow final : public QMainWindow,
@@ -98,6 +104,8 @@ public:
     void setClosedHook(std::function<void()> hook) { m_closed = std::move(hook); }
     // Fills the token menus from the token cards (load step 20); set by the player controls.
     void setTokenMenuFill(std::function<void()> fill) { m_fillTokenMenus = std::move(fill); }
+    // The deck editor button opens the deck editor for the local seat.
+    void setDeckEditorOpener(std::function<void()> open) { m_openDeckEditor = std::move(open); }
     // A card's picture (card id, small or large); a null image: none, the card's title is drawn.
     void setCardPictures(std::function<QImage(qint32 cardId, bool large)> pictures) { m_cardPictures = std::move(pictures); }
 
@@ -118,6 +126,11 @@ public:
     const std::array<QPixmap, 4>& smallBacks() const { return m_smallBacks; }
     // The table as the automation's view shows it.
     QJsonObject viewJson() const;
+    // Pop-up menus the automation opens by kind ("card", "deck", "player", added by the parts of
+    // the table that own them); an error for a kind nobody added.
+    using MenuOpener = std::function<QJsonObject(const QStringList& args)>;
+    void registerMenuKind(const QString& kind, MenuOpener open) { m_menuKinds.insert(kind, std::move(open)); }
+    QJsonObject openMenu(const QString& kind, const QStringList& args) const;
 
     // TableObserver ---------------------------------------------------------------------------------
     void tableLog(const session::view::TableLogLine& line) override;
@@ -186,6 +199,7 @@ private:
     void scaleTableWindow();
     void makeSmallBacks();
     void firstLayout();
+    void startRequestedRoles();
     void relayout();
     void fitPlayArea();
     void placeBackground();
@@ -216,6 +230,7 @@ private:
     QString m_cardBackFile;
     QString m_backgroundFile;
     foundation::db::Database* m_database;
+    const foundation::AppSettings* m_settings;
     std::optional<TableSession> m_session;
     core::TableUiState m_ui;
 
@@ -247,6 +262,8 @@ private:
     bool m_closing = false;
     std::function<void()> m_closed;
     std::function<void()> m_fillTokenMenus;
+    std::function<void()> m_openDeckEditor;
+    QMap<QString, MenuOpener> m_menuKinds;
     std::function<QImage(qint32, bool)> m_cardPictures;
 };
 

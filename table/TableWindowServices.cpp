@@ -281,10 +281,20 @@ void TableWindow::connect(const QString& host, const QString& port, const QStrin
 
 // The automation's view -------------------------------------------------------------------------
 
+QJsonObject TableWindow::openMenu(const QString& kind, const QStringList& args) const
+{
+    const auto it = m_menuKinds.constFind(kind);
+    if (it == m_menuKinds.cend())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no menu kind ") + kind}};
+    return it.value()(args);
+}
+
 QJsonObject TableWindow::viewJson() const
 {
     QJsonObject o;
     o.insert(QStringLiteral("mode"), m_ui.modes.mode);
+    if (m_session && m_session->control && m_session->control->hosting())
+        o.insert(QStringLiteral("port"), int(m_session->control->listeningPort()));
     o.insert(QStringLiteral("geometry"), rectJson(outerGeometry()));
     o.insert(QStringLiteral("inner"), rectJson(QRect(QPoint(0, 0), innerSize())));
     o.insert(QStringLiteral("left"), m_panel.width);

@@ -3,6 +3,11 @@
 #include "apps/Tavik/ProgramWindows.h"
 #include "lookfeel/automation/ThemeOpeners.h"
 #include "platform/Automation.h"
+#include "session/assembly/SessionAssembly.h"
+#include "session/dump/TableDump.h"
+#include "table/TableWindow.h"
+
+#include <QJsonArray>
 
 namespace tavik::app {
 
@@ -14,6 +19,45 @@ ProgramAutomation::ProgramAutomation(platform::Automation& automation, ProgramWi
     lookfeel::registerKitOpeners(m_ui, windows.kit());
     lookfeel::registerThemeOpeners(m_ui, windows.themeWindows());
     lookfeel::registerWindowCommands(automation, m_ui);
+    registerTableCommands(automation, windows);
+}
+
+void ProgramAutomation::registerTableCommands(platform::Automation& automation, ProgramWindows& windows)
+{
+    using platform::Automation;
+    m_ui.registerViewState(QStringLiteral("frmMain"), [&windows](QWidget*) {
+        table::TableWindow* table = windows.tableWindow();
+        return table ? table->viewJson() : QJsonObject();
+    });
+    // exec MESSAGE: the message as a local action of the table.
+    automation.registerCommand(QStringLiteral("exec"), [&windows](const QJsonObject& request) {
+        session::assembly::SessionAssembly* session = windows.session();
+        const QString message = Automation::args(request).join(QLatin1Char(' '));
+        if (!session || !windows.tableWindow())
+            return Automation::error(QStringLiteral("no table"));
+        if (message.isEmpty())
+            return Automation::error(QStringLiteral("exec MESSAGE"));
+        session->execute(message);
+        return QJsonObject{};
+    });
+    // dump: the table's dump lines (shared, local, connections, the dealer's).
+    automation.registerCommand(QStringLiteral("dump"), [&windows](const QJsonObject&) {
+        session::assembly::SessionAssembly* session = windows.session();
+        if (!session)
+            return Automation::error(QStringLiteral("no table"));
+        const QStringList lines = session::dump::dumpTable(session->table, &session->stack.core);
+        return QJsonObject{{QStringLiteral("lines"), QJsonArray::fromStringList(lines)}};
+    });
+    // menu KIND ARGS: a pop-up menu of the table.
+    automation.registerCommand(QStringLiteral("menu"), [&windows](const QJsonObject& request) {
+        const QStringList args = Automation::args(request);
+        table::TableWindow* table = windows.tableWindow();
+        if (!table)
+            return Automation::error(QStringLiteral("no table"));
+        if (args.isEmpty())
+            return Automation::error(QStringLiteral("menu KIND ARGS"));
+        return table->openMenu(args.first(), args.mid(1));
+    });
 }
 
 } // namespace tavik::app

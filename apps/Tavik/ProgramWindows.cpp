@@ -4,11 +4,15 @@
 #include "deckeditor/ui/DeckEditorHost.h"
 #include "foundation/cards/Pictures.h"
 #include "foundation/text/Escape.h"
+#include "lookfeel/PictureLoader.h"
 #include "lookfeel/PlayWave.h"
 #include "lookfeel/theme/ApplyTheme.h"
 #include "lookfeel/theme/ThemeFile.h"
 #include "lookfeel/windows/SplashWindow.h"
-#include "table/TableWindowPlaceholder.h"
+#include "table/TableWindow.h"
+#include "table/core/ViewRelay.h"
+
+#include "session/assembly/SessionAssembly.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +55,8 @@ ProgramWindows::~ProgramWindows()
 {
     closeSplash();
     // The deck editor's host owns its window.
+    if (m_relay)
+        m_relay->restore();
     delete m_table;
 }
 
@@ -194,18 +200,55 @@ void ProgramWindows::showDeckEditor()
         m_splash->raise();
 }
 
+void ProgramWindows::setSession(session::assembly::SessionAssembly* session, table::core::ViewRelay* relay,
+                                foundation::ScreenScale* screen)
+{
+    m_session = session;
+    m_relay = relay;
+    m_screen = screen;
+}
+
 foundation::TableServices& ProgramWindows::showTableWindow()
 {
     if (!m_table) {
-        m_table = new table::TableWindowPlaceholder(m_context, m_database);
+        // The screen as start-up measured it ("-X", "-Y"), less the task bar of the real screen.
+        QSize screenPx = screenPixels();
+        if (m_settings.ScreenWidthPx > 0 && m_settings.ScreenHeightPx > 0)
+            screenPx = QSize(m_settings.ScreenWidthPx, m_settings.ScreenHeightPx);
+        int workHeight = screenPx.height();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            workHeight -= std::max(0, screen->size().height() - screen->availableGeometry().height());
+        const auto file = [](const QString& stored) { return stored; };
+        table::TableWindowParts parts{m_context,          m_screen ? *m_screen : m_ownScreen,
+                                      screenPx,           workHeight,
+                                      file(m_theme.CardBackPath), file(m_theme.BackgroundPath),
+                                      &m_database,        &m_settings};
+        m_table = new table::TableWindow(parts);
         m_table->setClosedHook([] { QCoreApplication::quit(); });
+        if (m_session) {
+            session::assembly::SessionAssembly& s = *m_session;
+            m_table->bindSession({s.table, s.stack.core,
+                                  [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
+                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own});
+        }
+        if (m_relay)
+            m_relay->setView(*m_table);
+        if (m_pictures) {
+            foundation::Pictures* pictures = m_pictures;
+            m_table->setCardPictures([pictures](qint32 cardId, bool large) {
+                return lookfeel::ShowCardPicture(*pictures, cardId, large ? QSize(312, 445) : QSize(75, 105), false, false);
+            });
+        }
+        if (m_deckEditor) {
+            table::TableWindow* window = m_table;
+            m_table->setDeckEditorOpener([this, window] { m_deckEditor->openFromTable(window->localSeat()); });
+        }
         m_windows.append(m_table);
         applyTheme(m_table);
-        m_table->show();
+        m_table->showAndFinishStartup();
         // The splash stays in front of the window that opened after it.
         if (m_splash)
             m_splash->raise();
-        m_table->load();
     }
     return *m_table;
 }

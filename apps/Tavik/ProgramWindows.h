@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ScreenScale.h"
 #include "foundation/startup/Startup.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/color/PickColor.h"
@@ -14,7 +15,13 @@
 #include <functional>
 
 namespace tavik::table {
-class TableWindowPlaceholder;
+class TableWindow;
+namespace core {
+class ViewRelay;
+}
+} // namespace tavik::table
+namespace tavik::session::assembly {
+class SessionAssembly;
 }
 namespace tavik::deckeditor {
 class DeckEditorHost;
@@ -51,6 +58,13 @@ public:
     // The program's deck editor: shown by start-up for "-DE" and by the table; each showing
     // registers and themes it; closing it ends the program when the table window never started.
     void setDeckEditor(deckeditor::DeckEditorHost* host);
+    // The game session the table window shows, built at start-up with the relay as its view; the
+    // table window takes the relay over once it exists.
+    void setSession(session::assembly::SessionAssembly* session, table::core::ViewRelay* relay,
+                    foundation::ScreenScale* screen);
+    // The table window once it has started; null before.
+    table::TableWindow* tableWindow() const { return m_table; }
+    session::assembly::SessionAssembly* session() const { return m_session; }
     void closeSplash();
     // The table window's services once it has started; null before.
     foundation::TableServices* tableServices() const;
@@ -94,7 +108,11 @@ private:
     QString m_playerName;
     QPointer<QWidget> m_splash;
     QList<QPointer<QWidget>> m_windows;
-    table::TableWindowPlaceholder* m_table = nullptr;
+    table::TableWindow* m_table = nullptr;
+    session::assembly::SessionAssembly* m_session = nullptr;
+    table::core::ViewRelay* m_relay = nullptr;
+    foundation::ScreenScale* m_screen = nullptr;
+    foundation::ScreenScale m_ownScreen; // without a session's screen
     deckeditor::DeckEditorHost* m_deckEditor = nullptr;
 };
 

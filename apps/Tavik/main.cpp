@@ -28,6 +28,7 @@
 #include "platform/Automation.h"
 #include "session/assembly/SessionAssembly.h"
 #include "session/view/NullView.h"
+#include "table/core/ViewRelay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,9 @@ using namespace tavik;
 
 int main(int argc, char* argv[])
 {
+    // The table window places itself on the screen, which Wayland does not allow: X11 there.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     lookfeel::initKitStyle(app);
     app.setApplicationName(QStringLiteral("Tavik"));
@@ -110,7 +114,9 @@ int main(int argc, char* argv[])
     session::apply::LanguageTableTexts tableTexts(language);
     session::model::Mt19937Rng tableRng(mersenne);
     const foundation::Security security = foundation::Security::fromSettings(regKeys);
-    session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, nullView, nullView, nullView, dealer,
+    // The table window takes the view over when it opens.
+    table::core::ViewRelay viewRelay(nullView);
+    session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay, dealer,
                                                     tableTexts, language, flags, clock, security, log.mask(), logLine,
                                                     &features});
     const foundation::db::QueryTemplates sessionQueries = foundation::db::QueryTemplates::Prepare(language);
@@ -118,6 +124,7 @@ int main(int argc, char* argv[])
         {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
 
     app::ProgramWindows windows(context, database, appSettings);
+    windows.setSession(&gameSession, &viewRelay, &scale);
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
         widgetPrompts->setKit(&windows.kit());

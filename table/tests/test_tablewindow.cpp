@@ -129,7 +129,8 @@ TEST_F(TableWindowSession, SeatAreasComeAndGoWithTheirControlsInOrder)
     QPointer<SeatArea> gone = seat1;
     m.execute(QStringLiteral("=UNLOADPLAYER;I=1"));
     EXPECT_TRUE(gone.isNull());
-    EXPECT_EQ(m.window.findChild<QWidget*>(QStringLiteral("lblPlayerName:1")), nullptr);
+    for (const QWidget* w : m.window.findChildren<QWidget*>())
+        EXPECT_NE(w->property("index"), QVariant(1)) << w->objectName().toStdString();
     m.execute(QStringLiteral("=UNLOADPLAYER;I=0"));
     ASSERT_NE(m.window.seatArea(0), nullptr);
     EXPECT_FALSE(m.window.seatArea(0)->isVisible());
@@ -276,7 +277,29 @@ TEST_F(TableWindowSession, WindowModesFromTheGameMenu)
     EXPECT_EQ(m.window.windowRect(), QRect(0, 0, 1024, 728));
     EXPECT_TRUE(menu.modeEntry(5)->isChecked());
     EXPECT_FALSE(menu.modeEntry(4)->isChecked());
+}
+
+TEST_F(TableWindowSession, TableLogIsPlainConnectHidesThePasswordAndClosingEndsOnce)
+{
+    tests::WindowMachine m(QStringLiteral("Alice"));
+    m.window.showAndFinishStartup();
+    int closed = 0;
+    m.window.setClosedHook([&closed] { ++closed; });
+    m.window.addText(QStringLiteral("<b>bold</b> & <i>x</i>"), false);
+    m.window.addText(QStringLiteral(".Applying the database patch"), false);
+    EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("<b>bold</b> & <i>x</i>\nApplying the database patch")));
+    EXPECT_TRUE(m.program.logText().contains(QStringLiteral(".Applying the database patch")));
+
+    // A port that is no port is refused before anything connects; the password is never logged.
+    foundation::TableServices& services = m.window;
+    services.connect(QStringLiteral("127.0.0.1"), QStringLiteral("x1"), QStringLiteral("sesame"), true);
+    EXPECT_FALSE(services.isConnectedClient());
+    const QString logged = m.program.logText();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Connect requested: 127.0.0.1 port x1 spectator True")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("sesame")));
 
     m.window.close();
-    EXPECT_TRUE(m.program.logText().contains("Program Closes: "));
+    m.window.close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(m.program.logText().count(QStringLiteral("Program Closes: ")), 1);
 }

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -340,4 +342,111 @@ TEST_F(ProgramTest, KitWindowsAndThemesOverTheSocket)
     json({QStringLiteral("close"), QStringLiteral("table")});
     EXPECT_TRUE(tavik.waitForFinished(20000));
     EXPECT_EQ(tavik.exitCode(), 0);
+}
+
+namespace {
+
+QJsonObject reply(const User& u, const QStringList& args)
+{
+    return QJsonDocument::fromJson(u.ctl(args)).object();
+}
+
+QJsonObject tableState(const User& u)
+{
+    return reply(u, {QStringLiteral("view"), QStringLiteral("table")}).value("window").toObject().value("state").toObject();
+}
+
+QJsonObject seatOf(const QJsonObject& state, int seat)
+{
+    for (const QJsonValue& s : state.value("seats").toArray()) {
+        if (s.toObject().value("seat").toInt() == seat)
+            return s.toObject();
+    }
+    return {};
+}
+
+QStringList sharedDump(const User& u)
+{
+    QStringList shared;
+    bool in = false;
+    for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray()) {
+        const QString line = v.toString();
+        if (line.startsWith(u'['))
+            in = line == QLatin1String("[shared]");
+        else if (in)
+            shared.append(line);
+    }
+    return shared;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 20000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+} // namespace
+
+// Two programs at one table: A hosts on a port the system picks, B joins; each window shows both
+// seats, a life set on B shows on A, both keep the same shared state, and A's window modes and
+// closing work from the automation socket.
+TEST_F(ProgramTest, TwoProgramsShareATable)
+{
+    User a;
+    User b;
+    a.setAnswers({QStringLiteral("1")});
+    b.setAnswers({QStringLiteral("1")});
+    const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
+                             QStringLiteral("-RES"), QStringLiteral("1024")};
+    QProcess alice;
+    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen
+                       + QStringList{QStringLiteral("-SERVE"), QStringLiteral("pw"), QStringLiteral("-STARTPORT"),
+                                     QStringLiteral("0")});
+    const int port = tableState(a).value("port").toInt();
+    ASSERT_GT(port, 0) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+
+    QProcess bob;
+    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
+                     + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
+    ASSERT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }))
+        << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+
+    const QString log = a.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("PlayArea: 1024x768, left=315")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Background: ")));
+    EXPECT_FALSE(log.contains(QStringLiteral("MD5 not working")));
+    const QJsonObject state = tableState(a);
+    EXPECT_EQ(seatOf(state, 0).value("name").toString(), "Alice");
+    EXPECT_EQ(seatOf(state, 0).value("rect").toArray().at(0).toInt(), 315);
+    EXPECT_EQ(seatOf(state, 0).value("rect").toArray().at(1).toInt(), 0);
+    EXPECT_EQ(seatOf(state, 1).value("rect").toArray().at(0).toInt(), 315);
+    EXPECT_EQ(seatOf(state, 1).value("rect").toArray().at(1).toInt(), 548);
+
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=SETLIFE;I=1;VALUE=17")});
+    EXPECT_TRUE(waitFor([&] {
+        return reply(a, {QStringLiteral("view"), QStringLiteral("table/lblLife:1")})
+                   .value("window").toObject().value("text").toString() == QLatin1String("17");
+    })) << a.ctl({QStringLiteral("view"), QStringLiteral("table/lblLife:1")}).constData();
+    EXPECT_TRUE(waitFor([&] { return sharedDump(a) == sharedDump(b); }));
+    EXPECT_FALSE(sharedDump(a).isEmpty());
+
+    a.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuMainWindowed"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] { return tableState(a).value("mode").toInt() == 4; }));
+    a.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuMainFullscreen"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] {
+        return tableState(a).value("geometry").toArray() == QJsonArray{0, 0, 1024, 768};
+    })) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+
+    EXPECT_EQ(reply(a, {QStringLiteral("close"), QStringLiteral("table")}).value("ok").toBool(), true);
+    EXPECT_TRUE(alice.waitForFinished(20000));
+    EXPECT_TRUE(a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Program Closes: ")));
+    const QString bobLog = b.file(QStringLiteral("Logs/Tavik.log"));
+    EXPECT_TRUE(bobLog.contains(QStringLiteral("Connect requested: 127.0.0.1 port %1").arg(port)));
+    EXPECT_FALSE(bobLog.contains(QStringLiteral("pw")));
+    b.close(bob);
 }
