@@ -153,7 +153,9 @@ void ChatCore::onPrivmsg(LineContext& c)
     if (isServerSource(c.index, l)) {
         LoadServerMessages(c.index);
         s.target = s.serverWindow;
-    } else if (c.nickTarget.compare(currentNick(c.index), Qt::CaseInsensitive) == 0) {
+    } else if (const QString& own = currentNick(c.index);
+               c.nickTarget.size() == own.size() && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0) {
+        // (case folding keeps the length, so another length never matches)
         s.target = openQuery(c.index, l.sourceNick, Qt::CaseInsensitive);
     }
     ChatWindowModel* w = targetWindow(c.index);

@@ -74,7 +74,10 @@ bool ChatCore::isChannelName(int Index, const QString& name) const
             if (it->size() == 1)
                 s->chanTypeChars.append(it->at(0));
     }
-    return s->chanTypeChars.contains(first);
+    for (const QChar c : s->chanTypeChars)
+        if (c == first)
+            return true;
+    return false;
 }
 
 const ChatCore::Command* ChatCore::findCommand(const IrcLine& l) const

@@ -1,6 +1,10 @@
 #include "chat/irc/LineFramer.h"
 
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace tavik::chat {
@@ -10,10 +14,27 @@ namespace {
 // The first CR or LF at or after from, or size when there is none.
 qsizetype lineEnd(const char* data, qsizetype from, qsizetype size)
 {
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a line of chat is a few of these.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    qsizetype i = from;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        if (mask)
+            return i + __builtin_ctz(mask);
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    return size;
+#else
     const void* lf = std::memchr(data + from, '\n', size_t(size - from));
     const qsizetype stop = lf ? static_cast<const char*>(lf) - data : size;
     const void* cr = std::memchr(data + from, '\r', size_t(stop - from));
     return cr ? static_cast<const char*>(cr) - data : stop;
+#endif
 }
 
 } // namespace
@@ -22,6 +43,7 @@ FramedLines LineFramer::feed(const QByteArray& chunk)
 {
     FramedLines out;
     out.bytes = chunk;
+    out.lines.reserve(chunk.size() / 48 + 4); // chat lines are rarely shorter
     const char* data = out.bytes.constData();
     const qsizetype size = out.bytes.size();
     qsizetype pos = 0;
