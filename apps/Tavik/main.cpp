@@ -119,6 +119,18 @@ int main(int argc, char* argv[])
     session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay, dealer,
                                                     tableTexts, language, flags, clock, security, log.mask(), logLine,
                                                     &features});
+    // Games: the data folder's Games, the version in force, the shared key and the game texts; the
+    // loader's questions go to the program's prompts until the table window answers them.
+    nullView.questions = prompts.get();
+    dealer::DealerContext& games = dealer.context();
+    games.gamesFolder = dataFolder.resolve(QStringLiteral("Games"));
+    games.version = [&features] {
+        const auto& version = features.ActiveVersion() ? features.ActiveVersion() : features.OwnVersion();
+        return version ? version->Name : features.ownVersionText();
+    };
+    games.sharedKey = security.SharedKey();
+    games.addGameText = [&language](const QString& key, const QString& text) { return language.AddGameText(key, text); };
+    games.removeGameText = [&language](const QString& key) { language.RemoveGameText(key); };
     const foundation::db::QueryTemplates sessionQueries = foundation::db::QueryTemplates::Prepare(language);
     session::assembly::ExchangeParts& exchange = gameSession.attachExchange(
         {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
