@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
+#include <QWindow>
 
 namespace tavik::chat {
 
@@ -546,10 +547,12 @@ void MainWindow::RestoreWindowPosition(QWidget* window)
     frame->setWindowState(Qt::WindowNoState);
     const QRect px = toPixels(plan.twips);
     if (frame == this) {
-        // The stored rectangle is the outer one.
-        const QSize border = frameGeometry().size() - size();
-        move(px.topLeft());
-        resize(px.size() - border);
+        // The stored rectangle is the outer one: the client area is what lies inside the frame
+        // the window system gives (known once the native window exists, even before the first show;
+        // else the stored rectangle would grow by the frame at every start).
+        winId();
+        const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(px.marginsRemoved(margins));
     } else {
         frame->setGeometry(px);
     }

@@ -230,6 +230,19 @@ TEST_F(MainWindowTest, MainPlacementSavedAtShutdownAndRestored)
     EXPECT_EQ(value->split(QLatin1Char(';')).size(), 5);
     EXPECT_TRUE(value->endsWith(QLatin1String(";0")));
     EXPECT_FALSE(main->isVisible());
+
+    // The next start's Load puts the window back where it was, frame and all: the stored value
+    // does not creep from start to start.
+    MainWindow next(ctx, windows, ui, {});
+    next.Load();
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_EQ(next.geometry(), QRect(40, 50, 700, 500));
+    bool nextFinished = false;
+    QObject::connect(&next, &MainWindow::finished, [&] { nextFinished = true; });
+    next.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nextFinished; }, 5000));
+    EXPECT_EQ(env.stored(foundation::kChatSettingsKey, QStringLiteral("Tavik Chat_Position")), value);
 }
 
 TEST_F(MainWindowTest, LinkMakesATemporaryNetworkThatConnectsLater)
