@@ -54,6 +54,13 @@ SeatChild labelOf(ZoneKind zone)
     return SeatChild::lblHand;
 }
 
+QFont countFont(const QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    return f;
+}
+
 } // namespace
 
 SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
@@ -85,15 +92,32 @@ SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
             } else if (c == SeatChild::lblPlayerBack || c == SeatChild::lblPlayerName) {
                 l->setAutoFillBackground(true);
             }
-            if (c == SeatChild::lblLife)
+            if (c == SeatChild::lblLife) {
+                // A light box on the strip, whatever the seat's colour.
                 l->setAlignment(Qt::AlignCenter);
+                l->setAutoFillBackground(true);
+                QPalette p = l->palette();
+                p.setColor(QPalette::Window, QColor(240, 240, 232));
+                p.setColor(QPalette::WindowText, Qt::black);
+                l->setPalette(p);
+            }
             w = l;
+        }
+        if ((c >= SeatChild::lblGraveyard && c <= SeatChild::lblSideboard) || c == SeatChild::lblHand) {
+            // Count labels fit their pile's width.
+            w->setFont(countFont(w));
+            // Light on the table's background.
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, QColor(236, 236, 220));
+            w->setPalette(p);
         }
         w->setObjectName(core::seatChildName(c));
         w->setProperty("index", int(seat));
         w->show();
         m_children[static_cast<size_t>(c)] = w;
     }
+    // The colour strip lies under the whole name strip: life, minus and plus stay on it.
+    nameBack()->lower();
 }
 
 SeatArea::~SeatArea()
@@ -149,6 +173,14 @@ void SeatArea::layoutChildren(int areaWidthUnits, const foundation::ScreenScale&
     const core::SeatAreaLayout l = core::seatAreaLayout(areaWidthUnits, screen);
     for (size_t i = 0; i < m_children.size(); ++i)
         m_children[i]->setGeometry(l.child[i]);
+}
+
+QStringList SeatArea::creationOrder() const
+{
+    QStringList names;
+    for (const QWidget* w : m_children)
+        names.append(w->objectName() + QLatin1Char(':') + QString::number(m_seat));
+    return names;
 }
 
 QStringList SeatArea::stackingOrder() const

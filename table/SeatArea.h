@@ -16,7 +16,8 @@ namespace tavik::table {
 
 // One seat's area on the table (picPlayer): five piles with their count labels, the hand list and
 // its label, the name strip with life, minus and plus. The children are made in one fixed order
-// (their stacking follows it) and destroyed in the fixed reverse-strip order. Each child carries
+// (their stacking follows it, but for the colour strip, which lies under the whole name strip)
+// and destroyed in the fixed reverse-strip order. Each child carries
 // its control's name and the seat as its "index" (a control array).
 class SeatArea final : public QFrame {
     Q_OBJECT
@@ -37,8 +38,10 @@ public:
 
     // Places every child for an area of the given width (virtual units) on this screen.
     void layoutChildren(int areaWidthUnits, const foundation::ScreenScale& screen);
-    // The children in stacking order, bottom first, as "name:seat".
+    // The children in stacking order, bottom first, and in the order they were made, as
+    // "name:seat".
     QStringList stackingOrder() const;
+    QStringList creationOrder() const;
 
 Q_SIGNALS:
     void lifeStep(qint16 seat, int step);

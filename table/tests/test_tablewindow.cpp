@@ -115,11 +115,15 @@ TEST_F(TableWindowSession, SeatAreasComeAndGoWithTheirControlsInOrder)
     // At (L, H - h) with the seat width given.
     EXPECT_EQ(seat1->geometry(), QRect(315, 548, 514, 220));
     EXPECT_EQ(seat1->name()->text(), "Bob");
-    EXPECT_EQ(seat1->stackingOrder(),
-              (QStringList{"imgGraveyard:1", "imgLibrary:1", "imgRemoved:1", "imgTempStack:1", "imgSideboard:1",
+    const QStringList made{"imgGraveyard:1", "imgLibrary:1", "imgRemoved:1", "imgTempStack:1", "imgSideboard:1",
                            "lblGraveyard:1", "lblLibrary:1", "lblRemoved:1", "lblTempStack:1", "lblSideboard:1",
                            "lstHand:1", "lblHand:1", "lblLife:1", "cmdPlus:1", "cmdMinus:1", "lblPlayerBack:1",
-                           "lblPlayerName:1"}));
+                           "lblPlayerName:1"};
+    EXPECT_EQ(seat1->creationOrder(), made);
+    // Stacked as made, the colour strip under the whole name strip.
+    QStringList stacked = made;
+    stacked.move(stacked.indexOf("lblPlayerBack:1"), 0);
+    EXPECT_EQ(seat1->stackingOrder(), stacked);
     // The seat's colour on its strip (0x00BBGGRR: 255 is red).
     EXPECT_EQ(seat1->nameBack()->palette().color(QPalette::Window), QColor(255, 0, 0));
 
