@@ -37,6 +37,15 @@
 
 namespace tavik::table {
 
+namespace {
+
+// The big card view's labels: text, title, type, cost and power, each with the copy for a back.
+constexpr std::array<const char*, 9> kCardLabels{"lblCardText",     "lblCardName",  "lblCardNameBack",
+                                                 "lblCardType",     "lblCardTypeBack", "lblCardCost",
+                                                 "lblCardCostBack", "lblCardPT",    "lblCardPTBack"};
+
+} // namespace
+
 using core::designToPx;
 using core::pxToVirtual;
 using core::virtualToPx;
@@ -113,6 +122,12 @@ void TableWindow::buildLeftPanel()
     m_bigCard = new QLabel(m_left);
     m_bigCard->setObjectName(QStringLiteral("imgCard"));
     m_bigCard->setScaledContents(true);
+    for (size_t i = 0; i < kCardLabels.size(); ++i) {
+        m_cardLabels[i] = new QLabel(m_bigCard);
+        m_cardLabels[i]->setObjectName(QString::fromLatin1(kCardLabels[i]));
+        m_cardLabels[i]->setTextFormat(Qt::PlainText);
+        m_cardLabels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i] = new QPushButton(m_left);
         m_buttons[i]->setObjectName(QString::fromLatin1(core::leftPanelButtons()[i]));
@@ -174,6 +189,7 @@ void TableWindow::load()
             m_buttons[i]->setText(i == 0 ? texts.text(ids[i]).toUpper() : texts.text(ids[i]));
     });
     loadStep(6, [&] { scaleTableWindow(); });
+    loadStep(8, [&] { setCardLabelFonts(); });
     loadStep(10, [&] {
         // Small screens: the hand lists take a small font.
         if (m_screen.scaled) {
@@ -209,7 +225,10 @@ void TableWindow::load()
         if (m_session)
             m_session->services.showCardsDecks();
     });
-    loadStep(18, [&] { m_bigCard->setProperty("shows", QStringLiteral("back")); });
+    loadStep(18, [&] {
+        for (QLabel* l : m_cardLabels)
+            l->clear();
+    });
     loadStep(19, [&] { m_chatHistory = QStringList{QString()}; });
     loadStep(20, [&] {
         if (m_fillTokenMenus)
@@ -222,11 +241,63 @@ void TableWindow::load()
     loadStep(22, [&] { QCoreApplication::processEvents(); });
 }
 
+QLabel* TableWindow::cardLabel(const QString& name) const
+{
+    for (QLabel* l : m_cardLabels) {
+        if (l->objectName() == name)
+            return l;
+    }
+    return nullptr;
+}
+
+void TableWindow::setCardLabelFonts()
+{
+    // Titles in "Goudy Medieval", costs in "MagicSymbols"; a machine without the title font shows
+    // all four in "Times New Roman".
+    const QString titleFont = QStringLiteral("Goudy Medieval");
+    QLabel* titles[] = {cardLabel(QStringLiteral("lblCardName")), cardLabel(QStringLiteral("lblCardNameBack"))};
+    QLabel* costs[] = {cardLabel(QStringLiteral("lblCardCost")), cardLabel(QStringLiteral("lblCardCostBack"))};
+    for (QLabel* l : titles) {
+        QFont f = l->font();
+        f.setFamily(titleFont);
+        l->setFont(f);
+    }
+    for (QLabel* l : costs) {
+        QFont f = l->font();
+        f.setFamily(QStringLiteral("MagicSymbols"));
+        l->setFont(f);
+    }
+    if (QFontInfo(titles[0]->font()).family() != titleFont) {
+        for (QLabel* l : {titles[0], titles[1], costs[0], costs[1]}) {
+            QFont f = l->font();
+            f.setFamily(QStringLiteral("Times New Roman"));
+            l->setFont(f);
+        }
+    }
+}
+
 void TableWindow::scaleTableWindow()
 {
     m_panel = core::leftPanelLayout(m_screen);
     m_left->setGeometry(0, 0, m_panel.width, std::max(innerSize().height(), 1));
     m_bigCard->setGeometry(m_panel.bigCard);
+    {
+        // Title and cost across the top, type in the middle, text below it, power at the foot.
+        const QRect c(QPoint(0, 0), m_panel.bigCard.size());
+        const int line = std::max(12, c.height() / 18);
+        const std::array<QRect, 9> places{
+            QRect(c.width() / 10, c.height() * 6 / 10, c.width() * 8 / 10, c.height() * 3 / 10),
+            QRect(c.width() / 12, c.height() / 28, c.width() * 7 / 12, line),
+            QRect(c.width() / 12, c.height() / 28, c.width() * 7 / 12, line),
+            QRect(c.width() / 12, c.height() * 9 / 16, c.width() * 10 / 12, line),
+            QRect(c.width() / 12, c.height() * 9 / 16, c.width() * 10 / 12, line),
+            QRect(c.width() * 2 / 3, c.height() / 28, c.width() / 4, line),
+            QRect(c.width() * 2 / 3, c.height() / 28, c.width() / 4, line),
+            QRect(c.width() * 3 / 4, c.height() * 12 / 13, c.width() / 6, line),
+            QRect(c.width() * 3 / 4, c.height() * 12 / 13, c.width() / 6, line)};
+        for (size_t i = 0; i < places.size(); ++i)
+            m_cardLabels[i]->setGeometry(places[i]);
+    }
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setGeometry(m_panel.buttons[i]);
     m_phase->setGeometry(m_panel.phaseList);

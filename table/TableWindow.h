@@ -122,6 +122,8 @@ public:
     SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
     QString chatText() const;
     QRect windowRect() const { return outerGeometry(); }
+    // A label of the big card view by name (lblCardName ...); null for another name.
+    QLabel* cardLabel(const QString& name) const;
     // The small card backs: upright, tapped, flipped, tapped and flipped.
     const std::array<QPixmap, 4>& smallBacks() const { return m_smallBacks; }
     // The table as the automation's view shows it.
@@ -154,8 +156,8 @@ public:
     void chooseLoadFile(const QString& title, FileAnswer answer) override;
     void askLeaveMode(std::function<void(LeaveMode)> answer) override;
     void notify(int textId, const QStringList& args) override;
-    // A yes/no question (game loading), answered through the callback.
-    void askYesNo(const QString& text, Answer answer);
+    // A yes/no question with its title (game loading), answered through the callback.
+    void askYesNo(const QString& title, const QString& text, Answer answer);
 
     // TableMetrics (the design's piles and card; the play area and window measured) ---------------
     qint32 playAreaLeft() const override;
@@ -196,6 +198,7 @@ private:
     void load();
     void loadStep(int step, const std::function<void()>& body);
     void buildLeftPanel();
+    void setCardLabelFonts();
     void scaleTableWindow();
     void makeSmallBacks();
     void firstLayout();
@@ -237,6 +240,7 @@ private:
     QWidget* m_area = nullptr;      // the client area: left panel, background, seats
     QWidget* m_left = nullptr;      // picLeft
     QLabel* m_bigCard = nullptr;    // imgCard
+    std::array<QLabel*, 9> m_cardLabels{}; // the big card view's texts, in cardLabelNames() order
     std::array<QPushButton*, 9> m_buttons{};
     QComboBox* m_phase = nullptr;
     QComboBox* m_combat = nullptr;

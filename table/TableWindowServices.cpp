@@ -28,9 +28,10 @@ using core::pxToVirtual;
 namespace {
 
 // A question box that does not block: the answer goes to the callback when the user gives it.
-QMessageBox* question(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons)
+QMessageBox* question(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tavik"), text, buttons, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, title.isEmpty() ? QStringLiteral("Tavik") : title, text, buttons,
+                                parent);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -46,9 +47,9 @@ QJsonArray rectJson(const QRect& r)
 
 // Prompts ---------------------------------------------------------------------------------------
 
-void TableWindow::askYesNo(const QString& text, Answer answer)
+void TableWindow::askYesNo(const QString& title, const QString& text, Answer answer)
 {
-    QMessageBox* box = question(this, text, QMessageBox::Yes | QMessageBox::No);
+    QMessageBox* box = question(this, title, text, QMessageBox::Yes | QMessageBox::No);
     box->setObjectName(QStringLiteral("question"));
     QObject::connect(box, &QMessageBox::finished, this, [box, answer](int) {
         if (answer)
@@ -59,7 +60,7 @@ void TableWindow::askYesNo(const QString& text, Answer answer)
 
 void TableWindow::askGiveControl(const QString& seatName, Answer answer)
 {
-    askYesNo(m_context.texts.text(foundation::TextId(8058), {seatName}), std::move(answer));
+    askYesNo(QString(), m_context.texts.text(foundation::TextId(8058), {seatName}), std::move(answer));
 }
 
 void TableWindow::askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
@@ -70,7 +71,7 @@ void TableWindow::askAcceptSealed(const QString& requester, const QString& start
         + (starters.isEmpty() ? t.text(foundation::TextId(8099)) : QLatin1Char(' ') + starters) + QStringLiteral("\r\n")
         + t.text(foundation::TextId(8098)) + (boosters.isEmpty() ? QStringLiteral(" None") : QLatin1Char(' ') + boosters)
         + QStringLiteral("\r\n") + t.text(foundation::TextId(8100));
-    askYesNo(text, std::move(answer));
+    askYesNo(QString(), text, std::move(answer));
 }
 
 void TableWindow::chooseSaveFile(const QString& title, FileAnswer answer)
@@ -100,7 +101,8 @@ void TableWindow::chooseLoadFile(const QString& title, FileAnswer answer)
 
 void TableWindow::askLeaveMode(std::function<void(LeaveMode)> answer)
 {
-    QMessageBox* box = question(this, m_context.texts.text(foundation::TextId(8114)), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox* box = question(this, QString(), m_context.texts.text(foundation::TextId(8114)),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QObject::connect(box, &QMessageBox::finished, this, [box, answer](int) {
         if (!answer)
             return;

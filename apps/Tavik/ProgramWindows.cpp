@@ -57,6 +57,8 @@ ProgramWindows::~ProgramWindows()
     // The deck editor's host owns its window.
     if (m_relay)
         m_relay->restore();
+    if (m_session)
+        m_session->net.onVirtualWidth = nullptr;
     delete m_table;
 }
 
@@ -230,6 +232,11 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             m_table->bindSession({s.table, s.stack.core,
                                   [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
                                   s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own});
+            // The virtual width of start-up travels with seat requests; a host's refusal that asks
+            // for its own width is adopted by the window.
+            s.net.virtualWidth = parts.screen.virtualWidth;
+            table::TableWindow* window = m_table;
+            s.net.onVirtualWidth = [window](int width) { window->SetRes(QString::number(width)); };
         }
         if (m_relay)
             m_relay->setView(*m_table);

@@ -10,7 +10,10 @@
 #include <QAction>
 #include <QBuffer>
 #include <QJsonArray>
+#include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -306,4 +309,30 @@ TEST_F(TableWindowSession, TableLogIsPlainConnectHidesThePasswordAndClosingEndsO
     m.window.close();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(m.program.logText().count(QStringLiteral("Program Closes: ")), 1);
+}
+
+TEST_F(TableWindowSession, BigCardTitleFontsAndQuestionsThatDoNotBlock)
+{
+    tests::WindowMachine m(QStringLiteral("Alice"));
+    m.window.showAndFinishStartup();
+    // The title font resolves here or all four title and cost labels fall back together.
+    const bool goudy = QFontInfo(QFont(QStringLiteral("Goudy Medieval"))).family() == QLatin1String("Goudy Medieval");
+    for (const char* name : {"lblCardName", "lblCardNameBack"})
+        EXPECT_EQ(m.window.cardLabel(QString::fromLatin1(name))->font().family(),
+                  goudy ? QStringLiteral("Goudy Medieval") : QStringLiteral("Times New Roman"));
+    for (const char* name : {"lblCardCost", "lblCardCostBack"})
+        EXPECT_EQ(m.window.cardLabel(QString::fromLatin1(name))->font().family(),
+                  goudy ? QStringLiteral("MagicSymbols") : QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(m.window.cardLabel(QStringLiteral("lblCardText"))->text().isEmpty());
+
+    // A peer's request for the seat is a box that does not block; the answer comes when given.
+    std::optional<bool> answer;
+    m.window.askGiveControl(QStringLiteral("<b>Bob</b>"), [&answer](bool yes) { answer = yes; });
+    QMessageBox* box = m.window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(answer.has_value());
+    box->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(answer, true);
 }
