@@ -505,7 +505,8 @@ void TableWindow::playAreaChanged()
                                                           playAreaEntry->isChecked(), m_ui.display.DefaultPlayArea != 0);
     m_gameMenu->modeEntry(core::kModePlayArea)->setVisible(e.playAreaShown);
     m_gameMenu->modeEntry(core::kModeWindowed)->setVisible(e.windowedShown);
-    if (e.takeMode && *e.takeMode != m_ui.modes.mode)
+    // The play-area mode is taken again even when in force: the area may have changed.
+    if (e.takeMode && (*e.takeMode != m_ui.modes.mode || *e.takeMode == core::kModePlayArea))
         setWindowMode(*e.takeMode);
 }
 

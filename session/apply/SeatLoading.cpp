@@ -208,6 +208,22 @@ void UpdatePlayAreaSize(TableCore& core, SeatSpace& space)
     }
     space.sharedWidth = w;
     space.sharedHeight = h;
+    // The table is fitted into the shared area: every shown seat area is kept inside it (the
+    // metrics answer the shared area on a machine with a window).
+    model::TableState& table = core.table;
+    for (qint16 i = 0; i <= table.MaxPlayerIndex(); ++i) {
+        model::PlayerSeat* p = table.Player(i);
+        if (!p || !p->AreaVisible)
+            continue;
+        qint32 left = p->Left;
+        qint32 top = p->Top;
+        core.KeepInPlayArea(left, top, p->AreaWidth, p->AreaHeight);
+        if (left != p->Left || top != p->Top) {
+            p->Left = left;
+            p->Top = top;
+            core.observer.seatAreaChanged(i);
+        }
+    }
 }
 
 ApplyResult applyLoadPlayer(ApplyCall& call)

@@ -336,3 +336,21 @@ TEST_F(TableWindowSession, BigCardTitleFontsAndQuestionsThatDoNotBlock)
     box->button(QMessageBox::Yes)->click();
     EXPECT_EQ(answer, true);
 }
+
+TEST_F(TableWindowSession, ASmallerPeerShrinksTheSharedAreaAndThePlayAreaModeFollows)
+{
+    tests::WindowMachine m(QStringLiteral("Alice"));
+    m.program.regKeys.set(QStringLiteral("DefaultPlayArea"), QStringLiteral("1"));
+    m.window.showAndFinishStartup();
+    // A machine of 800 x 600 pixels joins: the shared area is its size, the window's inner area too.
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=b;COLOR=0;WIDTH=12000;HEIGHT=9000;PICW=7710"));
+    ASSERT_TRUE(session::tests::waitUntil([&] { return m.window.windowMode() == 3; }, 2000));
+    EXPECT_TRUE(m.window.gameMenu().modeEntry(3)->isVisible());
+    EXPECT_TRUE(m.window.gameMenu().modeEntry(3)->isChecked());
+    EXPECT_EQ(m.window.centralWidget()->size(), QSize(800, 600));
+    EXPECT_EQ(m.window.viewJson().value("playArea").toArray(), (QJsonArray{800, 600}));
+    // Seat 1 is kept inside the shared area: at its bottom, its right edge on the area's (the right
+    // limit is applied last, so an area wider than the room right of the panel reaches under it).
+    EXPECT_EQ(m.window.seatArea(1)->geometry(), QRect(800 - 514, 600 - 220, 514, 220));
+    EXPECT_EQ(m.table.Player(1)->Top, 9000 - 3300);
+}
