@@ -58,6 +58,12 @@ std::optional<QString> DealerEngine::malformed(const session::proto::MessageFiel
             return outside("C", QString::number(f.C), "a count of cards");
         return std::nullopt;
     }
+    if (dc == u"SETDEALEROWNER") {
+        const QString i = f.value(QStringLiteral("I"));
+        const auto seat = parseInt32(i);
+        if (!(seat && *seat >= 0 && *seat < decks))
+            return outside("I", i, "a seat of the table");
+    }
     if (dc == u"DECKSHUFFLED") {
         if (f.I < 0 || f.I >= decks)
             return outside("I", QString::number(f.I), "a dealer deck");

@@ -31,16 +31,16 @@ const DealerEngine::Word DealerEngine::kWords[] = {
     {u"SETDECK", &DealerEngine::onSetDeck},
     {u"SETDECKVISIBLE", &DealerEngine::onSetDeckVisible},
     {u"UNLOADDEALER", &DealerEngine::onUnloadDealer},
-    {u"SETDCOLOR", nullptr},
-    {u"SETPCOLOR", nullptr},
-    {u"SETDEALEROWNER", nullptr},
+    {u"SETDCOLOR", &DealerEngine::onSetDealerColor},
+    {u"SETPCOLOR", &DealerEngine::onSetPlayerColor},
+    {u"SETDEALEROWNER", &DealerEngine::onSetDealerOwner},
     {u"TIMER", &DealerEngine::onTimer},
-    {u"LOCK", nullptr},
-    {u"UNLOCK", nullptr},
+    {u"LOCK", &DealerEngine::onLock},
+    {u"UNLOCK", &DealerEngine::onUnlock},
     {u"DEALERLOADED", &DealerEngine::onDealerLoaded},
     {u"LOADGAME", &DealerEngine::onLoadGame},
-    {u"SETSTATE", nullptr},
-    {u"SETGAMESTATE", nullptr},
+    {u"SETSTATE", &DealerEngine::onSetState},
+    {u"SETGAMESTATE", &DealerEngine::onSetGameState},
     {u"SENDDEALER", nullptr},
     {u"GAMEDATA", nullptr},
     {u"SENDGAME", &DealerEngine::onSendGame},
@@ -76,7 +76,20 @@ void DealerEngine::bind(session::apply::TableCore& core, session::links::Session
             const auto info = core_->records ? core_->records->GetCardInfo(id) : nullptr;
             return info ? info->CardTitle : QString();
         },
-        context_.sendText, context_.cardAttack, context_.sleep, context_.log});
+        // The hooks are read when called: the program context may fill them after binding.
+        [this](const QString& id, const QStringList& args) {
+            if (context_.sendText)
+                context_.sendText(id, args);
+        },
+        [this](qint32 number, qint32 kind) {
+            if (context_.cardAttack)
+                context_.cardAttack(number, kind);
+        },
+        [this](int rounds) {
+            if (context_.sleep)
+                context_.sleep(rounds);
+        },
+        context_.log});
 }
 
 void DealerEngine::log(const QString& line) const
@@ -130,8 +143,10 @@ void DealerEngine::DealerExecute(const MessageFields* fields, session::proto::Or
     if (!core_)
         return;
     syncSeats();
-    if (!fields)
-        return; // the tick comes with the dealer's ownership
+    if (!fields) {
+        tick();
+        return;
+    }
     const QString dc = fields->value(QStringLiteral("DC")).toUpper();
     if (dc.isEmpty()) {
         observed(*fields);

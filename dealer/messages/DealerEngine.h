@@ -69,6 +69,7 @@ public:
     // The panel and the windows, once they exist (null: none).
     void attach(DealerObserver* observer, DealerWindows* windows);
 
+    // The services of the program context; hooks may be filled after construction.
     DealerContext& context() { return context_; }
     DealerState& state() { return state_; }
     // The functions of the game scripts, bound to this dealer's state and table (none unbound).
@@ -165,6 +166,25 @@ private:
     QString gamePath(const QString& name) const;
     QString dealerMessage(QStringView dc) const;
     qint64 unixTime() const;
+    void onSetState(const Message& m);
+    void onSetGameState(const Message& m);
+    void onSetDealerOwner(const Message& m);
+    void onLock(const Message& m);
+    void onUnlock(const Message& m);
+    void onSetDealerColor(const Message& m);
+    void onSetPlayerColor(const Message& m);
+
+    // The tick and what it and the state words run.
+    class BusyGuard;
+    void tick();
+    bool isLive(qint64 seat) const;
+    QString ownMessage(qint32 sp, QStringView dc) const;
+    script::Value runScript(const QString& script, int seat);
+    // The script of a state: the GameInfo entry named by the state up to its first ":".
+    void runStateScript(const QString& state, int seat);
+    void lockWindows(const Message& m, bool lock);
+    static std::optional<qint32> hexColor(const QString& text);
+    const platform::Clock& clock() const { return context_.clock ? *context_.clock : systemClock_; }
 
     // The M helpers.
     std::shared_ptr<session::model::Card> takeCard(const QString& from, qint64 s, qint32 position);
@@ -187,6 +207,8 @@ private:
     QString awaited_;                  // the game file a load waits for
     std::function<void()> awaitedDone_;
     QObject timerContext_;
+    // Set while the tick or a state script runs: a tick from a nested wait returns at once.
+    bool busy_ = false;
 };
 
 // The words of a shuffle kind as the dealer's shuffle line shows them: one kind by number

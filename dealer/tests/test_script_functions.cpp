@@ -112,6 +112,8 @@ TEST(ScriptFunctions, StatesSendOnlyWhereTheyDiffer)
     EXPECT_EQ(rig.text(u"DEALERSTATE(NOSUCH)"_qs), u"False"_qs);
     EXPECT_EQ(rig.text(u"PLAYERSTATE(WAIT)"_qs, 1), u"True"_qs);
     EXPECT_EQ(rig.text(u"PLAYERSTATE(WAIT)"_qs, -1), QString());
+    EXPECT_EQ(rig.text(u"PLAYERSSTATE(WAIT)"_qs), u"True"_qs) << "the SETSTATE messages were applied";
+    rig.h.st().PlayerStates[2] = QString();
     EXPECT_EQ(rig.text(u"PLAYERSSTATE(WAIT)"_qs), u"False"_qs);
     EXPECT_EQ(rig.text(u"IIF(GAMESTATE(WAIT), 1, 2)"_qs), u"1"_qs);
     EXPECT_EQ(rig.text(u"IIF(GAMESTATE(PLAY), 1, 2)"_qs), u"2"_qs);

@@ -123,17 +123,22 @@ void LanguageTexts::SendText(TextId id, SendMode mode, int target, const QString
 
 void LanguageTexts::SendText(TextId id, SendMode mode, std::optional<QString> target, const QStringList& args)
 {
+    SendText(QString::number(id.value), mode, std::move(target), args);
+}
+
+void LanguageTexts::SendText(const QString& id, SendMode mode, std::optional<QString> target, const QStringList& args)
+{
     const std::optional<int> parsedTarget = target ? lang::wholeNumber(*target) : std::nullopt;
     const bool hasTargetNumber = parsedTarget.has_value();
     const int targetNumber = parsedTarget.value_or(-1);
     QString message = QStringLiteral("=H;T=");
     if (m_features.FeatureEnabled(kNumberedTextsFeature)) {
-        message += kNumberedMark + QString::number(id.value) + QLatin1Char(':');
+        message += kNumberedMark + id + QLatin1Char(':');
         message += hasTargetNumber ? QString::number(targetNumber) : QStringLiteral("<CLI>");
         for (const QString& arg : args)
             message += QLatin1Char(':') + arg;
     } else {
-        message += GetText(id, args);
+        message += render(id.toUpper(), args);
     }
 
     switch (mode) {
@@ -145,7 +150,7 @@ void LanguageTexts::SendText(TextId id, SendMode mode, std::optional<QString> ta
         if (hasTargetNumber && m_table->isLiveConnection(targetNumber))
             m_table->serverSend(targetNumber, message);
         else if (m_log)
-            m_log(QStringLiteral("Text ") + QString::number(id.value) + QStringLiteral(" not sent: no live connection ")
+            m_log(QStringLiteral("Text ") + id + QStringLiteral(" not sent: no live connection ")
                   + (target ? *target : QString()));
         break;
     case SendMode::Host:

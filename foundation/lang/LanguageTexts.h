@@ -62,6 +62,8 @@ public:
     // text's arguments 1 to n, already escaped by the caller (the whole text is one field).
     void SendText(TextId id, SendMode mode, std::optional<QString> target, const QStringList& args = {});
     void SendText(TextId id, SendMode mode, int target, const QStringList& args = {});
+    // The same for a text named by a word (a game file's message section) or by digits.
+    void SendText(const QString& id, SendMode mode, std::optional<QString> target, const QStringList& args = {});
 
     // A table-log segment that began with the middle dot, without the dot: "id:target:arg1:...".
     void ShowReceivedText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt);

@@ -183,6 +183,10 @@ void Machine::attachAdmin(const Options& o)
 {
     folder = std::make_unique<platform::DataFolder>(o.value("data"));
     services = std::make_unique<NodeServices>(*this, *folder);
+    // The dealer's MESSAGE: a language or game text with "<CLI>" in place of the target.
+    dealer.context().sendText = [this](const QString& id, const QStringList& args) {
+        services->texts.SendText(id, foundation::LanguageTexts::SendMode::Table, args.value(0), args.mid(1));
+    };
     if (o.flag("version-list")) {
         services->versions.LoadFeatureFile();
         services->versions.LoadVersionFile();
