@@ -89,6 +89,14 @@ DealerFunctions::DealerFunctions(FunctionContext context)
 {
 }
 
+QStringList DealerFunctions::names()
+{
+    QStringList out;
+    for (const Entry& e : kFunctions)
+        out << QString::fromUtf16(e.name);
+    return out;
+}
+
 Value DealerFunctions::call(const QString& name, const QString& argumentText, int seat)
 {
     const QString upper = name.toUpper();
@@ -186,7 +194,10 @@ Value DealerFunctions::setDealerLife(const QString& arg, int)
 
 Value DealerFunctions::dealerLoadDeck(const QString&, int)
 {
-    log(QStringLiteral("DEALERLOADDECK: card-set dealing is not available"));
+    if (c_.dealCardSets)
+        c_.dealCardSets();
+    else
+        log(QStringLiteral("DEALERLOADDECK: card-set dealing is not available"));
     return Value();
 }
 

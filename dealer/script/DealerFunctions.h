@@ -42,6 +42,8 @@ struct FunctionContext {
     // SLEEP: rounds of 1 ms that read the sockets without dispatching.
     std::function<void(int rounds)> sleep;
     foundation::LogLine log;
+    // DEALERLOADDECK: deals every CARDSET entry of the game.
+    std::function<void()> dealCardSets{};
 };
 
 // The functions of the script language, bound as the evaluator's host: one table from the
@@ -50,6 +52,9 @@ struct FunctionContext {
 class DealerFunctions final : public ScriptHost {
 public:
     explicit DealerFunctions(FunctionContext context);
+
+    // The names of every function, upper-case, in table order.
+    static QStringList names();
 
     Value call(const QString& name, const QString& argumentText, int seat) override;
     int localSeat() const override;
