@@ -89,7 +89,7 @@ void DealerEngine::bind(session::apply::TableCore& core, session::links::Session
             if (context_.sleep)
                 context_.sleep(rounds);
         },
-        context_.log});
+        context_.log, [this] { DealCardSetDecks(-1, false); }});
 }
 
 void DealerEngine::log(const QString& line) const

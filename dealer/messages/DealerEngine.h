@@ -112,7 +112,9 @@ public:
     // Stores a received game file when it is the one this machine waits for.
     void SaveGameFile(const QString& name, const QString& text);
     // The CARDSET entries of the loaded game, all (-1) or the one of a dealer deck: SetCounts of
-    // each entry's deck becomes the number of cards it selects. A failed query ends the call.
+    // each entry's deck becomes the number of cards it selects. Unless countOnly, each deck then
+    // receives whole copies of its cards (A with P the own seat, a shuffle after each) until
+    // DECKCOUNT's number is reached. A failed query or a refused card-number request ends the call.
     void DealCardSetDecks(int deck, bool countOnly);
 
 private:
@@ -184,6 +186,8 @@ private:
     void runStateScript(const QString& state, int seat);
     void lockWindows(const Message& m, bool lock);
     static std::optional<qint32> hexColor(const QString& text);
+    // The cards a DECKCOUNT item asks for a deck (evaluated for the own seat); none without one.
+    std::optional<qint32> wantedCards(int deck);
     const platform::Clock& clock() const { return context_.clock ? *context_.clock : systemClock_; }
 
     // The M helpers.

@@ -5,6 +5,7 @@
 
 #include "dealer/game/CardSets.h"
 #include "dealer/game/GameFile.h"
+#include "dealer/script/Evaluator.h"
 
 #include "session/exchange/CardExchange.h"
 #include "session/tests/NetTestLoop.h"
@@ -131,3 +132,86 @@ TEST(CardSets, GameLoadCountsOnly)
 }
 
 } // namespace
+
+// Dealing card-set decks: whole copies with P the own seat, the DECKCOUNT items evaluated, an
+// empty set list or a refused reservation ending the dealing.
+struct DealRig {
+    DealerDb d;
+    dealer::testing::DealerHarness h;
+    session::exchange::CardExchange x{h.table, h.links, h.records, [](const QString&) {}};
+    QStringList said;
+    QStringList logged;
+    DealRig()
+    {
+        h.dealer.context().log = [this](const QString& l) { logged << l; };
+        x.setDatabase([this] { return d.db(); }, nullptr);
+        h.links.cardExchange = &x;
+        h.host({1});
+        for (int i = 0; i < 100000; ++i) // the shuffles
+            h.rng.push(i % 2);
+        h.dealer.context().sendText = [this](const QString& id, const QStringList& args) {
+            said << id + u':' + args.join(u':');
+        };
+    }
+    QStringList adds() const
+    {
+        QStringList out;
+        for (const auto& s : h.links.sent)
+            if (s.second.contains(u";DC=A;"_qs))
+                out << s.second.section(u";L="_qs, 0, 0);
+        return out;
+    }
+    void deal(const QString& cardset, const QString& deckcount)
+    {
+        h.st().GameInfo.insert(u"CARDSET"_qs, cardset);
+        h.st().GameInfo.insert(u"DECKCOUNT"_qs, deckcount);
+        dealer::script::evaluate(u"DEALERLOADDECK()"_qs, -1, *h.dealer.scriptHost());
+    }
+};
+
+TEST(CardSetDealing, WholeCopiesForEachEntry)
+{
+    {
+        // 60 wanted from 22 cards: three copies, 66 cards of the own seat.
+        DealRig r;
+        r.h.table.LocalSeat = 0;
+        r.deal(u"1(Sample Beta,Sample Tiny,Exclude())"_qs, u"1=30 * 2"_qs);
+        EXPECT_EQ(r.adds(), (QStringList{u"=DEALER;SP=0;DC=A;D=0;P=0;I=1"_qs, u"=DEALER;SP=0;DC=A;D=0;P=0;I=23"_qs,
+                                         u"=DEALER;SP=0;DC=A;D=0;P=0;I=45"_qs}));
+        EXPECT_EQ(r.h.st().dealerDeck(0)->GetCount(), 66);
+        EXPECT_EQ(r.h.st().DeckCounts[0], 60);
+        EXPECT_EQ(r.h.st().SetCounts[0], 22);
+        EXPECT_EQ(r.h.st().dealerDeck(0)->Cards().front()->GetPlayerIndex(), 0);
+        EXPECT_EQ(r.said, QStringList{u"9115:<CLI>:The Dealer"_qs});
+    }
+    {
+        // 30 wanted from 40: one copy; two entries fill two decks; a deck without an item keeps
+        // its count.
+        DealRig r;
+        r.h.st().DeckCounts[2] = 2;
+        r.deal(u"1(Sample Alpha,Exclude()):3(Sample Tiny,Exclude())"_qs, u"1=30,,"_qs);
+        EXPECT_EQ(r.adds().size(), 2);
+        EXPECT_EQ(r.h.st().dealerDeck(0)->GetCount(), 40);
+        EXPECT_EQ(r.h.st().dealerDeck(2)->GetCount(), 2);
+    }
+    {
+        // An entry whose set list is empty sends nothing and reserves no number; the entries
+        // before it are dealt.
+        DealRig r;
+        const qint32 last = r.h.table.LastCardNumber;
+        r.deal(u"1(Only):2(Sample Tiny,Exclude())"_qs, u"1=10,2=10"_qs);
+        EXPECT_TRUE(r.adds().isEmpty());
+        EXPECT_EQ(r.h.table.LastCardNumber, last);
+    }
+    {
+        // A refused reservation (a client whose host does not answer) stops with one log line
+        // and no A.
+        DealRig r;
+        r.h.links.isServing = false;
+        r.h.links.isClient = true;
+        r.x.waitLimitMs = 50;
+        r.deal(u"1(Sample Tiny,Exclude())"_qs, u"1=4"_qs);
+        EXPECT_TRUE(r.h.links.toServer.filter(u"DC=A;"_qs).isEmpty());
+        EXPECT_EQ(r.logged.filter(u"no card numbers"_qs).size(), 1) << r.logged.join(u'\n').toStdString();
+    }
+}

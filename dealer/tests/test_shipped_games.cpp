@@ -1,0 +1,81 @@
+// The shipped games call only the script functions there are, and together every one of them.
+#include "DealerHarness.h"
+
+#include "dealer/game/GameFile.h"
+#include "dealer/script/DealerFunctions.h"
+#include "dealer/script/Evaluator.h"
+#include "dealer/script/Value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+
+namespace {
+
+// Records every name the evaluator calls, and reads each argument at its top-level commas as
+// further expressions, so that calls nested in IF, FOREACHPLAYER and the like are seen too.
+class NameRecorder final : public dealer::script::ScriptHost {
+public:
+    QSet<QString> names;
+
+    dealer::script::Value call(const QString& name, const QString& argumentText, int seat) override
+    {
+        names.insert(name.toUpper());
+        int depth = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= argumentText.size(); ++i) {
+            const QChar c = i < argumentText.size() ? argumentText.at(i) : QLatin1Char(',');
+            if (c == u'(')
+                ++depth;
+            else if (c == u')')
+                --depth;
+            else if (c == u',' && depth == 0) {
+                dealer::script::evaluate(argumentText.mid(start, i - start), seat, *this);
+                start = i + 1;
+            }
+        }
+        return dealer::script::Value::boolean(true);
+    }
+    int localSeat() const override { return 0; }
+    void log(const QString&) override {}
+};
+
+TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
+{
+    const QDir games(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games"));
+    const QStringList files = games.entryList({QStringLiteral("*.Game.txt")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    NameRecorder recorder;
+    for (const QString& file : files) {
+        dealer::testing::DealerHarness h;
+        QFile f(games.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        dealer::GameLoadTarget target{h.st(), [](int) { return std::optional<QString>(u"Player"_qs); },
+                                      [](const QString&, const QString&) { return true; }, [](const QString&) {},
+                                      u"9.9.9"_qs, 0, 0, nullptr};
+        const auto result = dealer::readGameFile(QString::fromLatin1(f.readAll()), target);
+        ASSERT_EQ(result.outcome, dealer::GameLoadResult::Outcome::Done) << file.toStdString();
+        QStringList scripts;
+        for (const QString& key : {u"DEALERPLAYLOGIC"_qs, u"GAMEEND"_qs, u"WIN"_qs, u"LOSE"_qs, u"ENDEVENT"_qs})
+            scripts << h.st().info(key);
+        for (const QString& state : h.st().GameStates.keys())
+            scripts << h.st().info(state);
+        for (const QString& item : h.st().info(u"DECKCOUNT"_qs).split(u','))
+            scripts << item.mid(item.indexOf(u'=') + 1);
+        for (const QString& title : h.st().CardValues.keys())
+            scripts << h.st().CardValues.value(title);
+        for (const QString& s : scripts)
+            dealer::script::evaluate(s, 0, recorder);
+    }
+    const QStringList known = dealer::script::DealerFunctions::names();
+    EXPECT_EQ(known.size(), 41);
+    const QSet<QString> all(known.begin(), known.end());
+    EXPECT_EQ(recorder.names - all, QSet<QString>()) << "names that are no function";
+    EXPECT_EQ(all - recorder.names, QSet<QString>()) << "functions no shipped game calls";
+}
+
+} // namespace
