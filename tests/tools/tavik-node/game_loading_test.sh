@@ -7,10 +7,16 @@
 set -u
 NODE=$1; GAMEFILE=$2; ROOT=$3
 rm -rf "$ROOT"; mkdir -p "$ROOT"
+# Loading is what is checked here: without its play logic and starting state the game does not
+# start on the owner's tick, so the dumps hold the loaded game and nothing played since.
+grep -v -E '^(DEALERPLAYLOGIC|GAMEEND|STARTINGSTATE):' "$GAMEFILE" > "$ROOT/game.txt"
+GAMEFILE=$ROOT/game.txt
 HOST=""
 fail() { echo "FAIL: $SCENARIO: $*"; [ -n "$HOST" ] && kill "$HOST" 2>/dev/null; exit 1; }
 waitfor() { for _ in $(seq 150); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done; fail "no '$2' in $1"; }
-dealer() { grep '^dealer ' "$1" | grep -v '^dealer timer\|^dealer panel left\|^dealer playervalues\|^dealer packs'; }
+# The game state is the owner's alone (its tick sets it on that machine only).
+dealer() { grep '^dealer ' "$1" | grep -v '^dealer timer\|^dealer panel left\|^dealer playervalues\|^dealer packs' \
+    | sed 's/ game=[-0-9]* / /'; }
 OLD=$'GAME: Old Duel\r\nmessagesection:\r\n'
 
 # table SCENARIO LOADER(ann|hal) SAMCOPY(none|old) ANSWER(Yes|No) PROBES(0|1)
