@@ -295,6 +295,7 @@ void TableWindow::combat(qint16 index)
 void TableWindow::status(const QString& text)
 {
     m_status->setText(text);
+    m_status->setCursorPosition(0); // the start of a long status shows
     updateStatusCaption();
 }
 
