@@ -157,7 +157,7 @@ public:
     void askLeaveMode(std::function<void(LeaveMode)> answer) override;
     void notify(int textId, const QStringList& args) override;
     // A yes/no question with its title (game loading), answered through the callback.
-    void askYesNo(const QString& title, const QString& text, Answer answer);
+    void askYesNo(const QString& title, const QString& text, Answer answer) override;
 
     // TableMetrics (the design's piles and card; the play area and window measured) ---------------
     qint32 playAreaLeft() const override;

@@ -75,6 +75,10 @@ public:
     {
         prompts_->chooseLoadFile(title, std::move(answer));
     }
+    void askYesNo(const QString& title, const QString& text, Answer answer) override
+    {
+        prompts_->askYesNo(title, text, std::move(answer));
+    }
     void askLeaveMode(std::function<void(LeaveMode)> answer) override { prompts_->askLeaveMode(std::move(answer)); }
     void notify(int textId, const QStringList& args) override { prompts_->notify(textId, args); }
 
