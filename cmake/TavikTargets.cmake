@@ -2,7 +2,8 @@
 #
 # tavik_library(NAME LINKS ... [TEST_LINKS ...] [OWN_PROCESS test_a test_b ...])
 #   Every .cpp/.h below the calling folder becomes part of the static library NAME,
-#   except what lies in tests/, ui/ or fuzz/ (ui/ folders are libraries of their own).
+#   except what lies in tests/, ui/ or fuzz/ (ui/ folders are libraries of their own) and in a
+#   subfolder with a CMakeLists.txt of its own (table/core; session/testing, the test doubles).
 #   All tests/test_*.cpp of the folder become one GoogleTest executable, NAME_tests, linked to NAME;
 #   a test named in OWN_PROCESS gets an executable of its own (say why beside the call).
 #   Sources are included as "folder/file.h" from the top of the tree.

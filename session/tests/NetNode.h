@@ -4,13 +4,14 @@
 
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
-#include "session/links/RecordingDealer.h"
+#include "session/testing/RecordingDealer.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/model/TableState.h"
 #include "session/net/MaskRules.h"
 #include "session/net/SessionNet.h"
-#include "session/view/RecordingView.h"
+#include "session/testing/RecordingView.h"
 
 #include "foundation/ScreenScale.h"
 #include "foundation/TableServices.h"

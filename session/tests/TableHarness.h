@@ -4,12 +4,13 @@
 // and a recording dealer. Texts render as the id followed by the arguments.
 
 #include "session/dispatch/TableStack.h"
-#include "session/links/FakeSessionLinks.h"
-#include "session/links/RecordingDealer.h"
+#include "session/testing/FakeSessionLinks.h"
+#include "session/testing/RecordingDealer.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/model/TableState.h"
-#include "session/view/RecordingView.h"
+#include "session/testing/RecordingView.h"
 #include "session/apply/TableTexts.h"
 
 #include "foundation/ScreenScale.h"

@@ -7,6 +7,7 @@
 
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/model/TableState.h"
 
 #include "foundation/ScreenScale.h"

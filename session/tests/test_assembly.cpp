@@ -2,9 +2,10 @@
 // from its host through the program's card cache, and a host with two clients goes down in
 // every order without touching what is already gone.
 #include "session/assembly/SessionAssembly.h"
-#include "session/links/RecordingDealer.h"
+#include "session/testing/RecordingDealer.h"
+#include "session/testing/RecordingView.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/tests/NetTestLoop.h"
-#include "session/view/RecordingView.h"
 
 #include "foundation/RegKeys.h"
 #include "foundation/crypto/Security.h"

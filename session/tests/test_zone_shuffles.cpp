@@ -4,6 +4,7 @@
 
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/model/ShuffleOptions.h"
 
 #include "foundation/random/Mt19937.h"

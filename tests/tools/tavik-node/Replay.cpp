@@ -6,9 +6,10 @@
 #include "session/dump/TableDump.h"
 #include "dealer/messages/DealerEngine.h"
 #include "session/links/Dealer.h"
-#include "session/links/FakeSessionLinks.h"
+#include "session/testing/FakeSessionLinks.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
+#include "session/testing/ScriptedRng.h"
 #include "session/model/TableState.h"
 #include "session/view/NullView.h"
 
