@@ -26,10 +26,34 @@ class FeatureFlags;
 namespace tavik::session::links {
 class Dealer;
 }
+namespace tavik::session::dispatch {
+class Dispatcher;
+}
+namespace tavik::session::testing {
+struct ExecuteStandIn;
+}
 
 namespace tavik::session::apply {
 
 class TableTexts;
+
+// The dispatcher's entry as the core's appliers reach it (appliers that generate messages). It
+// is bound in one place, by the dispatcher's construction, and nobody else sets it; a test that
+// stands in for the dispatcher binds it through testing::ExecuteStandIn. Unbound it refuses
+// every message.
+class CoreExecute {
+public:
+    bool operator()(const QString& text, proto::Origin origin) const { return entry_ && entry_(text, origin); }
+    explicit operator bool() const { return bool(entry_); }
+
+private:
+    friend class dispatch::Dispatcher;
+    friend struct testing::ExecuteStandIn;
+    using Entry = std::function<bool(const QString&, proto::Origin)>;
+    void bind(Entry entry) { entry_ = std::move(entry); }
+
+    Entry entry_;
+};
 
 // Card state bits.
 inline constexpr qint16 kStateAttacking = 1;
@@ -80,9 +104,8 @@ public:
     // Read by the hand display: more cards of the same message follow into the local hand.
     bool drawingCards = false;
 
-    // Hands a message to the dispatcher (appliers that generate messages); bound by the
-    // dispatcher. Returns the dispatcher's answer.
-    std::function<bool(const QString&, proto::Origin)> execute;
+    // Hands a message to the dispatcher; returns the dispatcher's answer.
+    CoreExecute execute;
 
     // Table log --------------------------------------------------------------------------------
     void log(foundation::TextId id, const QStringList& args, bool playSound, proto::Origin origin = std::nullopt);

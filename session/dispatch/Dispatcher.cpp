@@ -32,7 +32,8 @@ Dispatcher::Dispatcher(apply::TableCore& core, links::SessionLinks& links, links
     , clock_(clock)
     , log_(std::move(log))
 {
-    core_.execute = [this](const QString& text, proto::Origin origin) { return execute(text, origin); };
+    // The one place the core's messages are given their way to the dispatcher.
+    core_.execute.bind([this](const QString& text, proto::Origin origin) { return execute(text, origin); });
 }
 
 void Dispatcher::log(const QString& line) const

@@ -1,6 +1,7 @@
 // Hosting and joining from the table's side: the port search, the address checks, the server
 // information file over a hosting's life, the bounded connect, the leave decisions, the table
 // reset and kicks.
+#include "session/testing/ExecuteStandIn.h"
 #include "session/tests/ControlMachine.h"
 
 #include <QFile>
@@ -283,10 +284,10 @@ TEST_F(Control, KickingUnloadsTheSeatAndNeverTheOwnOne)
     m.control.settings.localPort = QStringLiteral("0");
     ASSERT_TRUE(m.control.startHosting());
     QStringList executed;
-    m.node.stack.core.execute = [&](const QString& text, proto::Origin) {
+    session::testing::ExecuteStandIn::bind(m.node.stack.core, [&](const QString& text, proto::Origin) {
         executed << text;
         return false;
-    };
+    });
     m.node.table.LoadPlayer(2)->tcpClient = model::kConnectionLost;
     m.control.kick(2);
     m.control.kick(0);

@@ -1,6 +1,7 @@
 // The table timer's duties on the test clock: kicking long-disconnected players, the
 // authentication timeout, the refresh file, the keep-alive, extra instances and the turn untap.
 #include "session/net/SessionTicker.h"
+#include "session/testing/ExecuteStandIn.h"
 #include "session/tests/TableHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,14 @@ protected:
     void SetUp() override
     {
         t.seats(3);
-        t.core().execute = [this](const QString& m, proto::Origin) {
+        session::testing::ExecuteStandIn::bind(t.core(), [this](const QString& m, proto::Origin) {
             executed.append(m);
             if (m.startsWith(QStringLiteral("=UNLOADPLAYER;I="))) {
                 unloadedAt.append(ticker.ticks());
                 t.table.UnloadPlayer(m.mid(16).toInt());
             }
             return false;
-        };
+        });
     }
     void ticks(qint64 n, qint64 msEach = 0)
     {
@@ -85,10 +86,10 @@ TEST_F(Ticker, NoUnloadWithNeverForbiddenOrWithoutHosting)
         session::testing::TableHarness h;
         h.seats(2);
         QStringList done;
-        h.core().execute = [&](const QString& m, proto::Origin) {
+        session::testing::ExecuteStandIn::bind(h.core(), [&](const QString& m, proto::Origin) {
             done.append(m);
             return false;
-        };
+        });
         SessionTicker k{h.core(), h.links, h.clock, nullptr};
         k.settings.kickInactiveInX = c.kick;
         k.hooks.autoKickForbidden = [&] { return c.forbidden; };
