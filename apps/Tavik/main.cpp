@@ -1,6 +1,7 @@
 // Tavik: the data folder, the program's objects, then Startup.Main; the windows it opens run the
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/Tavik/ProgramAutomation.h"
+#include "apps/Tavik/ProgramSession.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "dealer/messages/DealerEngine.h"
 #include "deckeditor/tools/CardToolsHost.h"
@@ -116,9 +117,10 @@ int main(int argc, char* argv[])
     const foundation::Security security = foundation::Security::fromSettings(regKeys);
     // The table window takes the view over when it opens.
     table::core::ViewRelay viewRelay(nullView);
-    session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay, dealer,
-                                                    tableTexts, language, flags, clock, security, log.mask(), logLine,
-                                                    &features});
+    app::ProgramSession sessionDuties(regKeys, appSettings, logLine);
+    session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay,
+                                                    sessionDuties, dealer, tableTexts, language, flags, clock, security,
+                                                    log.mask(), logLine, &features});
     // Games: the data folder's Games, the version in force, the shared key and the game texts; the
     // loader's questions go to the program's prompts until the table window answers them.
     nullView.questions = prompts.get();
@@ -216,6 +218,18 @@ int main(int argc, char* argv[])
         return result.exitCode;
     // The picture folders as start-up read them.
     exchange.pictures.setFolders(database.location().imageDir, appSettings.CDImageDir);
+    // The administration of the program folder, with the settings start-up read.
+    using SendMode = foundation::LanguageTexts::SendMode;
+    gameSession.attachAdmin(
+        {dataFolder,
+         {appSettings.AllowCommands, [&appSettings] { return appSettings.ServerPass; }},
+         [&flags](int id) { return flags.FeatureEnabled(id); },
+         [&language](int id, int connection, const QStringList& args) {
+             language.SendText(foundation::TextId(id), SendMode::Connection, connection, args);
+         },
+         [&language](int id, const QStringList& args) {
+             language.SendText(foundation::TextId(id), SendMode::Table, std::nullopt, args);
+         }});
     // The socket answers once start-up is done, so a client that reaches it finds the windows.
     if (automation && !automation->listen(socketPath)) {
         log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);

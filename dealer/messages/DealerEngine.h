@@ -86,6 +86,7 @@ public:
     void DealerReset() override;
     bool RunsGame() const override { return state_.DealerActive; }
     qint16 OwnerSeat() const override { return state_.StartingIndex; }
+    bool AutoKickForbidden() const override { return state_.DisableAutoKick; }
     int DealerDeckCount() const override { return state_.seatCount(); }
     void SetDealerDeckVisible(int deck, qint16 who) override;
     std::shared_ptr<const session::model::Zone> DealerDeck(int deck) const override { return state_.dealerDeck(deck); }

@@ -4,6 +4,8 @@
 #include "session/admin/BanList.h"
 #include "session/saved/SavedGameOps.h"
 
+#include "foundation/HookList.h"
+
 #include <functional>
 
 namespace tavik::platform {
@@ -44,6 +46,25 @@ public:
         std::function<QString()> listenAddress;
         // After a load: bring the clients to the host's table.
         std::function<void()> loaded;
+
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("feature", feature);
+            list.required("textToConnection", textToConnection);
+            list.required("textToTable", textToTable);
+            list.required("switchToSpectator", switchToSpectator);
+            list.required("switchToPlayer", switchToPlayer);
+            list.required("startHosting", startHosting);
+            list.required("closeProgram", closeProgram);
+            list.required("connectAdmin", connectAdmin);
+            list.required("setGamePassword", setGamePassword);
+            list.required("now", now);
+            list.required("owner", owner);
+            list.required("autosave", autosave);
+            list.required("listenAddress", listenAddress);
+            // Nothing more to do after a load: the clients followed the replay line by line.
+            list.optional("loaded", loaded);
+        }
     };
 
     SessionAdmin(net::SessionNet& net, dispatch::Dispatcher& dispatcher, apply::TableCore& core,
@@ -89,6 +110,11 @@ private:
     dispatch::Dispatcher& dispatcher_;
     apply::TableCore& core_;
     Hooks hooks_;
+
+public:
+    const Hooks& hooks() const { return hooks_; }
 };
+
+static_assert(sizeof(SessionAdmin::Hooks) == foundation::hookStructSize(14), "a new hook is listed in listHooks");
 
 } // namespace tavik::session::admin

@@ -2,7 +2,10 @@
 
 #include "session/net/MaskRules.h"
 
+#include "foundation/HookList.h"
 #include "foundation/RegKeys.h"
+#include "foundation/log/GeneralDate.h"
+#include "platform/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/HttpGet.h"
 
@@ -31,6 +34,7 @@ SessionAssembly::SessionAssembly(const SessionServices& s)
     takeBack.install();
     // A client that left its host (closed by it, or over the frame cap) sits alone again.
     net.onLeft = [this] { control.tcpClientClose(); };
+    bindProgram();
     // The card records: a missing one is loaded through this session from now on.
     s.records.bindTable(&tableServices);
     s.records.setLocalSeat([this] { return int(table.LocalSeat); });
@@ -49,6 +53,71 @@ SessionAssembly::~SessionAssembly()
     services_.records.setLocalSeat({});
 }
 
+void SessionAssembly::bindProgram()
+{
+    SessionProgram& program = services_.program;
+    net.onSeatReply = [&program](int seat, const QString& reason) { program.seatReply(seat, reason); };
+    net.onVirtualWidth = [&program](qint32 width) { program.virtualWidthChanged(width); };
+    ticker.hooks.reopenDeckEditor = [&program] { program.reopenDeckEditor(); };
+    ticker.hooks.deferredDeckLoad = [&program] { program.deferredDeckLoad(); };
+    ticker.hooks.hoverText = [&program] { program.hoverText(); };
+    links::Dealer& dealer = services_.dealer;
+    ticker.hooks.autoKickForbidden = [&dealer] { return dealer.AutoKickForbidden(); };
+    ticker.hooks.downloadMissingPictures = [this] {
+        if (exchange_)
+            exchange_->downloader.DownloadMissingPictures();
+    };
+    ticker.hooks.failed = [this](const QString& duty, const QString& what) {
+        if (services_.log)
+            services_.log(QStringLiteral("Table timer: ") + duty + QStringLiteral(" failed: ") + what);
+    };
+    control.hooks.store = [&program](const QString& name, const QString& value) { program.storeSetting(name, value); };
+    control.hooks.reloadTokens = [&program] { program.reloadTokens(); };
+    control.hooks.status = [&program](const QString& text) { program.showStatus(text); };
+    control.hooks.playAreaPixels = [&program] { return program.playAreaPixels(); };
+}
+
+QStringList SessionAssembly::unsetHooks() const
+{
+    foundation::HookList list;
+    list.owner(QStringLiteral("SessionTicker"));
+    ticker.hooks.listHooks(list);
+    list.owner(QStringLiteral("SessionControl"));
+    control.hooks.listHooks(list);
+    list.owner(QStringLiteral("SessionNet"));
+    list.required("onSeatReply", net.onSeatReply);
+    list.required("onVirtualWidth", net.onVirtualWidth);
+    list.required("onLeft", net.onLeft);
+    // Unset: the feature table decides alone, and the table's own seat loading loads a granted seat.
+    list.optional("isBannedVersion", net.isBannedVersion);
+    list.optional("loadGrantedSeat", net.loadGrantedSeat);
+    list.owner(QStringLiteral("HostServer"));
+    net.host().hooks.listHooks(list);
+    list.owner(QStringLiteral("ClientLink"));
+    net.client().hooks.listHooks(list);
+    list.owner(QStringLiteral("TableCore"));
+    list.required("execute", stack.core.execute);
+    if (admin_) {
+        list.owner(QStringLiteral("SessionAdmin"));
+        admin_->hooks().listHooks(list);
+        list.owner(QStringLiteral("HandlerState"));
+        list.required("AutoSaveGame", stack.core.handlers.AutoSaveGame);
+    }
+    if (exchange_) {
+        const exchange::SessionExchange& x = exchange_->exchange;
+        list.owner(QStringLiteral("ImageExchange"));
+        list.required("downloadPicture", x.images.downloadPicture);
+        list.required("downloadMissingPictures", x.images.downloadMissingPictures);
+        list.required("pictureStored", x.images.pictureStored);
+        list.owner(QStringLiteral("CardExchange"));
+        list.required("showCardsDecks", x.cards.showCardsDecks);
+        list.required("pump", x.cards.pump);
+        list.required("holdConnection", x.cards.holdConnection);
+        list.required("releaseConnection", x.cards.releaseConnection);
+    }
+    return list.unset();
+}
+
 void SessionAssembly::stopHosting()
 {
     control.stopHosting();
@@ -63,8 +132,14 @@ admin::SessionAdmin& SessionAssembly::attachAdmin(AdminServices s)
     hooks.feature = std::move(s.feature);
     hooks.textToConnection = std::move(s.textToConnection);
     hooks.textToTable = std::move(s.textToTable);
-    hooks.closeProgram = std::move(s.closeProgram);
-    hooks.autosave = std::move(s.autosave);
+    SessionProgram& program = services_.program;
+    hooks.closeProgram = [&program](bool restart) { program.closeProgram(restart); };
+    hooks.autosave = [&program] { return program.autosave(); };
+    hooks.switchToSpectator = [this] { control.becomeSpectator(table.LocalSeat); };
+    hooks.switchToPlayer = [this] { control.becomePlayer(); };
+    hooks.now = [this] { return foundation::GeneralDate(services_.clock.now()); };
+    // The autosave's name: the address the host listens on (empty: every address).
+    hooks.listenAddress = [this] { return net.hostSettings.localIp; };
     hooks.connectAdmin = [this](const QString& host, const QString& port, const QString& password) {
         control.connectAdmin(host, port, password);
     };
@@ -104,6 +179,8 @@ ExchangeParts::ExchangeParts(SessionAssembly& session, const SessionServices& ss
     exchange.bindCore(session.stack.core);
     exchange.bindDownloader(downloader);
     exchange.images.avatars = &avatars;
+    SessionProgram& program = ss.program;
+    exchange.images.pictureStored = [&program](qint32 cardId, bool large) { program.pictureStored(cardId, large); };
 }
 
 ExchangeParts::~ExchangeParts()

@@ -7,6 +7,7 @@
 
 #include "session/admin/SessionAdmin.h"
 #include "session/apply/Reconnect.h"
+#include "session/assembly/SessionProgram.h"
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/SessionTableServices.h"
 #include "session/dispatch/TableStack.h"
@@ -65,6 +66,8 @@ struct SessionServices {
     view::TableObserver& observer;
     view::TablePrompts& prompts;
     const view::TableMetrics& metrics;
+    // The duties of the program and its window.
+    SessionProgram& program;
     // Bound to the table core and the links once they exist.
     links::Dealer& dealer;
     apply::TableTexts& texts;
@@ -89,10 +92,6 @@ struct AdminServices {
     // A numbered text to one connection and to the whole table (the language texts' SendText).
     std::function<void(int id, int connection, const QStringList& args)> textToConnection;
     std::function<void(int id, const QStringList& args)> textToTable;
-    // The program ends (or starts again) at an administrator's command.
-    std::function<void(bool restart)> closeProgram;
-    // The autosave option is checked.
-    std::function<bool()> autosave;
 };
 
 // What the card and picture exchange needs of its program.
@@ -159,7 +158,14 @@ public:
     // Hosting stopped (from a menu or a typed "/stop"): the administrators are forgotten too.
     void stopHosting();
 
+    // The hooks of the session's parts that should have been set and are empty, as
+    // "Owner.hook"; none in an assembled session.
+    QStringList unsetHooks() const;
+
 private:
+    // The program's duties and the hooks that reach the parts built after the hooks' owners.
+    void bindProgram();
+
     SessionServices services_;
 
 public:

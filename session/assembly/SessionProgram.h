@@ -33,6 +33,8 @@ public:
     // virtual width changed (the view adopts it).
     virtual void seatReply(int seat, const QString& reason) = 0;
     virtual void virtualWidthChanged(qint32 width) = 0;
+    // A card picture was stored (the big card view redraws when it shows this id).
+    virtual void pictureStored(qint32 cardId, bool large) = 0;
 
     // The administration's: whether the autosave option is checked; the program ends (or starts
     // again) at an administrator's command.
@@ -55,6 +57,7 @@ public:
     QSize playAreaPixels() const override { return {}; }
     void seatReply(int, const QString&) override {}
     void virtualWidthChanged(qint32) override {}
+    void pictureStored(qint32, bool) override {}
     bool autosave() const override { return false; }
     void closeProgram(bool restart) override
     {

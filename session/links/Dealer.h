@@ -43,6 +43,8 @@ public:
     virtual bool RunsGame() const { return false; }
     // The seat whose machine owns the dealer and runs the game's scripts; -1 none.
     virtual qint16 OwnerSeat() const { return -1; }
+    // The loaded game forbids the table timer to unload long-disconnected players.
+    virtual bool AutoKickForbidden() const { return false; }
     // Dealer deck i for reading (zone menu, viewer, drops); null outside the dealer decks.
     virtual std::shared_ptr<const model::Zone> DealerDeck(int deck) const
     {

@@ -4,6 +4,7 @@
 #include "session/net/TimerSuspend.h"
 #include "session/proto/Framer.h"
 
+#include "foundation/HookList.h"
 #include "foundation/TableServices.h"
 
 #include <QObject>
@@ -37,6 +38,16 @@ public:
         foundation::LogLine debugLine;
         // Every message sent (out) or received, already masked.
         std::function<void(bool out, const QString& message)> wire;
+
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("dispatch", dispatch);
+            list.required("hostClosed", hostClosed);
+            list.required("overflow", overflow);
+            list.required("log", log);
+            list.required("debugLine", debugLine);
+            list.optional("wire", wire);
+        }
     };
 
     ClientLink(const foundation::SecretMask& mask, TimerSuspend* suspend, QObject* parent = nullptr);
@@ -101,5 +112,7 @@ private:
     int waiting_ = 0;         // bounded waits running now
     bool overflow_ = false;   // the frame cap was passed
 };
+
+static_assert(sizeof(ClientLink::Hooks) == foundation::hookStructSize(6), "a new hook is listed in listHooks");
 
 } // namespace tavik::session::net

@@ -4,6 +4,7 @@
 #include "session/net/Peer.h"
 #include "session/net/TimerSuspend.h"
 
+#include "foundation/HookList.h"
 #include "foundation/TableServices.h"
 
 #include <QObject>
@@ -43,6 +44,17 @@ public:
         foundation::LogLine debugLine;
         // Every message sent (out) or received on a connection, already masked.
         std::function<void(int connection, bool out, const QString& message)> wire;
+
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("dispatch", dispatch);
+            list.required("closed", closed);
+            // No ban list without administration.
+            list.optional("isBanned", isBanned);
+            list.required("log", log);
+            list.required("debugLine", debugLine);
+            list.optional("wire", wire);
+        }
     };
 
     HostServer(const platform::Clock& clock, const foundation::SecretMask& mask, TimerSuspend* suspend,
@@ -131,5 +143,7 @@ private:
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
 };
+
+static_assert(sizeof(HostServer::Hooks) == foundation::hookStructSize(6), "a new hook is listed in listHooks");
 
 } // namespace tavik::session::net

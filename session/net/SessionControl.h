@@ -4,6 +4,7 @@
 #include "session/net/TimerSuspend.h"
 #include "session/view/TablePrompts.h"
 
+#include "foundation/HookList.h"
 #include "platform/HttpGet.h"
 
 #include <QElapsedTimer>
@@ -62,6 +63,14 @@ public:
         std::function<void(const QString& text)> status;
         // The play area in pixels for the status text.
         std::function<QSize()> playAreaPixels;
+
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("store", store);
+            list.required("reloadTokens", reloadTokens);
+            list.required("status", status);
+            list.required("playAreaPixels", playAreaPixels);
+        }
     };
 
     SessionControl(SessionNet& net, apply::TableCore& core, SessionTicker& ticker, foundation::Features* features,
@@ -151,5 +160,7 @@ private:
     QString lastAddress_;
     quint16 lastPort_ = 0;
 };
+
+static_assert(sizeof(SessionControl::Hooks) == foundation::hookStructSize(4), "a new hook is listed in listHooks");
 
 } // namespace tavik::session::net

@@ -2,6 +2,8 @@
 
 #include "session/net/TimerSuspend.h"
 
+#include "foundation/HookList.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,21 @@ public:
         std::function<void()> downloadMissingPictures; // 13
         // A duty failed; the name of the duty and what went wrong.
         std::function<void(const QString& duty, const QString& what)> failed;
+
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("servingStarted", servingStarted);
+            list.required("reopenDeckEditor", reopenDeckEditor);
+            list.required("reconnectPending", reconnectPending);
+            list.required("reconnect", reconnect);
+            list.required("autoKickForbidden", autoKickForbidden);
+            list.required("deferredDeckLoad", deferredDeckLoad);
+            list.required("writeRefreshFile", writeRefreshFile);
+            list.required("hoverText", hoverText);
+            list.required("startInstance", startInstance);
+            list.required("downloadMissingPictures", downloadMissingPictures);
+            list.required("failed", failed);
+        }
     };
 
     SessionTicker(apply::TableCore& core, links::SessionLinks& links, const platform::Clock& clock,
@@ -109,5 +126,7 @@ private:
     // The clock tick at which the pause before the next extra instance began; -1 none.
     qint64 instancePauseSince_ = -1;
 };
+
+static_assert(sizeof(SessionTicker::Hooks) == foundation::hookStructSize(11), "a new hook is listed in listHooks");
 
 } // namespace tavik::session::net

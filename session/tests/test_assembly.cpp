@@ -1,6 +1,6 @@
-// The session assembly as programs build it: an assembled client loads a card record it misses
-// from its host through the program's card cache, and a host with two clients goes down in
-// every order without touching what is already gone.
+// The session assembly as programs build it: every hook of its parts is set, an assembled client
+// loads a card record it misses from its host through the program's card cache, and a host with
+// two clients goes down in every order without touching what is already gone.
 #include "session/assembly/SessionAssembly.h"
 #include "session/testing/RecordingDealer.h"
 #include "session/testing/RecordingView.h"
@@ -48,7 +48,7 @@ struct Program {
     {
         flags.extendTo(32);
         session = std::make_unique<assembly::SessionAssembly>(assembly::SessionServices{
-            screen, records, rng, view, view, view, dealer, texts, plain, flags, clock, security, mask,
+            screen, records, rng, view, view, view, program, dealer, texts, plain, flags, clock, security, mask,
             [this](const QString& l) { log.append(l); }});
         session->net.own.name = name;
         session->net.own.id = foundation::Security::NewChallenge();
@@ -76,6 +76,14 @@ struct Program {
         session->attachExchange({folder, QString(), QString(), keys, http,
                                  [this] { return QSqlDatabase::database(connection, false); }, &templates, 5000});
     }
+    void withAdmin()
+    {
+        session->attachAdmin({folder,
+                              {false, [] { return QString(); }},
+                              [this](int id) { return flags.FeatureEnabled(id); },
+                              [](int, int, const QStringList&) {},
+                              [](int, const QStringList&) {}});
+    }
     quint16 host()
     {
         session->control.settings.localPort = QStringLiteral("0");
@@ -102,6 +110,7 @@ struct Program {
     foundation::CardInfoCache records{noTable};
     model::ScriptedRng rng;
     view::RecordingView view;
+    assembly::HeadlessProgram program{foundation::LogLine()};
     links::RecordingDealer dealer;
     foundation::PlainTexts plain;
     apply::PlainTableTexts texts{plain};
@@ -141,6 +150,35 @@ class Assembly : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { tests::ensureCoreApp(); }
 };
+
+TEST_F(Assembly, LeavesNoHookUnsetAndNamesTheOneLeftOut)
+{
+    Program p(QStringLiteral("Hal"));
+    p.withAdmin();
+    p.withExchange(false);
+    EXPECT_EQ(p.session->unsetHooks(), QStringList());
+
+    // A hook of each part, emptied as a forgetful assembly would leave it.
+    assembly::SessionAssembly& s = *p.session;
+    const struct {
+        std::function<void()> forget;
+        const char* name;
+    } cases[] = {
+        {[&] { s.ticker.hooks.downloadMissingPictures = {}; }, "SessionTicker.downloadMissingPictures"},
+        {[&] { s.control.hooks.store = {}; }, "SessionControl.store"},
+        {[&] { s.net.onLeft = {}; }, "SessionNet.onLeft"},
+        {[&] { s.net.host().hooks.closed = {}; }, "HostServer.closed"},
+        {[&] { s.net.client().hooks.overflow = {}; }, "ClientLink.overflow"},
+        {[&] { s.stack.core.handlers.AutoSaveGame = {}; }, "HandlerState.AutoSaveGame"},
+        {[&] { s.exchange()->exchange.images.pictureStored = {}; }, "ImageExchange.pictureStored"},
+    };
+    QStringList forgotten;
+    for (const auto& c : cases) {
+        c.forget();
+        forgotten << QString::fromLatin1(c.name);
+        EXPECT_EQ(s.unsetHooks(), forgotten);
+    }
+}
 
 TEST_F(Assembly, ClientCacheAsksTheHostForAMissingRecord)
 {

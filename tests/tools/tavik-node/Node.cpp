@@ -116,7 +116,7 @@ Machine::Machine(const Options& o)
     , wireFile(o.value("wire-log"))
     , generator(nodeSeed(o, clock))
     , security(nodeSecurity(o))
-    , session({screen, records, rng, view, view, view, dealer, texts, plain, flags, clock, security, mask,
+    , session({screen, records, rng, view, view, view, program, dealer, texts, plain, flags, clock, security, mask,
                [this](const QString& l) { logLine(l); }})
 {
     flags.extendTo(32);
@@ -206,9 +206,7 @@ void Machine::attachAdmin(const Options& o)
         },
         [this](int id, const QStringList& args) {
             services->texts.SendText(foundation::TextId(id), Mode::Table, std::nullopt, args);
-        },
-        {},
-        {}};
+        }};
     admin = &session.attachAdmin(std::move(parts));
 }
 

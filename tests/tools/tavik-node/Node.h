@@ -111,6 +111,7 @@ struct Machine {
     session::model::Mt19937Rng rng{generator};
     std::unique_ptr<platform::Prompts> questions = platform::makeHeadlessPrompts();
     session::view::NullView view{[this](const QString& l) { logLine(l); }};
+    session::assembly::HeadlessProgram program{[this](const QString& l) { logLine(l); }};
     tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }, &clock}};
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/RegKeys.h"
+#include "foundation/TableServices.h"
+#include "foundation/startup/AppSettings.h"
+#include "session/assembly/SessionProgram.h"
+
+#include <QCoreApplication>
+
+namespace tavik::app {
+
+// Tavik's duties for its session until the table window takes them over: settings are stored,
+// the autosave option is read, and an administrator's close ends the program (a restart is
+// logged and ends it too). What only a window can do (status caption, hover texts, the deck
+// editor, pictures on the table) has no window to go to yet.
+class ProgramSession final : public session::assembly::SessionProgram {
+public:
+    ProgramSession(foundation::RegKeys& keys, const foundation::AppSettings& settings, foundation::LogLine log)
+        : keys_(keys)
+        , settings_(settings)
+        , log_(std::move(log))
+    {
+    }
+
+    void reopenDeckEditor() override {}
+    void deferredDeckLoad() override {}
+    void hoverText() override {}
+    void storeSetting(const QString& name, const QString& value) override { keys_.set(name, value); }
+    void reloadTokens() override {}
+    void showStatus(const QString&) override {}
+    QSize playAreaPixels() const override { return {}; }
+    void seatReply(int, const QString&) override {}
+    void virtualWidthChanged(qint32) override {}
+    void pictureStored(qint32, bool) override {}
+    bool autosave() const override { return settings_.AutoSave; }
+    void closeProgram(bool restart) override
+    {
+        if (restart && log_)
+            log_(QStringLiteral("Restart requested: the program ends"));
+        QCoreApplication::quit();
+    }
+
+private:
+    foundation::RegKeys& keys_;
+    const foundation::AppSettings& settings_;
+    foundation::LogLine log_;
+};
+
+} // namespace tavik::app
