@@ -77,7 +77,7 @@ void SessionAssembly::bindProgram()
     control.hooks.playAreaPixels = [&program] { return program.playAreaPixels(); };
 }
 
-QStringList SessionAssembly::unsetHooks() const
+QStringList SessionAssembly::unsetHooks()
 {
     foundation::HookList list;
     list.owner(QStringLiteral("SessionTicker"));

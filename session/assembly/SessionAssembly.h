@@ -160,7 +160,7 @@ public:
 
     // The hooks of the session's parts that should have been set and are empty, as
     // "Owner.hook"; none in an assembled session.
-    QStringList unsetHooks() const;
+    QStringList unsetHooks();
 
 private:
     // The program's duties and the hooks that reach the parts built after the hooks' owners.
