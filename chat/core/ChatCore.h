@@ -8,6 +8,8 @@
 #include "chat/irc/IrcText.h"
 #include "chat/irc/LineFramer.h"
 
+#include "foundation/HookList.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -57,7 +59,23 @@ struct ChatHooks {
     // A CTCP text (with its \x01 marks) from sourceNick; extra is "PRIVMSG" for a request,
     // "NOTICE" for a reply, or a shortcut's first word. Missing: a log line.
     std::function<void(int index, const QString& text, const QString& sourceNick, const QString& extra)> ctcpProcess;
+
+    void listHooks(foundation::HookList& list) const
+    {
+        list.required("ignoreCheck", ignoreCheck);
+        list.required("notificationCheck", notificationCheck);
+        list.required("privmsg", privmsg);
+        list.required("notice", notice);
+        list.required("silence", silence);
+        list.required("silenceList", silenceList);
+        list.required("endNotificationBlock", endNotificationBlock);
+        list.required("startNotificationBlock", startNotificationBlock);
+        list.required("connectionClosed", connectionClosed);
+        list.required("ctcpProcess", ctcpProcess);
+    }
 };
+
+static_assert(sizeof(ChatHooks) == foundation::hookStructSize(10), "a new hook is listed in listHooks");
 
 // The headless IRC core of TavikChat: one connection per network, the window models, the
 // parser and the handlers of server replies and channel events. Everything it shows or asks
@@ -82,6 +100,14 @@ public:
     // the members, give them back. Empty message hooks get the core's own handlers again.
     const ChatHooks& hooks() const { return m_hooks; }
     void setHooks(ChatHooks hooks);
+    // The hooks nobody set, as "ChatHooks.name"; none in an assembled program.
+    QStringList unsetHooks() const
+    {
+        foundation::HookList list;
+        list.owner(QStringLiteral("ChatHooks"));
+        m_hooks.listHooks(list);
+        return list.unset();
+    }
 
     ChatContext& context() { return m_ctx; }
     const QString SessionChallenge;
