@@ -184,7 +184,8 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
                            {QStringLiteral("Blink"), core.Blink},
                            {QStringLiteral("fileTag"), core.FileMenuTag},
                            {QStringLiteral("windowState"), main.isVisible() ? stateText(&main) : QStringLiteral("hidden")},
-                           {QStringLiteral("tray"), tray && tray->Visible()}};
+                           {QStringLiteral("tray"), tray && tray->Visible()},
+                           {QStringLiteral("unsetHooks"), QJsonArray::fromStringList(core.unsetHooks())}};
     });
 }
 

@@ -17,6 +17,20 @@ void keepLog(QtMsgType, const QMessageLogContext&, const QString& text)
 
 // The services' prompts over a real socket, byte for byte; the password never reaches a log
 // or a traced line.
+TEST(ChatHooks, TheCoreNamesEveryHookNobodySet)
+{
+    // The rig hands CTCP texts on and leaves the connection-closed duty out; the core fills the
+    // message hooks itself, also after setHooks.
+    CoreRig rig;
+    EXPECT_EQ(rig.core->unsetHooks(), QStringList{QStringLiteral("ChatHooks.connectionClosed")});
+    ChatHooks hooks = rig.core->hooks();
+    hooks.connectionClosed = [](int) {};
+    hooks.ctcpProcess = {};
+    hooks.privmsg = {};
+    rig.core->setHooks(hooks);
+    EXPECT_EQ(rig.core->unsetHooks(), QStringList{QStringLiteral("ChatHooks.ctcpProcess")});
+}
+
 TEST(ChatMessages, AnswersNickServ)
 {
     CoreRig rig(QStringLiteral("alice"));
