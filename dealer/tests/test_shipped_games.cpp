@@ -78,4 +78,36 @@ TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
     EXPECT_EQ(all - recorder.names, QSet<QString>()) << "functions no shipped game calls";
 }
 
+// Sample Duel's play logic runs for the dealer: it must pass only a player whose life is gone,
+// and the end must leave the duel over rather than deal it again.
+TEST(ShippedGames, SampleDuelPassesOnlyAPlayerOutOfLifeAndEnds)
+{
+    dealer::testing::DealerHarness h(2);
+    QFile f(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games/Sample Duel.Game.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    dealer::GameLoadTarget target{h.st(), [](int) { return std::optional<QString>(u"Player"_qs); },
+                                  [](const QString&, const QString&) { return true; }, [](const QString&) {},
+                                  u"9.9.9"_qs, 0, 0, nullptr};
+    ASSERT_EQ(dealer::readGameFile(QString::fromLatin1(f.readAll()), target).outcome,
+              dealer::GameLoadResult::Outcome::Done);
+    auto& st = h.st();
+    const QString pass = QString::number(st.GameStates.value(u"PASS"_qs));
+    st.DealerStateValue = st.GameStates.value(u"PLAYING"_qs);
+    h.table.Player(0)->Life = u"20"_qs;
+    h.table.Player(1)->Life = u"20"_qs;
+    const QString playLogic = st.info(u"DEALERPLAYLOGIC"_qs);
+    dealer::script::evaluate(playLogic, -1, *h.dealer.scriptHost());
+    EXPECT_NE(st.PlayerStates.value(0), pass);
+    EXPECT_NE(st.PlayerStates.value(1), pass);
+
+    h.table.Player(1)->Life = u"0"_qs;
+    dealer::script::evaluate(playLogic, -1, *h.dealer.scriptHost());
+    EXPECT_NE(st.PlayerStates.value(0), pass);
+    EXPECT_EQ(st.PlayerStates.value(1), pass);
+
+    dealer::script::evaluate(st.info(u"ENDEVENT"_qs), -1, *h.dealer.scriptHost());
+    EXPECT_EQ(st.DealerStateValue, st.GameStates.value(u"OVER"_qs));
+    EXPECT_NE(st.DealerStateValue, st.GameStates.value(u"START"_qs));
+}
+
 } // namespace
