@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Origin.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,16 +14,6 @@ namespace tavik::foundation {
 // One line for the program's log. Services that log take one of these; the program context binds
 // it to the log file, tests to a list.
 using LogLine = std::function<void(const QString&)>;
-
-// Origins of a dispatched message besides a connection index (1 up): none (std::nullopt) for a
-// local action, these for the rest.
-namespace Origin {
-inline constexpr int FromHost = -1;
-// Made on this machine: applied and passed to the clients, never sent to the host.
-inline constexpr int ThisMachine = -5;
-// The dealer's messages for this machine only.
-inline constexpr int DealerLocal = -6;
-} // namespace Origin
 
 // The foundation's view of the table window and the session: the dispatcher, the send paths, the
 // table log and the connection state. One object of the program context implements it (the

@@ -9,19 +9,21 @@ namespace tavik::foundation {
 
 // Resolves a numeric text id with its arguments into the user's language. Whoever needs texts
 // holds a reference to one; the language file fills in the real implementation.
+// Every id goes through TextId (written TextId(n) in code), so the build's text-id check sees it.
 class Texts {
 public:
     virtual ~Texts() = default;
-    virtual QString text(int id, const QStringList& args = {}) const = 0;
-    // The same, for ids written as TextId(n) so that the text-id check finds them.
-    QString text(TextId id, const QStringList& args = {}) const { return text(id.value, args); }
+    QString text(TextId id, const QStringList& args = {}) const { return textOf(id.value, args); }
+
+protected:
+    // The look-up itself, for the implementations.
+    virtual QString textOf(int id, const QStringList& args) const = 0;
 };
 
 // Until the language texts are loaded: the id and the arguments as plain text.
 class PlainTexts final : public Texts {
-public:
-    using Texts::text;
-    QString text(int id, const QStringList& args = {}) const override
+protected:
+    QString textOf(int id, const QStringList& args) const override
     {
         QString out = QString::number(id);
         for (const QString& a : args)

@@ -1,6 +1,8 @@
 #include "lookfeel/KitServices.h"
 
 #include "lookfeel/ProductInfo.h"
+
+#include "foundation/startup/AppVersion.h"
 #include "platform/DataFolder.h"
 
 #include <QApplication>
@@ -19,7 +21,7 @@ namespace {
 ProductData productOf(const char* name, const char* description)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(product::kCompany), QString::fromLatin1(description),
-            QString::fromLatin1(product::kCopyright), QString::fromLatin1(product::kVersion)};
+            QString::fromLatin1(product::kCopyright), foundation::Startup::AppVersion()};
 }
 
 } // namespace

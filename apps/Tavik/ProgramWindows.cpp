@@ -29,12 +29,12 @@ ProgramWindows::ProgramWindows(foundation::AppContext& context, foundation::db::
     , m_database(database)
     , m_settings(settings)
     , m_kit{lookfeel::tavikProduct(),
-            [&context](int id) { return context.texts.text(id); },
+            [&context](int id) { return context.texts.text(foundation::TextId(id)); },
             m_theme,
             context.dataFolder,
             context.prompts,
             [this](QWidget* w) { applyTheme(w); },
-            [&context](QWidget* w) { lookfeel::LocalizeForm(w, [&context](int id) { return context.texts.text(id); }); },
+            [&context](QWidget* w) { lookfeel::LocalizeForm(w, [&context](int id) { return context.texts.text(foundation::TextId(id)); }); },
             [&context](const QString& target) { return context.shell.ShellOpen(target, QString(), QString(), false); },
             [this] { return m_playerName.isEmpty() ? m_settings.PlayerName : m_playerName; },
             [](const QString& text) { return foundation::EscapeField(text); }}

@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     copy->links.connections.clear();
     timer.restart();
     for (const QString& m : state)
-        copy->stack.execute(m, session::proto::kFromServer);
+        copy->stack.execute(m, foundation::Origin::FromHost);
     const double applyMs = timer.nsecsElapsed() / 1e6;
 
     const QStringList a = session::dump::dumpSection(session::dump::dumpTable(host->table), QStringLiteral("shared"));
@@ -260,7 +260,7 @@ int main(int argc, char** argv)
             newcomer->table.LocalSpectatorSeat = kSpectators - 1;
             timer.restart();
             for (const QString& m : batch)
-                newcomer->stack.execute(m, session::proto::kFromServer);
+                newcomer->stack.execute(m, foundation::Origin::FromHost);
             applyJoinMs += timer.nsecsElapsed() / 1e6 / 5;
         }
         std::printf("Full-table join (%d players x %d cards, %d spectators): host builds and encodes the batch of "

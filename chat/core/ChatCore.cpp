@@ -2,10 +2,12 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCoreState.h"
+#include "chat/core/ChatMaskRules.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/settings/ChatLists.h"
 #include "chat/util/ChatHelpers.h"
 #include "foundation/crypto/Security.h"
+#include "foundation/log/SecretMask.h"
 #include "foundation/startup/AppVersion.h"
 #include "platform/Cp1252.h"
 
@@ -13,6 +15,22 @@
 #include <QTimer>
 
 namespace tavik::chat {
+
+namespace {
+
+// Every sent line reaches the sink through here, its secrets masked by the chat's rules, so no
+// sink (trace, log or window) ever sees a password.
+void traceSent(ChatSink& sink, int index, const QString& line)
+{
+    static const foundation::SecretMask mask = [] {
+        foundation::SecretMask m;
+        addChatMaskRules(m);
+        return m;
+    }();
+    sink.lineSent(index, mask.apply(line));
+}
+
+} // namespace
 
 ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     : SessionChallenge(foundation::Security::NewChallenge())
@@ -88,7 +106,7 @@ ChatCore::NetState& ChatCore::makeState(int Index)
         connect(conn, &IrcConnection::failed, this,
                 [this, Index](int error, const QString& text) { onFailed(Index, error, text); });
         connect(conn, &IrcConnection::dataArrived, this, [this, Index](const QByteArray& d) { ChatExecute(Index, d); });
-        connect(conn, &IrcConnection::lineSent, this, [this, Index](const QString& line) { m_sink.lineSent(Index, line); });
+        connect(conn, &IrcConnection::lineSent, this, [this, Index](const QString& line) { traceSent(m_sink, Index, line); });
     }
     return *slot;
 }
@@ -332,7 +350,7 @@ void ChatCore::SendData(int Index, const QString& TextMsg, LineEncoding encoding
             if (encoding == LineEncoding::Cp1252)
                 piece = platform::Cp1252::decode(IrcText::encode(piece, encoding));
             m_sendSeam(Index, piece);
-            m_sink.lineSent(Index, piece);
+            traceSent(m_sink, Index, piece);
         }
         return;
     }

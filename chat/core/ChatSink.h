@@ -38,7 +38,7 @@ public:
     // answer: accepted (Yes, or OK for a text) and the entered text.
     virtual void ask(const ChatAsk& question, std::function<void(bool accepted, const QString& text)> answer) = 0;
     virtual void linkReceived(const QString& link) = 0;
-    // Every line that left on a network's socket (tracing; masks are the observer's duty).
+    // Every line that left on a network's socket (tracing), its secrets already masked by the core.
     virtual void lineSent(int index, const QString& line) = 0;
     // A window was closed and is gone.
     virtual void windowClosed(ChatWindowModel& window) = 0;

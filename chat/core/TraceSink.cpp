@@ -1,8 +1,6 @@
 #include "chat/core/TraceSink.h"
 
-#include "chat/core/ChatMaskRules.h"
 #include "chat/core/ChatWindowModel.h"
-#include "foundation/log/SecretMask.h"
 
 namespace tavik::chat {
 
@@ -127,7 +125,7 @@ void TraceSink::linkReceived(const QString& link)
 
 void TraceSink::lineSent(int index, const QString& line)
 {
-    emitLine({QStringLiteral("sent"), QString::number(index), maskSecrets(line)});
+    emitLine({QStringLiteral("sent"), QString::number(index), line});
 }
 
 void TraceSink::windowClosed(ChatWindowModel& w)
@@ -160,16 +158,6 @@ void TraceSink::echoActive(const QString& line)
 void TraceSink::ctcp(int index, const QString& text, const QString& sourceNick, const QString& extra)
 {
     emitLine({QStringLiteral("ctcp"), QString::number(index), sourceNick, extra, text});
-}
-
-QString TraceSink::maskSecrets(const QString& line)
-{
-    static const foundation::SecretMask mask = [] {
-        foundation::SecretMask m;
-        addChatMaskRules(m);
-        return m;
-    }();
-    return mask.apply(line);
 }
 
 } // namespace tavik::chat

@@ -14,7 +14,7 @@ namespace tavik::chat {
 // "show", "hide", "restore", "caption", "close", "nicks <net> <Channel> <count>" (once per received chunk),
 // "ask <id> <title> <text>", "link <text>", "sent <net> <line>", "notify <net> <tag> <title>
 // <text>", "status <panel> <text> <tooltip> <picture>", "blink <0|1>" and "echo <line>". Sent
-// lines are masked by the chat's secret rules (addChatMaskRules). Questions wait for answer().
+// lines arrive masked by the core. Questions wait for answer().
 class TraceSink : public ChatSink {
 public:
     TraceSink(std::function<void(const QString&)> out, QChar separator = QLatin1Char('\t'));
@@ -47,8 +47,6 @@ public:
     // Cancels question id (No, or Cancel of a text question).
     bool cancel(int id);
     int pendingQuestions() const { return int(m_pending.size()); }
-
-    static QString maskSecrets(const QString& line);
 
 private:
     void emitLine(const QStringList& fields);

@@ -105,6 +105,7 @@ void exerciseTokenizer(const QString& line)
     }
 }
 
+#ifndef TAVIK_LIBFUZZER
 QByteArray mutate(QByteArray line, std::mt19937& rng, const QList<QByteArray>& corpus)
 {
     static const char specials[] = {'\r', '\n', '\0', ':', ' ', '!', '@', '#', '&', '+', '-', '=', ',', '(', ')', '\x01', '\xff'};
@@ -156,6 +157,8 @@ QList<QByteArray> loadCorpus(const QString& folder)
     return corpus;
 }
 
+#endif
+
 } // namespace
 
 #ifdef TAVIK_LIBFUZZER
@@ -164,12 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int argc = 1;
     static char name[] = "irc_fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Rig rig;
-    std::mt19937 rng(uint32_t(size));
+    // The corpus replay brings its own application; libFuzzer does not. The rig is never destroyed,
+    // so no chat core outlives its application's teardown.
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    static Rig* rig = new Rig;
+    std::mt19937 rng{static_cast<std::uint32_t>(size)};
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     exerciseTokenizer(QString::fromLatin1(bytes));
-    rig.feed(int(size % 2), bytes + "\r\n", rng);
+    rig->feed(int(size % 2), bytes + "\r\n", rng);
     return 0;
 }
 #else

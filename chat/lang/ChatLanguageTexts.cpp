@@ -87,10 +87,10 @@ QString ChatLanguageTexts::plain(int id) const
 
 QString ChatLanguageTexts::GetChatText(foundation::TextId id, const QStringList& args) const
 {
-    return GetChatText(id.value, args);
+    return textOf(id.value, args);
 }
 
-QString ChatLanguageTexts::GetChatText(int id, const QStringList& args) const
+QString ChatLanguageTexts::textOf(int id, const QStringList& args) const
 {
     QString text = plain(id);
     bool cut = false;
@@ -106,7 +106,7 @@ QString ChatLanguageTexts::GetChatText(int id, const QStringList& args) const
 
 std::function<QString(int)> ChatLanguageTexts::lookup() const
 {
-    return [this](int id) { return GetChatText(id); };
+    return [this](int id) { return textOf(id, {}); };
 }
 
 QString ChatLanguageTexts::renderChatText(int id, const QStringList& fields) const

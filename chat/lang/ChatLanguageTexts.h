@@ -50,9 +50,6 @@ public:
     // the whole text (a later placeholder brought in by an argument is replaced too). The result
     // stops at kMaxTextLength characters.
     QString GetChatText(foundation::TextId id, const QStringList& args = {}) const;
-    QString GetChatText(int id, const QStringList& args = {}) const;
-    using Texts::text;
-    QString text(int id, const QStringList& args = {}) const override { return GetChatText(id, args); }
     std::function<QString(int)> lookup() const;
 
     // A language-neutral line without its middle dot: "<CLI>" becomes the sender (in the caller's
@@ -67,6 +64,9 @@ public:
     int LanguageID() const { return m_languageId; }
     const QStringList& languageNames() const { return m_names; }
     const QHash<QString, QString>& texts() const { return m_texts; }
+
+protected:
+    QString textOf(int id, const QStringList& args) const override;
 
 private:
     QString plain(int id) const;

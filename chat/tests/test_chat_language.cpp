@@ -69,6 +69,11 @@ struct LanguageEnv {
             return 1;
         });
     }
+    // A text of the test's language file (its ids are not the program's).
+    QString chatText(int fixtureId, const QStringList& args = {}) const
+    {
+        return texts.GetChatText(foundation::TextId(fixtureId), args);
+    }
 };
 
 TEST(ChatLanguage, ColumnsLookupsAndArguments)
@@ -96,7 +101,7 @@ TEST(ChatLanguage, ColumnsLookupsAndArguments)
         {201, {QStringLiteral("<A2>"), QStringLiteral("B")}, QStringLiteral("Twice B and B, ten <A10>")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(e.texts.GetChatText(c.id, c.args), c.expected) << c.id;
+        EXPECT_EQ(e.chatText(c.id, c.args), c.expected) << c.id;
     EXPECT_EQ(e.texts.texts().value(QStringLiteral("abc")), QStringLiteral("not a number"));
     EXPECT_EQ(e.texts.texts().value(QStringLiteral("notab"), QStringLiteral("?")), QString());
     EXPECT_EQ(e.texts.languageNames(), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("Francais")}));
@@ -161,7 +166,7 @@ TEST(ChatLanguage, PlaceholderChainsStayBounded)
     EXPECT_EQ(shown[0], fields.mid(1).join(QString()));
 
     timer.restart();
-    const QString text = e.texts.GetChatText(9000, fields.mid(1));
+    const QString text = e.chatText(9000, fields.mid(1));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(text.size(), ChatLanguageTexts::kMaxTextLength);
     ASSERT_EQ(e.log.size(), 1);
@@ -173,7 +178,7 @@ TEST(ChatLanguage, ChooserAndMissingFile)
     LanguageEnv e;
     e.env.setUserValue(foundation::kTavikSettingsKey, QStringLiteral("LanguageID"), QStringLiteral("2"));
     ASSERT_EQ(e.texts.LoadChatLanguage(), ChatLanguageTexts::LoadResult::Loaded);
-    EXPECT_EQ(e.texts.GetChatText(8123, {QStringLiteral("x")}), QStringLiteral("x kam"));
+    EXPECT_EQ(e.chatText(8123, {QStringLiteral("x")}), QStringLiteral("x kam"));
     EXPECT_TRUE(e.prompts.preselected.isEmpty());
 
     // 0 runs the chooser, preselecting the loaded language, and stores the choice.
@@ -182,7 +187,7 @@ TEST(ChatLanguage, ChooserAndMissingFile)
     EXPECT_EQ(e.prompts.preselected, QList<int>{1});
     EXPECT_EQ(e.prompts.items.size(), 3);
     EXPECT_EQ(e.env.stored(foundation::kTavikSettingsKey, QStringLiteral("LanguageID")), QStringLiteral("3"));
-    EXPECT_EQ(e.texts.GetChatText(2), QStringLiteral("Francais"));
+    EXPECT_EQ(e.chatText(2), QStringLiteral("Francais"));
 
     // Without its language list the file still loads.
     LanguageEnv noNames(QStringLiteral("1\t1\r\nend\r\n"));

@@ -1,8 +1,8 @@
 #include "chat/core/ChatWindowModel.h"
 #include "chat/core/ChatMaskRules.h"
-#include "chat/core/TraceSink.h"
 #include "foundation/log/SecretMask.h"
 #include "chat/core/UserInformation.h"
+#include "test_irc_support.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ TEST(CaseMapping, FoldsPerMapping)
     EXPECT_EQ(caseMappingNamed(QStringLiteral("rfc7613")), CaseMapping::Ascii);
 }
 
-TEST(TraceSink, MasksSecretsInSentLines)
+// Sent lines reach every sink masked: the core masks them before any sink sees one.
+TEST(ChatCore, MasksSecretsInSentLinesBeforeAnySink)
 {
     const struct {
         const char* in;
@@ -107,11 +108,28 @@ TEST(TraceSink, MasksSecretsInSentLines)
         {"PRIVMSG bob :REGISTER soon", "PRIVMSG bob :REGISTER soon"},
         {"  leading words stay", "  leading words stay"},
     };
+    struct SentSink : NullChatSink {
+        QStringList lines;
+        void lineSent(int, const QString& line) override { lines.append(line); }
+    };
+    tavik::chat::testing::ensureApp();
+    tavik::chat::testing::ChatEnv env;
+    ChatContext ctx{env.data, env.reg, env.prompts};
+    ctx.networks.add(std::make_unique<IrcNetwork>());
+    SentSink sink;
+    ChatCore core(ctx, sink);
+    core.setTimersRunning(false);
+    QStringList wire;
+    core.setSendSeam([&](int, const QString& line) { wire.append(line); });
     // The log printer's mask holds the same rules.
     tavik::foundation::SecretMask mask;
     addChatMaskRules(mask);
     for (const auto& c : cases) {
-        EXPECT_EQ(TraceSink::maskSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        sink.lines.clear();
+        wire.clear();
+        core.SendData(0, QString::fromUtf8(c.in));
+        EXPECT_EQ(wire, QStringList{QString::fromUtf8(c.in)}) << c.in;
+        EXPECT_EQ(sink.lines, QStringList{QString::fromUtf8(c.out)}) << c.in;
         EXPECT_EQ(mask.apply(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     }
 }

@@ -45,12 +45,12 @@ void LocalizeChatForm(QWidget* window, const ChatLanguageTexts& texts, const Cha
 
 void ChangeChatLanguage(const LanguageChange& change, int mode)
 {
-    const QString before = change.texts.GetChatText(1);
+    const QString before = change.texts.GetChatText(foundation::TextId(1));
     change.texts.LoadChatLanguage(0);
     const QList<QWidget*> windows = change.openWindows ? change.openWindows() : QApplication::topLevelWidgets();
     for (QWidget* window : windows)
         LocalizeChatForm(window, change.texts, change.ui);
-    if (change.texts.GetChatText(1) == before)
+    if (change.texts.GetChatText(foundation::TextId(1)) == before)
         return;
     const int answer = change.ui.ShowMessageBox(change.texts.GetChatText(foundation::TextId(8038)), 4,
                                                 change.texts.GetChatText(foundation::TextId(8039)), mode);

@@ -98,32 +98,32 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     m_cardText->setReadOnly(true);
     m_count = new QLabel(QStringLiteral("0/0"), m_central);
     m_count->setObjectName(QStringLiteral("lblCount"));
-    auto* inSearch = new QLabel(text(5075), m_central);
+    auto* inSearch = new QLabel(text(TextId(5075)), m_central);
     inSearch->setObjectName(QStringLiteral("lblCardsInSearch"));
     m_cardsInSearch = new QLabel(m_central);
     m_cardsInSearch->setObjectName(QStringLiteral("lblCardsInSearchText"));
     auto* cardCount = new QLabel(m_central);
     cardCount->setObjectName(QStringLiteral("lblCardCount"));
     cardCount->setToolTip(QStringLiteral("Individual Card Total/Owned/Owned of Version"));
-    auto* ownedLabel = new QLabel(text(5077), m_central);
+    auto* ownedLabel = new QLabel(text(TextId(5077)), m_central);
     ownedLabel->setObjectName(QStringLiteral("lblNumberOwnedLabel"));
     auto* owned = new QLabel(m_central);
     owned->setObjectName(QStringLiteral("lblNumberOwned"));
 
-    m_cmdSelect = addButton("cmdSelect", 2064, [this] { m_core->cmdSelect(); });
-    addButton("cmdClose", 2043, [this] { close(); });
-    addButton("cmdSave", 2038, [this] { m_core->cmdSave(); });
-    addButton("cmdNew", 2047, [this] { m_core->newDeck(); });
-    addButton("cmdDelete", 2046, [this] { m_core->deleteDecks(); });
-    addButton("cmdInfo", 2060, [this] { m_core->cmdInfo(); });
-    addButton("cmdSearch", 2061, [this] { m_core->cmdSearch(); });
-    addButton("cmdDeck", 2048, [this] { m_core->gridDecksSelChange(); });
-    addButton("cmdColumnDefault", 7009, [this] { columnDefaults(); });
-    addButton("cmdTheme", 2040, [this] {
+    m_cmdSelect = addButton("cmdSelect", TextId(2064), [this] { m_core->cmdSelect(); });
+    addButton("cmdClose", TextId(2043), [this] { close(); });
+    addButton("cmdSave", TextId(2038), [this] { m_core->cmdSave(); });
+    addButton("cmdNew", TextId(2047), [this] { m_core->newDeck(); });
+    addButton("cmdDelete", TextId(2046), [this] { m_core->deleteDecks(); });
+    addButton("cmdInfo", TextId(2060), [this] { m_core->cmdInfo(); });
+    addButton("cmdSearch", TextId(2061), [this] { m_core->cmdSearch(); });
+    addButton("cmdDeck", TextId(2048), [this] { m_core->gridDecksSelChange(); });
+    addButton("cmdColumnDefault", TextId(7009), [this] { columnDefaults(); });
+    addButton("cmdTheme", TextId(2040), [this] {
         if (m_parts.themeEditor)
             m_parts.themeEditor(this);
     })->setEnabled(bool(m_parts.themeEditor));
-    auto* unlock = addButton("cmdUnlock", 0, {});
+    auto* unlock = addButton("cmdUnlock", std::nullopt, {});
     unlock->setText(QStringLiteral("Edit"));
     unlock->setToolTip(QStringLiteral("Edit Layout"));
     unlock->setEnabled(false);
@@ -133,8 +133,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     m_modeLabel = new QLabel(m_central);
     m_modeLabel->setObjectName(QStringLiteral("lblDEMode"));
     // Commands of later work: shown, not yet active.
-    for (auto [name, id] : {std::pair{"cmdImport", 2045}, {"cmdExport", 2044}, {"cmdCreateSpoiler", 2037},
-                            {"cmdAddAll", 2039}, {"cmdOwned", 2049}})
+    for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)},
+                            {"cmdCreateSpoiler", TextId(2037)}, {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
         addButton(name, id, {})->setEnabled(false);
 
     buildDeckInfo();
@@ -156,14 +156,15 @@ DeckEditorWindow::~DeckEditorWindow()
     qApp->removeEventFilter(this);
 }
 
-QString DeckEditorWindow::text(int id) const
+QString DeckEditorWindow::text(TextId id) const
 {
-    return id ? m_host.context.texts.text(id) : QString();
+    return m_host.context.texts.text(id);
 }
 
-QPushButton* DeckEditorWindow::addButton(const char* name, int textId, const std::function<void()>& action)
+QPushButton* DeckEditorWindow::addButton(const char* name, std::optional<TextId> textId,
+                                          const std::function<void()>& action)
 {
-    auto* button = new QPushButton(text(textId), m_central);
+    auto* button = new QPushButton(textId ? text(*textId) : QString(), m_central);
     button->setObjectName(QString::fromLatin1(name));
     if (action)
         connect(button, &QPushButton::clicked, this, action);
@@ -187,28 +188,28 @@ void DeckEditorWindow::buildMenus()
         return a;
     };
     QMenu* file = menu("mnuMainFile", QStringLiteral("File"));
-    item(file, "mnuMainFileLoad", text(2064), [this] { m_core->cmdSelect(); });
-    item(file, "mnuMainFileClose", text(2043), [this] { close(); });
-    QMenu* deck = menu("mnuMainDeck", text(1223));
-    item(deck, "mnuMainDeckNew", text(2047), [this] { m_core->newDeck(); });
-    item(deck, "mnuMainDeckDelete", text(2046), [this] { m_core->deleteDecks(); });
-    item(deck, "mnuMainDeckSave", text(2038), [this] { m_core->cmdSave(); });
-    item(deck, "mnuMainDeckInfo", text(2060), [this] { m_core->cmdInfo(); });
-    item(deck, "mnuMainDeckImport", text(2045), {});
-    item(deck, "mnuMainDeckExport", text(2044), {});
+    item(file, "mnuMainFileLoad", text(TextId(2064)), [this] { m_core->cmdSelect(); });
+    item(file, "mnuMainFileClose", text(TextId(2043)), [this] { close(); });
+    QMenu* deck = menu("mnuMainDeck", text(TextId(1223)));
+    item(deck, "mnuMainDeckNew", text(TextId(2047)), [this] { m_core->newDeck(); });
+    item(deck, "mnuMainDeckDelete", text(TextId(2046)), [this] { m_core->deleteDecks(); });
+    item(deck, "mnuMainDeckSave", text(TextId(2038)), [this] { m_core->cmdSave(); });
+    item(deck, "mnuMainDeckInfo", text(TextId(2060)), [this] { m_core->cmdInfo(); });
+    item(deck, "mnuMainDeckImport", text(TextId(2045)), {});
+    item(deck, "mnuMainDeckExport", text(TextId(2044)), {});
     QMenu* deckCards = menu("mnuMainDeckCards", QStringLiteral("Deck Card Grid"));
     item(deckCards, "mnuMainDeckCardCount", QStringLiteral("0/0"), {});
-    item(deckCards, "mnuMainDeckCardsInDeck", text(2048), [this] { m_core->gridDecksSelChange(); });
-    item(deckCards, "mnuMainDeckCardsOwned", text(2049), {});
+    item(deckCards, "mnuMainDeckCardsInDeck", text(TextId(2048)), [this] { m_core->gridDecksSelChange(); });
+    item(deckCards, "mnuMainDeckCardsOwned", text(TextId(2049)), {});
     QMenu* card = menu("mnuMainCard", QStringLiteral("Card Grid"));
-    item(card, "mnuMainCardAddAll", text(2039), {});
-    item(card, "mnuMainCardCreateSpoiler", text(2037), {});
-    QMenu* search = menu("mnuMainSearch", text(2057));
-    item(search, "mnuMainSearchOpen", text(2061), [this] { m_core->cmdSearch(); });
+    item(card, "mnuMainCardAddAll", text(TextId(2039)), {});
+    item(card, "mnuMainCardCreateSpoiler", text(TextId(2037)), {});
+    QMenu* search = menu("mnuMainSearch", text(TextId(2057)));
+    item(search, "mnuMainSearchOpen", text(TextId(2061)), [this] { m_core->cmdSearch(); });
     QMenu* utilities = menu("mnuMainUtilities", QStringLiteral("Utilities"));
-    item(utilities, "mnuMainUtilitiesTheme", text(2040),
+    item(utilities, "mnuMainUtilitiesTheme", text(TextId(2040)),
          m_parts.themeEditor ? std::function<void()>([this] { m_parts.themeEditor(this); }) : std::function<void()>());
-    item(utilities, "mnuMainUtilitiesGridSizeDefault", text(7009), [this] { columnDefaults(); });
+    item(utilities, "mnuMainUtilitiesGridSizeDefault", text(TextId(7009)), [this] { columnDefaults(); });
     item(utilities, "mnuMainUtilitiesLayout", QStringLiteral("Edit Layout"), {});
     item(utilities, "mnuMainUtilitiesLayoutStatus", QString(), [this] {
         // Checked becomes unchecked; unchecked and grey become checked.
@@ -222,7 +223,7 @@ void DeckEditorWindow::buildDeckMenu()
 {
     m_deckMenu = new QMenu(this);
     m_deckMenu->setObjectName(QStringLiteral("mnuDeck"));
-    const auto item = [this](const char* name, int textId, const std::function<void()>& action) {
+    const auto item = [this](const char* name, TextId textId, const std::function<void()>& action) {
         QAction* a = m_deckMenu->addAction(text(textId));
         a->setObjectName(QString::fromLatin1(name));
         if (action)
@@ -230,11 +231,11 @@ void DeckEditorWindow::buildDeckMenu()
         else
             a->setEnabled(false);
     };
-    item("mnuDeckNew", 1224, [this] { m_core->newDeck(); });
-    item("mnuDeckClone", 1225, [this] { m_core->cloneDeck(); });
-    item("mnuDeckDelete", 1226, [this] { m_core->deleteDecks(); });
-    item("mnuDeckAddOwned", 1227, {});
-    item("mnuDeckShowInSearch", 1228, [this] { m_core->showInSearchGrid(); });
+    item("mnuDeckNew", TextId(1224), [this] { m_core->newDeck(); });
+    item("mnuDeckClone", TextId(1225), [this] { m_core->cloneDeck(); });
+    item("mnuDeckDelete", TextId(1226), [this] { m_core->deleteDecks(); });
+    item("mnuDeckAddOwned", TextId(1227), {});
+    item("mnuDeckShowInSearch", TextId(1228), [this] { m_core->showInSearchGrid(); });
 }
 
 void DeckEditorWindow::showLayoutMode()
@@ -242,7 +243,7 @@ void DeckEditorWindow::showLayoutMode()
     // Mode 0 is "Layout 1", mode 1 "Layout 2", mode 2 the custom layout (the grey state).
     m_modeBox->setTristate(m_layoutMode == 2);
     m_modeBox->setCheckState(m_layoutMode == 2 ? Qt::PartiallyChecked : m_layoutMode == 1 ? Qt::Checked : Qt::Unchecked);
-    const QString caption = m_layoutMode == 2 ? QStringLiteral("Custom") : text(m_layoutMode == 1 ? 2087 : 2088);
+    const QString caption = m_layoutMode == 2 ? QStringLiteral("Custom") : text(m_layoutMode == 1 ? TextId(2087) : TextId(2088));
     m_modeLabel->setText(caption);
     if (auto* status = findChild<QAction*>(QStringLiteral("mnuMainUtilitiesLayoutStatus")))
         status->setText(caption);
@@ -258,7 +259,7 @@ void DeckEditorWindow::layoutModeClicked()
         return;
     m_host.context.regKeys.set(QStringLiteral("DeckEditorMode"), QString::number(m_layoutMode));
     // The new mode governs the next opening; the user may close the editor now.
-    if (m_host.context.prompts.message(text(8113), platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
+    if (m_host.context.prompts.message(text(TextId(8113)), platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
                                        QStringLiteral("Tavik"))
         == platform::Prompts::Answer::Yes)
         close();
@@ -383,9 +384,10 @@ void DeckEditorWindow::load()
     m_type->addItems(m_core->deckTypes);
     for (int i = 1; i <= 10; ++i)
         m_infoLabels[size_t(i)]->setText(m_core->decks().textMatrix(0, i));
+    constexpr foundation::TextIdRange kInfoCaptions(13012, 13016);
     for (int i = 11; i <= 15; ++i)
-        m_infoLabels[size_t(i)]->setText(text(13012 + i - 11));
-    m_infoLabels[16]->setText(text(5094));
+        m_infoLabels[size_t(i)]->setText(text(kInfoCaptions.at(i - 11)));
+    m_infoLabels[16]->setText(text(TextId(5094)));
     m_showingValues = false;
     loadColumns();
     m_core->decks().setMergeCells(true);

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -105,7 +106,7 @@ private:
     void reportError(const QString& text, const QString& detail) override;
     void unload() override { close(); }
 
-    QPushButton* addButton(const char* name, int textId, const std::function<void()>& action);
+    QPushButton* addButton(const char* name, std::optional<foundation::TextId> textId, const std::function<void()>& action);
     void buildMenus();
     void buildDeckInfo();
     QString infoText(int box) const;
@@ -120,7 +121,7 @@ private:
     void showLayoutMode();
     void layoutModeClicked();
     void buildDeckMenu();
-    QString text(int id) const;
+    QString text(foundation::TextId id) const;
     bool keyReleased(int key, Qt::KeyboardModifiers modifiers);
 
     tools::CardToolsHost& m_host;

@@ -188,11 +188,11 @@ void PictureDownloader::fetch(const QUrl& url, Done done)
         std::weak_ptr<int> alive = m_alive;
         QTimer::singleShot(0, [alive, done = std::move(done)] {
             if (!alive.expired())
-                done(false, {});
+                done({}, false);
         });
         return;
     }
-    WinTools::HttpGet(m_http, url, std::move(done), m_timeout);
+    WinTools::GetUsableBody(m_http, url, std::move(done), m_timeout);
 }
 
 void PictureDownloader::startWeb(const MissingPicturePtr& entry, bool large, const CardInfoPtr& record)
@@ -202,7 +202,7 @@ void PictureDownloader::startWeb(const MissingPicturePtr& entry, bool large, con
     std::weak_ptr<int> alive = m_alive;
     const QString base2 = m_settings.get(PictureSites::kSetting2);
     fetch(FirstSiteUrl(m_settings.get(PictureSites::kSetting1), WebFileName(*record)),
-          [this, alive, entry, large, record, base2](bool usable, const QByteArray& body) {
+          [this, alive, entry, large, record, base2](const QByteArray& body, bool usable) {
               if (alive.expired())
                   return;
               if (usable) {
@@ -214,7 +214,7 @@ void PictureDownloader::startWeb(const MissingPicturePtr& entry, bool large, con
                   return;
               }
               fetch(SecondSiteUrl(base2, record->CardSetName, record->CardTitle),
-                    [this, alive, entry, large](bool usable2, const QByteArray& body2) {
+                    [this, alive, entry, large](const QByteArray& body2, bool usable2) {
                         if (!alive.expired())
                             webDone(entry, large, usable2 ? &body2 : nullptr);
                     });

@@ -69,7 +69,7 @@ public:
     bool webFetchInFlight() const { return m_inFlight; }
 
 private:
-    using Done = std::function<void(bool usable, const QByteArray& body)>;
+    using Done = std::function<void(const QByteArray& body, bool usable)>;
     void fetch(const QUrl& url, Done done);
     void startWeb(const MissingPicturePtr& entry, bool large, const CardInfoPtr& record);
     void webDone(const MissingPicturePtr& entry, bool large, const QByteArray* body);

@@ -43,14 +43,21 @@ QString SubfolderLoose(const QString& folder, const QString& name)
 
 } // namespace
 
+QString PaddedId(qint64 cardId)
+{
+    return QString::number(cardId).rightJustified(5, u'0');
+}
+
+QString PictureFolderOf(qint64 cardId)
+{
+    const QString padded = PaddedId(cardId);
+    return padded.left(padded.size() - 3) + QStringLiteral("XXX");
+}
+
 QString DefaultPicturePath(qint64 cardId, bool large)
 {
-    QString padded = QString::number(cardId);
-    if (padded.size() < 5)
-        padded = padded.rightJustified(5, u'0');
-    const QString folder = padded.left(padded.size() - 3) + QStringLiteral("XXX");
-    return (large ? QStringLiteral("largejpg\\") : QStringLiteral("smalljpg\\")) + folder + u'\\' + padded
-           + QStringLiteral(".jpg");
+    return (large ? QStringLiteral("largejpg\\") : QStringLiteral("smalljpg\\")) + PictureFolderOf(cardId) + u'\\'
+           + PaddedId(cardId) + QStringLiteral(".jpg");
 }
 
 void PictureRoots::setImageDir(const QString& path)

@@ -16,9 +16,12 @@ class CardInfoCache;
 class MissingPictures;
 class TableServices;
 
+// The card id in decimal, padded with leading zeros to 5 digits when shorter.
+QString PaddedId(qint64 cardId);
+// The picture folder of a card: the padded id without its last three digits, then "XXX".
+QString PictureFolderOf(qint64 cardId);
 // The default picture path of a card, relative to the picture folder:
-// "largejpg\" (or "smalljpg\") + the padded id without its last three digits + "XXX\" + the
-// padded id (5 digits at least) + ".jpg".
+// "largejpg\" (or "smalljpg\") + PictureFolderOf + "\" + PaddedId + ".jpg".
 QString DefaultPicturePath(qint64 cardId, bool large);
 
 // The folders card pictures may be read from, written to or deleted in: the picture folder

@@ -99,7 +99,7 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
     ParsedCardSet parsed = ParseCardSet(*content);
     if (!parsed.ok()) {
         progress.hide();
-        report(texts.text(parsed.error.textId, parsed.error.args));
+        report(texts.text(TextId(parsed.error.textId), parsed.error.args));
         return;
     }
     const CardSetHeader& header = parsed.header;

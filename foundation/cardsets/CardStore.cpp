@@ -22,13 +22,13 @@ struct LookupTable {
     const char* table;
     const char* idColumn;
     const char* nameColumn;
-    int textId;
+    TextId textId;
 };
 enum { kSets, kSpellTypes, kClasses, kArtists };
-const LookupTable kLookups[] = {{"tlkpCardSets", "CardSetID", "CardSetName", TextId(8074).value},
-                                {"tlkpSpellTypes", "SpellTypeID", "SpellTypeName", TextId(8075).value},
-                                {"tlkpCreatureClasses", "CreatureClassID", "CreatureClassName", TextId(8076).value},
-                                {"tlkpArtists", "ArtistID", "ArtistName", TextId(8090).value}};
+const LookupTable kLookups[] = {{"tlkpCardSets", "CardSetID", "CardSetName", TextId(8074)},
+                                {"tlkpSpellTypes", "SpellTypeID", "SpellTypeName", TextId(8075)},
+                                {"tlkpCreatureClasses", "CreatureClassID", "CreatureClassName", TextId(8076)},
+                                {"tlkpArtists", "ArtistID", "ArtistName", TextId(8090)}};
 
 QVariant NullInt()
 {

@@ -4,20 +4,6 @@
 
 namespace tavik::foundation::cardsets {
 
-QString PaddedId(qint64 cardId)
-{
-    QString text = QString::number(cardId);
-    if (text.size() < 5)
-        text = QString(5 - text.size(), u'0') + text;
-    return text;
-}
-
-QString PictureFolderOf(qint64 cardId)
-{
-    const QString padded = PaddedId(cardId);
-    return padded.left(padded.size() - 3) + QStringLiteral("XXX");
-}
-
 QString DefaultSmallImagePath(qint64 cardId)
 {
     return DefaultPicturePath(cardId, false);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "foundation/cards/Pictures.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace tavik::foundation::cardsets {
 
-// The card id in decimal, padded with leading zeros to 5 digits when shorter.
-QString PaddedId(qint64 cardId);
-// The picture folder of a card: the padded id without its last three digits, then "XXX".
-QString PictureFolderOf(qint64 cardId);
+// DefaultPicturePath (foundation/cards/Pictures.h) for one size:
 // "smalljpg\<folder>\<padded id>.jpg" and "largejpg\<folder>\<padded id>.jpg", relative to the
 // picture folder.
 QString DefaultSmallImagePath(qint64 cardId);

@@ -106,7 +106,7 @@ QString LanguageTexts::GetText(TextId id, const QStringList& args) const
     return render(QString::number(id.value), args);
 }
 
-QString LanguageTexts::text(int id, const QStringList& args) const
+QString LanguageTexts::textOf(int id, const QStringList& args) const
 {
     return render(QString::number(id), args);
 }

@@ -53,8 +53,6 @@ public:
 
     // The text of an id with "<An>" replaced by the arguments; an unknown id gives the empty text.
     QString GetText(TextId id, const QStringList& args = {}) const;
-    using Texts::text;
-    QString text(int id, const QStringList& args = {}) const override;
     // Look-up for windows that translate their numeric captions (lookfeel's LocalizeForm).
     std::function<QString(int)> lookup() const;
 
@@ -87,6 +85,9 @@ public:
     // (also when another language is loaded); removed again only by the loader that added it.
     bool AddGameText(const QString& key, const QString& text);
     void RemoveGameText(const QString& key);
+
+protected:
+    QString textOf(int id, const QStringList& args) const override;
 
 private:
     void missingFile();

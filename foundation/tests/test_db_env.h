@@ -38,9 +38,10 @@ inline void EnsureApp()
 // Texts by id; ids not set render as "<id> <args>".
 class MapTexts final : public Texts {
 public:
-    using Texts::text;
     QHash<int, QString> map;
-    QString text(int id, const QStringList& args = {}) const override
+
+protected:
+    QString textOf(int id, const QStringList& args) const override
     {
         QString out = map.contains(id) ? map.value(id) : QString::number(id);
         for (const QString& a : args)

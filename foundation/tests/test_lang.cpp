@@ -232,7 +232,7 @@ TEST_F(LanguageUse, GetTextReplacesEachPlaceholderOnceAndInOrder)
     EXPECT_EQ(get(9201, {bob}), QStringLiteral("Bob + <A2>\tdone"));
     EXPECT_EQ(get(9203, {bob}), QStringLiteral("case <a1> stays"));
     EXPECT_EQ(get(9999, {bob}), QString());
-    EXPECT_EQ(env.texts.text(9200, {bob}), QStringLiteral("Bob joined\r\n"));
+    EXPECT_EQ(env.texts.text(TextId{9200}, {bob}), QStringLiteral("Bob joined\r\n"));
     EXPECT_EQ(env.texts.lookup()(5020), QStringLiteral("Hand"));
 }
 

@@ -109,7 +109,7 @@ struct HttpTest : ::testing::Test {
     {
         platform::HttpGet http;
         std::optional<std::pair<bool, QByteArray>> result;
-        HttpGet(http, url, [&](bool usable, const QByteArray& body) { result = {usable, body}; }, timeout);
+        GetUsableBody(http, url, [&](const QByteArray& body, bool usable) { result = {usable, body}; }, timeout);
         QDeadlineTimer deadline(10000);
         while (!result && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

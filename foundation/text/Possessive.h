@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextId.h"
+
 #include <QString>
 
 namespace tavik::foundation {
@@ -10,8 +12,8 @@ class Texts;
 // read the seat tables live with the seats.
 
 // Ids of the local user's possessive pronoun ("his" / "her" in English).
-inline constexpr int kTextPossessiveMale = 9156;
-inline constexpr int kTextPossessiveFemale = 9157;
+inline constexpr TextId kTextPossessiveMale = TextId(9156);
+inline constexpr TextId kTextPossessiveFemale = TextId(9157);
 
 // The seat number of the dealer.
 inline constexpr int kDealerSeat = -1;

@@ -4,11 +4,12 @@
 
 namespace tavik::foundation::WinTools {
 
-void HttpGet(platform::HttpGet& http, const QUrl& url, HttpDone done, std::chrono::milliseconds timeout)
+void GetUsableBody(platform::HttpGet& http, const QUrl& url, platform::HttpGet::Callback done,
+                   std::chrono::milliseconds timeout)
 {
     http.get(
         url,
-        [done = std::move(done)](const QByteArray& body, bool ok) { done(ok && HttpBodyUsable(body), body); },
+        [done = std::move(done)](const QByteArray& body, bool ok) { done(body, ok && HttpBodyUsable(body)); },
         timeout);
 }
 

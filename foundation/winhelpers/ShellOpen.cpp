@@ -37,7 +37,7 @@ bool ShellOpener::ShellOpen(const QString& target, const QString& parameters, co
             started = m_start(QStringLiteral("xdg-open"), {target}, folder);
     }
     if (!started && report && m_report)
-        m_report(m_texts.text(8094, {target, parameters}));
+        m_report(m_texts.text(TextId(8094), {target, parameters}));
     return started;
 }
 

@@ -1,7 +1,6 @@
 #include "session/admin/AdminHost.h"
 
 #include "session/admin/BanList.h"
-#include "session/dispatch/SenderRules.h"
 #include "session/model/TableState.h"
 
 #include "foundation/crypto/Md5.h"
@@ -47,7 +46,7 @@ AdminCommands::AdminCommands(model::TableState& table, BanList& bans, QString ba
 {
 }
 
-void AdminCommands::report(std::optional<int> replyTo, int id, const QStringList& args, const QString& literal, bool sound)
+void AdminCommands::report(std::optional<int> replyTo, foundation::TextId id, const QStringList& args, const QString& literal, bool sound)
 {
     if (replyTo)
         links_.reply(*replyTo, id, args, literal);
@@ -89,15 +88,15 @@ void AdminCommands::RunAdminCommand(const QString& text, std::optional<int> clie
     case Route::Nothing:
         return;
     case Route::NotAvailable:
-        links_.log(9052, {}, true);
+        links_.log(foundation::TextId(9052), {}, true);
         return;
     case Route::Typed:
         SendCommands(text.mid(1));
         return;
     case Route::CommandsOff:
         if (client)
-            links_.reply(*client, 9053, {}, QStringLiteral("Remote commands are not allowed"));
-        links_.log(9053, {}, true);
+            links_.reply(*client, foundation::TextId(9053), {}, QStringLiteral("Remote commands are not allowed"));
+        links_.log(foundation::TextId(9053), {}, true);
         return;
     case Route::AsTypedToHost:
         SendCommands(text);
@@ -131,11 +130,11 @@ void AdminCommands::loadOrSave(const ReceivedCommand& c)
 void AdminCommands::hostCommand(const ReceivedCommand& c)
 {
     if (!c.word) {
-        links_.log(9054, {}, true);
+        links_.log(foundation::TextId(9054), {}, true);
         return;
     }
     switch (*c.word) {
-    case Word::Admin: links_.log(9057, {}, true); break;
+    case Word::Admin: links_.log(foundation::TextId(9057), {}, true); break;
     case Word::BanIp: BanAddress(c.argument, std::nullopt); break;
     case Word::UnbanIp: UnbanAddress(c.argument, std::nullopt); break;
     case Word::Kick: KickSeats(c.argument); break;
@@ -148,10 +147,10 @@ void AdminCommands::hostCommand(const ReceivedCommand& c)
         break;
     case Word::ShowBanList: ShowBanList(std::nullopt); break;
     case Word::ListUsers: ListUsers(std::nullopt); break;
-    case Word::Disconnect: links_.log(9058, {}, true); break;
+    case Word::Disconnect: links_.log(foundation::TextId(9058), {}, true); break;
     case Word::Load:
     case Word::Save: loadOrSave(c); break;
-    case Word::Connect: links_.log(9054, {}, true); break;
+    case Word::Connect: links_.log(foundation::TextId(9054), {}, true); break;
     }
 }
 
@@ -159,35 +158,35 @@ void AdminCommands::hostCommand(const ReceivedCommand& c)
 void AdminCommands::adminCommand(const ReceivedCommand& c, int client)
 {
     if (!c.word || c.word == Word::Connect) {
-        links_.log(9068, {}, true);
+        links_.log(foundation::TextId(9068), {}, true);
         leaving(client);
         links_.disconnect(client, QStringLiteral("Invalid command: ") + c.digest);
         return;
     }
     switch (*c.word) {
     case Word::Admin:
-        links_.log(9059, {}, false);
-        links_.reply(client, 9086, {}, QStringLiteral("Client Already Authorized"));
+        links_.log(foundation::TextId(9059), {}, false);
+        links_.reply(client, foundation::TextId(9086), {}, QStringLiteral("Client Already Authorized"));
         break;
     case Word::BanIp:
-        links_.log(9060, {c.argument}, false);
+        links_.log(foundation::TextId(9060), {c.argument}, false);
         BanAddress(c.argument, client);
         break;
     case Word::UnbanIp:
-        links_.log(9061, {c.argument}, false);
+        links_.log(foundation::TextId(9061), {c.argument}, false);
         UnbanAddress(c.argument, client);
         break;
     case Word::Kick:
-        links_.log(9062, {c.argument}, false);
+        links_.log(foundation::TextId(9062), {c.argument}, false);
         KickSeats(c.argument);
         break;
     case Word::KickAll:
-        links_.log(9063, {}, false);
+        links_.log(foundation::TextId(9063), {}, false);
         KickSeats(QStringLiteral("All"));
         break;
     case Word::Down:
     case Word::Restart:
-        links_.log(9064, {}, false);
+        links_.log(foundation::TextId(9064), {}, false);
         links_.closeProgram(c.word == Word::Restart);
         break;
     case Word::SetPassword:
@@ -197,15 +196,15 @@ void AdminCommands::adminCommand(const ReceivedCommand& c, int client)
         links_.setGamePassword(c.argument);
         break;
     case Word::ShowBanList:
-        links_.log(9065, {}, false);
+        links_.log(foundation::TextId(9065), {}, false);
         ShowBanList(client);
         break;
     case Word::ListUsers:
-        links_.log(9066, {}, false);
+        links_.log(foundation::TextId(9066), {}, false);
         ListUsers(client);
         break;
     case Word::Disconnect:
-        links_.log(9067, {}, false);
+        links_.log(foundation::TextId(9067), {}, false);
         links_.sendTo(client, QStringLiteral("=SRVCOMMAND;VALUE=DISCONNECTED;T=Goodbye!"));
         leaving(client);
         links_.disconnect(client, QStringLiteral("Disconnected!"));
@@ -223,8 +222,8 @@ void AdminCommands::adminCommand(const ReceivedCommand& c, int client)
 void AdminCommands::unauthorised(const ReceivedCommand& c, int client)
 {
     if (c.word != Word::Admin) {
-        links_.log(9054, {}, false);
-        links_.reply(client, 9083, {}, QStringLiteral("Client Not Authorized"));
+        links_.log(foundation::TextId(9054), {}, false);
+        links_.reply(client, foundation::TextId(9083), {}, QStringLiteral("Client Not Authorized"));
         links_.disconnect(client, QStringLiteral("Invalid command: ") + c.digest);
         return;
     }
@@ -232,13 +231,13 @@ void AdminCommands::unauthorised(const ReceivedCommand& c, int client)
     if (pass.isEmpty() || c.argument != foundation::Digest(pass)) {
         if (pass.isEmpty())
             links_.logLine(QStringLiteral("ADMIN refused: no administration password is set"));
-        links_.reply(client, 9085, {}, QStringLiteral("Password Incorrect"));
-        links_.log(9056, {}, true);
+        links_.reply(client, foundation::TextId(9085), {}, QStringLiteral("Password Incorrect"));
+        links_.log(foundation::TextId(9056), {}, true);
         links_.disconnect(client, QStringLiteral("Admim Password Incorrect") + c.digest);
         return;
     }
-    links_.reply(client, 9084, {}, QStringLiteral("Admin Password Accepted"));
-    links_.log(9055, {}, true);
+    links_.reply(client, foundation::TextId(9084), {}, QStringLiteral("Admin Password Accepted"));
+    links_.log(foundation::TextId(9055), {}, true);
     AdminClients.insert(client, links_.address(client));
     if (!holdsSeat(client))
         SVCClientConnected = true;
@@ -258,12 +257,12 @@ void AdminCommands::HandleSrvCommand(const QString& value, std::optional<int> cl
         return;
     }
     if (!settings.AllowCommands) {
-        links_.reply(c, 9053, {}, QStringLiteral("Remote commands are not allowed"));
-        links_.log(9053, {}, true);
+        links_.reply(c, foundation::TextId(9053), {}, QStringLiteral("Remote commands are not allowed"));
+        links_.log(foundation::TextId(9053), {}, true);
         return;
     }
     if (SVCClientConnected && !AdminClients.contains(c)) {
-        links_.reply(c, 9120, {}, QStringLiteral("Admin already Connected!"));
+        links_.reply(c, foundation::TextId(9120), {}, QStringLiteral("Admin already Connected!"));
         links_.disconnect(c, QStringLiteral("Admin already Connected!"));
         return;
     }
@@ -271,19 +270,19 @@ void AdminCommands::HandleSrvCommand(const QString& value, std::optional<int> cl
     if (!SVCClientConnected && links_.isOpen(c)) {
         const QString version = links_.ownVersion();
         if (links_.feature4()) {
-            links_.reply(c, 9121, {version}, QString());
-            links_.reply(c, 9122, {}, QString());
+            links_.reply(c, foundation::TextId(9121), {version}, QString());
+            links_.reply(c, foundation::TextId(9122), {}, QString());
         } else {
             links_.sendTo(c, QStringLiteral("=H;T=Server Ready to receive commands;VER=") + version);
             links_.sendTo(c, QStringLiteral("=H;T=Please send Admin password"));
         }
-        links_.log(9034, {}, false);
+        links_.log(foundation::TextId(9034), {}, false);
     }
 }
 
 bool AdminCommands::holdsSeat(int connection) const
 {
-    return dispatch::playerSeatOf(table_, connection) >= 0 || dispatch::spectatorSeatOf(table_, connection) >= 0;
+    return model::playerSeatOf(table_, connection) >= 0 || model::spectatorSeatOf(table_, connection) >= 0;
 }
 
 bool AdminCommands::IsBanned(const QString& address) const
@@ -302,7 +301,7 @@ void AdminCommands::BanAddress(const QString& item, std::optional<int> replyTo)
             const QString address = seat.IpAddress;
             if (!bans_.append(address))
                 return;
-            report(replyTo, 9074, {address}, foundation::EscapeField(address) + QStringLiteral("\t! Banned"));
+            report(replyTo, foundation::TextId(9074), {address}, foundation::EscapeField(address) + QStringLiteral("\t! Banned"));
         };
         for (qint16 s = 0; s <= table_.MaxPlayerIndex(); ++s) {
             if (const model::PlayerSeat* p = table_.Player(s))
@@ -320,7 +319,7 @@ void AdminCommands::UnbanAddress(const QString& address, std::optional<int> repl
 {
     const int removed = bans_.removeAll(address);
     for (int i = 0; i < removed; ++i) {
-        report(replyTo, 9075, {address}, foundation::EscapeField(address) + QStringLiteral("\t# Unbanned"));
+        report(replyTo, foundation::TextId(9075), {address}, foundation::EscapeField(address) + QStringLiteral("\t# Unbanned"));
     }
     SaveBanList(replyTo);
 }
@@ -329,7 +328,7 @@ void AdminCommands::KickSeats(const QString& name)
 {
     const bool all = name.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
     auto announce = [&](const QString& seatName) {
-        links_.announce(9127, {seatName}, QStringLiteral("=H;T=Kicked \t#") + foundation::EscapeField(seatName));
+        links_.announce(foundation::TextId(9127), {seatName}, QStringLiteral("=H;T=Kicked \t#") + foundation::EscapeField(seatName));
     };
     for (qint16 s = 0; s <= table_.MaxPlayerIndex(); ++s) {
         model::PlayerSeat* p = table_.Player(s);
@@ -367,12 +366,12 @@ void AdminCommands::KickSeats(const QString& name)
 void AdminCommands::ShowBanList(std::optional<int> replyTo)
 {
     if (!replyTo) {
-        links_.log(9076, {}, false);
+        links_.log(foundation::TextId(9076), {}, false);
         for (const QString& a : bans_.entries())
             links_.logLine(a);
         return;
     }
-    links_.reply(*replyTo, 9076, {}, QStringLiteral("Banned IPs:"));
+    links_.reply(*replyTo, foundation::TextId(9076), {}, QStringLiteral("Banned IPs:"));
     for (const QString& a : bans_.entries())
         links_.sendTo(*replyTo, QStringLiteral("=H;T=") + foundation::EscapeField(a));
 }
@@ -399,9 +398,9 @@ void AdminCommands::ListUsers(std::optional<int> replyTo)
                 links_.logLine(foundation::UnescapeField(line));
         }
     };
-    report(replyTo, 9081, {}, QStringLiteral("Players:"));
+    report(replyTo, foundation::TextId(9081), {}, QStringLiteral("Players:"));
     lines(players);
-    report(replyTo, 9082, {}, QStringLiteral("Spectators:"));
+    report(replyTo, foundation::TextId(9082), {}, QStringLiteral("Spectators:"));
     lines(spectators);
 }
 
@@ -410,7 +409,7 @@ void AdminCommands::SaveBanList(std::optional<int> replyTo)
     if (!bans_.save(banFile_))
         links_.logLine(QStringLiteral("The ban list could not be saved"));
     const int count = bans_.count();
-    const int id = count < 2 ? 9077 : 9078;
+    const foundation::TextId id = count < 2 ? foundation::TextId(9077) : foundation::TextId(9078);
     report(replyTo, id, {num(count)},
            QStringLiteral("Saved ") + num(count) + QStringLiteral(" banned IP") + (count != 1 ? QStringLiteral("s") : QString()));
 }
@@ -420,7 +419,7 @@ void AdminCommands::LoadBanList()
     if (banFile_.isEmpty() || !QFile::exists(banFile_))
         return;
     const int count = bans_.load(banFile_);
-    links_.log(count < 2 ? 9079 : 9080, {num(count)}, false);
+    links_.log(count < 2 ? foundation::TextId(9079) : foundation::TextId(9080), {num(count)}, false);
 }
 
 // Only the command-only administrator itself frees its place: a refused or unknown seatless

@@ -2,6 +2,9 @@
 
 #include "session/admin/AdminWords.h"
 #include "session/admin/SendCommands.h"
+#include "session/links/AdminPort.h"
+
+#include "foundation/TextId.h"
 
 #include <QMap>
 #include <QString>
@@ -33,14 +36,14 @@ public:
 
     // A reply to one administrator: numbered text `id` with `args` in the one-connection mode with
     // feature 4, else the literal H message "=H;T=" + literal.
-    virtual void reply(int connection, int id, const QStringList& args, const QString& literal) = 0;
+    virtual void reply(int connection, foundation::TextId id, const QStringList& args, const QString& literal) = 0;
     // A message sent to one connection as it stands.
     virtual void sendTo(int connection, const QString& message) = 0;
     // The host's own table log: a numbered text, or a plain line (silent).
-    virtual void log(int id, const QStringList& args, bool sound) = 0;
+    virtual void log(foundation::TextId id, const QStringList& args, bool sound) = 0;
     virtual void logLine(const QString& line) = 0;
     // To every seat: numbered text `id` with feature 4 (table mode), else `literal` as an H message.
-    virtual void announce(int id, const QStringList& args, const QString& literal) = 0;
+    virtual void announce(foundation::TextId id, const QStringList& args, const QString& literal) = 0;
     // The own dispatcher: a local action (none) or origin -5.
     virtual void execute(const QString& message, std::optional<int> origin) = 0;
     // To the host, as this program's client.
@@ -71,7 +74,7 @@ struct AdminSettings {
 };
 
 // The administration commands of a host and of its clients, and the ban list's reports.
-class AdminCommands {
+class AdminCommands final : public links::AdminPort {
 public:
     AdminCommands(model::TableState& table, BanList& bans, QString banFile, AdminLinks& links, AdminSettings settings);
 
@@ -89,7 +92,7 @@ public:
 
     // The host's handling of a SRVCOMMAND (never forwarded). seated: the connection (or the local
     // user) holds a seat; authenticated: the handshake of the connection succeeded.
-    void HandleSrvCommand(const QString& value, std::optional<int> client, bool seated, bool authenticated);
+    void HandleSrvCommand(const QString& value, std::optional<int> client, bool seated, bool authenticated) override;
 
     void BanAddress(const QString& item, std::optional<int> replyTo);
     void UnbanAddress(const QString& address, std::optional<int> replyTo);
@@ -103,16 +106,17 @@ public:
 
     // Close handling of a connection, and stop hosting.
     void connectionClosed(int connection, bool heldSeat);
-    void hostingStopped();
+    void hostingStopped() override;
 
     // The connection holds a player or spectator seat of the table.
-    bool holdsSeat(int connection) const;
+    bool holdsSeat(int connection) const override;
+    bool commandOnlyAdminConnected() const override { return SVCClientConnected; }
 
 private:
     void hostCommand(const ReceivedCommand& c);
     void adminCommand(const ReceivedCommand& c, int client);
     void unauthorised(const ReceivedCommand& c, int client);
-    void report(std::optional<int> replyTo, int id, const QStringList& args, const QString& literal, bool sound = false);
+    void report(std::optional<int> replyTo, foundation::TextId id, const QStringList& args, const QString& literal, bool sound = false);
     void loadOrSave(const ReceivedCommand& c);
     void leaving(int connection, std::optional<bool> heldSeat = std::nullopt);
 

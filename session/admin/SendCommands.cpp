@@ -23,7 +23,7 @@ SendStep send(Word word, const QString& argument = QString(), bool withArgument 
     return s;
 }
 
-SendStep usage(int id)
+SendStep usage(foundation::TextId id)
 {
     SendStep s;
     s.kind = SendStep::Kind::Usage;
@@ -60,17 +60,17 @@ QList<SendStep> planSendCommands(const QString& line, const SendContext& context
             if (context.toHost) {
                 SendStep s;
                 s.kind = SendStep::Kind::InvalidToHost;
-                s.textId = 9087;
+                s.textId = foundation::TextId(9087);
                 steps << s;
             } else {
-                steps << usage(9054);
+                steps << usage(foundation::TextId(9054));
             }
             continue;
         }
         switch (*word) {
         case Word::Connect:
             if (context.toHost) {
-                steps << usage(9069);
+                steps << usage(foundation::TextId(9069));
             } else if (fields.size() >= 3 && !fields.at(1).isEmpty() && !fields.at(2).isEmpty()) {
                 SendStep s;
                 s.kind = SendStep::Kind::Connect;
@@ -79,23 +79,23 @@ QList<SendStep> planSendCommands(const QString& line, const SendContext& context
                 s.password = fields.value(3);
                 steps << s;
             } else {
-                steps << usage(9073);
+                steps << usage(foundation::TextId(9073));
             }
             break;
         case Word::Disconnect:
-            steps << (context.toHost ? send(Word::Disconnect) : usage(9128));
+            steps << (context.toHost ? send(Word::Disconnect) : usage(foundation::TextId(9128)));
             break;
         case Word::Admin:
-            steps << (has ? send(Word::Admin, foundation::Digest(argument), true) : usage(9070));
+            steps << (has ? send(Word::Admin, foundation::Digest(argument), true) : usage(foundation::TextId(9070)));
             break;
         case Word::BanIp:
-            steps << (has ? send(Word::BanIp, argument, true) : usage(9071));
+            steps << (has ? send(Word::BanIp, argument, true) : usage(foundation::TextId(9071)));
             break;
         case Word::UnbanIp:
-            steps << (has ? send(Word::UnbanIp, argument, true) : usage(9071));
+            steps << (has ? send(Word::UnbanIp, argument, true) : usage(foundation::TextId(9071)));
             break;
         case Word::Kick:
-            steps << (has ? send(Word::Kick, argument, true) : usage(9072));
+            steps << (has ? send(Word::Kick, argument, true) : usage(foundation::TextId(9072)));
             break;
         case Word::KickAll:
             steps << send(Word::Kick, QStringLiteral("ALL"), true);

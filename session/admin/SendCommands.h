@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextId.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,7 +24,7 @@ struct SendStep {
     };
     Kind kind = Kind::Send;
     QString message;
-    int textId = 0;
+    foundation::TextId textId{0};
     QString host;
     QString port;
     QString password;

@@ -84,10 +84,10 @@ bool SessionAdmin::connectedAsClient() const
     return net_.links().connected();
 }
 
-void SessionAdmin::reply(int connection, int id, const QStringList& args, const QString& literal)
+void SessionAdmin::reply(int connection, foundation::TextId id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToConnection) {
-        hooks_.textToConnection(id, connection, escapedAll(args));
+        hooks_.textToConnection(id.value, connection, escapedAll(args));
     } else {
         net_.host().serverSend(connection, QStringLiteral("=H;T=") + literal, false);
     }
@@ -98,9 +98,9 @@ void SessionAdmin::sendTo(int connection, const QString& message)
     net_.host().serverSend(connection, message, false);
 }
 
-void SessionAdmin::log(int id, const QStringList& args, bool sound)
+void SessionAdmin::log(foundation::TextId id, const QStringList& args, bool sound)
 {
-    core_.log(foundation::TextId(id), args, sound);
+    core_.log(id, args, sound);
 }
 
 void SessionAdmin::logLine(const QString& line)
@@ -108,10 +108,10 @@ void SessionAdmin::logLine(const QString& line)
     core_.logText(line, false);
 }
 
-void SessionAdmin::announce(int id, const QStringList& args, const QString& literal)
+void SessionAdmin::announce(foundation::TextId id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToTable) {
-        hooks_.textToTable(id, escapedAll(args));
+        hooks_.textToTable(id.value, escapedAll(args));
     } else if (!literal.isEmpty()) {
         dispatcher_.execute(literal);
     }

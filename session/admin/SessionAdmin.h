@@ -85,11 +85,11 @@ public:
     bool hostFeature3() const override { return feature(3); }
     bool feature4() const override { return feature(4); }
     bool feature9() const override { return feature(9); }
-    void reply(int connection, int id, const QStringList& args, const QString& literal) override;
+    void reply(int connection, foundation::TextId id, const QStringList& args, const QString& literal) override;
     void sendTo(int connection, const QString& message) override;
-    void log(int id, const QStringList& args, bool sound) override;
+    void log(foundation::TextId id, const QStringList& args, bool sound) override;
     void logLine(const QString& line) override;
-    void announce(int id, const QStringList& args, const QString& literal) override;
+    void announce(foundation::TextId id, const QStringList& args, const QString& literal) override;
     void execute(const QString& message, std::optional<int> origin) override;
     void clientSend(const QString& message) override;
     bool isOpen(int connection) const override;

@@ -1,18 +1,11 @@
 #pragma once
 
 #include "session/apply/ApplyCall.h"
-#include "session/net/SeatExchange.h"
 
 #include <QString>
 
-namespace tavik::foundation {
-class Features;
-}
 namespace tavik::session::model {
 class TableState;
-}
-namespace tavik::session::net {
-class SessionNet;
 }
 
 namespace tavik::session::apply {
@@ -37,29 +30,5 @@ qint64 SeatToTakeBack(const model::TableState& table, const QString& id, const Q
 
 ApplyResult applyReconnected(ApplyCall& call); // RECONNECTED
 ApplyResult applySpectator(ApplyCall& call);   // SPECTATOR
-
-// The host's seat exchange with the taking back of kept seats: a player request that matches a
-// disconnected seat gets that seat, its whole state (its own seat included) and RECONNECTED,
-// which also announces it to the others. Everything else goes to the connection code's exchange.
-class TakeBackExchange final : public net::SeatExchange {
-public:
-    TakeBackExchange(net::SessionNet& net, TableCore& core, foundation::Features* features);
-    // Puts this exchange in front of the connection code's one.
-    void install();
-
-    SeatSpace& seatSpace() override;
-    ApplyResult authenticate(ApplyCall& call) override;
-    ApplyResult seatRequest(ApplyCall& call, bool spectator) override;
-    ApplyResult seatReply(ApplyCall& call, bool spectator) override;
-    ApplyResult switchRequest(ApplyCall& call, bool spectator) override;
-    ApplyResult switchReply(ApplyCall& call, bool spectator) override;
-
-private:
-    ApplyResult takeBack(ApplyCall& call, int connection, qint64 seat);
-
-    net::SessionNet& net_;
-    TableCore& core_;
-    foundation::Features* features_;
-};
 
 } // namespace tavik::session::apply

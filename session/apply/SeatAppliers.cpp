@@ -40,7 +40,7 @@ ApplyResult applyTableLine(ApplyCall& call)
 
 ApplyResult applyDealer(ApplyCall& call)
 {
-    call.dealer.DealerExecute(&call.f, call.origin ? call.origin : proto::Origin(proto::kFromServer));
+    call.dealer.DealerExecute(&call.f, call.origin ? call.origin : proto::Origin(foundation::Origin::FromHost));
     return {};
 }
 

@@ -1,9 +1,9 @@
 #include "session/apply/SeatLoading.h"
 
+#include "session/apply/SeatExchange.h"
 #include "session/apply/TableCore.h"
 #include "session/apply/handlers/HandlerUtil.h"
 #include "session/links/SessionLinks.h"
-#include "session/net/SeatExchange.h"
 
 #include "foundation/TextId.h"
 
@@ -38,7 +38,7 @@ qint32 half(qint32 v)
 
 ApplyResult withSeatSpace(ApplyCall& call, const std::function<void(SeatSpace&)>& body)
 {
-    if (net::SeatExchange* x = call.links.seatExchange()) {
+    if (SeatExchange* x = call.links.seatExchange()) {
         body(x->seatSpace());
     } else {
         SeatSpace space;
@@ -88,7 +88,7 @@ bool LoadPlayer(TableCore& core, SeatSpace& space, const SeatLoad& load)
     if (fresh) {
         p = t.LoadPlayer(load.seat, load.width, load.height);
         p->tcpClient = load.connection;
-        if (load.connection != proto::kLocalPassOn)
+        if (load.connection != foundation::Origin::ThisMachine)
             p->IpAddress = load.ipAddress;
         p->Name = load.name;
         p->ID = load.id;
@@ -128,7 +128,7 @@ bool LoadSpectator(TableCore& core, SeatSpace& space, const SeatLoad& load, cons
     model::SpectatorSeat* s = t.Spectator(load.seat);
     if (!s) {
         s = t.LoadSpectator(load.seat, load.width, load.height);
-        s->IpAddress = load.connection == proto::kLocalPassOn ? QString() : load.ipAddress;
+        s->IpAddress = load.connection == foundation::Origin::ThisMachine ? QString() : load.ipAddress;
     }
     s->Name = load.name;
     s->Color = load.color;
@@ -230,7 +230,7 @@ ApplyResult applyLoadPlayer(ApplyCall& call)
 {
     // A saved game's seat (origin -5) keeps connection 0 like any seat loaded from a message, and
     // goes on to the clients, so that every table holds the seats the host loaded.
-    const bool fromSavedGame = call.origin == proto::kLocalPassOn;
+    const bool fromSavedGame = call.origin == foundation::Origin::ThisMachine;
     withSeatSpace(call, [&](SeatSpace& space) {
         const SeatLoad load = loadFrom(call.f);
         if (!LoadPlayer(call.core, space, load))

@@ -67,7 +67,7 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
     // Seat check on the host: a connection must hold a seat, else the seatless rules apply.
     model::TableState& table = core_.table;
     const bool fromConnection = links_.serving() && isConnectionOrigin(origin);
-    if (fromConnection && playerSeatOf(table, *origin) < 0 && spectatorSeatOf(table, *origin) < 0)
+    if (fromConnection && model::playerSeatOf(table, *origin) < 0 && model::spectatorSeatOf(table, *origin) < 0)
         return seatless(fields, *origin);
 
     const QString upper = fields.Command.toUpper();
@@ -206,9 +206,9 @@ bool Dispatcher::seatless(proto::MessageFields& fields, int connection)
 
 bool Dispatcher::unknownWord(const proto::MessageFields& fields, proto::Origin origin)
 {
-    const int from = origin.value_or(proto::kFromServer);
+    const int from = origin.value_or(foundation::Origin::FromHost);
     const foundation::TextId text = fields.Command == u"ADDCARDINFO" ? foundation::TextId(8060) : foundation::TextId(8061);
-    if (from == proto::kFromServer && links_.connected()) {
+    if (from == foundation::Origin::FromHost && links_.connected()) {
         core_.log(text, {fields.Command, fields.Raw}, false);
         links_.leaveServer();
         return true;
@@ -230,7 +230,7 @@ void Dispatcher::forward(const QString& text, proto::Origin origin, bool toHost)
         hostLoop(text, 0);
         return;
     }
-    if (*origin == proto::kFromServer || *origin == proto::kDealerLocal)
+    if (*origin == foundation::Origin::FromHost || *origin == foundation::Origin::DealerLocal)
         return;
     hostLoop(text, *origin);
 }

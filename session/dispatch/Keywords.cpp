@@ -2,11 +2,11 @@
 
 #include "session/apply/Reconnect.h"
 #include "session/apply/SeatLoading.h"
-#include "session/net/SeatExchange.h"
+#include "session/apply/SrvCommand.h"
+#include "session/apply/SeatExchange.h"
 
 #include "session/apply/handlers/Handlers.h"
 #include "session/exchange/ExchangeAppliers.h"
-#include "session/admin/SrvCommand.h"
 
 #include <QStringView>
 
@@ -23,15 +23,15 @@ constexpr const char* kSeatI = "I:p";
 
 constexpr Keyword kTable[] = {
     // Seats and connection
-    {u"AUTHENTICATE", net::applyAuthenticate, After::N, true, "", "I:i"},
-    {u"GETPLAYERINDEX", net::applyGetPlayerIndex, After::E, false, "", ""},
-    {u"GETSPECTATORINDEX", net::applyGetSpectatorIndex, After::E, false, "", ""},
-    {u"GOTPLAYERINDEX", net::applyGotPlayerIndex, After::E, true, "", "I:i"},
-    {u"GOTSPECTATORINDEX", net::applyGotSpectatorIndex, After::E, true, "", "I:i"},
-    {u"GETPLAYERINDEXSWITCH", net::applyGetPlayerIndexSwitch, After::E, false, "", ""},
-    {u"GOTPLAYERINDEXSWITCH", net::applyGotPlayerIndexSwitch, After::E, true, "", "I:i"},
-    {u"GETSPECTATORINDEXSWITCH", net::applyGetSpectatorIndexSwitch, After::E, false, "", ""},
-    {u"GOTSPECTATORINDEXSWITCH", net::applyGotSpectatorIndexSwitch, After::E, true, "", "I:i"},
+    {u"AUTHENTICATE", a::applyAuthenticate, After::N, true, "", "I:i"},
+    {u"GETPLAYERINDEX", a::applyGetPlayerIndex, After::E, false, "", ""},
+    {u"GETSPECTATORINDEX", a::applyGetSpectatorIndex, After::E, false, "", ""},
+    {u"GOTPLAYERINDEX", a::applyGotPlayerIndex, After::E, true, "", "I:i"},
+    {u"GOTSPECTATORINDEX", a::applyGotSpectatorIndex, After::E, true, "", "I:i"},
+    {u"GETPLAYERINDEXSWITCH", a::applyGetPlayerIndexSwitch, After::E, false, "", ""},
+    {u"GOTPLAYERINDEXSWITCH", a::applyGotPlayerIndexSwitch, After::E, true, "", "I:i"},
+    {u"GETSPECTATORINDEXSWITCH", a::applyGetSpectatorIndexSwitch, After::E, false, "", ""},
+    {u"GOTSPECTATORINDEXSWITCH", a::applyGotSpectatorIndexSwitch, After::E, true, "", "I:i"},
     {u"LOADPLAYER", a::applyLoadPlayer, After::N, true, "", kSeatI},
     {u"LOADSPECTATOR", a::applyLoadSpectator, After::N, true, "", "I:s"},
     {u"UNLOADPLAYER", a::applyUnloadPlayer, After::F, false, "I", kSeatI},
@@ -109,7 +109,7 @@ constexpr Keyword kTable[] = {
     {u"SENDIMAGE", x::applySendImage, After::F, false, "", kSeatI},
     {u"IMAGE", x::applyImage, After::F, false, "I", "I:i"},
     // Administration, dealer and sealed play
-    {u"SRVCOMMAND", admin::applySrvCommand, After::E, false, "", ""},
+    {u"SRVCOMMAND", a::applySrvCommand, After::E, false, "", ""},
     // The sender of a DEALER message is checked against the dealer's owner (dealerSenderViolation).
     {u"DEALER", a::applyDealer, After::F, false, "", "SP:d"},
     {u"MOVEDEALER", a::applyMoveDealer, After::F, false, "", "X:i,Y:i"},

@@ -45,26 +45,6 @@ const QStringList& actingItems(const char* acting)
 
 } // namespace
 
-qint16 playerSeatOf(const model::TableState& table, int connection)
-{
-    for (qint16 s = 0; s <= table.MaxPlayerIndex(); ++s) {
-        const model::PlayerSeat* p = table.Player(s);
-        if (p && p->tcpClient == connection)
-            return s;
-    }
-    return -1;
-}
-
-qint16 spectatorSeatOf(const model::TableState& table, int connection)
-{
-    for (qint16 s = 0; s <= table.MaxSpectatorIndex(); ++s) {
-        const model::SpectatorSeat* p = table.Spectator(s);
-        if (p && p->tcpClient == connection)
-            return s;
-    }
-    return -1;
-}
-
 bool changesPlayers(QStringView w)
 {
     static const QSet<QString> words = {
@@ -92,9 +72,9 @@ bool changesPlayers(QStringView w)
 
 std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection)
 {
-    if (playerSeatOf(table, connection) >= 0 || !changesPlayers(upperWord))
+    if (model::playerSeatOf(table, connection) >= 0 || !changesPlayers(upperWord))
         return std::nullopt;
-    const qint16 spectator = spectatorSeatOf(table, connection);
+    const qint16 spectator = model::spectatorSeatOf(table, connection);
     if (spectator < 0)
         return std::nullopt;
     return upperWord + QStringLiteral(" from spectator seat ") + QString::number(spectator);
@@ -106,7 +86,7 @@ std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, cons
     const QString dc = f.value(QStringLiteral("DC")).toUpper();
     if (dc == u"SETDEALEROWNER")
         return QStringLiteral("DEALER SETDEALEROWNER is sent by the host only");
-    const qint16 sender = playerSeatOf(table, connection);
+    const qint16 sender = model::playerSeatOf(table, connection);
     const qint64 sp = f.contains(QStringLiteral("SP")) ? proto::parseInt32(f.value(QStringLiteral("SP"))).value_or(0) : 0;
     if (sp == sender || (sender >= 0 && sender == ownerSeat))
         return std::nullopt;
@@ -129,9 +109,9 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
         return upperWord + QStringLiteral(" carries a version, which only the host sends");
     // A switch goes to the other kind of seat: a second seat of the same kind would stay bound to
     // the connection after its close, for the next peer on that index.
-    if (upperWord == u"GETPLAYERINDEXSWITCH" && playerSeatOf(table, connection) >= 0)
+    if (upperWord == u"GETPLAYERINDEXSWITCH" && model::playerSeatOf(table, connection) >= 0)
         return upperWord + QStringLiteral(" from a connection that holds a player seat");
-    if (upperWord == u"GETSPECTATORINDEXSWITCH" && spectatorSeatOf(table, connection) >= 0)
+    if (upperWord == u"GETSPECTATORINDEXSWITCH" && model::spectatorSeatOf(table, connection) >= 0)
         return upperWord + QStringLiteral(" from a connection that holds a spectator seat");
 
     if (!keyword.acting || !*keyword.acting)
@@ -140,7 +120,7 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
     if (upperWord == u"IMAGE" && f.value(QStringLiteral("ID")) != u"AVATAR")
         return std::nullopt;
 
-    const qint16 sender = playerSeatOf(table, connection);
+    const qint16 sender = model::playerSeatOf(table, connection);
     for (QString item : actingItems(keyword.acting)) {
         const bool missingPasses = item.endsWith(QLatin1Char('?'));
         const bool controllerPasses = item.endsWith(QLatin1Char('^'));
@@ -154,7 +134,7 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
             return item + QStringLiteral(" of ") + upperWord + QStringLiteral(" is missing or no seat");
         }
         if (spectator) {
-            const qint16 own = spectatorSeatOf(table, connection);
+            const qint16 own = model::spectatorSeatOf(table, connection);
             if (own < 0 || *value != own)
                 return item + QStringLiteral("=") + QString::number(*value) + QStringLiteral(" of ") + upperWord
                     + QStringLiteral(" is not the sender's spectator seat");

@@ -13,11 +13,6 @@ class TableState;
 
 namespace tavik::session::dispatch {
 
-// The player seat bound to a connection on the host (first match), else -1.
-qint16 playerSeatOf(const model::TableState& table, int connection);
-// The spectator seat bound to a connection, else -1.
-qint16 spectatorSeatOf(const model::TableState& table, int connection);
-
 // A seated connection's message that only a host sends, that names another seat as the acting
 // seat, or that asks to switch to the kind of seat it already holds: the reason it is refused,
 // or none. upperWord is the upper-cased command word.

@@ -1,6 +1,7 @@
 #include "session/dispatch/SessionParseContext.h"
 
 #include "session/links/SessionLinks.h"
+#include "session/model/TableState.h"
 
 #include "foundation/features/Features.h"
 
@@ -9,6 +10,16 @@ namespace tavik::session::dispatch {
 bool SessionParseContext::isHosting() const
 {
     return links_.serving();
+}
+
+void SessionParseContext::setMaxPlayerIndex(qint32 index)
+{
+    table_.SetMaxPlayerIndex(index);
+}
+
+void SessionParseContext::setMaxSpectatorIndex(qint32 index)
+{
+    table_.SetMaxSpectatorIndex(index);
 }
 
 void SessionParseContext::applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection)

@@ -12,6 +12,10 @@ namespace tavik::session::links {
 class SessionLinks;
 }
 
+namespace tavik::session::model {
+class TableState;
+}
+
 namespace tavik::session::dispatch {
 
 // The parse context of a table: the seat tables, the texts, hosting from the links and version
@@ -34,7 +38,8 @@ public:
     std::function<bool(const QString& version)> bannedVersion;
 
     bool isHosting() const override;
-    model::TableState& table() override { return table_; }
+    void setMaxPlayerIndex(qint32 index) override;
+    void setMaxSpectatorIndex(qint32 index) override;
     const foundation::Texts& texts() const override { return texts_; }
     void applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection) override;
     bool isBannedVersion(const QString& version) override;

@@ -1,12 +1,12 @@
 #include "session/dispatch/SessionTableServices.h"
 
+#include "session/apply/SeatExchange.h"
 #include "session/dispatch/Dispatcher.h"
 #include "session/exchange/CardExchange.h"
 #include "session/exchange/ImageExchange.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/SeatPossessives.h"
 #include "session/model/TableState.h"
-#include "session/net/SeatExchange.h"
 #include "session/view/TableObserver.h"
 
 namespace tavik::session::dispatch {
@@ -85,7 +85,7 @@ void SessionTableServices::send(int seat, const QString& message)
 
 bool SessionTableServices::adminConnectPending() const
 {
-    const net::SeatExchange* exchange = links_.seatExchange();
+    const apply::SeatExchange* exchange = links_.seatExchange();
     return exchange && exchange->adminConnectPending();
 }
 

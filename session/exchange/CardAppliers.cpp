@@ -2,7 +2,6 @@
 
 #include "session/apply/TableCore.h"
 #include "session/exchange/CardExchange.h"
-#include "session/dispatch/SenderRules.h"
 #include "session/exchange/CardRecordWire.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
@@ -25,7 +24,7 @@ int seatOfOrigin(const apply::ApplyCall& call)
 {
     const model::TableState& t = call.core.table;
     if (fromConnectionOnHost(call)) {
-        if (const qint16 s = dispatch::playerSeatOf(t, *call.origin); s >= 0)
+        if (const qint16 s = model::playerSeatOf(t, *call.origin); s >= 0)
             return s;
     }
     return t.LocalSeat;

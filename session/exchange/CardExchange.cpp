@@ -416,7 +416,7 @@ void CardExchange::ExecuteGetCardInfo(const QString& data, proto::Origin origin)
     // All records of the answer in one send, one message each; no record: one empty message.
     if (records.isEmpty())
         records << QString();
-    const int to = origin.value_or(proto::kFromServer);
+    const int to = origin.value_or(foundation::Origin::FromHost);
     links_.sendBatch(to < 0 ? 0 : to, records);
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavik::session::net {
+namespace tavik::session::apply {
 class SeatExchange;
 }
 
@@ -12,11 +12,9 @@ class CardExchange;
 class ImageExchange;
 } // namespace tavik::session::exchange
 
-namespace tavik::session::admin {
-class AdminCommands;
-}
-
 namespace tavik::session::links {
+
+class AdminPort;
 
 // The network side as the dispatcher sees it: whether this machine hosts or is a client, the
 // host's connections with their handshake state, and the send paths. The connection code
@@ -63,13 +61,13 @@ public:
 
     // The handshake and seat-request side of the connection code (AUTHENTICATE and the seat
     // requests and replies); none where no connection code is bound.
-    virtual net::SeatExchange* seatExchange() { return nullptr; }
+    virtual apply::SeatExchange* seatExchange() { return nullptr; }
 
     // The card-record, card-number and picture exchange of the session; none where not bound.
     exchange::CardExchange* cardExchange = nullptr;
     exchange::ImageExchange* imageExchange = nullptr;
     // The administration commands and ban list of the session; none where not bound.
-    admin::AdminCommands* adminCommands = nullptr;
+    AdminPort* adminCommands = nullptr;
 };
 
 } // namespace tavik::session::links

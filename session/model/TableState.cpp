@@ -112,4 +112,24 @@ void TableState::ShuffleZone(Zone& zone, const ShuffleOptions& options)
     zone.Shuffle(options, rng_, records_);
 }
 
+qint16 playerSeatOf(const TableState& table, int connection)
+{
+    for (qint16 s = 0; s <= table.MaxPlayerIndex(); ++s) {
+        const PlayerSeat* p = table.Player(s);
+        if (p && p->tcpClient == connection)
+            return s;
+    }
+    return -1;
+}
+
+qint16 spectatorSeatOf(const TableState& table, int connection)
+{
+    for (qint16 s = 0; s <= table.MaxSpectatorIndex(); ++s) {
+        const SpectatorSeat* p = table.Spectator(s);
+        if (p && p->tcpClient == connection)
+            return s;
+    }
+    return -1;
+}
+
 } // namespace tavik::session::model

@@ -112,4 +112,9 @@ private:
     std::vector<std::unique_ptr<SpectatorSeat>> spectators_;
 };
 
+// The player seat bound to a connection on the host (first match), else -1.
+qint16 playerSeatOf(const TableState& table, int connection);
+// The spectator seat bound to a connection, else -1.
+qint16 spectatorSeatOf(const TableState& table, int connection);
+
 } // namespace tavik::session::model

@@ -67,7 +67,7 @@ apply::ApplyResult SessionNet::authenticate(apply::ApplyCall& call)
                                            : QStringLiteral("Invalid command: ") + f.Command);
         return ended(true);
     }
-    if (origin != proto::kFromServer)
+    if (origin != foundation::Origin::FromHost)
         return ended(false);
     if (f.I == 0) {
         const QString sr = f.value(QStringLiteral("SR"));

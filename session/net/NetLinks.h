@@ -4,11 +4,14 @@
 
 #include <functional>
 
+namespace tavik::session::apply {
+class SeatExchange;
+}
+
 namespace tavik::session::net {
 
 class ClientLink;
 class HostServer;
-class SeatExchange;
 
 // The dispatcher's links on real sockets: the host's server and the client's link to its host.
 class NetLinks final : public links::SessionLinks {
@@ -29,10 +32,10 @@ public:
     qint64 authDeadline(int connection) const override;
     void disconnectClient(int connection, const QString& reason) override;
     void leaveServer() override;
-    SeatExchange* seatExchange() override { return exchange; }
+    apply::SeatExchange* seatExchange() override { return exchange; }
 
     // The seat exchange of the session that owns these links.
-    SeatExchange* exchange = nullptr;
+    apply::SeatExchange* exchange = nullptr;
 
 private:
     HostServer& host_;

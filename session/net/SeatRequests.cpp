@@ -271,7 +271,7 @@ void SessionNet::giveUpSeatForBannedServer()
 apply::ApplyResult SessionNet::seatReply(apply::ApplyCall& call, bool spectator)
 {
     const proto::MessageFields& f = call.f;
-    if (call.origin != proto::kFromServer)
+    if (call.origin != foundation::Origin::FromHost)
         return ended(false);
     if (bannedVersion(f.value(QStringLiteral("VER"))))
         reportBannedServer(f, spectator);

@@ -45,7 +45,7 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
 {
     const proto::MessageFields& f = call.f;
     // A seated peer asks the host; the host's own user (or a user without a host) asks itself.
-    const bool local = call.origin == proto::kLocalPassOn;
+    const bool local = call.origin == foundation::Origin::ThisMachine;
     if (!local && !(host_.serving() && call.origin && *call.origin >= 1))
         return ended();
     const int origin = *call.origin;
@@ -107,7 +107,7 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
     // The requester gets its answer and the others the new seat before the seat's zone command,
     // so that every machine holds the seat when that command arrives.
     if (local)
-        dispatcher_->execute(reply, proto::kLocalPassOn);
+        dispatcher_->execute(reply, foundation::Origin::ThisMachine);
     else
         host_.serverSend(origin, reply, false);
     sendToOthers(announcement, local ? 0 : origin);
@@ -122,8 +122,8 @@ apply::ApplyResult SessionNet::switchRequest(apply::ApplyCall& call, bool specta
 apply::ApplyResult SessionNet::switchReply(apply::ApplyCall& call, bool spectator)
 {
     const proto::MessageFields& f = call.f;
-    const bool local = call.origin == proto::kLocalPassOn;
-    if (!local && call.origin != proto::kFromServer)
+    const bool local = call.origin == foundation::Origin::ThisMachine;
+    if (!local && call.origin != foundation::Origin::FromHost)
         return ended();
     model::TableState& t = core_->table;
     if (f.I < 0 || f.I > (spectator ? t.MaxSpectatorIndex() : t.MaxPlayerIndex()))

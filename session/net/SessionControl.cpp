@@ -78,9 +78,9 @@ SessionControl::SessionControl(SessionNet& net, apply::TableCore& core, SessionT
     };
 }
 
-void SessionControl::logText(int id, const QStringList& args, bool sound)
+void SessionControl::logText(foundation::TextId id, const QStringList& args, bool sound)
 {
-    core_.log(foundation::TextId(id), args, sound);
+    core_.log(id, args, sound);
 }
 
 bool SessionControl::hosting() const
@@ -120,7 +120,7 @@ bool SessionControl::startHosting()
         if (prompts_)
             prompts_->notify(8095, {});
         else
-            logText(8095, {}, false);
+            logText(foundation::TextId(8095), {}, false);
         return true;
     }
     net_.hostSettings.localIp = settings.localIp;
@@ -128,7 +128,7 @@ bool SessionControl::startHosting()
     if (!settings.localIp.isEmpty() && !isLocalAddress(settings.localIp)) {
         if (prompts_)
             prompts_->notify(8052, {settings.localIp});
-        logText(8052, {settings.localIp}, false);
+        logText(foundation::TextId(8052), {settings.localIp}, false);
         return false;
     }
     bool portSet = false;
@@ -138,7 +138,7 @@ bool SessionControl::startHosting()
     for (int p = first; !listening && p <= first + kPortSearchSpan && p <= 65535; ++p)
         listening = listenOn(static_cast<quint16>(p));
     updateStatusCaption();
-    logText(9010, {listeningAddress() + u':' + num(listeningPort())}, false);
+    logText(foundation::TextId(9010), {listeningAddress() + u':' + num(listeningPort())}, false);
     ticker_.servingStarted = true;
     return listening;
 }
@@ -161,7 +161,7 @@ void SessionControl::stopHosting()
     lastListenPort_ = port;
     updateStatusCaption();
     writeServerInfoFile(false);
-    logText(9009, {}, false);
+    logText(foundation::TextId(9009), {}, false);
 }
 
 void SessionControl::servingStartedDuty()
@@ -225,7 +225,7 @@ void SessionControl::switchSeat(bool spectator, const QString& unload)
     if (net_.client().connected() && !hosting())
         net_.client().send(request);
     else if (core_.execute)
-        core_.execute(request, proto::kLocalPassOn);
+        core_.execute(request, foundation::Origin::ThisMachine);
     if (core_.execute)
         core_.execute(unload, std::nullopt);
 }
@@ -357,7 +357,7 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
             becomeSpectator(core_.table.LocalSeat);
     }
     net_.join(address, port);
-    logText(9002, {address + u':' + num(port)}, false);
+    logText(foundation::TextId(9002), {address + u':' + num(port)}, false);
 
     connectClock_.start();
     if (!connectWait_) {
@@ -371,7 +371,7 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
             connectWait_->stop();
             const bool ok = net_.playerSeatReply >= 0 || net_.spectatorSeatReply >= 0;
             if (!ok) {
-                logText(9003, {}, true);
+                logText(foundation::TextId(9003), {}, true);
                 net_.client().stop();
             } else {
                 ticker_.connectSucceeded = true;

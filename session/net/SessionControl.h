@@ -5,6 +5,7 @@
 #include "session/view/TablePrompts.h"
 
 #include "foundation/HookList.h"
+#include "foundation/TextId.h"
 #include "platform/HttpGet.h"
 
 #include <QElapsedTimer>
@@ -136,7 +137,7 @@ private:
     // Closes the connection of a loaded player seat's peer with the reason (the seat keeps no
     // connection) and unloads the seat.
     void dropPlayer(qint16 seat, const QString& reason);
-    void logText(int id, const QStringList& args, bool sound);
+    void logText(foundation::TextId id, const QStringList& args, bool sound);
     QString ownSeatRequest(const QString& word) const;
     // Asks for a seat of the other kind (to the host, or here while not a client), then hands the
     // unloading of the seat left behind to the dispatcher.

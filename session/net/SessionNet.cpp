@@ -1,6 +1,5 @@
 #include "session/net/SessionNet.h"
 
-#include "session/admin/AdminHost.h"
 
 #include "session/apply/TableCore.h"
 #include "session/dispatch/Dispatcher.h"
@@ -8,6 +7,7 @@
 #include "session/dispatch/SessionParseContext.h"
 #include "session/exchange/CardExchange.h"
 #include "session/exchange/ImageExchange.h"
+#include "session/links/AdminPort.h"
 #include "session/net/OwnSeat.h"
 
 #include "foundation/cards/Avatars.h"
@@ -73,7 +73,7 @@ void SessionNet::bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, 
     host_.hooks.dispatch = [this](int c, const QString& m) { return dispatcher_->execute(m, c); };
     client_.hooks.dispatch = [this](const QString& m) {
         ++clientDepth_;
-        const bool stop = dispatcher_->execute(m, proto::kFromServer);
+        const bool stop = dispatcher_->execute(m, foundation::Origin::FromHost);
         --clientDepth_;
         // The join batch is replayed from the granted seat reply to its one SETACTIVEPLAYER (or
         // its trailing empty message); an empty message inside a nested wait closes nothing.
@@ -176,10 +176,10 @@ void SessionNet::closeHandling(int connection)
     if (!core_ || !dispatcher_)
         return;
     model::TableState& t = core_->table;
-    const qint16 player = dispatch::playerSeatOf(t, connection);
-    const qint16 seat = player >= 0 ? player : dispatch::spectatorSeatOf(t, connection);
+    const qint16 player = model::playerSeatOf(t, connection);
+    const qint16 seat = player >= 0 ? player : model::spectatorSeatOf(t, connection);
     const bool authenticated = host_.isAuthenticated(connection);
-    const bool commandOnlyAdmin = links_.adminCommands && links_.adminCommands->SVCClientConnected;
+    const bool commandOnlyAdmin = links_.adminCommands && links_.adminCommands->commandOnlyAdminConnected();
     if (seat < 0 && authenticated && commandOnlyAdmin)
         core_->log(foundation::TextId(9012), {QString::number(connection)}, false);
     else if (seat < 0 && authenticated)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "session/apply/SeatExchange.h"
 #include "session/apply/SeatLoading.h"
 #include "session/net/ClientLink.h"
 #include "session/net/HostServer.h"
 #include "session/net/NetLinks.h"
-#include "session/net/SeatExchange.h"
 #include "session/net/TimerSuspend.h"
 
 #include "foundation/TableServices.h"
+#include "foundation/startup/AppVersion.h"
 
 #include <QObject>
 #include <QString>
@@ -56,7 +57,7 @@ struct OwnRecord {
 // One table's connections: the host's server, the client's link, the dispatcher's links, the
 // handshake and the seat requests on both sides. Build it first, build the table stack on
 // links(), then bind() the stack.
-class SessionNet final : public QObject, public SeatExchange {
+class SessionNet final : public QObject, public apply::SeatExchange {
 public:
     SessionNet(const foundation::Security& security, const foundation::SecretMask& mask,
                const platform::Clock& clock, foundation::LogLine log, QObject* parent = nullptr);
@@ -75,7 +76,7 @@ public:
     // The instance challenge (CR when joining).
     QString ownChallenge;
     // The own version "major.minor.revision".
-    QString ownVersion = QStringLiteral("1.3.533");
+    QString ownVersion = foundation::Startup::AppVersion();
     // The virtual resolution width of this session.
     qint32 virtualWidth = 1152;
     // The host's virtual resolution width as its handshake announced it (0 before).

@@ -1,6 +1,5 @@
 #include "session/proto/MessageParser.h"
 
-#include "session/model/TableState.h"
 #include "session/proto/Numbers.h"
 #include "session/proto/ParseContext.h"
 
@@ -52,7 +51,7 @@ bool negotiatesPeerVersion(const QString& command)
 
 QString lowerWord(const foundation::Texts& texts, foundation::TextId id)
 {
-    return texts.text(id.value).toLower() + QLatin1Char(' ');
+    return texts.text(id).toLower() + QLatin1Char(' ');
 }
 
 QString positionText(const foundation::Texts& texts, qint32 ti)
@@ -66,7 +65,7 @@ QString positionText(const foundation::Texts& texts, qint32 ti)
         return lowerWord(texts, kTextTargetThird);
     default:
         // Computed wide: TI + 1 must not overflow for the largest TI.
-        return texts.text(kTextTargetPosition.value, {QString::number(qint64(ti) + 1)}) + QLatin1Char(' ');
+        return texts.text(kTextTargetPosition, {QString::number(qint64(ti) + 1)}) + QLatin1Char(' ');
     }
 }
 
@@ -185,13 +184,13 @@ public:
                 break;
             case ParseEffect::Kind::MaxPlayer:
             case ParseEffect::Kind::MaxSpectator:
-                if (origin_ == kFromServer) {
+                if (origin_ == foundation::Origin::FromHost) {
                     // A value that is no whole number resizes nothing.
                     if (const auto v = parseInt32(e.text)) {
                         if (e.kind == ParseEffect::Kind::MaxPlayer)
-                            context_.table().SetMaxPlayerIndex(*v);
+                            context_.setMaxPlayerIndex(*v);
                         else
-                            context_.table().SetMaxSpectatorIndex(*v);
+                            context_.setMaxSpectatorIndex(*v);
                     }
                 }
                 break;
@@ -223,7 +222,7 @@ private:
         if (!origin_) {
             context_.applyLowestVersion(version, true, std::nullopt);
         } else if (!version.isEmpty()) {
-            const bool sendNow = *origin_ == kFromServer
+            const bool sendNow = *origin_ == foundation::Origin::FromHost
                 && (fields_.Command == u"H" || context_.activeVersionName().isEmpty());
             context_.applyLowestVersion(version, sendNow, origin_);
         } else {
@@ -231,11 +230,11 @@ private:
             if (!active.isEmpty()) {
                 if (ownsEntry)
                     fields_.replace(QStringLiteral("VER"), active);
-                const bool sendNow = *origin_ == kFromServer && fields_.Command == u"H";
+                const bool sendNow = *origin_ == foundation::Origin::FromHost && fields_.Command == u"H";
                 context_.applyLowestVersion(active, sendNow, origin_);
             }
         }
-        if (origin_ == kFromServer && !gaveUpSeat_ && context_.alertedServer()
+        if (origin_ == foundation::Origin::FromHost && !gaveUpSeat_ && context_.alertedServer()
             && context_.isBannedVersion(fields_.value(QStringLiteral("VER")))) {
             gaveUpSeat_ = true;
             context_.giveUpSeatForBannedServer();

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
 namespace tavik::foundation {
 class Texts;
-}
-
-namespace tavik::session::model {
-class TableState;
 }
 
 namespace tavik::session::proto {
@@ -23,7 +20,8 @@ public:
     // This machine hosts a table.
     virtual bool isHosting() const = 0;
     // The seat tables that MAXPLAYER and MAXSPECTATOR resize.
-    virtual model::TableState& table() = 0;
+    virtual void setMaxPlayerIndex(qint32 index) = 0;
+    virtual void setMaxSpectatorIndex(qint32 index) = 0;
     // Texts of the target-position words.
     virtual const foundation::Texts& texts() const = 0;
 

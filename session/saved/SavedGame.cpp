@@ -258,7 +258,7 @@ int replay(const LoadedGame& game, const ReplayHooks& hooks)
         const auto plain = NumberTransform::unscrambleLine(line);
         if (!plain)
             continue;
-        hooks.execute(*plain, proto::kLocalPassOn);
+        hooks.execute(*plain, foundation::Origin::ThisMachine);
         ++executed;
     }
     return executed;

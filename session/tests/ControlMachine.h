@@ -4,6 +4,7 @@
 // and connect/leave, with a data folder of its own; as a host it takes kept seats back.
 
 #include "session/apply/Reconnect.h"
+#include "session/net/TakeBackExchange.h"
 #include "session/net/SessionControl.h"
 #include "session/net/SessionTicker.h"
 #include "session/tests/NetNode.h"
@@ -26,7 +27,7 @@ struct Machine {
         takeBack.install();
     }
     NetNode node;
-    apply::TakeBackExchange takeBack{node.net, node.stack.core, nullptr};
+    net::TakeBackExchange takeBack{node.net, node.stack.core, nullptr};
     net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
     net::SessionControl control;
     QTemporaryDir dir;

@@ -23,8 +23,8 @@ namespace tavik::session::testing {
 
 // Texts with known words, so the target texts can be checked letter for letter.
 class WordTexts final : public foundation::Texts {
-public:
-    QString text(int id, const QStringList& args = {}) const override
+protected:
+    QString textOf(int id, const QStringList& args) const override
     {
         switch (id) {
         case 9142: return QStringLiteral("Second from Top of");
@@ -68,7 +68,8 @@ public:
     int seatGiveUps = 0;
 
     bool isHosting() const override { return hosting; }
-    model::TableState& table() override { return tableState; }
+    void setMaxPlayerIndex(qint32 index) override { tableState.SetMaxPlayerIndex(index); }
+    void setMaxSpectatorIndex(qint32 index) override { tableState.SetMaxSpectatorIndex(index); }
     const foundation::Texts& texts() const override { return words; }
     void applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection) override
     {

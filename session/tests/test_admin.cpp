@@ -66,7 +66,7 @@ SendStep sent(const QString& value)
     return st;
 }
 
-SendStep usage(int id)
+SendStep usage(tavik::foundation::TextId id)
 {
     SendStep st;
     st.kind = SendStep::Kind::Usage;
@@ -81,7 +81,7 @@ TEST(SendCommands, TypedLinesBecomeTheseSteps)
     const SendContext local{false, false};
     SendStep invalid;
     invalid.kind = SendStep::Kind::InvalidToHost;
-    invalid.textId = 9087;
+    invalid.textId = tavik::foundation::TextId(9087);
     SendStep connect;
     connect.kind = SendStep::Kind::Connect;
     connect.host = QStringLiteral("h");
@@ -101,17 +101,17 @@ TEST(SendCommands, TypedLinesBecomeTheseSteps)
         {"kick:Ann+banip", host, {sent(D("BANIP") + ":Ann"), sent(D("KICK") + ":Ann")}},
         {"kick:Ann+UnBanIp:1.2.3.4", host, {sent(D("UNBANIP") + ":1.2.3.4"), sent(D("KICK") + ":Ann")}},
         {"admin:Adm-93", host, {sent(D("ADMIN") + ":" + D("Adm-93"))}},
-        {"admin", local, {usage(9070)}},
-        {"banip", host, {usage(9071)}},
-        {"unbanip", host, {usage(9071)}},
-        {"unbanip", local, {usage(9071)}},
-        {"kick", local, {usage(9072)}},
+        {"admin", local, {usage(tavik::foundation::TextId(9070))}},
+        {"banip", host, {usage(tavik::foundation::TextId(9071))}},
+        {"unbanip", host, {usage(tavik::foundation::TextId(9071))}},
+        {"unbanip", local, {usage(tavik::foundation::TextId(9071))}},
+        {"kick", local, {usage(tavik::foundation::TextId(9072))}},
         {"kickall", host, {sent(D("KICK") + ":ALL")}},
         {"setpassword:Nu-Pass-4", host, {sent(D("SETPASSWORD") + ":Nu-Pass-4")}},
         {"setpassword:Nu-Pass-4", hostNo9, {}},
         {"setpassword:Nu-Pass-4", local, {sent(D("SETPASSWORD") + ":Nu-Pass-4")}},
         {"disconnect", host, {sent(D("DISCONNECT"))}},
-        {"disconnect", local, {usage(9128)}},
+        {"disconnect", local, {usage(tavik::foundation::TextId(9128))}},
         {"listusers+showbanlist", host, {sent(D("LISTUSERS")), sent(D("SHOWBANLIST"))}},
         {"down", local, {sent(D("DOWN"))}},
         {"restart", host, {sent(D("RESTART"))}},
@@ -122,10 +122,10 @@ TEST(SendCommands, TypedLinesBecomeTheseSteps)
         {"save:C:\\x", host, {sent(D("SAVE") + ":C:\\x")}},
         {"load:C:x", local, {sent(D("LOAD") + ":C:x")}},
         {"connect:h:1001:pw", local, {connect}},
-        {"connect:h:1001:pw", host, {usage(9069)}},
-        {"connect:h", local, {usage(9073)}},
+        {"connect:h:1001:pw", host, {usage(tavik::foundation::TextId(9069))}},
+        {"connect:h", local, {usage(tavik::foundation::TextId(9073))}},
         {"frob", host, {invalid}},
-        {"frob", local, {usage(9054)}},
+        {"frob", local, {usage(tavik::foundation::TextId(9054))}},
         // An argument is field text: nothing in it can end the field or the message.
         {"kick:A;b=c%", host, {sent(D("KICK") + ":A%3Bb%3Dc%25")}},
     };
@@ -134,7 +134,7 @@ TEST(SendCommands, TypedLinesBecomeTheseSteps)
         ASSERT_EQ(got.size(), c.steps.size()) << c.line;
         for (qsizetype i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got.at(i), c.steps.at(i)) << c.line << " step " << i << ": " << s(got.at(i).message) << " / "
-                                                << got.at(i).textId;
+                                                << got.at(i).textId.value;
         }
     }
 }
@@ -170,20 +170,20 @@ public:
     bool hostFeature3() const override { return f3; }
     bool feature4() const override { return f4; }
     bool feature9() const override { return f9; }
-    void reply(int c, int id, const QStringList& args, const QString& literal) override
+    void reply(int c, tavik::foundation::TextId id, const QStringList& args, const QString& literal) override
     {
-        calls << (f4 ? QStringLiteral("reply %1 %2 [%3]").arg(c).arg(id).arg(args.join(u','))
+        calls << (f4 ? QStringLiteral("reply %1 %2 [%3]").arg(c).arg(id.value).arg(args.join(u','))
                      : QStringLiteral("send %1 =H;T=%2").arg(c).arg(literal));
     }
     void sendTo(int c, const QString& m) override { calls << QStringLiteral("send %1 %2").arg(c).arg(m); }
-    void log(int id, const QStringList& args, bool sound) override
+    void log(tavik::foundation::TextId id, const QStringList& args, bool sound) override
     {
-        calls << QStringLiteral("log %1 [%2]%3").arg(id).arg(args.join(u',')).arg(sound ? " sound" : "");
+        calls << QStringLiteral("log %1 [%2]%3").arg(id.value).arg(args.join(u',')).arg(sound ? " sound" : "");
     }
     void logLine(const QString& line) override { calls << QStringLiteral("line ") + line; }
-    void announce(int id, const QStringList& args, const QString& literal) override
+    void announce(tavik::foundation::TextId id, const QStringList& args, const QString& literal) override
     {
-        calls << (f4 ? QStringLiteral("announce %1 [%2]").arg(id).arg(args.join(u',')) : QStringLiteral("execute ") + literal);
+        calls << (f4 ? QStringLiteral("announce %1 [%2]").arg(id.value).arg(args.join(u',')) : QStringLiteral("execute ") + literal);
     }
     void execute(const QString& m, std::optional<int> origin) override
     {

@@ -3,7 +3,7 @@
 
 #include "session/admin/AdminHost.h"
 #include "session/admin/BanList.h"
-#include "session/admin/SrvCommand.h"
+#include "session/apply/SrvCommand.h"
 
 #include "foundation/crypto/Md5.h"
 
@@ -27,11 +27,11 @@ public:
     bool hostFeature3() const override { return false; }
     bool feature4() const override { return true; }
     bool feature9() const override { return true; }
-    void reply(int c, int id, const QStringList&, const QString&) override { calls << QStringLiteral("reply %1 %2").arg(c).arg(id); }
+    void reply(int c, tavik::foundation::TextId id, const QStringList&, const QString&) override { calls << QStringLiteral("reply %1 %2").arg(c).arg(id.value); }
     void sendTo(int c, const QString& m) override { calls << QStringLiteral("send %1 %2").arg(c).arg(m); }
-    void log(int id, const QStringList&, bool) override { calls << QStringLiteral("log %1").arg(id); }
+    void log(tavik::foundation::TextId id, const QStringList&, bool) override { calls << QStringLiteral("log %1").arg(id.value); }
     void logLine(const QString& l) override { calls << QStringLiteral("line ") + l; }
-    void announce(int id, const QStringList&, const QString&) override { calls << QStringLiteral("announce %1").arg(id); }
+    void announce(tavik::foundation::TextId id, const QStringList&, const QString&) override { calls << QStringLiteral("announce %1").arg(id.value); }
     void execute(const QString& m, std::optional<int>) override { calls << QStringLiteral("execute ") + m; }
     void clientSend(const QString& m) override { calls << QStringLiteral("tohost ") + m; }
     bool isOpen(int) const override { return true; }
@@ -73,7 +73,7 @@ protected:
         if (!t.isEmpty())
             f.insertFirst(QStringLiteral("T"), t);
         apply::ApplyCall call{h.core(), f, origin, h.links, h.dealer};
-        return admin::applySrvCommand(call);
+        return apply::applySrvCommand(call);
     }
 };
 
@@ -118,13 +118,13 @@ TEST_F(SrvCommandEntry, GoodbyeFromTheHostIsALogLine)
     h.links.isServing = false;
     h.links.isClient = true;
     rec.serving = false;
-    apply(QStringLiteral("DISCONNECTED"), proto::kFromServer, QStringLiteral("Goodbye!"));
+    apply(QStringLiteral("DISCONNECTED"), tavik::foundation::Origin::FromHost, QStringLiteral("Goodbye!"));
     ASSERT_FALSE(h.view.lines.isEmpty());
     EXPECT_TRUE(h.view.lines.last().text.contains(QStringLiteral("Goodbye!")));
     EXPECT_TRUE(h.view.lines.last().playSound);
     EXPECT_TRUE(rec.calls.isEmpty());
     // A host's SRVCOMMAND at a client runs nothing.
-    apply(Digest(QStringLiteral("DOWN")), proto::kFromServer);
+    apply(Digest(QStringLiteral("DOWN")), tavik::foundation::Origin::FromHost);
     EXPECT_TRUE(rec.calls.isEmpty());
 }
 

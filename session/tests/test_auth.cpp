@@ -312,7 +312,7 @@ TEST_F(Auth, AClientTrustsOnlyAReplyThatEchoesItsOwnChallenge)
         cid.stack.execute(QStringLiteral("=AUTHENTICATE;I=2;VER=1.3.533;RESWIDTH=1152;SR=") + sr
                               + QStringLiteral(";CR=") + echoed + QStringLiteral(";SC=")
                               + cid.security.ServerResponse(sr, cid.net.ownChallenge),
-                          proto::kFromServer);
+                          foundation::Origin::FromHost);
         EXPECT_EQ(cid.net.serverAuthenticated, own);
         EXPECT_EQ(cid.tableLines().contains(QStringLiteral("!Cid does NOT authenticate the server")), !own);
     }

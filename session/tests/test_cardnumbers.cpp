@@ -139,7 +139,7 @@ TEST_F(NumbersFixture, LocalOrClientRequestsAllocateNothing)
     h.seats(2);
     apply(exchange::applyGetCardNumber, QStringLiteral("=GETCARDNUMBER"), std::nullopt);
     h.links.isClient = true;
-    apply(exchange::applyGetCardNumbers, QStringLiteral("=GETCARDNUMBERS;N=2"), proto::kFromServer);
+    apply(exchange::applyGetCardNumbers, QStringLiteral("=GETCARDNUMBERS;N=2"), foundation::Origin::FromHost);
     EXPECT_TRUE(h.links.sent.isEmpty());
     EXPECT_TRUE(h.links.toServer.isEmpty());
     EXPECT_EQ(h.table.LastCardNumber, 0);
@@ -153,7 +153,7 @@ TEST_F(NumbersFixture, ClientWaitsForTheHostsNumber)
     x.pump = [&](int connection, int) {
         EXPECT_EQ(connection, 0);
         if (++rounds == 3)
-            apply(exchange::applyGotCardNumber, QStringLiteral("=GOTCARDNUMBER;I=77"), proto::kFromServer);
+            apply(exchange::applyGotCardNumber, QStringLiteral("=GOTCARDNUMBER;I=77"), foundation::Origin::FromHost);
         return true;
     };
     EXPECT_EQ(x.GetNewCardNumber(), 77);
@@ -163,7 +163,7 @@ TEST_F(NumbersFixture, ClientWaitsForTheHostsNumber)
     rounds = 0;
     x.pump = [&](int, int) {
         if (++rounds == 2)
-            apply(exchange::applyGotCardNumbers, QStringLiteral("=GOTCARDNUMBERS;TEXT=40"), proto::kFromServer);
+            apply(exchange::applyGotCardNumbers, QStringLiteral("=GOTCARDNUMBERS;TEXT=40"), foundation::Origin::FromHost);
         return true;
     };
     EXPECT_EQ(x.GetNewCardNumbers(3), 40);
@@ -192,7 +192,7 @@ TEST_F(NumbersFixture, ClientWaitEndsWithZero)
     for (const char* reply : {"0", "32766", "x"}) {
         x.pump = [&](int, int) {
             apply(exchange::applyGotCardNumbers, QStringLiteral("=GOTCARDNUMBERS;TEXT=") + QString::fromLatin1(reply),
-                  proto::kFromServer);
+                  foundation::Origin::FromHost);
             return true;
         };
         EXPECT_EQ(x.GetNewCardNumbers(3), 0) << reply;

@@ -192,7 +192,7 @@ TEST(SpectatorClient, KeepsWhatItMakesOfPlayersTablesToItself)
     h.table.LoadSpectator(0);
     h.table.LocalSpectatorSeat = 0;
     h.links.isClient = true;
-    EXPECT_FALSE(h.run(QStringLiteral("=SETACTIVEPLAYER;I=1"), proto::kFromServer));
+    EXPECT_FALSE(h.run(QStringLiteral("=SETACTIVEPLAYER;I=1"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.ActivePlayer, 1);
     EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=1;VALUE=3")));
     EXPECT_EQ(h.links.toServer, QStringList());
@@ -232,14 +232,14 @@ TEST(ParseEffects, AMessageFromTheHostResizesTheSeatsOnlyOnceAccepted)
     h.links.isClient = true;
     const int players = h.table.MaxPlayerIndex();
     // Malformed, then an unknown word: neither resizes anything.
-    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=99;VALUE=1;MAXPLAYER=2"), proto::kFromServer));
+    EXPECT_FALSE(h.run(QStringLiteral("=SETLIFE;I=99;VALUE=1;MAXPLAYER=2"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.MaxPlayerIndex(), players);
-    EXPECT_TRUE(h.run(QStringLiteral("=X;MAXPLAYER=2;MAXSPECTATOR=3"), proto::kFromServer));
+    EXPECT_TRUE(h.run(QStringLiteral("=X;MAXPLAYER=2;MAXSPECTATOR=3"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.MaxPlayerIndex(), players);
     EXPECT_EQ(h.links.leaves, 1);
     // Accepted: resized.
     h.links.isClient = true;
-    EXPECT_FALSE(h.run(QStringLiteral("=H;T=x;MAXPLAYER=2"), proto::kFromServer));
+    EXPECT_FALSE(h.run(QStringLiteral("=H;T=x;MAXPLAYER=2"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.MaxPlayerIndex(), 2);
 }
 

@@ -87,16 +87,16 @@ const EdgeCase kMessageCases[] = {
      }},
     {"MaxPlayerAndMaxSpectatorFromServerAreClamped", [] {
          FakeParseContext ctx;
-         parse(ctx, QStringLiteral("=X;MAXPLAYER=20"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=X;MAXPLAYER=20"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.tableState.MaxPlayerIndex(), 9);
-         parse(ctx, QStringLiteral("=X;MAXPLAYER=0"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=X;MAXPLAYER=0"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.tableState.MaxPlayerIndex(), 1);
-         parse(ctx, QStringLiteral("=X;MAXSPECTATOR=-3"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=X;MAXSPECTATOR=-3"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.tableState.MaxSpectatorIndex(), 0);
      }},
     {"EmptyMessageIsNotParsed", [] {
          FakeParseContext ctx;
-         EXPECT_FALSE(proto::parseMessage(QString(), proto::kFromServer, ctx).has_value());
+         EXPECT_FALSE(proto::parseMessage(QString(), tavik::foundation::Origin::FromHost, ctx).has_value());
          EXPECT_TRUE(ctx.versionCalls.isEmpty());
      }},
     // Beyond the list of the message: the decisions and the easy-to-miss lines.
@@ -143,12 +143,12 @@ const EdgeCase kMessageCases[] = {
          FakeParseContext ctx;
          ctx.bannedVersions.insert(QStringLiteral("1.1.0"));
          ctx.activeVersion = QStringLiteral("1.3.533");
-         parse(ctx, QStringLiteral("=H;T=Setting Client Versions;VER=1.1.0"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=H;T=Setting Client Versions;VER=1.1.0"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.seatGiveUps, 0); // not alerted yet
          ctx.alerted = true;
-         parse(ctx, QStringLiteral("=H;T=Setting Client Versions;VER=1.1.0;VER=1.1.0"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=H;T=Setting Client Versions;VER=1.1.0;VER=1.1.0"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.seatGiveUps, 1);
-         parse(ctx, QStringLiteral("=H;VER=1.3.533"), proto::kFromServer);
+         parse(ctx, QStringLiteral("=H;VER=1.3.533"), tavik::foundation::Origin::FromHost);
          EXPECT_EQ(ctx.seatGiveUps, 1);
      }},
 };

@@ -121,7 +121,7 @@ TEST_F(ExchangeFixture, DRecordCarriesEveryFieldUnchanged)
     EXPECT_FALSE(wire.contains(u'\r'));
     EXPECT_FALSE(wire.contains(u'\n'));
 
-    apply(exchange::applyCardRecord, wire, proto::kFromServer);
+    apply(exchange::applyCardRecord, wire, foundation::Origin::FromHost);
     const auto out = h.records.find(1001);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->CardTitle, in.CardTitle);
@@ -135,11 +135,11 @@ TEST_F(ExchangeFixture, DRecordCarriesEveryFieldUnchanged)
 TEST_F(ExchangeFixture, DWithoutNumericIdIsNotCachedAndFirstRecordWins)
 {
     for (const char* bad : {"=D;TITLE=x", "=D;ID=0;TITLE=x"}) {
-        apply(exchange::applyCardRecord, QString::fromLatin1(bad), proto::kFromServer);
+        apply(exchange::applyCardRecord, QString::fromLatin1(bad), foundation::Origin::FromHost);
         EXPECT_EQ(h.records.size(), 0) << bad;
     }
-    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=first"), proto::kFromServer);
-    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=second"), proto::kFromServer);
+    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=first"), foundation::Origin::FromHost);
+    apply(exchange::applyCardRecord, QStringLiteral("=D;ID=7;TITLE=second"), foundation::Origin::FromHost);
     const auto record = h.records.find(7);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->CardTitle, QStringLiteral("first"));
@@ -183,11 +183,11 @@ TEST_F(ExchangeFixture, GetCardInfoFromTheHostIsAnsweredToTheHost)
 {
     h.links.isClient = true;
     h.records.CacheCardInfo(record(1003, QStringLiteral("Three")));
-    apply(exchange::applyGetCardInfo, QStringLiteral("=GETCARDINFO;DATA=1003"), proto::kFromServer);
+    apply(exchange::applyGetCardInfo, QStringLiteral("=GETCARDINFO;DATA=1003"), foundation::Origin::FromHost);
     ASSERT_EQ(h.links.toServer.size(), 1);
     EXPECT_TRUE(h.links.toServer[0].startsWith(QStringLiteral("=D;ID=1003;TITLE=Three")));
     h.links.toServer.clear();
-    apply(exchange::applyGetCardInfo, QStringLiteral("=GETCARDINFO;DATA=4"), proto::kFromServer);
+    apply(exchange::applyGetCardInfo, QStringLiteral("=GETCARDINFO;DATA=4"), foundation::Origin::FromHost);
     EXPECT_EQ(h.links.toServer, QStringList{QString()});
 }
 
@@ -229,8 +229,8 @@ TEST_F(ExchangeFixture, ClientAsksTheHostAndWaitsForTheRecords)
     x.pump = [&](int connection, int) {
         EXPECT_EQ(connection, 0);
         if (++rounds == 2) {
-            apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1003;TITLE=Three"), proto::kFromServer);
-            apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1004;TITLE=Four"), proto::kFromServer);
+            apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1003;TITLE=Three"), foundation::Origin::FromHost);
+            apply(exchange::applyCardRecord, QStringLiteral("=D;ID=1004;TITLE=Four"), foundation::Origin::FromHost);
         }
         return true;
     };

@@ -56,7 +56,7 @@ struct DispatchFixture : ::testing::Test {
             host.h.links.sent.clear();
             for (const auto& s : down)
                 if (s.first == 2)
-                    ann.h.run(s.second, proto::kFromServer);
+                    ann.h.run(s.second, foundation::Origin::FromHost);
             return true;
         };
         ann.x.cards.waitStepMs = 1;
@@ -98,7 +98,7 @@ TEST_F(DispatchFixture, CardRecordsCrossWithoutForwarding)
     EXPECT_FALSE(ann.h.records.IsCardInfoCached(5555));
     EXPECT_TRUE(ann.xlog.join(u'\n').contains(QStringLiteral("5555")));
     // The client goes on dispatching.
-    ann.h.run(QStringLiteral("=D;ID=6000;TITLE=Later"), proto::kFromServer);
+    ann.h.run(QStringLiteral("=D;ID=6000;TITLE=Later"), foundation::Origin::FromHost);
     EXPECT_TRUE(ann.h.records.IsCardInfoCached(6000));
 }
 

@@ -25,7 +25,7 @@ TEST_F(GiveControlTest, OnlyTheSeatAskedIsAskedAndTheAnswerComesAfterThePrompt)
     h.links.isClient = true;
     h.table.LocalSeat = 3;
     h.view.holdAnswers = true;
-    h.run(u"=REQUESTGIVECONTROLTO;I=1;C=3;B=1"_qs, proto::kFromServer);
+    h.run(u"=REQUESTGIVECONTROLTO;I=1;C=3;B=1"_qs, tavik::foundation::Origin::FromHost);
     EXPECT_EQ(h.view.questions, (QStringList{u"control:Player 2"_qs}));
     EXPECT_TRUE(h.links.toServer.isEmpty());
     ASSERT_EQ(h.view.heldAnswers.size(), 1);
@@ -34,7 +34,7 @@ TEST_F(GiveControlTest, OnlyTheSeatAskedIsAskedAndTheAnswerComesAfterThePrompt)
     EXPECT_EQ(h.table.LocalSeat, 1);
 
     // A second answer to the same request is ignored.
-    h.run(u"=REQUESTGIVECONTROLTO;I=2;C=1;B=2"_qs, proto::kFromServer);
+    h.run(u"=REQUESTGIVECONTROLTO;I=2;C=1;B=2"_qs, tavik::foundation::Origin::FromHost);
     ASSERT_EQ(h.view.heldAnswers.size(), 1);
     const auto answer = h.view.heldAnswers.takeFirst();
     answer(false);
@@ -43,7 +43,7 @@ TEST_F(GiveControlTest, OnlyTheSeatAskedIsAskedAndTheAnswerComesAfterThePrompt)
 
     // Other machines are not asked.
     h.view.questions.clear();
-    h.run(u"=REQUESTGIVECONTROLTO;I=0;C=2;B=0"_qs, proto::kFromServer);
+    h.run(u"=REQUESTGIVECONTROLTO;I=0;C=2;B=0"_qs, tavik::foundation::Origin::FromHost);
     EXPECT_TRUE(h.view.questions.isEmpty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(GiveControlTest, SeatsAreExchangedWithNamesAndLines)
     EXPECT_EQ(h.table.Player(3)->Hand->ControlTo, 2);
 
     h.view.clear();
-    h.run(u"=DENYGIVECONTROLTO;I=0;C=2;B=2"_qs, proto::kFromServer);
+    h.run(u"=DENYGIVECONTROLTO;I=0;C=2;B=2"_qs, tavik::foundation::Origin::FromHost);
     EXPECT_EQ(h.view.textIds(), (QList<int>{9045}));
     EXPECT_EQ(h.view.lines[0].args, (QStringList{u"Player 3"_qs, u"Player 1's"_qs}));
     EXPECT_TRUE(h.view.lines[0].playSound);
@@ -150,7 +150,7 @@ TEST(GiveControlClient, SeatRecordsKeepTheirBindings)
     h.links.isClient = true;
     h.table.Player(1)->IpAddress = u"10.0.0.1"_qs;
     h.table.Player(1)->ID = u"id-one"_qs;
-    h.run(u"=GIVECONTROLTO;I=3;C=1;B=3"_qs, proto::kFromServer);
+    h.run(u"=GIVECONTROLTO;I=3;C=1;B=3"_qs, tavik::foundation::Origin::FromHost);
     EXPECT_EQ(h.table.Player(1)->IpAddress, u"10.0.0.1"_qs);
     EXPECT_EQ(h.table.Player(1)->ID, u"id-one"_qs);
     EXPECT_EQ(h.table.Player(1)->Name, u"Player 4"_qs);

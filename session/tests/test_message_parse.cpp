@@ -150,7 +150,7 @@ TEST(MessageParse, SeatBoundsActOnEveryOccurrenceAndKeepLowerSeats)
     t.ActivePlayer = 5;
 
     const auto f = parse(ctx, QStringLiteral("=X;MAXPLAYER=4;MAXPLAYER=3;MAXSPECTATOR=abc;MAXSPECTATOR=9"),
-                         proto::kFromServer);
+                         tavik::foundation::Origin::FromHost);
     EXPECT_EQ(f.value(QStringLiteral("MAXPLAYER")), QStringLiteral("4"));
     EXPECT_EQ(t.MaxPlayerIndex(), 3);
     EXPECT_EQ(t.MaxSpectatorIndex(), 9);
@@ -160,13 +160,13 @@ TEST(MessageParse, SeatBoundsActOnEveryOccurrenceAndKeepLowerSeats)
     EXPECT_EQ(t.LocalPlayer(), nullptr); // LocalSeat still names the seat that went
     EXPECT_EQ(t.Player(t.ActivePlayer), nullptr);
 
-    parse(ctx, QStringLiteral("=X;MAXPLAYER=99999999999;MAXSPECTATOR=1.5"), proto::kFromServer);
+    parse(ctx, QStringLiteral("=X;MAXPLAYER=99999999999;MAXSPECTATOR=1.5"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(t.MaxPlayerIndex(), 3);
     EXPECT_EQ(t.MaxSpectatorIndex(), 9);
-    parse(ctx, QStringLiteral("=X;MAXPLAYER=-7;MAXSPECTATOR=40"), proto::kFromServer);
+    parse(ctx, QStringLiteral("=X;MAXPLAYER=-7;MAXSPECTATOR=40"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(t.MaxPlayerIndex(), 1);
     EXPECT_EQ(t.MaxSpectatorIndex(), 32);
-    parse(ctx, QStringLiteral("=X;MAXPLAYER=9"), proto::kLocalPassOn);
+    parse(ctx, QStringLiteral("=X;MAXPLAYER=9"), tavik::foundation::Origin::ThisMachine);
     EXPECT_EQ(t.MaxPlayerIndex(), 1);
 }
 

@@ -1,6 +1,7 @@
 // Taking a kept seat back: which seat a request gets, the rebinding on every machine, the
 // host's reply, batch and announcement, and the SPECTATOR toggle.
 #include "session/apply/Reconnect.h"
+#include "session/net/TakeBackExchange.h"
 #include "session/apply/SeatLoading.h"
 #include "session/proto/MessageParser.h"
 #include "session/tests/NetNode.h"
@@ -81,9 +82,9 @@ TEST(TakeBack, TheReconnectedApplierBindsToThisMachineWithTheHostsAreaWidth)
     session::testing::TableHarness h;
     seat(h.table, 1, QStringLiteral("Ann"), model::kConnectionLost)->AreaWidth = 7710;
     const auto receive = [&](const QString& text) {
-        auto f = proto::parseMessage(text, proto::kFromServer, h.stack.parse);
+        auto f = proto::parseMessage(text, foundation::Origin::FromHost, h.stack.parse);
         ASSERT_TRUE(f.has_value());
-        apply::ApplyCall call{h.core(), *f, proto::kFromServer, h.links, h.dealer};
+        apply::ApplyCall call{h.core(), *f, foundation::Origin::FromHost, h.links, h.dealer};
         apply::applyReconnected(call);
     };
     receive(QStringLiteral("=RECONNECTED;I=4;WIDTH=3000"));
@@ -153,7 +154,7 @@ protected:
     }
 
     tests::NetNode host{QStringLiteral("Hal")};
-    apply::TakeBackExchange exchange{host.net, host.stack.core, nullptr};
+    net::TakeBackExchange exchange{host.net, host.stack.core, nullptr};
     QTcpSocket peer;
     QByteArray buffer;
 };

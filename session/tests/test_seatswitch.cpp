@@ -88,14 +88,14 @@ TEST_F(SeatSwitch, TheHostsOwnUserSwitchesLocally)
     EXPECT_EQ(host.table().LocalSpectatorSeat, 0);
     EXPECT_EQ(host.table().LocalSeat, -1);
     ASSERT_TRUE(host.table().Spectator(0));
-    EXPECT_EQ(host.table().Spectator(0)->tcpClient, proto::kLocalPassOn);
+    EXPECT_EQ(host.table().Spectator(0)->tcpClient, foundation::Origin::ThisMachine);
     EXPECT_FALSE(host.table().Player(0));
 
     host.control.becomePlayer();
     ASSERT_TRUE(waitUntil([&] { return playerName(sam, 0) == u"Hal" && !sam.table().Spectator(0); }, 5000));
     EXPECT_EQ(host.table().LocalSeat, 0);
     EXPECT_EQ(host.table().LocalSpectatorSeat, -2);
-    EXPECT_EQ(host.table().Player(0)->tcpClient, proto::kLocalPassOn);
+    EXPECT_EQ(host.table().Player(0)->tcpClient, foundation::Origin::ThisMachine);
 }
 
 TEST_F(SeatSwitch, AFullTableRefusesTheSwitchWithTheEqualsForm)

@@ -222,7 +222,7 @@ TEST(TableState, OneProcessHoldsAHostAndTwoClients)
     client2.screen.compute();
     for (FakeParseContext* c : {&host, &client1, &client2})
         c->tableState.LoadPlayer(0);
-    proto::parseMessage(QStringLiteral("=X;MAXPLAYER=2"), proto::kFromServer, client1);
+    proto::parseMessage(QStringLiteral("=X;MAXPLAYER=2"), tavik::foundation::Origin::FromHost, client1);
     host.tableState.Cards.Add(makeCard(1));
     EXPECT_EQ(host.tableState.MaxPlayerIndex(), 5);
     EXPECT_EQ(client1.tableState.MaxPlayerIndex(), 2);

@@ -20,7 +20,7 @@ protected:
         h.seats(2);
         h.links.isClient = true;
     }
-    void fromServer(const QString& m) { h.run(m, proto::kFromServer); }
+    void fromServer(const QString& m) { h.run(m, tavik::foundation::Origin::FromHost); }
 };
 
 TEST_F(TurnTest, ReplayFormOnlySetsTheActiveSeat)

@@ -135,7 +135,7 @@ void dispatchInput(const std::uint8_t* data, std::size_t size)
     }
     {
         Machine client(false);
-        client.stack.dispatcher.executeBlock(messages, session::proto::kFromServer);
+        client.stack.dispatcher.executeBlock(messages, foundation::Origin::FromHost);
     }
 }
 

@@ -1,10 +1,13 @@
 // tavik-datagen: makes the installed language, feature and version files from their UTF-8
-// sources in data/, and checks that the language source holds every text id the code uses.
+// sources in data/, checks that the language source holds every text id the code uses, and
+// checks the includes between the libraries against the allowed links.
 //
-//   tavik-datagen lang  <texts.tsv> <Language.dat>
-//   tavik-datagen list  <source.txt> <File.dat>
-//   tavik-datagen check <texts.tsv> <source root>
+//   tavik-datagen lang   <texts.tsv> <Language.dat>
+//   tavik-datagen list   <source.txt> <File.dat>
+//   tavik-datagen check  <texts.tsv> <source root>
+//   tavik-datagen layers <docs/layers.txt> <source root>
 #include "Generate.h"
+#include "LayerCheck.h"
 #include "TextIdCheck.h"
 
 #include <QCoreApplication>
@@ -28,7 +31,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {
-        std::fprintf(stderr, "usage: tavik-datagen lang|list|check <in> <out|root>\n");
+        std::fprintf(stderr, "usage: tavik-datagen lang|list|check|layers <in> <out|root>\n");
         return 2;
     }
     const QString& mode = args[1];
@@ -41,6 +44,12 @@ int main(int argc, char* argv[])
         const bool ok = datagen::checkTextIds(args[2], args[3], messages);
         if (ok)
             std::printf("Every text id of the sources is in %s\n", args[2].toLocal8Bit().constData());
+        return finish(ok, messages);
+    }
+    if (mode == QLatin1String("layers")) {
+        const bool ok = datagen::checkLayers(args[2], args[3], messages);
+        if (ok)
+            std::printf("Every include between units is allowed by %s\n", args[2].toLocal8Bit().constData());
         return finish(ok, messages);
     }
     std::fprintf(stderr, "unknown mode %s\n", mode.toLocal8Bit().constData());

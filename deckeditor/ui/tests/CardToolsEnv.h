@@ -72,12 +72,12 @@ struct CardToolsEnv : private GuiAppFirst {
                grids,
                selection}
         , kit{lookfeel::tavikProduct(),
-              [this](int id) { return env.texts.text(id); },
+              [this](int id) { return env.texts.text(foundation::TextId(id)); },
               theme,
               env.folder,
               env.prompts,
               {},
-              [this](QWidget* w) { lookfeel::LocalizeForm(w, [this](int id) { return env.texts.text(id); }); },
+              [this](QWidget* w) { lookfeel::LocalizeForm(w, [this](int id) { return env.texts.text(foundation::TextId(id)); }); },
               {},
               [] { return QStringLiteral("Ann"); },
               {}}

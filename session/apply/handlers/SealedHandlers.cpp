@@ -85,7 +85,7 @@ ApplyResult applyStartSealed(ApplyCall& call)
     const QString boosters = text(call.f, "BOOSTER");
     const qint16 own = core.table.LocalSeat;
     if (call.f.I == own) {
-        if (call.origin == proto::kFromServer) {
+        if (call.origin == foundation::Origin::FromHost) {
             call.dealer.ExecuteStartSealed(starters, boosters);
             return {After::E, false, std::nullopt};
         }

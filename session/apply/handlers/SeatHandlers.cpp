@@ -2,7 +2,6 @@
 #include "session/apply/handlers/Handlers.h"
 #include "session/apply/SeatLoading.h"
 #include "session/links/SessionLinks.h"
-#include "session/net/SeatExchange.h"
 
 #include <cmath>
 

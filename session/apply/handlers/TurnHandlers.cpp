@@ -113,12 +113,12 @@ ApplyResult applySetActivePlayer(ApplyCall& call)
         result.forward = plain;
     if (!t.Player(seat))
         return result;
-    const bool loadedFromHost = call.origin == proto::kFromServer && call.f.value(kLoadMark) == u"1";
+    const bool loadedFromHost = call.origin == foundation::Origin::FromHost && call.f.value(kLoadMark) == u"1";
     if (t.replaying || loadedFromHost) {
         // Restoring a table: the seat whose turn it is, nothing more.
         t.ActivePlayer = seat;
         core.observer.activeSeat(seat);
-        if (t.replaying && call.origin == proto::kLocalPassOn)
+        if (t.replaying && call.origin == foundation::Origin::ThisMachine)
             result.forward = plain + QLatin1Char(';') + kLoadMark + QStringLiteral("=1");
         return result;
     }

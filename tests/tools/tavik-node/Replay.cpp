@@ -183,7 +183,7 @@ int runReplay(const ReplayOptions& o)
     session::dump::loadCardRecordLines(cardLines, stack.parse, records, &traits);
 
     const session::proto::Origin origin =
-        o.local ? session::proto::Origin() : session::proto::Origin(session::proto::kFromServer);
+        o.local ? session::proto::Origin() : session::proto::Origin(foundation::Origin::FromHost);
     for (const QString& line : messages) {
         if (line.trimmed().isEmpty() || line.startsWith(QStringLiteral("# ")) || line == u"#")
             continue;

@@ -1,26 +1,26 @@
-#include "session/admin/SrvCommand.h"
+#include "session/apply/SrvCommand.h"
 
-#include "session/admin/AdminHost.h"
 #include "session/apply/TableCore.h"
+#include "session/links/AdminPort.h"
 #include "session/links/SessionLinks.h"
 
-namespace tavik::session::admin {
+namespace tavik::session::apply {
 
-apply::ApplyResult applySrvCommand(apply::ApplyCall& call)
+ApplyResult applySrvCommand(ApplyCall& call)
 {
-    apply::ApplyResult result;
-    result.after = apply::After::E;
+    ApplyResult result;
+    result.after = After::E;
     const QString value = call.f.value(QStringLiteral("VALUE"));
     if (value == QLatin1String("DISCONNECTED")) {
         // Only the host says goodbye; from anywhere else it is nothing.
-        if (call.origin == proto::kFromServer)
+        if (call.origin == foundation::Origin::FromHost)
             call.core.logText(call.f.value(QStringLiteral("T")), true, call.origin);
         return result;
     }
-    AdminCommands* admin = call.links.adminCommands;
+    links::AdminPort* admin = call.links.adminCommands;
     if (!admin)
         return result;
-    if (!call.origin || *call.origin == proto::kLocalPassOn) {
+    if (!call.origin || *call.origin == foundation::Origin::ThisMachine) {
         admin->HandleSrvCommand(value, std::nullopt, true, true);
         return result;
     }
@@ -34,4 +34,4 @@ apply::ApplyResult applySrvCommand(apply::ApplyCall& call)
     return result;
 }
 
-} // namespace tavik::session::admin
+} // namespace tavik::session::apply
