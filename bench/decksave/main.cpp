@@ -80,7 +80,7 @@ int main(int argc, char* argv[])
         editor::DeckEditorServices{
             [&db] { return db; },
             foundation::db::QueryTemplates::Prepare(texts),
-            [&texts](foundation::TextId id, const QStringList& a) { return texts.text(id.value, a); },
+            [&texts](foundation::TextId id, const QStringList& a) { return texts.text(id, a); },
             [] { return qint64(1); },
             [](qint64) {},
             selection,
