@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     lookfeel::ThemeSettings kitTheme = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data),
                                                   chatButtonPicture(theme.ButtonRollOver, data));
     lookfeel::KitServices kit{lookfeel::tavikChatProduct(),
-                              [&language](int id) { return language.GetChatText(id); },
+                              language.lookup(),
                               kitTheme,
                               data,
                               *prompts,

@@ -19,6 +19,7 @@
 #include "session/net/SessionControl.h"
 #include "session/net/SessionNet.h"
 #include "session/net/SessionTicker.h"
+#include "session/net/TakeBackExchange.h"
 #include "session/view/TableMetrics.h"
 #include "session/view/TableObserver.h"
 #include "session/view/TablePrompts.h"
@@ -174,7 +175,7 @@ public:
     net::SessionNet net;
     dispatch::TableStack stack;
     dispatch::SessionTableServices tableServices;
-    apply::TakeBackExchange takeBack;
+    net::TakeBackExchange takeBack;
     net::SessionTicker ticker;
     net::SessionControl control;
 
