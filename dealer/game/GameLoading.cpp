@@ -62,7 +62,7 @@ void DealerEngine::answerOwner(const QString& message)
 {
     if (ownSeat() >= 0 && ownSeat() == state_.StartingIndex) {
         if (core_->execute)
-            core_->execute(message, session::proto::kDealerLocal);
+            core_->execute(message, foundation::Origin::DealerLocal);
         return;
     }
     if (!links_)
