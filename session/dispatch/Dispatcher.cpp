@@ -64,14 +64,21 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
         return false;
     proto::MessageFields& fields = *parsed;
 
-    // Seat check on the host: a connection must hold a seat, else the seatless rules apply.
+    // Seat check on the host: a connection must hold a seat, else only the seatless words pass.
     model::TableState& table = core_.table;
     const bool fromConnection = links_.serving() && isConnectionOrigin(origin);
-    if (fromConnection && model::playerSeatOf(table, *origin) < 0 && model::spectatorSeatOf(table, *origin) < 0)
-        return seatless(fields, *origin);
-
+    const bool seatless = fromConnection && model::playerSeatOf(table, *origin) < 0
+                          && model::spectatorSeatOf(table, *origin) < 0;
     const QString upper = fields.Command.toUpper();
     const Keyword* keyword = findKeyword(upper);
+    if (seatless) {
+        // Written exactly so: a seatless connection gets no case folding.
+        if (!keyword || !(keyword->routes & Seatless) || fields.Command != upper) {
+            links_.disconnectClient(*origin, QStringLiteral("Invalid command: ") + fields.Command);
+            return true;
+        }
+        return applyAndRoute(*keyword, fields, upper, origin, true);
+    }
     if (!keyword)
         return unknownWord(fields, origin);
 
@@ -92,27 +99,27 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
         }
         // A former owner's dealer messages may still be under way after a new game or a
         // hand-over: refused and dropped, the connection stays.
-        if (upper == u"DEALER") {
+        if (keyword->routes & DealerWord) {
             if (const auto why = dealerSenderViolation(fields, table, *origin, dealer_.OwnerSeat())) {
-                log(QStringLiteral("Refused DEALER from connection ") + QString::number(*origin) + QStringLiteral(": ")
-                    + *why);
+                log(QStringLiteral("Refused ") + upper + QStringLiteral(" from connection ") + QString::number(*origin)
+                    + QStringLiteral(": ") + *why);
                 return false;
             }
         }
     }
-    return applyAndRoute(*keyword, fields, upper, origin);
+    return applyAndRoute(*keyword, fields, upper, origin, false);
 }
 
 bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fields, const QString& upper,
-                               proto::Origin origin)
+                               proto::Origin origin, bool seatless)
 {
     if (const auto why = checkFields(fields, keyword.checks, core_.table, dealer_.DealerDeckCount())) {
         log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
         return false;
     }
-    if (upper == u"DEALER") {
+    if (keyword.routes & DealerWord) {
         if (const auto why = dealer_.malformed(fields)) {
-            log(QStringLiteral("Malformed DEALER dropped: ") + *why);
+            log(QStringLiteral("Malformed ") + upper + QStringLiteral(" dropped: ") + *why);
             return false;
         }
     }
@@ -120,8 +127,8 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
 
     // A LOADGAME goes on before it is applied: the loader's DEALERLOADED must not overtake it,
     // since the LOADGAME's reset on the other machines would erase it.
-    const bool forwardFirst = upper == u"DEALER"
-        && fields.value(QStringLiteral("DC")).compare(u"LOADGAME", Qt::CaseInsensitive) == 0;
+    const bool forwardFirst = (keyword.routes & DealerWord)
+                              && fields.value(QStringLiteral("DC")).compare(u"LOADGAME", Qt::CaseInsensitive) == 0;
     if (forwardFirst)
         forward(fields.Raw, origin);
     apply::ApplyResult result;
@@ -129,10 +136,10 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
         apply::ApplyCall call{core_, fields, origin, links_, dealer_};
         result = keyword.apply(call);
     }
-    const apply::After after = forwardFirst ? apply::After::N : result.after.value_or(keyword.after);
+    const apply::After after =
+        forwardFirst ? apply::After::N : result.after.value_or(seatless ? apply::After::E : keyword.after);
     if (after == apply::After::E) {
-        // An administration command ends the block only when it closed its own connection.
-        if (upper == u"SRVCOMMAND")
+        if (keyword.routes & EndsBlockWithConnection)
             return isConnectionOrigin(origin) && !links_.isConnected(*origin);
         return result.returnValue;
     }
@@ -141,10 +148,11 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
     std::optional<QString> forwarded;
     if (after == apply::After::F)
         forwarded = result.forward.value_or(fields.Raw);
+    const bool toDealer = !(keyword.routes & DealerWord);
     if (result.pending) {
         // The applier waits for an answer; the message goes on from there, the fields kept.
         const std::weak_ptr<apply::Pending> weak = result.pending;
-        result.pending->then = [this, weak, fields, origin, upper, forwarded, toHost](bool senderStays) {
+        result.pending->then = [this, weak, fields, origin, upper, forwarded, toHost, toDealer](bool senderStays) {
             if (!senderStays) {
                 log(QStringLiteral("Dropped ") + upper + QStringLiteral(": its sender left while it waited"));
                 return;
@@ -153,55 +161,21 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
             if (const auto pending = weak.lock(); pending && text && pending->forward)
                 text = pending->forward->isEmpty() ? std::nullopt : pending->forward;
             const apply::DispatchScope scope(core_);
-            route(fields, origin, upper, text, toHost);
+            route(fields, origin, text, toHost, toDealer);
         };
         return false;
     }
-    route(fields, origin, upper, forwarded, toHost);
+    route(fields, origin, forwarded, toHost, toDealer);
     return false;
 }
 
-void Dispatcher::route(const proto::MessageFields& fields, proto::Origin origin, const QString& upper,
-                       const std::optional<QString>& forwarded, bool toHost)
+void Dispatcher::route(const proto::MessageFields& fields, proto::Origin origin,
+                       const std::optional<QString>& forwarded, bool toHost, bool toDealer)
 {
     if (forwarded)
         forward(*forwarded, origin, toHost);
-    // A dealer message reached the dealer when it was applied.
-    if (upper != u"DEALER")
+    if (toDealer)
         dealer_.DealerExecute(&fields, origin);
-}
-
-bool Dispatcher::seatless(proto::MessageFields& fields, int connection)
-{
-    const QString& word = fields.Command;
-    if (word == u"AUTHENTICATE" || word == u"SRVCOMMAND" || word == u"GETPLAYERINDEX"
-        || word == u"GETSPECTATORINDEX") {
-        const Keyword* keyword = findKeyword(word);
-        const char* checks = keyword ? keyword->checks : "";
-        if (const auto why = checkFields(fields, checks, core_.table, dealer_.DealerDeckCount())) {
-            log(QStringLiteral("Malformed ") + word + QStringLiteral(" dropped: ") + *why);
-            return false;
-        }
-        proto::applyParseEffects(fields, connection, parse_);
-        apply::ApplyResult result;
-        if (keyword && keyword->apply) {
-            apply::ApplyCall call{core_, fields, connection, links_, dealer_};
-            result = keyword->apply(call);
-        }
-        const apply::After after = result.after.value_or(apply::After::E);
-        if (after == apply::After::E) {
-            if (word == u"SRVCOMMAND")
-                return !links_.isConnected(connection);
-            return result.returnValue;
-        }
-        // A successful join forwards the announcement it returns.
-        if (after == apply::After::F)
-            forward(result.forward.value_or(fields.Raw), connection);
-        dealer_.DealerExecute(&fields, connection);
-        return false;
-    }
-    links_.disconnectClient(connection, QStringLiteral("Invalid command: ") + word);
-    return true;
 }
 
 bool Dispatcher::unknownWord(const proto::MessageFields& fields, proto::Origin origin)
@@ -240,8 +214,7 @@ void Dispatcher::hostLoop(const QString& text, int excluded)
     const int highest = links_.highestConnectionIndex();
     if (highest <= 0)
         return;
-    // Yield only for a reconnection announcement.
-    const bool yield = text.indexOf(QStringLiteral("RECONNECTED"), 1) >= 1;
+    const bool yield = yieldsOnForward(text);
     const qint64 now = clock_.now().toSecsSinceEpoch();
     for (int i = 0; i <= highest; ++i) {
         if (i == excluded || !links_.isConnected(i))

@@ -50,14 +50,14 @@ public:
     proto::ParseContext& parseContext() { return parse_; }
 
 private:
-    // Checks the fields, runs their effects and applies the message.
+    // Checks the fields, runs their effects, applies the message and routes it: one path for
+    // seated senders and for the seatless words of a host's connection.
     bool applyAndRoute(const Keyword& keyword, proto::MessageFields& fields, const QString& upper,
-                       proto::Origin origin);
+                       proto::Origin origin, bool seatless);
     // Forwarding (when forwarded is set) and the dealer step of an applied message.
-    void route(const proto::MessageFields& fields, proto::Origin origin, const QString& upper,
-               const std::optional<QString>& forwarded, bool toHost);
+    void route(const proto::MessageFields& fields, proto::Origin origin, const std::optional<QString>& forwarded,
+               bool toHost, bool toDealer);
     bool unknownWord(const proto::MessageFields& fields, proto::Origin origin);
-    bool seatless(proto::MessageFields& fields, int connection);
     void forward(const QString& text, proto::Origin origin, bool toHost = true);
     void hostLoop(const QString& text, int excluded);
     void log(const QString& line) const;

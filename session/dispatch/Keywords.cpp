@@ -23,9 +23,9 @@ constexpr const char* kSeatI = "I:p";
 
 constexpr Keyword kTable[] = {
     // Seats and connection
-    {u"AUTHENTICATE", a::applyAuthenticate, After::N, true, "", "I:i"},
-    {u"GETPLAYERINDEX", a::applyGetPlayerIndex, After::E, false, "", ""},
-    {u"GETSPECTATORINDEX", a::applyGetSpectatorIndex, After::E, false, "", ""},
+    {u"AUTHENTICATE", a::applyAuthenticate, After::N, true, "", "I:i", Seatless},
+    {u"GETPLAYERINDEX", a::applyGetPlayerIndex, After::E, false, "", "", Seatless},
+    {u"GETSPECTATORINDEX", a::applyGetSpectatorIndex, After::E, false, "", "", Seatless},
     {u"GOTPLAYERINDEX", a::applyGotPlayerIndex, After::E, true, "", "I:i"},
     {u"GOTSPECTATORINDEX", a::applyGotSpectatorIndex, After::E, true, "", "I:i"},
     {u"GETPLAYERINDEXSWITCH", a::applyGetPlayerIndexSwitch, After::E, false, "", ""},
@@ -37,7 +37,7 @@ constexpr Keyword kTable[] = {
     {u"UNLOADPLAYER", a::applyUnloadPlayer, After::F, false, "I", kSeatI},
     {u"UNLOADSPECTATOR", a::applyUnloadSpectator, After::F, false, "I~", "I:s"},
     {u"DISCONNECTED", a::applyDisconnected, After::F, true, "", kSeatI},
-    {u"RECONNECTED", a::applyReconnected, After::F, true, "", kSeatI},
+    {u"RECONNECTED", a::applyReconnected, After::F, true, "", kSeatI, YieldOnForward},
     {u"SPECTATOR", a::applySpectator, After::F, false, "I", "I:p"},
     {u"SETPLAYERNAME", a::applySetPlayerName, After::F, false, "I", kSeatI},
     {u"SETSPECTATORNAME", a::applySetSpectatorName, After::F, false, "I~", "I:s"},
@@ -109,9 +109,9 @@ constexpr Keyword kTable[] = {
     {u"SENDIMAGE", x::applySendImage, After::F, false, "", kSeatI},
     {u"IMAGE", x::applyImage, After::F, false, "I", "I:i"},
     // Administration, dealer and sealed play
-    {u"SRVCOMMAND", a::applySrvCommand, After::E, false, "", ""},
+    {u"SRVCOMMAND", a::applySrvCommand, After::E, false, "", "", Seatless | EndsBlockWithConnection},
     // The sender of a DEALER message is checked against the dealer's owner (dealerSenderViolation).
-    {u"DEALER", a::applyDealer, After::F, false, "", "SP:d"},
+    {u"DEALER", a::applyDealer, After::F, false, "", "SP:d", DealerWord},
     {u"MOVEDEALER", a::applyMoveDealer, After::F, false, "", "X:i,Y:i"},
     {u"REQUESTSEALED", a::applyRequestSealed, After::E, false, "I", kSeatI},
     {u"ACCEPTSEALED", a::applyAcceptSealed, After::F, false, "S", "I:p,S:p"},
@@ -133,6 +133,20 @@ const Keyword* findKeyword(QStringView upperWord)
             return &k;
     }
     return nullptr;
+}
+
+bool yieldsOnForward(const QString& text)
+{
+    // The command is the field without a key: "=WORD" at the start or after a ";".
+    qsizetype at = text.startsWith(QLatin1Char('=')) ? 0 : text.indexOf(QStringLiteral(";="));
+    if (at < 0)
+        return false;
+    at += text.at(at) == QLatin1Char('=') ? 1 : 2;
+    qsizetype end = text.indexOf(QLatin1Char(';'), at);
+    if (end < 0)
+        end = text.size();
+    const Keyword* keyword = findKeyword(QStringView(text).mid(at, end - at).toString().toUpper());
+    return keyword && (keyword->routes & YieldOnForward);
 }
 
 } // namespace tavik::session::dispatch

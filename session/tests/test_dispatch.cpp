@@ -149,7 +149,9 @@ TEST_F(DispatchTest, SendsYieldOnlyForReconnectedAfterTheFirstCharacter)
     h.run(QStringLiteral("=RECONNECTED;I=1"));
     h.run(QStringLiteral("RECONNECTED=1;=TURN;NB=1"));
     h.run(QStringLiteral("=H;T=reconnected"));
-    EXPECT_EQ(h.links.yields, (QList<bool>{true, false, false}));
+    // The word decides, not the text: a table line naming it does not yield.
+    h.run(QStringLiteral("=H;T=RECONNECTED"));
+    EXPECT_EQ(h.links.yields, (QList<bool>{true, false, false, false}));
 }
 
 TEST_F(DispatchTest, TwoAdministrationCommandsOfOneBlockAreBothDispatched)
@@ -249,3 +251,21 @@ TEST_F(DispatchTest, CommandWordsAreMatchedUpperCased)
 }
 
 } // namespace
+
+// The seatless column decides alone what a connection without a seat may send, written exactly.
+TEST_F(DispatchTest, OnlyTheSeatlessWordsPassFromAConnectionWithoutASeat)
+{
+    for (const dispatch::Keyword& k : dispatch::keywords()) {
+        const QString word = QString::fromUtf16(k.word);
+        SCOPED_TRACE(word.toStdString());
+        TableHarness t;
+        t.seats(4);
+        t.host({1, 2});
+        const bool dropped = t.run(QStringLiteral("=") + word + QStringLiteral(";I=1;VALUE=abc"), 2);
+        EXPECT_EQ(dropped, !(k.routes & dispatch::Seatless));
+        EXPECT_EQ(t.links.dropped.size(), dropped ? 1 : 0);
+    }
+    h.host({1, 2});
+    EXPECT_TRUE(h.run(QStringLiteral("=srvcommand;VALUE=abc"), 2));
+    EXPECT_EQ(h.links.dropped.value(0), qMakePair(2, QStringLiteral("Invalid command: srvcommand")));
+}
