@@ -116,7 +116,7 @@ void TableWindow::askLeaveMode(std::function<void(LeaveMode)> answer)
 
 void TableWindow::notify(int textId, const QStringList& args)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavik"), m_context.texts.text(textId, args),
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavik"), m_context.texts.text(foundation::TextId(textId), args),
                                 QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -14,7 +14,7 @@ QString seatNameCaption(const session::model::TableState& table, qint16 seat, bo
     QString caption = p->Name.isEmpty() ? QStringLiteral("Player ") + QString::number(seat) : p->Name;
     if (seat == table.LocalSeat)
         return caption;
-    bool lost = p->tcpClient < 0 && p->tcpClient != session::proto::kLocalPassOn;
+    bool lost = p->tcpClient < 0 && p->tcpClient != foundation::Origin::ThisMachine;
     if (hosting && p->tcpClient > 0 && liveConnection && !liveConnection(p->tcpClient))
         lost = true;
     if (lost)

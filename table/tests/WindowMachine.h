@@ -6,6 +6,7 @@
 #include "table/TableWindow.h"
 
 #include "session/apply/Reconnect.h"
+#include "session/net/TakeBackExchange.h"
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/SessionTableServices.h"
 #include "session/dispatch/TableStack.h"
@@ -129,7 +130,7 @@ struct WindowMachine {
     session::dispatch::TableStack stack{{table, window, window, net.links(), dealer, texts, plain, flags, clock,
                                          [this](const QString& l) { log.append(l); }, &records, nullptr}};
     session::dispatch::SessionTableServices tableServices{stack.dispatcher, net.links(), table, window};
-    session::apply::TakeBackExchange takeBack{net, stack.core, nullptr};
+    session::net::TakeBackExchange takeBack{net, stack.core, nullptr};
     session::net::SessionTicker ticker{stack.core, net.links(), clock, &net.timerSuspend()};
     session::net::SessionControl control{net, stack.core, ticker, nullptr, &window};
 

@@ -153,7 +153,7 @@ TEST_F(TableWindowSession, ActiveSeatIsPaintedRedWithoutPassingTheTurnOnALoad)
     EXPECT_EQ(bar(1), QColor(64, 64, 64));
 
     const qint32 turn = m.table.TurnNumber;
-    m.stack.execute(QStringLiteral("=SETACTIVEPLAYER;I=1;LOAD=1"), session::proto::kFromServer);
+    m.stack.execute(QStringLiteral("=SETACTIVEPLAYER;I=1;LOAD=1"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(m.table.ActivePlayer, 1);
     EXPECT_EQ(m.table.TurnNumber, turn);
     EXPECT_EQ(bar(1), QColor(255, 0, 0));
@@ -222,9 +222,9 @@ TEST_F(TableWindowSession, AHandUnderWholeSeatControlIsRebuiltHidden)
     m.execute(loadPlayer(1, QStringLiteral("Bob")));
     m.table.Player(1)->Controller = 0;
     fill(m, 1, ZoneKind::Library, {5, 6});
-    m.stack.execute(QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=2"), session::proto::kFromServer);
+    m.stack.execute(QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=2"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(handItems(m, 1), (QStringList{"1G\tCard 1006", "1G\tCard 1005"}));
-    m.stack.execute(QStringLiteral("=HAND;P=1;CONTENTS=5,6"), session::proto::kFromServer);
+    m.stack.execute(QStringLiteral("=HAND;P=1;CONTENTS=5,6"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(handItems(m, 1), (QStringList{"\tCard", "\tCard"}));
     EXPECT_EQ(m.window.seatArea(1)->hand()->currentRow(), 0);
 }
@@ -251,7 +251,7 @@ TEST_F(TableWindowSession, PeersSeeEachOtherAndDisconnectionMarksOnlyTheOtherMac
     // The client's own seat is 1; only the other machine marks it.
     ASSERT_EQ(b.table.LocalSeat, 1);
     for (tests::WindowMachine* m : {&a, &b})
-        m->stack.execute(QStringLiteral("=DISCONNECTED;I=1"), session::proto::kFromServer);
+        m->stack.execute(QStringLiteral("=DISCONNECTED;I=1"), tavik::foundation::Origin::FromHost);
     EXPECT_EQ(a.window.seatArea(1)->name()->text(), "<b>x</b>&y (disconnected)");
     EXPECT_EQ(b.window.seatArea(1)->name()->text(), "<b>x</b>&y");
 }
