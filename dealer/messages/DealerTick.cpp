@@ -103,7 +103,7 @@ void DealerEngine::tick()
                                .word(u"DC", u"SETGAMESTATE")
                                .text(u"STATE", starting)
                                .toString(),
-                           session::proto::kDealerLocal);
+                           foundation::Origin::DealerLocal);
     }
     if (state_.GameInfo.contains(QStringLiteral("DEALERPLAYLOGIC")))
         runScript(state_.info(QStringLiteral("DEALERPLAYLOGIC")), -1);
