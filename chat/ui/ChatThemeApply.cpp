@@ -18,18 +18,10 @@ using lookfeel::OleColor;
 using lookfeel::ThemeAssignment;
 using P = lookfeel::ThemeProperty;
 
-constexpr OleColor kWhite = 0xFFFFFF;
-constexpr OleColor kBlack = 0x000000;
-
-bool holds(const QString& name, const char* part)
-{
-    return name.contains(QLatin1String(part), Qt::CaseInsensitive);
-}
-
-bool is(const QString& name, const char* other)
-{
-    return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
-}
+using lookfeel::kThemeBlack;
+using lookfeel::kThemeWhite;
+using lookfeel::nameHolds;
+using lookfeel::nameIs;
 
 OleColor colorOf(const ChatRgb& c)
 {
@@ -50,14 +42,14 @@ std::optional<foundation::FontSpec> specOf(const ChatTheme::Font& font)
 
 bool chatWindowThemed(const QString& windowName, const ChatTheme& theme)
 {
-    return is(windowName, "frmTheme") || is(windowName, "frmSplash") || (theme.UseThemes && theme.ThemeLoaded);
+    return nameIs(windowName, "frmTheme") || nameIs(windowName, "frmSplash") || (theme.UseThemes && theme.ThemeLoaded);
 }
 
 std::optional<OleColor> chatWindowBackground(const QString& windowName, const ChatTheme& theme)
 {
     if (!chatWindowThemed(windowName, theme))
         return std::nullopt;
-    return roleOf(theme, is(windowName, "frmMDIMain") ? ChatRole::TextBG : ChatRole::BG);
+    return roleOf(theme, nameIs(windowName, "frmMDIMain") ? ChatRole::TextBG : ChatRole::BG);
 }
 
 lookfeel::ThemeSettings kitThemeOf(const ChatTheme& theme, std::optional<QImage> buttonPicture,
@@ -101,9 +93,9 @@ std::vector<ThemeAssignment> chatThemeAssignments(const ChatControlFacts& facts,
         return out;
     auto set = [&out](P property, lookfeel::ThemeValue value) { out.push_back({property, std::move(value)}); };
     auto font = [](const ChatTheme::Font& f) { return f ? lookfeel::ThemeValue(*f) : lookfeel::ThemeValue(); };
-    const OleColor text = theme.CustomText ? roleOf(theme, ChatRole::Text) : kWhite;
-    const OleColor buttonText = theme.CustomText ? roleOf(theme, ChatRole::ButtonText) : kBlack;
-    const OleColor label = theme.CustomText ? roleOf(theme, ChatRole::LabelText) : kBlack;
+    const OleColor text = theme.CustomText ? roleOf(theme, ChatRole::Text) : kThemeWhite;
+    const OleColor buttonText = theme.CustomText ? roleOf(theme, ChatRole::ButtonText) : kThemeBlack;
+    const OleColor label = theme.CustomText ? roleOf(theme, ChatRole::LabelText) : kThemeBlack;
     const OleColor textBG = roleOf(theme, ChatRole::TextBG);
     const OleColor labelBG = roleOf(theme, ChatRole::LabelBG);
     const QString& name = facts.control.name;
@@ -111,7 +103,7 @@ std::vector<ThemeAssignment> chatThemeAssignments(const ChatControlFacts& facts,
 
     switch (facts.control.kind) {
     case ControlKind::PictureBox:
-        if (holds(name, "Card") && (holds(windowName, "Main") || holds(name, "Left"))) {
+        if (nameHolds(name, "Card") && (nameHolds(windowName, "Main") || nameHolds(name, "Left"))) {
             set(P::BackColor, roleOf(theme, ChatRole::BG));
         } else {
             set(P::BackColor, labelBG);
@@ -119,7 +111,7 @@ std::vector<ThemeAssignment> chatThemeAssignments(const ChatControlFacts& facts,
         }
         break;
     case ControlKind::ListBox:
-        if (holds(windowName, "Main")) {
+        if (nameHolds(windowName, "Main")) {
             set(P::Font, font(theme.TextFont));
             break;
         }
@@ -149,7 +141,7 @@ std::vector<ThemeAssignment> chatThemeAssignments(const ChatControlFacts& facts,
     case ControlKind::GButton:
     case ControlKind::CheckBox:
         out = kitRules();
-        if (facts.control.kind == ControlKind::GButton && !holds(name, "Color") && !kit.RollOverPicture)
+        if (facts.control.kind == ControlKind::GButton && !nameHolds(name, "Color") && !kit.RollOverPicture)
             set(P::RollOverMode, 1);
         break;
     case ControlKind::OptionButton:
@@ -165,11 +157,11 @@ std::vector<ThemeAssignment> chatThemeAssignments(const ChatControlFacts& facts,
         set(P::BorderColor, label);
         break;
     case ControlKind::TextBox:
-        if (holds(name, "lbl")) {
+        if (nameHolds(name, "lbl")) {
             out = kitRules();
-        } else if (is(name, "txtColor")) {
+        } else if (nameIs(name, "txtColor")) {
             // the editor's colour boxes keep their colours
-        } else if (is(name, "ChatText")) {
+        } else if (nameIs(name, "ChatText")) {
             const int type = facts.index >= 0 && facts.index < kChatTextTypes ? facts.index : 0;
             const int number = theme.typeColor(type);
             set(P::BackColor, textBG);

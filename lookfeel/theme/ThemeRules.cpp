@@ -6,19 +6,6 @@ namespace tavik::lookfeel {
 
 namespace {
 
-constexpr OleColor kWhite = 0xFFFFFF;
-constexpr OleColor kBlack = 0x000000;
-
-bool holds(const QString& name, const char* part)
-{
-    return name.contains(QLatin1String(part), Qt::CaseInsensitive);
-}
-
-bool is(const QString& name, const char* other)
-{
-    return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
-}
-
 OleColor colorOf(const ThemeSettings& theme, ColorRole role)
 {
     const RoleColor& c = theme.role(role);
@@ -32,7 +19,7 @@ struct TextColours {
 TextColours textColours(const ThemeSettings& theme)
 {
     if (!theme.CustomText)
-        return {kWhite, kBlack, kBlack, kBlack};
+        return {kThemeWhite, kThemeBlack, kThemeBlack, kThemeBlack};
     return {colorOf(theme, ColorRole::Text), colorOf(theme, ColorRole::ButtonText), colorOf(theme, ColorRole::LabelText),
             colorOf(theme, ColorRole::GridText)};
 }
@@ -46,13 +33,13 @@ OleColor roleColor(const ThemeSettings& theme, int role)
 
 bool fullThemeMode(const WindowFacts& window, const ThemeSettings& theme)
 {
-    return (theme.ThemeLoaded && theme.UseThemes) || is(window.name, "frmDataEnv") || is(window.name, "frmTheme")
-        || is(window.name, "frmSplash");
+    return (theme.ThemeLoaded && theme.UseThemes) || nameIs(window.name, "frmDataEnv")
+        || nameIs(window.name, "frmTheme") || nameIs(window.name, "frmSplash");
 }
 
 std::optional<OleColor> windowBackground(const WindowFacts& window, const ThemeSettings& theme)
 {
-    if ((theme.ThemeLoaded && theme.UseThemes) || is(window.name, "frmDataEnv") || is(window.name, "frmTheme"))
+    if ((theme.ThemeLoaded && theme.UseThemes) || nameIs(window.name, "frmDataEnv") || nameIs(window.name, "frmTheme"))
         return colorOf(theme, ColorRole::BG);
     return std::nullopt;
 }
@@ -65,14 +52,14 @@ std::vector<ThemeAssignment> themeAssignments(const ControlFacts& control, const
     auto set = [&out](P property, ThemeValue value) { out.push_back({property, std::move(value)}); };
     const TextColours colours = textColours(theme);
     const OleColor button = colorOf(theme, ColorRole::Button);
-    const bool main = is(window.name, "frmMain");
+    const bool main = nameIs(window.name, "frmMain");
 
     if (!fullThemeMode(window, theme)) {
         if (control.kind != ControlKind::GButton)
             return out;
         if (main) {
             set(P::BackColor, button);
-            set(P::ForeColor, kWhite);
+            set(P::ForeColor, kThemeWhite);
             if (theme.ButtonPicture) {
                 set(P::PictureFile, QStringLiteral("Default.bmp"));
                 set(P::RollOverFile, QStringLiteral("Defaultro.bmp"));
@@ -90,16 +77,16 @@ std::vector<ThemeAssignment> themeAssignments(const ControlFacts& control, const
     if (control.inImgCard)
         return out;
 
-    const OleColor skinnedText = theme.UseThemes ? colours.button : kWhite;
+    const OleColor skinnedText = theme.UseThemes ? colours.button : kThemeWhite;
     auto font = [](const std::optional<foundation::FontSpec>& f) { return f ? ThemeValue(*f) : ThemeValue(); };
     switch (control.kind) {
     case ControlKind::PictureBox:
-        if (!holds(control.name, "Card") && (holds(control.name, "Left") || !holds(window.name, "Main")))
+        if (!nameHolds(control.name, "Card") && (nameHolds(control.name, "Left") || !nameHolds(window.name, "Main")))
             set(P::BackColor, colorOf(theme, ColorRole::Picture));
         break;
     case ControlKind::ListBox:
     case ControlKind::ListView:
-        if (!holds(window.name, "Main")) {
+        if (!nameHolds(window.name, "Main")) {
             set(P::BackColor, colorOf(theme, ColorRole::TextBG));
             set(P::ForeColor, colours.text);
         }
@@ -110,7 +97,7 @@ std::vector<ThemeAssignment> themeAssignments(const ControlFacts& control, const
         set(P::FitCaption, true);
         break;
     case ControlKind::Label:
-        if (!main || (control.opaque && !holds(control.name, "Card") && !holds(control.name, "Player"))) {
+        if (!main || (control.opaque && !nameHolds(control.name, "Card") && !nameHolds(control.name, "Player"))) {
             set(P::BackColor, colorOf(theme, ColorRole::LabelBG));
             set(P::ForeColor, colours.label);
             if (!main)
@@ -133,7 +120,7 @@ std::vector<ThemeAssignment> themeAssignments(const ControlFacts& control, const
     }
     case ControlKind::GButton:
     case ControlKind::CheckBox:
-        if (holds(control.name, "Color")) {
+        if (nameHolds(control.name, "Color")) {
             set(P::BackColor, button);
             set(P::ForeColor, skinnedText);
             set(P::FitCaption, true);
@@ -171,7 +158,7 @@ std::vector<ThemeAssignment> themeAssignments(const ControlFacts& control, const
         set(P::BorderColor, colours.label);
         break;
     case ControlKind::TextBox:
-        if (holds(control.name, "lbl")) {
+        if (nameHolds(control.name, "lbl")) {
             set(P::BackColor, colorOf(theme, ColorRole::LabelBG));
             set(P::ForeColor, colours.label);
             set(P::Font, font(theme.ButtonFont));

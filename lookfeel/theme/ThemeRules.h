@@ -14,6 +14,20 @@ namespace tavik::lookfeel {
 
 struct ThemeSettings;
 
+constexpr OleColor kThemeWhite = 0xFFFFFF;
+constexpr OleColor kThemeBlack = 0x000000;
+
+// The theme rules pick controls by their names, without regard to case: a name holding a part,
+// or a name equal to another.
+inline bool nameHolds(const QString& name, const char* part)
+{
+    return name.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+inline bool nameIs(const QString& name, const char* other)
+{
+    return name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
+}
+
 // Which rules of the theme a control follows.
 enum class ControlKind {
     Other,
