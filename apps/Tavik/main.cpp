@@ -224,11 +224,11 @@ int main(int argc, char* argv[])
         {dataFolder,
          {appSettings.AllowCommands, [&appSettings] { return appSettings.ServerPass; }},
          [&flags](int id) { return flags.FeatureEnabled(id); },
-         [&language](int id, int connection, const QStringList& args) {
-             language.SendText(foundation::TextId(id), SendMode::Connection, connection, args);
+         [&language](foundation::TextId id, int connection, const QStringList& args) {
+             language.SendText(id, SendMode::Connection, connection, args);
          },
-         [&language](int id, const QStringList& args) {
-             language.SendText(foundation::TextId(id), SendMode::Table, std::nullopt, args);
+         [&language](foundation::TextId id, const QStringList& args) {
+             language.SendText(id, SendMode::Table, std::nullopt, args);
          }});
     // The socket answers once start-up is done, so a client that reaches it finds the windows.
     if (automation && !automation->listen(socketPath)) {

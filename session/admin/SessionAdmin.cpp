@@ -1,7 +1,7 @@
 #include "session/admin/SessionAdmin.h"
 
 #include "session/apply/TableCore.h"
-#include "session/dispatch/Dispatcher.h"
+#include "session/links/MessageExecutor.h"
 #include "session/net/HostServer.h"
 #include "session/net/NetLinks.h"
 #include "session/net/SessionNet.h"
@@ -23,7 +23,7 @@ QStringList escapedAll(const QStringList& args)
 
 } // namespace
 
-SessionAdmin::SessionAdmin(net::SessionNet& net, dispatch::Dispatcher& dispatcher, apply::TableCore& core,
+SessionAdmin::SessionAdmin(net::SessionNet& net, links::MessageExecutor& dispatcher, apply::TableCore& core,
                            const platform::DataFolder& folder, AdminSettings settings, Hooks hooks)
     : commands(core.table, bans, BanList::filePath(folder), *this, std::move(settings))
     , games(core, folder, [this] { return hooks_.owner ? hooks_.owner() : saved::SaveOwner{}; },
@@ -87,7 +87,7 @@ bool SessionAdmin::connectedAsClient() const
 void SessionAdmin::reply(int connection, foundation::TextId id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToConnection) {
-        hooks_.textToConnection(id.value, connection, escapedAll(args));
+        hooks_.textToConnection(id, connection, escapedAll(args));
     } else {
         net_.host().serverSend(connection, QStringLiteral("=H;T=") + literal, false);
     }
@@ -111,7 +111,7 @@ void SessionAdmin::logLine(const QString& line)
 void SessionAdmin::announce(foundation::TextId id, const QStringList& args, const QString& literal)
 {
     if (feature(4) && hooks_.textToTable) {
-        hooks_.textToTable(id.value, escapedAll(args));
+        hooks_.textToTable(id, escapedAll(args));
     } else if (!literal.isEmpty()) {
         dispatcher_.execute(literal);
     }

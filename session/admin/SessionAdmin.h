@@ -5,14 +5,15 @@
 #include "session/saved/SavedGameOps.h"
 
 #include "foundation/HookList.h"
+#include "foundation/TextId.h"
 
 #include <functional>
 
 namespace tavik::platform {
 class DataFolder;
 }
-namespace tavik::session::dispatch {
-class Dispatcher;
+namespace tavik::session::links {
+class MessageExecutor;
 }
 namespace tavik::session::net {
 class SessionNet;
@@ -29,8 +30,8 @@ public:
     struct Hooks {
         std::function<bool(int id)> feature;
         // A numbered text to one connection (SendText's one-connection mode) and to the table.
-        std::function<void(int id, int connection, const QStringList& args)> textToConnection;
-        std::function<void(int id, const QStringList& args)> textToTable;
+        std::function<void(foundation::TextId id, int connection, const QStringList& args)> textToConnection;
+        std::function<void(foundation::TextId id, const QStringList& args)> textToTable;
         std::function<void()> switchToSpectator;
         std::function<void()> switchToPlayer;
         std::function<void()> startHosting;
@@ -67,7 +68,7 @@ public:
         }
     };
 
-    SessionAdmin(net::SessionNet& net, dispatch::Dispatcher& dispatcher, apply::TableCore& core,
+    SessionAdmin(net::SessionNet& net, links::MessageExecutor& dispatcher, apply::TableCore& core,
                  const platform::DataFolder& folder, AdminSettings settings, Hooks hooks);
 
     // Binds the session's hooks; LoadBanList runs once here.
@@ -107,7 +108,7 @@ private:
     bool feature(int id) const { return hooks_.feature && hooks_.feature(id); }
 
     net::SessionNet& net_;
-    dispatch::Dispatcher& dispatcher_;
+    links::MessageExecutor& dispatcher_;
     apply::TableCore& core_;
     Hooks hooks_;
 

@@ -91,8 +91,8 @@ struct AdminServices {
     // Whether a feature of the table is on (3: remote administration, 4: numbered replies, ...).
     std::function<bool(int id)> feature;
     // A numbered text to one connection and to the whole table (the language texts' SendText).
-    std::function<void(int id, int connection, const QStringList& args)> textToConnection;
-    std::function<void(int id, const QStringList& args)> textToTable;
+    std::function<void(foundation::TextId id, int connection, const QStringList& args)> textToConnection;
+    std::function<void(foundation::TextId id, const QStringList& args)> textToTable;
 };
 
 // What the card and picture exchange needs of its program.

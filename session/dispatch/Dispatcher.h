@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/links/MessageExecutor.h"
 #include "session/proto/Origin.h"
 
 #include "foundation/TableServices.h"
@@ -33,14 +34,12 @@ struct Keyword;
 // and its fields, applies it through the keyword table, forwards it and shows it to the dealer.
 // Appliers call execute() again for the messages they generate, so nothing of one call is kept
 // in members.
-class Dispatcher {
+class Dispatcher final : public links::MessageExecutor {
 public:
     Dispatcher(apply::TableCore& core, links::SessionLinks& links, links::Dealer& dealer,
                proto::ParseContext& parse, const platform::Clock& clock, foundation::LogLine log);
 
-    // True when the message ended the sender's connection, or no further message of the same
-    // received block may be processed.
-    bool execute(const QString& text, proto::Origin origin = std::nullopt);
+    bool execute(const QString& text, proto::Origin origin = std::nullopt) override;
 
     // The messages of one received block in order, stopping after the first that answers True.
     // Returns how many were dispatched.

@@ -1,5 +1,6 @@
 #include "session/dispatch/SessionParseContext.h"
 
+#include "session/apply/SeatExchange.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
 
@@ -30,9 +31,21 @@ void SessionParseContext::applyLowestVersion(const QString& version, bool sendNo
 
 bool SessionParseContext::isBannedVersion(const QString& version)
 {
-    if (bannedVersion && bannedVersion(version))
+    if (const auto* seats = links_.seatExchange(); seats && seats->versionListBans(version))
         return true;
     return features_ && features_->IsBannedVersion(version);
+}
+
+bool SessionParseContext::alertedServer() const
+{
+    const auto* seats = links_.seatExchange();
+    return seats && seats->hostAlerted();
+}
+
+void SessionParseContext::giveUpSeatForBannedServer()
+{
+    if (auto* seats = links_.seatExchange())
+        seats->giveUpSeatForBannedServer();
 }
 
 QString SessionParseContext::activeVersionName() const

@@ -2,8 +2,6 @@
 
 #include "session/proto/ParseContext.h"
 
-#include <functional>
-
 namespace tavik::foundation {
 class Features;
 }
@@ -18,11 +16,12 @@ class TableState;
 
 namespace tavik::session::dispatch {
 
-// The parse context of a table: the seat tables, the texts, hosting from the links and version
-// negotiation through the program's feature table (none: versions are stored only).
+// The parse context of a table: the seat tables, the texts, hosting and the seat code's banned-host
+// state from the links, and version negotiation through the program's feature table (none:
+// versions are stored only).
 class SessionParseContext final : public proto::ParseContext {
 public:
-    SessionParseContext(model::TableState& table, const foundation::Texts& texts, const links::SessionLinks& links,
+    SessionParseContext(model::TableState& table, const foundation::Texts& texts, links::SessionLinks& links,
                         foundation::Features* features = nullptr)
         : table_(table)
         , texts_(texts)
@@ -31,12 +30,6 @@ public:
     {
     }
 
-    // The seat code sets these once the user has been told about a banned host.
-    std::function<bool()> alerted;
-    std::function<void()> giveUpSeat;
-    // A further list of banned versions besides the feature table's (none: only the table's).
-    std::function<bool(const QString& version)> bannedVersion;
-
     bool isHosting() const override;
     void setMaxPlayerIndex(qint32 index) override;
     void setMaxSpectatorIndex(qint32 index) override;
@@ -44,17 +37,13 @@ public:
     void applyLowestVersion(const QString& version, bool sendNow, std::optional<int> connection) override;
     bool isBannedVersion(const QString& version) override;
     QString activeVersionName() const override;
-    bool alertedServer() const override { return alerted && alerted(); }
-    void giveUpSeatForBannedServer() override
-    {
-        if (giveUpSeat)
-            giveUpSeat();
-    }
+    bool alertedServer() const override;
+    void giveUpSeatForBannedServer() override;
 
 private:
     model::TableState& table_;
     const foundation::Texts& texts_;
-    const links::SessionLinks& links_;
+    links::SessionLinks& links_;
     foundation::Features* features_;
 };
 

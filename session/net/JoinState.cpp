@@ -2,7 +2,7 @@
 #include "session/net/SessionNet.h"
 
 #include "session/apply/TableCore.h"
-#include "session/dispatch/Dispatcher.h"
+#include "session/links/MessageExecutor.h"
 
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/features/FeatureFlags.h"

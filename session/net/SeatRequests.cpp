@@ -3,8 +3,8 @@
 
 #include "session/apply/TableCore.h"
 #include "session/apply/handlers/HandlerState.h"
-#include "session/dispatch/Dispatcher.h"
 #include "session/links/Dealer.h"
+#include "session/links/MessageExecutor.h"
 #include "session/net/OwnSeat.h"
 #include "session/proto/Numbers.h"
 

@@ -3,7 +3,7 @@
 #include "session/net/SessionNet.h"
 
 #include "session/apply/TableCore.h"
-#include "session/dispatch/Dispatcher.h"
+#include "session/links/MessageExecutor.h"
 #include "session/net/OwnSeat.h"
 #include "session/proto/Numbers.h"
 

@@ -1,13 +1,10 @@
 #include "session/net/SessionNet.h"
 
-
 #include "session/apply/TableCore.h"
-#include "session/dispatch/Dispatcher.h"
-#include "session/dispatch/SenderRules.h"
-#include "session/dispatch/SessionParseContext.h"
 #include "session/exchange/CardExchange.h"
 #include "session/exchange/ImageExchange.h"
 #include "session/links/AdminPort.h"
+#include "session/links/MessageExecutor.h"
 #include "session/net/OwnSeat.h"
 
 #include "foundation/cards/Avatars.h"
@@ -53,16 +50,11 @@ bool SessionNet::feature(int id) const
     return flags_ && flags_->FeatureEnabled(id);
 }
 
-void SessionNet::bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, foundation::Features* features,
+void SessionNet::bind(links::MessageExecutor& dispatcher, apply::TableCore& core, foundation::Features* features,
                       const foundation::FeatureFlags& flags)
 {
     dispatcher_ = &dispatcher;
     core_ = &core;
-    if (auto* parse = dynamic_cast<dispatch::SessionParseContext*>(&dispatcher.parseContext())) {
-        parse->alerted = [this] { return alertedServer; };
-        parse->giveUpSeat = [this] { giveUpSeatForBannedServer(); };
-        parse->bannedVersion = [this](const QString& v) { return isBannedVersion && isBannedVersion(v); };
-    }
     features_ = features;
     flags_ = &flags;
     space_.ownVersion = ownVersion;

@@ -25,8 +25,8 @@ class Security;
 namespace tavik::platform {
 class Clock;
 }
-namespace tavik::session::dispatch {
-class Dispatcher;
+namespace tavik::session::links {
+class MessageExecutor;
 }
 namespace tavik::session::apply {
 class TableCore;
@@ -67,7 +67,7 @@ public:
     ClientLink& client() { return client_; }
     TimerSuspend& timerSuspend() { return suspend_; }
 
-    void bind(dispatch::Dispatcher& dispatcher, apply::TableCore& core, foundation::Features* features,
+    void bind(links::MessageExecutor& dispatcher, apply::TableCore& core, foundation::Features* features,
               const foundation::FeatureFlags& flags);
 
     // Settings of both sides.
@@ -131,6 +131,11 @@ public:
     apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) override;
     bool adminConnectPending() const override { return adminConnect; }
+    bool hostAlerted() const override { return alertedServer; }
+    bool versionListBans(const QString& version) const override
+    {
+        return isBannedVersion && isBannedVersion(version);
+    }
 
     // The seat request's checks in their order; empty when it may be seated.
     QString checkSeatRequest(const proto::MessageFields& f, int connection) const;
@@ -157,7 +162,7 @@ private:
     // Tells the host its version is banned; the own seat is unloaded once the reply is handled.
     void reportBannedServer(const proto::MessageFields& f, bool spectator);
     // While alerted, a banned version from the host gives up the own seat.
-    void giveUpSeatForBannedServer();
+    void giveUpSeatForBannedServer() override;
     // With feature 6: the own avatar to the host once a seat is granted; the avatars of the seated
     // players to a newcomer's connection after its batch.
     void sendOwnAvatar();
@@ -182,7 +187,7 @@ private:
     NetLinks links_;
     apply::SeatSpace space_;
     int clientDepth_ = 0; // nesting of the client's dispatch
-    dispatch::Dispatcher* dispatcher_ = nullptr;
+    links::MessageExecutor* dispatcher_ = nullptr;
     apply::TableCore* core_ = nullptr;
     exchange::CardExchange* cards_ = nullptr;
     foundation::Features* features_ = nullptr;

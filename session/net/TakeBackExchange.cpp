@@ -60,6 +60,26 @@ apply::ApplyResult TakeBackExchange::switchReply(apply::ApplyCall& call, bool sp
     return net_.switchReply(call, spectator);
 }
 
+bool TakeBackExchange::adminConnectPending() const
+{
+    return net_.adminConnectPending();
+}
+
+bool TakeBackExchange::hostAlerted() const
+{
+    return net_.hostAlerted();
+}
+
+void TakeBackExchange::giveUpSeatForBannedServer()
+{
+    static_cast<apply::SeatExchange&>(net_).giveUpSeatForBannedServer();
+}
+
+bool TakeBackExchange::versionListBans(const QString& version) const
+{
+    return net_.versionListBans(version);
+}
+
 apply::ApplyResult TakeBackExchange::seatRequest(apply::ApplyCall& call, bool spectator)
 {
     // Spectator seats are never taken back; refusals are the connection code's.

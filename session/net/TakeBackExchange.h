@@ -29,6 +29,10 @@ public:
     apply::ApplyResult seatReply(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult switchRequest(apply::ApplyCall& call, bool spectator) override;
     apply::ApplyResult switchReply(apply::ApplyCall& call, bool spectator) override;
+    bool adminConnectPending() const override;
+    bool hostAlerted() const override;
+    void giveUpSeatForBannedServer() override;
+    bool versionListBans(const QString& version) const override;
 
 private:
     apply::ApplyResult takeBack(apply::ApplyCall& call, int connection, qint64 seat);

@@ -1,6 +1,7 @@
-// The session assembly as programs build it: every hook of its parts is set, an assembled client
-// loads a card record it misses from its host through the program's card cache, and a host with
-// two clients goes down in every order without touching what is already gone.
+// The session assembly as programs build it: every hook of its parts is set, the seat code answers
+// through the take-back in front of it, an assembled client loads a card record it misses from its
+// host through the program's card cache, and a host with two clients goes down in every order
+// without touching what is already gone.
 #include "session/assembly/SessionAssembly.h"
 #include "session/testing/RecordingDealer.h"
 #include "session/testing/RecordingView.h"
@@ -81,8 +82,8 @@ struct Program {
         session->attachAdmin({folder,
                               {false, [] { return QString(); }},
                               [this](int id) { return flags.FeatureEnabled(id); },
-                              [](int, int, const QStringList&) {},
-                              [](int, const QStringList&) {}});
+                              [](foundation::TextId, int, const QStringList&) {},
+                              [](foundation::TextId, const QStringList&) {}});
     }
     quint16 host()
     {
@@ -178,6 +179,25 @@ TEST_F(Assembly, LeavesNoHookUnsetAndNamesTheOneLeftOut)
         forgotten << QString::fromLatin1(c.name);
         EXPECT_EQ(s.unsetHooks(), forgotten);
     }
+}
+
+// The take-back of kept seats stands in front of the connection code's seat exchange: what the
+// table services and the parse ask of the seat code still reaches the connection code.
+TEST_F(Assembly, SeatCodeAnswersThroughTheTakeBackInFront)
+{
+    Program p(QStringLiteral("Ann"));
+    assembly::SessionAssembly& s = *p.session;
+    EXPECT_FALSE(s.tableServices.adminConnectPending());
+    EXPECT_FALSE(s.stack.parse.alertedServer());
+    EXPECT_FALSE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.3")));
+
+    s.net.adminConnect = true;
+    s.net.alertedServer = true;
+    s.net.isBannedVersion = [](const QString& v) { return v == u"1.2.3"; };
+    EXPECT_TRUE(s.tableServices.adminConnectPending());
+    EXPECT_TRUE(s.stack.parse.alertedServer());
+    EXPECT_TRUE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.3")));
+    EXPECT_FALSE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.4")));
 }
 
 TEST_F(Assembly, ClientCacheAsksTheHostForAMissingRecord)

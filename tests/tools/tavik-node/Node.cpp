@@ -201,11 +201,11 @@ void Machine::attachAdmin(const Options& o)
         // every host of this version has them; replies take the literal form (feature 4 off) unless
         // --numbered-texts asks for numbered texts.
         [this, numbered](int id) { return id == 3 || id == 9 || ((id != 4 || numbered) && flags.FeatureEnabled(id)); },
-        [this](int id, int connection, const QStringList& args) {
-            services->texts.SendText(foundation::TextId(id), Mode::Connection, connection, args);
+        [this](foundation::TextId id, int connection, const QStringList& args) {
+            services->texts.SendText(id, Mode::Connection, connection, args);
         },
-        [this](int id, const QStringList& args) {
-            services->texts.SendText(foundation::TextId(id), Mode::Table, std::nullopt, args);
+        [this](foundation::TextId id, const QStringList& args) {
+            services->texts.SendText(id, Mode::Table, std::nullopt, args);
         }};
     admin = &session.attachAdmin(std::move(parts));
 }
