@@ -2,6 +2,7 @@
 
 #include "table/GameMenu.h"
 #include "table/SeatArea.h"
+#include "table/dialogs/ServerMenu.h"
 #include "table/core/TableUnits.h"
 #include "table/core/WindowModes.h"
 
@@ -89,6 +90,8 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
         showMinimized();
     });
     QObject::connect(m_gameMenu, &GameMenu::exitChosen, this, [this] { close(); });
+    m_serverMenu = new dialogs::ServerMenu(
+        {m_context, this, *this, [this] { return m_session ? m_session->control : nullptr; }, m_settings}, *m_gameMenu);
     QObject::connect(m_buttons[0], &QPushButton::clicked, this,
                      [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
     QObject::connect(m_buttons[5], &QPushButton::clicked, this, [this] {

@@ -53,6 +53,9 @@ struct OwnRecord;
 }
 
 namespace tavik::table {
+namespace dialogs {
+class ServerMenu;
+}
 
 class GameMenu;
 class SeatArea;
@@ -119,6 +122,8 @@ public:
 
     core::TableUiState& ui() { return m_ui; }
     GameMenu& gameMenu() const { return *m_gameMenu; }
+    // The hosting and connection entries of the GAME menu and their dialogs.
+    dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
     SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
     QString chatText() const;
     QRect windowRect() const { return outerGeometry(); }
@@ -251,6 +256,7 @@ private:
     QFrame* m_lineBottom = nullptr;
     QFrame* m_lineRight = nullptr;
     GameMenu* m_gameMenu = nullptr;
+    dialogs::ServerMenu* m_serverMenu = nullptr;
     QMap<qint16, SeatArea*> m_seats;
 
     core::LeftPanelLayout m_panel;

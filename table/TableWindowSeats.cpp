@@ -2,6 +2,7 @@
 // count labels and hand lists redrawn from the zones.
 
 #include "table/SeatArea.h"
+#include "table/dialogs/ServerMenu.h"
 #include "table/TableWindow.h"
 #include "table/core/SeatRules.h"
 #include "table/core/TableUnits.h"
@@ -297,6 +298,7 @@ void TableWindow::status(const QString& text)
     m_status->setText(text);
     m_status->setCursorPosition(0); // the start of a long status shows
     updateStatusCaption();
+    m_serverMenu->refresh(); // hosting or the connection changed
 }
 
 void TableWindow::lifeShown(qint16 seat, const QString& life)

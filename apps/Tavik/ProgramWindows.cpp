@@ -10,6 +10,7 @@
 #include "lookfeel/theme/ThemeFile.h"
 #include "lookfeel/windows/SplashWindow.h"
 #include "table/TableWindow.h"
+#include "table/dialogs/ServerMenu.h"
 #include "table/core/ViewRelay.h"
 
 #include "session/assembly/SessionAssembly.h"
@@ -227,6 +228,7 @@ foundation::TableServices& ProgramWindows::showTableWindow()
                                       &m_database,        &m_settings};
         m_table = new table::TableWindow(parts);
         m_table->setClosedHook([] { QCoreApplication::quit(); });
+        m_table->serverMenu().setTheme([this](QWidget* dialog) { applyTheme(dialog); });
         if (m_session) {
             session::assembly::SessionAssembly& s = *m_session;
             m_table->bindSession({s.table, s.stack.core,

@@ -29,7 +29,10 @@
 #include "platform/Automation.h"
 #include "session/assembly/SessionAssembly.h"
 #include "session/view/NullView.h"
+#include "session/admin/SessionAdmin.h"
+#include "table/TableWindow.h"
 #include "table/core/ViewRelay.h"
+#include "table/dialogs/ServerMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,6 +233,21 @@ int main(int argc, char* argv[])
          [&language](foundation::TextId id, const QStringList& args) {
              language.SendText(id, SendMode::Table, std::nullopt, args);
          }});
+    // The server options in force: from start-up, and again after each OK of the options dialog.
+    const auto putInForce = [&appSettings, &gameSession](const table::core::ServerOptions& o) {
+        appSettings.KickInactiveInX = o.kickInactiveInX;
+        appSettings.AllowCommands = o.allowCommands;
+        appSettings.MinimizeToTray = o.minimizeToTray;
+        appSettings.ServerPass = o.serverPass;
+        gameSession.ticker.settings.kickInactiveInX = o.kickInactiveInX;
+        gameSession.control.settings.serverPass = o.serverPass;
+        if (session::admin::SessionAdmin* admin = gameSession.admin())
+            admin->commands.settings.AllowCommands = o.allowCommands;
+    };
+    gameSession.ticker.settings.kickInactiveInX = appSettings.KickInactiveInX;
+    gameSession.control.settings.serverPass = appSettings.ServerPass;
+    if (table::TableWindow* table = windows.tableWindow())
+        table->serverMenu().setPutInForce(putInForce);
     // The socket answers once start-up is done, so a client that reaches it finds the windows.
     if (automation && !automation->listen(socketPath)) {
         log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);

@@ -695,7 +695,8 @@ QJsonObject describeControl(const QObject* o)
     } else if (auto* label = qobject_cast<const QLabel*>(w)) {
         d.insert(QStringLiteral("text"), label->text());
     } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
-        d.insert(QStringLiteral("text"), edit->text());
+        // A password box never gives its text away.
+        d.insert(QStringLiteral("text"), edit->echoMode() == QLineEdit::Normal ? edit->text() : QStringLiteral("***"));
     } else if (auto* combo = qobject_cast<const QComboBox*>(w)) {
         d.insert(QStringLiteral("text"), combo->currentText());
         d.insert(QStringLiteral("value"), combo->currentIndex());

@@ -395,6 +395,15 @@ void SessionControl::connectAdmin(const QString& address, const QString& port, c
     connectTo(address, ok && number <= 65535 ? static_cast<quint16>(number) : 0, password, 0, std::move(done));
 }
 
+void SessionControl::connectStop()
+{
+    if (!connecting_)
+        return;
+    net_.client().stop();
+    logText(foundation::TextId(9003), {}, true);
+    finishConnect(false);
+}
+
 void SessionControl::finishConnect(bool ok)
 {
     if (connectWait_)

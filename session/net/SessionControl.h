@@ -104,6 +104,10 @@ public:
     // then. A port that is not a number fails as any failed connection does.
     void connectAdmin(const QString& address, const QString& port, const QString& password,
                       std::function<void(bool)> done = {});
+    // Cancels a running connection attempt (Cancel of the connect dialog, Escape): the client link
+    // closes and the waiting connectTo ends at once as a failure. Without an attempt it does
+    // nothing, so a table already joined is never dropped by a cancelled dialog.
+    void connectStop();
     // Leaves the host; done(false) when the user cancelled or nothing was connected.
     void leave(std::function<void(bool)> done = {});
     // The client's close: the connection ends and the local user sits alone again.

@@ -206,6 +206,33 @@ struct Leaving {
     }
 };
 
+TEST_F(Control, ConnectStopEndsAnAttemptAtOnceAndNeverDropsAJoinedTable)
+{
+    SilentHost host;
+    Machine m(QStringLiteral("Ann"));
+    int calls = 0;
+    std::optional<bool> result;
+    m.control.connectTo(QStringLiteral("127.0.0.1"), host.server.serverPort(), QString(), 0, [&](bool ok) {
+        ++calls;
+        result = ok;
+    });
+    ASSERT_TRUE(waitUntil([&] { return m.node.net.client().connected(); }, 5000));
+    m.control.connectStop();
+    ASSERT_TRUE(result.has_value()); // no wait for the seat limit
+    EXPECT_FALSE(*result);
+    EXPECT_FALSE(m.control.connecting());
+    EXPECT_FALSE(m.node.net.timerSuspend().suspended());
+    EXPECT_EQ(m.node.net.client().state(), 0);
+    EXPECT_TRUE(m.logged(QStringLiteral("9003")));
+    tests::settle(50);
+    EXPECT_EQ(calls, 1);
+
+    Leaving joined;
+    joined.m.control.connectStop();
+    tests::settle(50);
+    EXPECT_TRUE(joined.m.node.net.client().connected());
+}
+
 TEST_F(Control, LeavingFollowsTheDisconnectSettingOrAsks)
 {
     struct Case {

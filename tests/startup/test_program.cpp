@@ -450,3 +450,51 @@ TEST_F(ProgramTest, TwoProgramsShareATable)
     EXPECT_FALSE(bobLog.contains(QStringLiteral("pw")));
     b.close(bob);
 }
+
+// Hosting and joining through the dialogs: A hosts from the host dialog, B joins from the
+// connect dialog, which shows its password masked and remembers the server in its list.
+TEST_F(ProgramTest, HostAndConnectDialogsJoinTwoPrograms)
+{
+    User a;
+    User b;
+    const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
+                             QStringLiteral("-RES"), QStringLiteral("1024")};
+    const auto ui = [](const User& u, const QString& path, const QString& action, const QString& value = QString()) {
+        QStringList args{QStringLiteral("ui"), path, action};
+        if (!value.isEmpty())
+            args.append(value);
+        return reply(u, args).value("ok").toBool();
+    };
+    QProcess alice;
+    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen);
+    ASSERT_TRUE(ui(a, QStringLiteral("table/mnuMainServe"), QStringLiteral("trigger")));
+    ASSERT_TRUE(waitFor([&] { return reply(a, {QStringLiteral("view"), QStringLiteral("frmServer")}).value("ok").toBool(); }));
+    ui(a, QStringLiteral("frmServer/txtPassword"), QStringLiteral("set"), QStringLiteral("pw"));
+    ui(a, QStringLiteral("frmServer/txtPort"), QStringLiteral("set"), QStringLiteral("17101"));
+    ui(a, QStringLiteral("frmServer/cmdOK"), QStringLiteral("click"));
+    // 17101, or the next free port when another program holds it.
+    ASSERT_TRUE(waitFor([&] { return tableState(a).value("port").toInt() > 0; }));
+    const QString port = QString::number(tableState(a).value("port").toInt());
+    EXPECT_TRUE(waitFor([&] { return a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("127.0.0.1:") + port); }))
+        << a.file(QStringLiteral("Logs/Tavik.log")).toStdString();
+
+    QProcess bob;
+    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen);
+    ASSERT_TRUE(ui(b, QStringLiteral("table/mnuMainConnect"), QStringLiteral("trigger")));
+    ASSERT_TRUE(waitFor([&] { return reply(b, {QStringLiteral("view"), QStringLiteral("frmConnect")}).value("ok").toBool(); }));
+    ui(b, QStringLiteral("frmConnect/cboServer"), QStringLiteral("set"), QStringLiteral("127.0.0.1"));
+    ui(b, QStringLiteral("frmConnect/txtPort"), QStringLiteral("set"), port);
+    ui(b, QStringLiteral("frmConnect/txtPassword"), QStringLiteral("set"), QStringLiteral("pw"));
+    ui(b, QStringLiteral("frmConnect/txtNotes"), QStringLiteral("set"), QStringLiteral("club night"));
+    const QByteArray shown = b.ctl({QStringLiteral("view"), QStringLiteral("frmConnect")});
+    EXPECT_TRUE(shown.contains("\"***\"")) << shown.constData();
+    EXPECT_TRUE(shown.contains("club night")) << shown.constData();
+    EXPECT_FALSE(shown.contains("\"pw\"")) << shown.constData();
+    ui(b, QStringLiteral("frmConnect/cmdOK"), QStringLiteral("click"));
+    EXPECT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }))
+        << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    EXPECT_EQ(b.file(QStringLiteral("ServerList.svl")), QStringLiteral("127.0.0.1\t") + port + QStringLiteral("\tpw\t\tclub night\r\n"));
+    EXPECT_FALSE(b.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("\tpw")));
+    b.close(bob);
+    a.close(alice);
+}

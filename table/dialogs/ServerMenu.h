@@ -1,0 +1,87 @@
+#pragma once
+
+// The hosting and connection entries of the GAME menu (mnuMainServe, mnuMainServerOptions,
+// mnuMainServerStatus, mnuMainStopServing, mnuMainConnect, mnuMainDisconnect) and the dialogs
+// they open. The dialogs gather values; hosting and joining are the session control's.
+
+#include "table/core/ServerDialogRules.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace tavik::foundation {
+struct AppContext;
+struct AppSettings;
+class TableServices;
+}
+namespace tavik::session::net {
+class SessionControl;
+}
+
+namespace tavik::table::dialogs {
+
+class ConnectDialog;
+class HostDialog;
+class ServerOptionsDialog;
+
+class ServerMenu final : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        foundation::AppContext& context;
+        QWidget* owner;
+        // connect() joins a host (the table window's, which hands it to the session control).
+        foundation::TableServices& services;
+        // The session control once the window is bound to a session; null before.
+        std::function<session::net::SessionControl*()> control;
+        // Start-up's settings: the server options in force; none: the defaults.
+        const foundation::AppSettings* settings = nullptr;
+    };
+
+    // Puts the entries at the top of the menu.
+    ServerMenu(Parts parts, QMenu& menu);
+
+    // Themes each dialog as it opens.
+    void setTheme(std::function<void(QWidget*)> theme) { m_theme = std::move(theme); }
+    // Puts the server options OK stored in force for the running program (beyond the session
+    // control's administration password, which is set here).
+    void setPutInForce(std::function<void(const core::ServerOptions&)> apply) { m_putInForce = std::move(apply); }
+
+    // Enables the entries as hosting and the client connection stand now.
+    void refresh();
+    QAction* entry(const QString& name) const;
+
+    // The dialogs while open (else null).
+    ConnectDialog* connectDialog() const;
+    HostDialog* hostDialog() const;
+    ServerOptionsDialog* optionsDialog() const;
+
+    void serve();
+    void serverOptions();
+    void openConnect();
+
+private:
+    QAction* add(QMenu& menu, QAction* before, const char* name, int textId, void (ServerMenu::*run)());
+    void serverStatus();
+    void stopServing();
+    void leaveHost();
+    void show(QWidget* dialog);
+    // An open dialog comes to the front instead of a second one.
+    static bool raised(QWidget* dialog);
+    core::ServerOptions inForce() const;
+
+    Parts m_parts;
+    QList<QAction*> m_entries;
+    std::function<void(QWidget*)> m_theme;
+    std::function<void(const core::ServerOptions&)> m_putInForce;
+    QPointer<ConnectDialog> m_connect;
+    QPointer<HostDialog> m_host;
+    QPointer<ServerOptionsDialog> m_options;
+};
+
+} // namespace tavik::table::dialogs
