@@ -46,10 +46,10 @@ const DealerEngine::Word DealerEngine::kWords[] = {
     {u"SENDGAME", &DealerEngine::onSendGame},
     {u"GAMEFILE", &DealerEngine::onGameFile},
     {u"LOADFAILED", &DealerEngine::onLoadFailed},
-    {u"REQUESTDRAFT", nullptr},
-    {u"ACCEPTDRAFT", nullptr},
-    {u"DENYDRAFT", nullptr},
-    {u"STARTDRAFT", nullptr},
+    {u"REQUESTDRAFT", &DealerEngine::onRequestDraft},
+    {u"ACCEPTDRAFT", &DealerEngine::onAcceptDraft},
+    {u"DENYDRAFT", &DealerEngine::onDenyDraft},
+    {u"STARTDRAFT", &DealerEngine::onStartDraft},
 };
 
 DealerEngine::DealerEngine(DealerContext context)
@@ -89,7 +89,8 @@ void DealerEngine::bind(session::apply::TableCore& core, session::links::Session
             if (context_.sleep)
                 context_.sleep(rounds);
         },
-        context_.log, [this] { DealCardSetDecks(-1, false); }});
+        context_.log, [this] { DealCardSetDecks(-1, false); }, [this] { OpenDraftSetChooser(); },
+        [this](const QString& direction) { RotateDraftDecks(direction); }, [this] { DealDraftRound(); }});
 }
 
 void DealerEngine::log(const QString& line) const
@@ -170,6 +171,8 @@ void DealerEngine::DealerReset()
     ++loadGeneration_;
     awaited_.clear();
     awaitedDone_ = nullptr;
+    proposalPending_ = false;
+    ++draftGeneration_;
     windows_->enableAll();
     state_.GameState = -1;
     state_.DealerStateValue = -1;

@@ -118,6 +118,30 @@ public:
     // DECKCOUNT's number is reached. A failed query or a refused card-number request ends the call.
     void DealCardSetDecks(int deck, bool countOnly);
 
+    // Boosters and the draft ---------------------------------------------------------------------
+    // A random pack of a set ("Booster" or "Starter" counts of its rarity map) onto a dealer deck
+    // or a draft deck key, announced with one A of the dealer's cards. Nothing for an unknown set.
+    void GenerateBooster(const QString& set, const QString& kind, const QString& deckKey);
+    void GenerateBoosterPack(const QString& set, const QString& deckKey);
+    // The set chooser in draft mode; its OK proposes the draft.
+    void OpenDraftSetChooser();
+    // Alone it starts the draft at once; otherwise the other present seats are asked.
+    void ProposeDraft(const QString& boosters, const QString& starters);
+    void AskAcceptDraft(qint16 seat, const QString& starters, const QString& boosters);
+    // Marks a seat's acceptance; the proposing machine starts the draft with the last one.
+    void MarkDraftAccepted(qint64 seat);
+    // One pack per round and seat index (present or not), then round 0 is dealt.
+    void StartDraft(const QString& boosters);
+    // The packs of round DraftRound become the present seats' dealer decks.
+    void DealDraftRound();
+    // LEFT or RIGHT (any case): every present seat's pack goes to its neighbour.
+    void RotateDraftDecks(const QString& direction);
+    // The draft deck editor of a seat whose dealer deck holds cards, after the running dispatch.
+    void OpenDraftEditor(qint16 seat);
+    int CountPresentPlayers() const;
+    // This machine proposed the draft in force and waits for its answers.
+    bool draftProposalPending() const { return proposalPending_; }
+
 private:
     struct Message {
         const session::proto::MessageFields& f;
@@ -159,6 +183,12 @@ private:
     void onLoadFailed(const Message& m);
     void onSendGame(const Message& m);
     void onGameFile(const Message& m);
+    void onRequestDraft(const Message& m);
+    void onAcceptDraft(const Message& m);
+    void onDenyDraft(const Message& m);
+    void onStartDraft(const Message& m);
+    void draftLine(int textId, qint64 seat);
+    QList<qint16> presentSeats() const;
 
     // The game loader: one load at a time; a newer load or a reset abandons a pending one.
     void loadGameFile(const QString& name, qint16 seat, const QString& checksum);
@@ -214,6 +244,9 @@ private:
     QObject timerContext_;
     // Set while the tick or a state script runs: a tick from a nested wait returns at once.
     bool busy_ = false;
+    // The draft proposed here waits for answers; a reset ends every open question of the draft.
+    bool proposalPending_ = false;
+    quint64 draftGeneration_ = 0;
 };
 
 // The words of a shuffle kind as the dealer's shuffle line shows them: one kind by number

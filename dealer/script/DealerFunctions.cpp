@@ -594,8 +594,8 @@ Value DealerFunctions::forEachPlayer(const QString& arg, int)
 
 Value DealerFunctions::selectDraft(const QString&, int)
 {
-    if (localSeat() == c_.state.StartingIndex)
-        log(QStringLiteral("SELECTDRAFT: the draft set chooser is not available"));
+    if (localSeat() == c_.state.StartingIndex && c_.openDraftChooser)
+        c_.openDraftChooser();
     return Value::done();
 }
 
@@ -603,7 +603,8 @@ Value DealerFunctions::rotateDecks(const QString& arg, int seat)
 {
     if (seat != -1)
         return Value();
-    log(QStringLiteral("ROTATEDECKS(%1): draft decks are not rotated yet").arg(arg));
+    if (c_.rotateDraftDecks)
+        c_.rotateDraftDecks(arg);
     return Value::done();
 }
 
@@ -611,7 +612,8 @@ Value DealerFunctions::nextRound(const QString&, int)
 {
     if (c_.state.DraftRound < std::numeric_limits<qint16>::max())
         ++c_.state.DraftRound;
-    log(QStringLiteral("NEXTROUND: draft rounds are not dealt yet"));
+    if (c_.dealDraftRound)
+        c_.dealDraftRound();
     return Value::done();
 }
 

@@ -44,6 +44,10 @@ struct FunctionContext {
     foundation::LogLine log;
     // DEALERLOADDECK: deals every CARDSET entry of the game.
     std::function<void()> dealCardSets{};
+    // The draft: SELECTDRAFT's set chooser, ROTATEDECKS's passing and NEXTROUND's deal.
+    std::function<void()> openDraftChooser{};
+    std::function<void(const QString& direction)> rotateDraftDecks{};
+    std::function<void()> dealDraftRound{};
 };
 
 // The functions of the script language, bound as the evaluator's host: one table from the

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tavik::dealer {
 
 // What the dealer tells whatever shows it (the dealer panel, its piles and state menu). Every
@@ -26,6 +28,13 @@ public:
     // Every loaded window is enabled again (a dealer reset undoes every lock).
     virtual void enableAll() {}
     virtual void openChooser() {}
+    // The set chooser in draft mode: its OK hands over the booster and starter lists.
+    virtual void openDraftSetChooser(std::function<void(const QString& boosters, const QString& starters)> propose)
+    {
+        (void)propose;
+    }
+    // The set chooser closes when it is open.
+    virtual void closeSetChooser() {}
     // The draft deck editor for a seat with that seat's dealer deck; shown or not.
     virtual void openDraftEditor(qint16 seat) { (void)seat; }
     virtual bool draftEditorVisible() const { return false; }

@@ -56,6 +56,8 @@ public:
     qint64 LastTimerValue = 0; // the whole R of the last numeric TIMER, for a take-over
     QString DBoosterPacks;
     QString DStarterPacks;
+    // The booster list of this machine's last draft proposal (the draft deck editor reads it).
+    QString BoosterPacks;
     qint16 DraftRound = 0;
     QString Checksum;
     QString GameName;

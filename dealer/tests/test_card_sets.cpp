@@ -1,6 +1,7 @@
 // CARDSET entries of a game file: how an entry is read, which cards of the dealer test
 // database it selects, and the counting a game load does.
 
+#include "DealerDb.h"
 #include "DealerHarness.h"
 
 #include "dealer/game/CardSets.h"
@@ -46,33 +47,7 @@ TEST(CardSets, EntriesAreReadAsWritten)
         EXPECT_EQ(dealer::readCardSets(QString::fromUtf8(c.value)), c.entries) << c.value;
 }
 
-// The dealer test cards in a fresh database.
-class DealerDb {
-public:
-    DealerDb()
-    {
-        session::tests::ensureCoreApp();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(dir_.filePath(QStringLiteral("Cards.mdb")));
-        EXPECT_TRUE(db.open());
-        for (const char* path : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/dealer.sql"}) {
-            QFile f(QString::fromUtf8(path));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
-            QString error;
-            EXPECT_TRUE(foundation::db::RunSqlScript(db, QString::fromUtf8(f.readAll()), &error)) << error.toStdString();
-        }
-    }
-    ~DealerDb()
-    {
-        db().close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QTemporaryDir dir_;
-    QString name_ = QUuid::createUuid().toString();
-};
+using dealer::testing::DealerDb;
 
 TEST(CardSets, QuerySelectsTheSetsLessTheExcludedTitles)
 {

@@ -17,6 +17,7 @@ public:
     QList<QPair<qint16, QString>> lives;
     bool answerYes = false;
     QStringList questions;
+    QStringList questionTexts; // the text of each yes/no question
     // Questions are held until answered by hand when set.
     bool holdAnswers = false;
     QList<Answer> heldAnswers;
@@ -51,9 +52,10 @@ public:
         if (answer)
             answer(answerYes);
     }
-    void askYesNo(const QString& title, const QString&, Answer answer) override
+    void askYesNo(const QString& title, const QString& text, Answer answer) override
     {
         questions.append(QStringLiteral("yesno:") + title);
+        questionTexts.append(text);
         if (answer)
             answer(answerYes);
     }
