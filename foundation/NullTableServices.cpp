@@ -42,4 +42,10 @@ void NullTableServices::loadCardInfo(const QString& idText, int seat)
         m_log(QStringLiteral("No table: LoadCardInfo ") + idText + QStringLiteral(" seat ") + QString::number(seat));
 }
 
+void NullTableServices::programLog(const QString& line)
+{
+    if (m_log)
+        m_log(QStringLiteral("No table: ") + line);
+}
+
 } // namespace tavik::foundation

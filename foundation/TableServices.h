@@ -110,6 +110,17 @@ public:
         Q_UNUSED(password);
         Q_UNUSED(spectator);
     }
+    // Runs a card state of the dealer's SETCARDSTATE on a card in play (the table window's
+    // CardAttack, which sends the card's state messages). Without a table window: one log line,
+    // nothing sent.
+    virtual void cardAttack(qint32 cardNumber, qint32 kind)
+    {
+        programLog(QStringLiteral("Card state %1 for card %2: no table window").arg(kind).arg(cardNumber));
+    }
+
+protected:
+    // A line for the program log from the members' defaults; none unless the services log.
+    virtual void programLog(const QString& line) { Q_UNUSED(line); }
 };
 
 // Used until the session and the table window exist: logs what it is asked and declines
@@ -128,6 +139,9 @@ public:
     QStringList seatVersions() const override { return {}; }
     bool adminConnectPending() const override { return false; }
     void loadCardInfo(const QString& idText, int seat) override;
+
+protected:
+    void programLog(const QString& line) override;
 
 private:
     LogLine m_log;

@@ -142,6 +142,16 @@ int main(int argc, char* argv[])
 
     app::ProgramWindows windows(context, database, appSettings);
     windows.setSession(&gameSession, &viewRelay, &scale);
+    // The game scripts' MESSAGE (language or game texts to the table), SETCARDSTATE (the table
+    // window's card states, a log line without it) and SLEEP (bounded waits on the sockets).
+    games.sendText = [&language](const QString& id, const QStringList& args) {
+        language.SendText(id, foundation::LanguageTexts::SendMode::Table, args.value(0), args.mid(1));
+    };
+    games.cardAttack = [&windows, &gameSession](qint32 cardNumber, qint32 kind) {
+        foundation::TableServices* table = windows.tableServices();
+        (table ? *table : static_cast<foundation::TableServices&>(gameSession.tableServices)).cardAttack(cardNumber, kind);
+    };
+    games.sleep = [&gameSession](int rounds) { gameSession.net.sleepRounds(rounds); };
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
         widgetPrompts->setKit(&windows.kit());

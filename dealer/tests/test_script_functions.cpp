@@ -20,6 +20,7 @@ struct FunctionRig {
     QStringList sent;
     QList<QPair<QString, QStringList>> texts;
     QList<QPair<qint32, qint32>> attacks;
+    QList<int> sleeps;
     dealer::timer::DealerTimer timer{h.clock, [this](const QString& m) { execute(m); }};
     DealerFunctions functions{{h.st(), h.table, timer, rng, [this](const QString& m) { execute(m); },
                                [this](qint32 id) {
@@ -27,7 +28,8 @@ struct FunctionRig {
                                    return info ? info->CardTitle : QString();
                                },
                                [this](const QString& id, const QStringList& args) { texts.append({id, args}); },
-                               [this](qint32 n, qint32 kind) { attacks.append({n, kind}); }, nullptr, nullptr}};
+                               [this](qint32 n, qint32 kind) { attacks.append({n, kind}); },
+                               [this](int rounds) { sleeps.append(rounds); }, nullptr}};
 
     explicit FunctionRig(QList<int> answers = {})
         : rng(std::move(answers))
@@ -202,6 +204,11 @@ TEST(ScriptFunctions, LookingAtCardsDecksAndSeats)
     EXPECT_EQ(rig.text(u"SETCARDSTATE(DEALER, 4)"_qs, 0), u"True"_qs);
     EXPECT_EQ(rig.attacks, (QList<QPair<qint32, qint32>>{{200, 4}}));
     EXPECT_EQ(rig.text(u"SETCARDSTATE(NOBODY, 4)"_qs, 0), QString());
+
+    // SLEEP: 60 rounds of 1 ms a unit, a minute at most; nothing for no whole positive number.
+    for (const char* e : {"SLEEP(2)", "SLEEP(0)", "SLEEP(-3)", "SLEEP(X)", "SLEEP(500)"})
+        EXPECT_EQ(rig.text(QString::fromLatin1(e)), QString()) << e;
+    EXPECT_EQ(rig.sleeps, (QList<int>{120, 3600}));
 }
 
 TEST(ScriptFunctions, DraftEndAndTimer)

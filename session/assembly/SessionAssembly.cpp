@@ -26,6 +26,7 @@ SessionAssembly::SessionAssembly(const SessionServices& s)
     , control(net, stack.core, ticker, s.features, &s.prompts)
 {
     net::addSessionMaskRules(s.mask);
+    tableServices.log = s.log;
     net.bind(stack.dispatcher, stack.core, s.features, s.flags);
     // The questions the handlers and the dealer ask the local user.
     stack.core.handlers.prompts = &s.prompts;

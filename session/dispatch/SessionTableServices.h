@@ -53,6 +53,15 @@ public:
     // Missing pictures are asked from the other players (the table window's option).
     bool optionsDownloadMissing() const override { return downloadMissing; }
     bool downloadMissing = false;
+    // The program log of the members' defaults (a card state without a table window).
+    foundation::LogLine log;
+
+protected:
+    void programLog(const QString& line) override
+    {
+        if (log)
+            log(line);
+    }
 
 private:
     Dispatcher& dispatcher_;

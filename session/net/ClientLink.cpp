@@ -179,8 +179,27 @@ void ClientLink::onReadyRead()
 {
     SuspendGuard hold(suspend_);
     readSocket();
+    // Inside a bounded wait (run from a timer, so the socket's handler runs inside it) nothing is
+    // dispatched: the wait takes what it accepts, the rest goes after it.
+    if (waiting_ > 0)
+        return;
     drain();
     handleOverflow();
+}
+
+void ClientLink::drainLater()
+{
+    if (pending_.empty() || drainQueued_)
+        return;
+    drainQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        drainQueued_ = false;
+        if (waiting_ > 0)
+            return drainLater();
+        SuspendGuard hold(suspend_);
+        drain();
+        handleOverflow();
+    });
 }
 
 bool ClientLink::waitAndRead(int ms, const std::function<bool(const QString& message)>& accept)
@@ -217,6 +236,10 @@ bool ClientLink::waitAndRead(int ms, const std::function<bool(const QString& mes
         if (dispatchOne(text))
             return false;
     }
+    // What it did not take goes on after the code that waits: at once when that is a dispatch of
+    // this link (its drain goes on), else from the event loop.
+    if (depth_ == 0)
+        drainLater();
     return socket_->state() == QAbstractSocket::ConnectedState;
 }
 

@@ -72,7 +72,8 @@ public:
     // A bounded wait that reads this link's own socket (the handler that runs now gets no further
     // readyRead): waits at most ms milliseconds for data without running the event loop, then
     // dispatches, in order, the received messages that accept takes (all when unset); the others
-    // stay queued for the dispatch that runs now. False when the link is closed (at once when
+    // stay queued for the dispatch that runs now, or, when the wait runs outside one (a timer),
+    // are dispatched from the event loop after it. False when the link is closed (at once when
     // it closes meanwhile, or when what it holds passes heldCap) or a dispatched message ended
     // the block.
     bool waitAndRead(int ms, const std::function<bool(const QString& message)>& accept = {});
@@ -91,6 +92,8 @@ private:
     bool readSocket();
     // Dispatches queued messages in order while the link is open.
     void drain();
+    // The same from the event loop, once no wait runs.
+    void drainLater();
     // Stops the link after the frame cap was passed and runs the overflow hook.
     void handleOverflow();
     // After a write: over outputCap the link leaves its host.
@@ -111,6 +114,7 @@ private:
     int depth_ = 0;           // dispatches running now
     int waiting_ = 0;         // bounded waits running now
     bool overflow_ = false;   // the frame cap was passed
+    bool drainQueued_ = false; // a drain from the event loop is on its way
 };
 
 static_assert(sizeof(ClientLink::Hooks) == foundation::hookStructSize(6), "a new hook is listed in listHooks");

@@ -7,11 +7,13 @@
 #include "platform/Clock.h"
 
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavik::session::net {
 
@@ -319,6 +321,11 @@ void HostServer::onReadyRead(int connection)
     if (!p || !p->socket || p->closing)
         return;
     QTcpSocket* socket = p->socket;
+    ++p->reading;
+    const auto done = qScopeGuard([this, connection, socket] {
+        if (Peer* now = peer(connection); now && now->socket == socket)
+            --now->reading;
+    });
     const QByteArray data = socket->readAll();
     p->receivedCount += data.size();
     const proto::Framer::Result cut = p->framer.feed(data);
@@ -427,6 +434,38 @@ void HostServer::release(int connection)
         });
 }
 
+bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept)
+{
+    Peer* p = peer(connection);
+    if (!p || !p->isOpen())
+        return false;
+    if (p->reading > 0)
+        return true;
+    const QPointer<QTcpSocket> socket = p->socket;
+    SuspendGuard suspend(suspend_);
+    // A hold of the card exchange may be on the connection already: its answer comes back after.
+    auto before = std::exchange(p->answer, accept ? accept : [](const QString&) { return true; });
+    ++p->holds;
+    ++waiting_;
+    socket->flush();
+    // The socket's handler runs inside the wait when data arrives and keeps what the hold keeps.
+    if (socket->bytesAvailable() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+        socket->waitForReadyRead(std::max(ms, 0));
+    if (socket && socket->bytesAvailable() > 0)
+        onReadyRead(connection);
+    --waiting_;
+    Peer* now = peer(connection);
+    if (!now || now->socket != socket || now->holds == 0)
+        return false;
+    if (now->holds > 1) {
+        --now->holds;
+        now->answer = std::move(before);
+    } else {
+        release(connection);
+    }
+    return now->isOpen();
+}
+
 bool HostServer::isHeld(int connection) const
 {
     const Peer* p = peer(connection);
@@ -445,16 +484,35 @@ void HostServer::disconnectClient(int connection, const QString& reason)
 
 void HostServer::onSocketClosed(int connection)
 {
+    if (closeAfterWait(connection, &HostServer::onSocketClosed))
+        return;
     SuspendGuard hold(suspend_);
     closeHandling(connection);
 }
 
+bool HostServer::closeAfterWait(int connection, void (HostServer::*handler)(int))
+{
+    if (waiting_ == 0)
+        return false;
+    const Peer* p = peer(connection);
+    const QPointer<QTcpSocket> socket = p ? p->socket : nullptr;
+    QTimer::singleShot(0, this, [this, connection, socket, handler] {
+        const Peer* now = peer(connection);
+        if (socket && now && now->socket == socket)
+            (this->*handler)(connection);
+    });
+    return true;
+}
+
 void HostServer::onSocketError(int connection)
 {
-    SuspendGuard hold(suspend_);
     Peer* p = peer(connection);
-    if (!p || !p->socket || p->closing)
+    // A bounded wait that ran out is no fault of the connection.
+    if (!p || !p->socket || p->closing || p->socket->error() == QAbstractSocket::SocketTimeoutError)
         return;
+    if (closeAfterWait(connection, &HostServer::onSocketError))
+        return;
+    SuspendGuard hold(suspend_);
     const auto error = p->socket->error();
     if (error != QAbstractSocket::RemoteHostClosedError)
         log(QStringLiteral("tcpServer_Error I=") + QString::number(connection) + QStringLiteral(",Number=")

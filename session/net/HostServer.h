@@ -97,6 +97,12 @@ public:
     void hold(int connection, const std::function<bool(const QString& message)>& answer);
     void release(int connection);
     bool isHeld(int connection) const;
+    // A bounded wait on one connection: holds it with accept (every message when unset), reads
+    // its socket for at most ms milliseconds without running the event loop, then releases it,
+    // so what accept did not take is dispatched, in order, from the event loop. A connection
+    // whose own handler runs now is not read (its handler goes on with what it read). A close
+    // seen meanwhile is handled from the event loop. False when the connection is not open.
+    bool waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept = {});
 
     int highestConnectionIndex() const { return socketCount_; }
     bool isConnected(int connection) const;
@@ -116,6 +122,8 @@ private:
     void onReadyRead(int connection);
     void onSocketClosed(int connection);
     void onSocketError(int connection);
+    // Inside a bounded wait a close is handled from the event loop (true: it was put off).
+    bool closeAfterWait(int connection, void (HostServer::*handler)(int));
     // Dispatches the messages a wait held back, while the connection keeps its socket and no
     // hold is on it.
     void drainHeld(int connection, const QTcpSocket* socket);
@@ -142,6 +150,7 @@ private:
     int socketCount_ = 0;
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
+    int waiting_ = 0; // bounded waits running now
 };
 
 static_assert(sizeof(HostServer::Hooks) == foundation::hookStructSize(6), "a new hook is listed in listHooks");

@@ -31,6 +31,7 @@ struct Peer {
     std::function<bool(const QString& message)> answer;
     std::deque<QString> held;
     qsizetype heldChars = 0; // the characters in held, each message one more for its NUL
+    int reading = 0;         // handlers of this connection's received data running now
 
     bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState && !closing; }
 };

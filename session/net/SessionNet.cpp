@@ -13,6 +13,8 @@
 #include "foundation/log/SecretMask.h"
 #include "foundation/crypto/Security.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace tavik::session::net {
 
@@ -158,6 +160,23 @@ bool SessionNet::waitForExchange(int connection, int ms)
     if (connection == 0)
         return client_.waitAndRead(ms, &SessionNet::isExchangeAnswer);
     return host_.isConnected(connection);
+}
+
+void SessionNet::sleepRounds(int rounds)
+{
+    const auto takeNone = [](const QString&) { return false; };
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer round;
+        round.start();
+        if (host_.serving()) {
+            for (int c = 1; c <= host_.highestConnectionIndex(); ++c)
+                host_.waitAndRead(c, 0, takeNone);
+        } else if (client_.connected()) {
+            client_.waitAndRead(1, takeNone);
+        }
+        if (const qint64 left = 1 - round.elapsed(); left > 0)
+            QThread::msleep(static_cast<unsigned long>(left));
+    }
 }
 
 void SessionNet::closeHandling(int connection)

@@ -115,6 +115,11 @@ public:
     // runs now. False when the link is closed. A host never waits this way: for a peer's
     // connection it only says whether it is open.
     bool waitForExchange(int connection, int ms);
+    // A pause of the dealer's scripts (SLEEP): rounds of 1 ms, each a bounded wait on the link to
+    // the host, or on every open connection of the host, that takes no message. The sockets are
+    // read; what arrives keeps its order and is dispatched after the code that paused, from the
+    // event loop or by the dispatch that runs now. No timer runs meanwhile.
+    void sleepRounds(int rounds);
     // Lets the card exchange's client waits read the link through waitForExchange, and its host
     // waits hold the asked connection and learn of its close.
     void bindExchange(exchange::CardExchange& cards);

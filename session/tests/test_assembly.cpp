@@ -19,6 +19,7 @@
 #include "platform/Protect.h"
 #include "platform/SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -198,6 +199,23 @@ TEST_F(Assembly, SeatCodeAnswersThroughTheTakeBackInFront)
     EXPECT_TRUE(s.stack.parse.alertedServer());
     EXPECT_TRUE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.3")));
     EXPECT_FALSE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.4")));
+}
+
+TEST_F(Assembly, ScriptPauseAndCardStateWithoutATableWindow)
+{
+    Program p(QStringLiteral("Hal"));
+    // A lone machine still pauses: rounds of 1 ms, no socket to read.
+    QElapsedTimer t;
+    t.start();
+    p.session->net.sleepRounds(60);
+    EXPECT_GE(t.elapsed(), 60);
+    EXPECT_LT(t.elapsed(), 3000);
+
+    // The dealer's card state without a table window: one log line, nothing sent or shown.
+    p.log.clear();
+    p.session->tableServices.cardAttack(1007, 4);
+    EXPECT_EQ(p.log, QStringList{QStringLiteral("Card state 4 for card 1007: no table window")});
+    EXPECT_TRUE(p.view.lines.isEmpty());
 }
 
 TEST_F(Assembly, ClientCacheAsksTheHostForAMissingRecord)

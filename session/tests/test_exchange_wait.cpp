@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace tavik;
 using namespace tavik::session;
@@ -178,6 +179,49 @@ TEST_F(ClientWait, AWaitThatHoldsBackMoreThanItsCapLeavesTheHost)
     EXPECT_EQ(received, QStringList{QStringLiteral("=L")});
 }
 
+// The dealer's SLEEP: rounds of waits that take no message. Run from a timer, nothing arrives
+// inside the pause; afterwards everything goes in wire order from the event loop.
+bool takeNone(const QString&) { return false; }
+
+TEST_F(ClientWait, APauseFromATimerReadsTheSocketAndDispatchesAfterwardsInOrder)
+{
+    QStringList inside;
+    bool paused = false;
+    QTimer::singleShot(0, [&] {
+        peer->write(bytes("=A\0=B\0"));
+        peer->flush();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            link.waitAndRead(1, &takeNone);
+        inside = received;
+        paused = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(inside.isEmpty()) << inside.join(u' ').toStdString();
+    EXPECT_EQ(received, (QStringList{QStringLiteral("=A"), QStringLiteral("=B")}));
+}
+
+TEST_F(ClientWait, APauseInsideADispatchLeavesTheRestToThatDispatchInWireOrder)
+{
+    qsizetype seenInside = -1;
+    onMessage = [&](const QString& m) {
+        if (m == u"=L") {
+            peer->write(bytes("=Y\0"));
+            peer->flush();
+            for (int r = 0; r < 200; ++r)
+                link.waitAndRead(1, &takeNone);
+            seenInside = received.size();
+        }
+        return false;
+    };
+    peer->write(bytes("=L\0=X\0"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 3; }));
+    EXPECT_EQ(seenInside, 1);
+    EXPECT_EQ(received, (QStringList{QStringLiteral("=L"), QStringLiteral("=X"), QStringLiteral("=Y")}));
+}
+
 // The host's side: a wait for one connection's answer holds that connection only.
 class HostWait : public ::testing::Test {
 protected:
@@ -264,6 +308,65 @@ TEST_F(HostWait, AHoldThatKeepsMoreThanItsCapClosesTheConnection)
     EXPECT_EQ(received, QStringList{QStringLiteral("1 =L")});
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.first().contains(QStringLiteral("Too much data held"))) << logged.first().toStdString();
+}
+
+TEST_F(HostWait, APauseReadsEveryConnectionAndDispatchesAfterTheDispatchThatPaused)
+{
+    QStringList inside;
+    onMessage = [&](int c, const QString& m) {
+        if (c == 1 && m == u"=L") {
+            other.write(bytes("=O1\0=O2\0"));
+            other.flush();
+            peer.write(bytes("=Y\0"));
+            peer.flush();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 200)
+                for (int k : {1, 2})
+                    host.waitAndRead(k, 0, &takeNone);
+            inside = received;
+        }
+        return false;
+    };
+    peer.write(bytes("=L\0=X\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 5; }));
+    settle(50);
+    EXPECT_EQ(inside, QStringList{QStringLiteral("1 =L")});
+    // Each connection keeps its own order; the one that paused goes on with what it had read.
+    const QStringList one = received.filter(QStringLiteral("1 ="));
+    const QStringList two = received.filter(QStringLiteral("2 ="));
+    EXPECT_EQ(one, (QStringList{QStringLiteral("1 =L"), QStringLiteral("1 =X"), QStringLiteral("1 =Y")}));
+    EXPECT_EQ(two, (QStringList{QStringLiteral("2 =O1"), QStringLiteral("2 =O2")}));
+    EXPECT_FALSE(host.isHeld(2));
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+}
+
+TEST_F(HostWait, APauseKeepsAnExchangeHoldAndPutsACloseAfterIt)
+{
+    holdOnL();
+    peer.write(bytes("=L\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return host.isHeld(1); }));
+    int closedInside = -1;
+    QTimer::singleShot(0, [&] {
+        other.abort();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            for (int k : {1, 2})
+                host.waitAndRead(k, 0, &takeNone);
+        closedInside = closed;
+    });
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << closedInside << logged.join(u'\n').toStdString();
+    EXPECT_EQ(closedInside, 0);
+    // The exchange's hold is still on with its own answer rule.
+    EXPECT_TRUE(host.isHeld(1));
+    peer.write(bytes("=MORE\0=D;ID=1\0"));
+    peer.flush();
+    ASSERT_TRUE(waitUntil([&] { return received.contains(QStringLiteral("1 =D;ID=1")); }));
+    settle(50);
+    EXPECT_FALSE(received.contains(QStringLiteral("1 =MORE")));
 }
 
 TEST(ExchangeAnswer, OnlyTheExchangeAnswersAreTakenInsideAWait)

@@ -132,6 +132,9 @@ Machine::Machine(const Options& o)
     if (o.has("data"))
         games.gamesFolder = o.value("data") + QStringLiteral("/Games");
     games.version = [this] { return net.ownVersion; };
+    // SETCARDSTATE: no table window here, one log line per card; SLEEP: bounded waits on the sockets.
+    games.cardAttack = [this](qint32 cardNumber, qint32 kind) { session.tableServices.cardAttack(cardNumber, kind); };
+    games.sleep = [this](int rounds) { session.net.sleepRounds(rounds); };
     games.sharedKey = security.SharedKey();
     // Game texts join the language texts of the data folder's administration.
     games.addGameText = [this](const QString& key, const QString& text) {
