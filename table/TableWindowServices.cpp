@@ -101,7 +101,8 @@ void TableWindow::chooseLoadFile(const QString& title, FileAnswer answer)
 
 void TableWindow::askLeaveMode(std::function<void(LeaveMode)> answer)
 {
-    QMessageBox* box = question(this, QString(), m_context.texts.text(foundation::TextId(8114)),
+    // Leaving the host (mnuMainDisconnect) asks question 8045.
+    QMessageBox* box = question(this, QString(), m_context.texts.text(foundation::TextId(8045)),
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QObject::connect(box, &QMessageBox::finished, this, [box, answer](int) {
         if (!answer)

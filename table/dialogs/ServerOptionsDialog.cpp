@@ -64,6 +64,7 @@ void ServerOptionsDialog::setOptions(const core::ServerOptions& o)
     chkStartserver->setChecked(o.startAtLoad);
     chkMinimizeToTray->setChecked(o.minimizeToTray);
     txtSvrPass->setText(o.serverPass);
+    txtSvrPass->setCursorPosition(0);
     cmbTimeSelector->setCurrentIndex(o.kickInactiveInX);
 }
 

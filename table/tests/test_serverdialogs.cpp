@@ -1,6 +1,7 @@
 // The hosting and connection dialogs offscreen: the connect dialog over a saved list (picking,
 // typing a known key, Enter as OK, Cancel of an attempt under way), the host dialog's answer and
 // the server options stored and put in force; password boxes never show their text.
+#include "table/SeatArea.h"
 #include "table/dialogs/ConnectDialog.h"
 #include "table/dialogs/HostDialog.h"
 #include "table/dialogs/ServerMenu.h"
@@ -11,9 +12,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTcpServer>
@@ -248,4 +251,27 @@ TEST_F(ServerDialogs, ServerOptionsAreStoredProtectedAndPutInForce)
     d->cmbTimeSelector->setCurrentIndex(0);
     d->cmdCancel->click();
     EXPECT_EQ(keys.get(QStringLiteral("KickInactiveInX")), QStringLiteral("5"));
+}
+
+TEST_F(ServerDialogs, DisconnectAsksQuestion8045AndNoKeepsTheSeatOnTheHost)
+{
+    tests::WindowMachine a(QStringLiteral("Alice"));
+    tests::WindowMachine b(QStringLiteral("Bob"));
+    a.window.showAndFinishStartup();
+    b.window.showAndFinishStartup();
+    ASSERT_TRUE(a.control.startHosting());
+    ASSERT_TRUE(b.joinHost(a.control.listeningPort()));
+    ASSERT_TRUE(waitUntil([&] { return a.window.seatArea(1) != nullptr; }));
+    EXPECT_FALSE(b.window.serverMenu().entry(QStringLiteral("mnuMainServe"))->isEnabled());
+
+    b.window.serverMenu().entry(QStringLiteral("mnuMainDisconnect"))->trigger();
+    QMessageBox* question = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == QLatin1String("8045"))
+            question = box;
+    ASSERT_NE(question, nullptr);
+    question->button(QMessageBox::No)->click();
+    ASSERT_TRUE(waitUntil([&] { return !b.net.client().connected(); }));
+    ASSERT_TRUE(waitUntil([&] { return a.window.seatArea(1)->name()->text() == QLatin1String("Bob (disconnected)"); }));
+    EXPECT_TRUE(b.window.serverMenu().entry(QStringLiteral("mnuMainServe"))->isEnabled());
 }
