@@ -1,5 +1,7 @@
 #include "table/TableWindow.h"
 
+#include "table/ChatBox.h"
+#include "table/ChatLine.h"
 #include "table/GameMenu.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
@@ -30,7 +32,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -92,6 +93,7 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     QObject::connect(m_gameMenu, &GameMenu::exitChosen, this, [this] { close(); });
     m_serverMenu = new dialogs::ServerMenu(
         {m_context, this, *this, [this] { return m_session ? m_session->control : nullptr; }, m_settings}, *m_gameMenu);
+    buildChatAndOptions();
     QObject::connect(m_buttons[0], &QPushButton::clicked, this,
                      [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
     QObject::connect(m_buttons[5], &QPushButton::clicked, this, [this] {
@@ -107,6 +109,7 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
 
 TableWindow::~TableWindow()
 {
+    m_context.log.setEcho(nullptr);
     if (m_session && m_session->control)
         m_session->control->hooks.playAreaPixels = nullptr;
 }
@@ -140,12 +143,8 @@ void TableWindow::buildLeftPanel()
     m_phase->setObjectName(QStringLiteral("cmbPhase"));
     m_combat = new QComboBox(m_left);
     m_combat->setObjectName(QStringLiteral("cmbCombat"));
-    m_chatInput = new QLineEdit(m_left);
-    m_chatInput->setObjectName(QStringLiteral("txtChat1"));
-    m_chat = new QPlainTextEdit(m_left);
-    m_chat->setObjectName(QStringLiteral("richChat"));
-    m_chat->setReadOnly(true);
-    m_chat->setMaximumBlockCount(2000);
+    m_chatInput = new ChatLine(m_left);
+    m_chat = new ChatBox(m_left);
     m_status = new QLineEdit(m_left);
     m_status->setObjectName(QStringLiteral("txtStatus"));
     m_status->setReadOnly(true);
@@ -203,16 +202,9 @@ void TableWindow::load()
     });
     loadStep(11, [&] {
         m_ui.display = core::TableDisplaySettings::read(m_context.regKeys);
-        if (m_session) {
-            session::apply::CoreSettings& s = m_session->core.settings;
-            s.ShowFDCardNames = m_ui.display.ShowFDCardNames;
-            s.AvatarsEnabled = m_ui.display.AvatarsEnabled;
-            s.ShowPlayerDeckCount = m_ui.display.ShowPlayerDeckCount;
-            s.ShowPlayerLibraryCount = m_ui.display.ShowPlayerLibraryCount;
-            s.ShowPlayerHandCount = m_ui.display.ShowPlayerHandCount;
-            s.ShowPlayerGraveCount = m_ui.display.ShowPlayerGraveCount;
-        }
+        pushOptionsToSession();
     });
+    loadStep(12, [&] { makeSentences(); });
     loadStep(13, [&] { m_ui.modes.mode = m_ui.display.WindowMode; });
     loadStep(14, [&] {
         if (foundation::Digest(QStringLiteral("abc")) != QLatin1String("900150983cd24fb0d6963f7d28e17f72"))
@@ -232,7 +224,7 @@ void TableWindow::load()
         for (QLabel* l : m_cardLabels)
             l->clear();
     });
-    loadStep(19, [&] { m_chatHistory = QStringList{QString()}; });
+    loadStep(19, [&] { m_chatInput->resetHistory(); });
     loadStep(20, [&] {
         if (m_fillTokenMenus)
             m_fillTokenMenus();
@@ -583,11 +575,6 @@ void TableWindow::SetRes(const QString& width)
         return;
     scaleTableWindow();
     relayout();
-}
-
-QString TableWindow::chatText() const
-{
-    return m_chat->toPlainText();
 }
 
 void TableWindow::closeEvent(QCloseEvent* event)

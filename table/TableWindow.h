@@ -5,6 +5,7 @@
 // the session's observer, prompts and metrics, and the program's table services, which it hands
 // on to the session's own. Everything a user does becomes a message for the dispatcher.
 
+#include "table/core/DisplayOptions.h"
 #include "table/core/TableLayout.h"
 #include "table/core/TableUiState.h"
 
@@ -31,7 +32,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace tavik::foundation {
@@ -52,12 +52,19 @@ class SessionControl;
 struct OwnRecord;
 }
 
+namespace tavik::lookfeel {
+enum class SoundKind;
+}
+
 namespace tavik::table {
 namespace dialogs {
 class ServerMenu;
 }
 
+class ChatBox;
+class ChatLine;
 class GameMenu;
+class OptionEntries;
 class SeatArea;
 
 // The session a table window shows, lent by its owner (the session assembly).
@@ -112,6 +119,23 @@ public:
     // A card's picture (card id, small or large); a null image: none, the card's title is drawn.
     void setCardPictures(std::function<QImage(qint32 cardId, bool large)> pictures) { m_cardPictures = std::move(pictures); }
 
+    // Table log, chat input and display options (TableWindowChat.cpp) --------------------------------
+    struct ChatHooks {
+        // A typed "/" line for the administration commands of the local user.
+        std::function<void(const QString&)> adminCommand;
+        // A numbered text of a middle-dot segment (the language texts' ShowReceivedText).
+        std::function<void(const QString& text, bool playSound, std::optional<int> origin)> receivedText;
+        // Plays a sound of the sound set.
+        std::function<void(lookfeel::SoundKind)> sound;
+    };
+    void setChatHooks(ChatHooks hooks) { m_chatHooks = std::move(hooks); }
+    // A display option was toggled: the cards in play redraw their labels or borders.
+    void setOptionEffects(std::function<void(core::OptionEffect)> redraw) { m_optionEffects = std::move(redraw); }
+    core::DisplayOptions& displayOptions() { return m_options; }
+    ChatLine* chatInput() const { return m_chatInput; }
+    // The chat input has the focus: the window's shortcuts see no key.
+    bool chatTyping() const;
+
     // Window modes --------------------------------------------------------------------------------
     int windowMode() const { return m_ui.modes.mode; }
     void setWindowMode(int mode);
@@ -152,6 +176,7 @@ public:
     void seatBarChanged(qint16 seat) override;
     void status(const QString& text) override;
     void lifeShown(qint16 seat, const QString& life) override;
+    void sound(session::view::Sound sound) override;
 
     // TablePrompts ----------------------------------------------------------------------------------
     void askGiveControl(const QString& seatName, Answer answer) override;
@@ -211,6 +236,10 @@ private:
     void relayout();
     void fitPlayArea();
     void placeBackground();
+    void buildChatAndOptions();
+    void optionToggled(const core::DisplayOptionRow& row);
+    void pushOptionsToSession();
+    void makeSentences();
     void loadBackground();
     void updateStatusCaption();
     void applyModeGeometry(const QRect& frame);
@@ -249,8 +278,8 @@ private:
     std::array<QPushButton*, 9> m_buttons{};
     QComboBox* m_phase = nullptr;
     QComboBox* m_combat = nullptr;
-    QLineEdit* m_chatInput = nullptr;
-    QPlainTextEdit* m_chat = nullptr;
+    ChatLine* m_chatInput = nullptr;
+    ChatBox* m_chat = nullptr;
     QLineEdit* m_status = nullptr;
     QLabel* m_background = nullptr;
     QFrame* m_lineBottom = nullptr;
@@ -263,7 +292,11 @@ private:
     QImage m_largeBack;
     QImage m_backgroundImage;
     std::array<QPixmap, 4> m_smallBacks;
-    QStringList m_chatHistory;
+    core::DisplayOptions m_options{m_ui.display, m_context.regKeys};
+    OptionEntries* m_optionEntries = nullptr;
+    ChatHooks m_chatHooks;
+    std::function<void(core::OptionEffect)> m_optionEffects;
+    qreal m_chatPointSize = 0; // the box's design size, before scaling
     QSize m_myArea;   // pixels
     QSize m_playArea; // pixels, the shared area's right and bottom edges
     bool m_firstLayoutDone = false;

@@ -1,6 +1,7 @@
 // The table window as the session's prompts and metrics and as the program's table services
 // (handed on to the session's own), and the automation's view of the table.
 
+#include "table/ChatBox.h"
 #include "table/SeatArea.h"
 #include "table/TableWindow.h"
 #include "table/core/TableUnits.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace tavik::table {
@@ -171,15 +171,6 @@ void TableWindow::clientSend(const QString& message)
         m_session->services.clientSend(message);
 }
 
-void TableWindow::addText(const QString& text, bool, std::optional<int>)
-{
-    // Plain text only: nothing a peer sends is read as markup. The leading style character of a
-    // line (its colour in the finished table log) is not shown.
-    static const QString kStyles = QStringLiteral("*`%.#!,@") + QChar(0x00A7);
-    m_chat->appendPlainText(!text.isEmpty() && kStyles.contains(text.front()) ? text.mid(1) : text);
-    m_context.log.WriteLog(text, true);
-}
-
 foundation::TableServices::SeatInfo TableWindow::playerSeat(int seat) const
 {
     return m_session ? m_session->services.playerSeat(seat) : SeatInfo{};
@@ -307,6 +298,7 @@ QJsonObject TableWindow::viewJson() const
     o.insert(QStringLiteral("bigCard"), m_bigCard->property("shows").toString());
     o.insert(QStringLiteral("phase"), m_phase->currentText());
     o.insert(QStringLiteral("combat"), m_combat->currentText());
+    o.insert(QStringLiteral("chat"), m_chat->lastLines(20));
     QJsonArray seats;
     for (auto it = m_seats.cbegin(); it != m_seats.cend(); ++it) {
         const SeatArea* a = it.value();

@@ -3,6 +3,7 @@
 #include "foundation/RegKeys.h"
 #include "foundation/TableServices.h"
 #include "foundation/startup/AppSettings.h"
+#include "foundation/startup/SettingValue.h"
 #include "session/assembly/SessionProgram.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,11 @@ public:
     void seatReply(int, const QString&) override {}
     void virtualWidthChanged(qint32) override {}
     void pictureStored(qint32, bool) override {}
-    bool autosave() const override { return settings_.AutoSave; }
+    // The GAME menu's entry stores the option at once; start-up's value until it is stored.
+    bool autosave() const override
+    {
+        return foundation::Startup::BoolSetting(keys_.get(QStringLiteral("AutoSave")), settings_.AutoSave);
+    }
     void closeProgram(bool restart) override
     {
         if (restart && log_)

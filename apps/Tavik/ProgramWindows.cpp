@@ -3,10 +3,12 @@
 #include "deckeditor/ui/DeckEditorWindow.h"
 #include "deckeditor/ui/DeckEditorHost.h"
 #include "foundation/cards/Pictures.h"
+#include "foundation/lang/LanguageTexts.h"
 #include "foundation/text/Escape.h"
 #include "lookfeel/PictureLoader.h"
 #include "lookfeel/PlayWave.h"
 #include "lookfeel/theme/ApplyTheme.h"
+#include "lookfeel/theme/SoundSet.h"
 #include "lookfeel/theme/ThemeFile.h"
 #include "lookfeel/windows/SplashWindow.h"
 #include "table/TableWindow.h"
@@ -240,6 +242,24 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             table::TableWindow* window = m_table;
             s.net.onVirtualWidth = [window](int width) { window->SetRes(QString::number(width)); };
         }
+        table::TableWindow::ChatHooks chat;
+        if (m_session) {
+            session::assembly::SessionAssembly* s = m_session;
+            chat.adminCommand = [s](const QString& line) {
+                if (session::admin::SessionAdmin* admin = s->admin())
+                    admin->commands.RunAdminCommand(line);
+            };
+        }
+        if (foundation::LanguageTexts* language = m_language) {
+            chat.receivedText = [language](const QString& text, bool sound, std::optional<int> origin) {
+                language->ShowReceivedText(text, sound, origin);
+            };
+        }
+        chat.sound = [this](lookfeel::SoundKind kind) {
+            if (m_sounds)
+                lookfeel::playSound(*m_sounds, m_theme, kind, m_context.dataFolder.root(), m_context.dataFolder);
+        };
+        m_table->setChatHooks(std::move(chat));
         if (m_relay)
             m_relay->setView(*m_table);
         if (m_pictures) {

@@ -27,6 +27,7 @@ namespace tavik::deckeditor {
 class DeckEditorHost;
 }
 namespace tavik::foundation {
+class LanguageTexts;
 class Pictures;
 }
 namespace tavik::lookfeel {
@@ -91,6 +92,8 @@ public:
     void setRandom(std::function<int(int)> randomNumber) { m_random = std::move(randomNumber); }
     // Objects that follow the theme: the sounds switch and the blank card.
     void setThemeFollowers(lookfeel::WavePlayer* sounds, foundation::Pictures* pictures);
+    // The language texts that render the table log's numbered texts.
+    void setLanguage(foundation::LanguageTexts* language) { m_language = language; }
 
 private:
     void themeChanged();
@@ -104,6 +107,7 @@ private:
     lookfeel::ThemeWindows m_themeWindows;
     std::function<int(int)> m_random;
     lookfeel::WavePlayer* m_sounds = nullptr;
+    foundation::LanguageTexts* m_language = nullptr;
     foundation::Pictures* m_pictures = nullptr;
     QString m_playerName;
     QPointer<QWidget> m_splash;

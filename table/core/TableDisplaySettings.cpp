@@ -18,8 +18,9 @@ TableDisplaySettings TableDisplaySettings::read(const foundation::RegKeys& reg)
         field = WholeNumber(reg.get(QString::fromLatin1(name), QString::number(field)));
     };
     auto flag = [&](const char* name, bool& field) {
+        // A stored text that cannot be read leaves the option off.
         field = BoolSetting(reg.get(QString::fromLatin1(name), field ? QStringLiteral("True") : QStringLiteral("False")),
-                            field);
+                            false);
     };
     auto codes = [&](const char* prefix, ZoneCodes& c) {
         const QString p = QString::fromLatin1(prefix);
@@ -67,6 +68,7 @@ TableDisplaySettings TableDisplaySettings::read(const foundation::RegKeys& reg)
     s.Sentence1 = reg.get(QStringLiteral("Sentence1"), s.Sentence1);
     s.Sentence2 = reg.get(QStringLiteral("Sentence2"), s.Sentence2);
     flag("AvatarsEnabled", s.AvatarsEnabled);
+    flag("AutoSave", s.AutoSave);
     s.WindowMode = startWindowMode(WholeNumber(reg.get(QStringLiteral("WindowMode"), QStringLiteral("0"))));
     return s;
 }

@@ -57,6 +57,7 @@ struct TableDisplaySettings {
     QString Sentence1 = QStringLiteral("say predefined sentence 1");
     QString Sentence2 = QStringLiteral("say predefined sentence 2");
     bool AvatarsEnabled = true;
+    bool AutoSave = false;
     // The stored "WindowMode" as the table starts in it (1 and 3 come back as 0).
     int WindowMode = 0;
 
