@@ -498,3 +498,57 @@ TEST_F(ProgramTest, HostAndConnectDialogsJoinTwoPrograms)
     b.close(bob);
     a.close(alice);
 }
+
+// Chat between two programs: a line typed at B reaches A's log and box whole; with A's chat
+// colours on, B's next line shows in B's seat colour; B's predefined sentence arrives unbroken.
+TEST_F(ProgramTest, TwoProgramsChat)
+{
+    User a;
+    User b;
+    a.setAnswers({QStringLiteral("1")});
+    b.setAnswers({QStringLiteral("1")});
+    {
+        QDir().mkpath(b.dir.filePath(QStringLiteral("cfg/Velmar")));
+        QFile ini(b.dir.filePath(QStringLiteral("cfg/Velmar/registry.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Software\\Velmar\\Tavik\\Settings]\nSentence1=gg; well=played\nPlayerColor=33023\n");
+    }
+    const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
+                             QStringLiteral("-RES"), QStringLiteral("1024")};
+    QProcess alice;
+    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen
+                       + QStringList{QStringLiteral("-SERVE"), QStringLiteral("pw"), QStringLiteral("-STARTPORT"),
+                                     QStringLiteral("0")});
+    const int port = tableState(a).value("port").toInt();
+    ASSERT_GT(port, 0);
+    QProcess bob;
+    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
+                     + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
+    ASSERT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }));
+
+    // The fragments of A's last chat line: "text=#colour".
+    const auto lastLine = [&a] {
+        const QJsonArray lines = tableState(a).value("chat").toArray();
+        QStringList out;
+        for (const QJsonValue f : lines.last().toArray())
+            out.append(f.toObject().value("text").toString() + u'=' + f.toObject().value("colour").toString());
+        return out.join(u'|');
+    };
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/txtChat1"), QStringLiteral("type"), QStringLiteral("hello;x=1")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/txtChat1"), QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return lastLine() == QLatin1String("Bob: hello;x=1=#ffffff"); })) << lastLine().toStdString();
+    EXPECT_TRUE(a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("@Bob: hello;x=1\r\n")));
+
+    a.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuChatShowColors"), QStringLiteral("trigger")});
+    const QString bobColour = QStringLiteral("#ff8000"); // PlayerColor 33023, 0x00BBGGRR
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/txtChat1"), QStringLiteral("type"), QStringLiteral("again")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/txtChat1"), QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return lastLine() == QStringLiteral("Bob: again=") + bobColour; }))
+        << lastLine().toStdString() << " " << bobColour.toStdString();
+
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuSentence1"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] { return a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("gg; well=played")); }));
+
+    a.close(alice);
+    b.close(bob);
+}
