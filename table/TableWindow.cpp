@@ -3,6 +3,7 @@
 #include "table/ChatBox.h"
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
+#include "table/ZoneMenu.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/TableUnits.h"
@@ -119,6 +120,10 @@ void TableWindow::bindSession(const TableSession& session)
     m_session.emplace(session);
     if (m_session->control)
         m_session->control->hooks.playAreaPixels = [this] { return m_playArea; };
+    m_zoneMenu = new ZoneMenu({m_context, session.core, [this](const QString& m) { m_session->execute(m, std::nullopt); }, m_ui}, this);
+    for (SeatArea* a : std::as_const(m_seats))
+        m_zoneMenu->watch(a);
+    registerMenuKind(QStringLiteral("deck"), [this](const QStringList& args) { return m_zoneMenu->openForAutomation(args); });
 }
 
 void TableWindow::buildLeftPanel()

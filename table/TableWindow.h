@@ -66,6 +66,7 @@ class ChatLine;
 class GameMenu;
 class OptionEntries;
 class SeatArea;
+class ZoneMenu;
 
 // The session a table window shows, lent by its owner (the session assembly).
 struct TableSession {
@@ -148,6 +149,8 @@ public:
     GameMenu& gameMenu() const { return *m_gameMenu; }
     // The hosting and connection entries of the GAME menu and their dialogs.
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
+    // The zone menu (mnuDeck); made when the session is bound.
+    ZoneMenu* zoneMenu() const { return m_zoneMenu; }
     SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
     QString chatText() const;
     QRect windowRect() const { return outerGeometry(); }
@@ -286,6 +289,7 @@ private:
     QFrame* m_lineRight = nullptr;
     GameMenu* m_gameMenu = nullptr;
     dialogs::ServerMenu* m_serverMenu = nullptr;
+    ZoneMenu* m_zoneMenu = nullptr;
     QMap<qint16, SeatArea*> m_seats;
 
     core::LeftPanelLayout m_panel;

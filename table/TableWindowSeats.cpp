@@ -3,6 +3,7 @@
 
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
+#include "table/ZoneMenu.h"
 #include "table/TableWindow.h"
 #include "table/core/SeatRules.h"
 #include "table/core/TableUnits.h"
@@ -50,6 +51,8 @@ SeatArea* TableWindow::ensureSeatArea(qint16 seat)
         return a;
     auto* a = new SeatArea(seat, m_area);
     m_seats.insert(seat, a);
+    if (m_zoneMenu)
+        m_zoneMenu->watch(a);
     QObject::connect(a, &SeatArea::lifeStep, this, [this](qint16 s, int step) {
         if (!m_session)
             return;

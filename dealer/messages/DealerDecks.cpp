@@ -87,6 +87,29 @@ void DealerEngine::ShuffleDealerDeck(int n)
                 .toString());
 }
 
+void DealerEngine::ShuffleDealerDeckOnce(int n, int kind)
+{
+    const auto deck = state_.dealerDeck(n);
+    if (!deck || !core_)
+        return;
+    auto& table = core_->table;
+    if (kind == 1)
+        deck->SeperateShuffle(table.CardRecords());
+    else if (kind == 2)
+        deck->SplitShuffle(table.Random());
+    else if (kind == 3)
+        deck->CutShuffle(table.Random());
+    else
+        deck->RandomShuffle(table.Random());
+    execute(session::proto::MessageBuilder(u"DEALER")
+                .number(u"SP", ownSeat())
+                .word(u"DC", u"DECKSHUFFLED")
+                .number(u"I", n)
+                .word(u"CONTENTS", deck->GetContents())
+                .number(u"T", 0)
+                .toString());
+}
+
 void DealerEngine::SetDealerDeckContents(qint64 n, const QString& contents, bool sound, qint32 kind)
 {
     const auto deck = state_.dealerDeck(n);

@@ -91,6 +91,7 @@ public:
     void SetDealerDeckVisible(int deck, qint16 who) override;
     std::shared_ptr<const session::model::Zone> DealerDeck(int deck) const override { return state_.dealerDeck(deck); }
     void ShuffleDealerDeck(int deck) override;
+    void ShuffleDealerDeckOnce(int deck, int kind) override;
     std::optional<QString> malformed(const session::proto::MessageFields& fields) const override;
     QStringList dumpShared() const override;
     QStringList dumpLocal() const override;

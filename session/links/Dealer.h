@@ -53,6 +53,13 @@ public:
     }
     // Shuffles dealer deck i and announces the new order to every machine (zone menu).
     virtual void ShuffleDealerDeck(int deck) { (void)deck; }
+    // One shuffle of a single kind (0 random pass, 1 land separation, 2 split, 3 cut) of dealer
+    // deck i, announced to every machine with kind 0 (zone menu).
+    virtual void ShuffleDealerDeckOnce(int deck, int kind)
+    {
+        (void)deck;
+        (void)kind;
+    }
     // Why a DEALER message that passed the field checks cannot be applied (a deck, seat, card
     // number or word outside what the dealer knows), or none.
     virtual std::optional<QString> malformed(const proto::MessageFields& fields) const
