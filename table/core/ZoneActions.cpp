@@ -444,25 +444,29 @@ void ZoneActions::hidden()
     visibility(-2, QString());
 }
 
+std::optional<qint16> ZoneActions::itemValue(int item) const
+{
+    const qint16 everyone = m_p.core.table.MaxPlayerIndex() + 1;
+    if (item < 0 || item > everyone)
+        return std::nullopt;
+    return item == everyone ? qint16(-1) : qint16(item);
+}
+
 void ZoneActions::visibleTo(int item)
 {
-    const auto& table = m_p.core.table;
-    if (item < 0 || item > table.MaxPlayerIndex() + 1)
+    const auto v = itemValue(item);
+    if (!v)
         return;
-    if (item == table.MaxPlayerIndex() + 1) {
-        visibility(-1, m_p.core.texts.text(TextId(1084)).mid(1));
-        return;
-    }
-    const auto* p = table.Player(item);
-    visibility(static_cast<qint16>(item), p ? p->Name : QString());
+    const auto* p = m_p.core.table.Player(*v);
+    visibility(*v, *v == -1 ? m_p.core.texts.text(TextId(1084)).mid(1) : p ? p->Name : QString());
 }
 
 void ZoneActions::revealTo(int item)
 {
-    const auto& table = m_p.core.table;
-    if (item < 0 || item > table.MaxPlayerIndex() + 1)
+    const auto value = itemValue(item);
+    if (!value)
         return;
-    const qint64 v = item == table.MaxPlayerIndex() + 1 ? -1 : item;
+    const qint64 v = *value;
     const Target t = target();
     if (t.deck) {
         send(MessageBuilder(u"DEALER").number(u"SP", localSeat()).word(u"DC", u"SETDECKVISIBLE").number(u"I", *t.deck)
@@ -480,10 +484,10 @@ void ZoneActions::revealTo(int item)
 
 void ZoneActions::controlTo(int item)
 {
-    const auto& table = m_p.core.table;
-    if (item < 0 || item > table.MaxPlayerIndex() + 1)
+    const auto value = itemValue(item);
+    if (!value)
         return;
-    const qint64 v = item == table.MaxPlayerIndex() + 1 ? -1 : item;
+    const qint64 v = *value;
     const Target t = target();
     if (t.deck)
         return;

@@ -91,6 +91,8 @@ private:
     void send(const QString& message) const { m_p.execute(message); }
     void sendLog(int textId, const QStringList& args, const QString& plain) const;
     void visibility(qint16 value, const QString& targetName);
+    // The value of a per-seat entry: the seat, or -1 for the everyone entry; none outside.
+    std::optional<qint16> itemValue(int item) const;
     void askSeveral(const Target& t, qint32 available);
 
     ZoneActionParts m_p;
