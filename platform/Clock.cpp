@@ -25,6 +25,13 @@ QDateTime Clock::now() const
     return QDateTime::currentDateTime();
 }
 
+qint64 Clock::unixSeconds() const
+{
+    if (m_frozenNow)
+        return m_frozenNow->toSecsSinceEpoch();
+    return QDateTime::currentSecsSinceEpoch();
+}
+
 void Clock::freeze(const QDateTime& now, qint64 tick)
 {
     m_frozenNow = now;

@@ -14,6 +14,8 @@ public:
     double secondsSinceMidnight() const;
     // Local date and time.
     QDateTime now() const;
+    // Seconds since 1970-01-01 UTC (now() as a Unix time, without a time-zone lookup).
+    qint64 unixSeconds() const;
 
     // Stops the clock at the given time and tick; advance() then moves both on.
     void freeze(const QDateTime& now, qint64 tick = 0);

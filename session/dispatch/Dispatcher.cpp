@@ -129,8 +129,9 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
     // since the LOADGAME's reset on the other machines would erase it.
     const bool forwardFirst = (keyword.routes & DealerWord)
                               && fields.value(QStringLiteral("DC")).compare(u"LOADGAME", Qt::CaseInsensitive) == 0;
+    const bool ownYield = keyword.routes & YieldOnForward;
     if (forwardFirst)
-        forward(fields.Raw, origin);
+        forward(fields.Raw, origin, ownYield);
     apply::ApplyResult result;
     if (keyword.apply) {
         apply::ApplyCall call{core_, fields, origin, links_, dealer_};
@@ -148,11 +149,13 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
     std::optional<QString> forwarded;
     if (after == apply::After::F)
         forwarded = result.forward.value_or(fields.Raw);
+    // An applier's own forwarded text may carry another word.
+    const bool yield = forwarded && result.forward ? yieldsOnForward(*forwarded) : ownYield;
     const bool toDealer = !(keyword.routes & DealerWord);
     if (result.pending) {
         // The applier waits for an answer; the message goes on from there, the fields kept.
         const std::weak_ptr<apply::Pending> weak = result.pending;
-        result.pending->then = [this, weak, fields, origin, upper, forwarded, toHost, toDealer](bool senderStays) {
+        result.pending->then = [this, weak, fields, origin, upper, forwarded, yield, toHost, toDealer](bool senderStays) {
             if (!senderStays) {
                 log(QStringLiteral("Dropped ") + upper + QStringLiteral(": its sender left while it waited"));
                 return;
@@ -161,19 +164,19 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
             if (const auto pending = weak.lock(); pending && text && pending->forward)
                 text = pending->forward->isEmpty() ? std::nullopt : pending->forward;
             const apply::DispatchScope scope(core_);
-            route(fields, origin, text, toHost, toDealer);
+            route(fields, origin, text, yield, toHost, toDealer);
         };
         return false;
     }
-    route(fields, origin, forwarded, toHost, toDealer);
+    route(fields, origin, forwarded, yield, toHost, toDealer);
     return false;
 }
 
 void Dispatcher::route(const proto::MessageFields& fields, proto::Origin origin,
-                       const std::optional<QString>& forwarded, bool toHost, bool toDealer)
+                       const std::optional<QString>& forwarded, bool yield, bool toHost, bool toDealer)
 {
     if (forwarded)
-        forward(*forwarded, origin, toHost);
+        forward(*forwarded, origin, yield, toHost);
     if (toDealer)
         dealer_.DealerExecute(&fields, origin);
 }
@@ -196,32 +199,35 @@ bool Dispatcher::unknownWord(const proto::MessageFields& fields, proto::Origin o
     return false;
 }
 
-void Dispatcher::forward(const QString& text, proto::Origin origin, bool toHost)
+void Dispatcher::forward(const QString& text, proto::Origin origin, bool yield, bool toHost)
 {
     if (!origin) {
         if (toHost && links_.connected())
             links_.clientSend(text);
-        hostLoop(text, 0);
+        hostLoop(text, 0, yield);
         return;
     }
     if (*origin == foundation::Origin::FromHost || *origin == foundation::Origin::DealerLocal)
         return;
-    hostLoop(text, *origin);
+    hostLoop(text, *origin, yield);
 }
 
-void Dispatcher::hostLoop(const QString& text, int excluded)
+void Dispatcher::hostLoop(const QString& text, int excluded, bool yield)
 {
     const int highest = links_.highestConnectionIndex();
     if (highest <= 0)
         return;
-    const bool yield = yieldsOnForward(text);
-    const qint64 now = clock_.now().toSecsSinceEpoch();
+    std::optional<qint64> now;
     for (int i = 0; i <= highest; ++i) {
         if (i == excluded || !links_.isConnected(i))
             continue;
-        if (links_.isAuthenticated(i))
+        if (links_.isAuthenticated(i)) {
             links_.serverSend(i, text, yield);
-        else if (links_.authDeadline(i) < now)
+            continue;
+        }
+        if (!now)
+            now = clock_.unixSeconds();
+        if (links_.authDeadline(i) < *now)
             links_.disconnectClient(i, QStringLiteral("Authentication Timeout"));
     }
 }

@@ -53,12 +53,13 @@ private:
     // seated senders and for the seatless words of a host's connection.
     bool applyAndRoute(const Keyword& keyword, proto::MessageFields& fields, const QString& upper,
                        proto::Origin origin, bool seatless);
-    // Forwarding (when forwarded is set) and the dealer step of an applied message.
+    // Forwarding (when forwarded is set; yield: the forwarded word yields on forwarding) and the
+    // dealer step of an applied message.
     void route(const proto::MessageFields& fields, proto::Origin origin, const std::optional<QString>& forwarded,
-               bool toHost, bool toDealer);
+               bool yield, bool toHost, bool toDealer);
     bool unknownWord(const proto::MessageFields& fields, proto::Origin origin);
-    void forward(const QString& text, proto::Origin origin, bool toHost = true);
-    void hostLoop(const QString& text, int excluded);
+    void forward(const QString& text, proto::Origin origin, bool yield, bool toHost = true);
+    void hostLoop(const QString& text, int excluded, bool yield);
     void log(const QString& line) const;
 
     apply::TableCore& core_;

@@ -298,7 +298,7 @@ void HostServer::onNewConnection()
         p.socket = socket;
         socket->setParent(this);
         p.authenticated = false;
-        p.deadline = clock_.now().toSecsSinceEpoch() + kAuthSeconds;
+        p.deadline = clock_.unixSeconds() + kAuthSeconds;
         p.challenge = foundation::Security::NewChallenge();
         p.address = dottedAddress(socket->peerAddress());
         p.port = socket->peerPort();

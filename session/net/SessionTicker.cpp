@@ -160,7 +160,7 @@ void SessionTicker::kickInactive()
 
 void SessionTicker::authTimeouts()
 {
-    const qint64 now = clock_.now().toSecsSinceEpoch();
+    const qint64 now = clock_.unixSeconds();
     for (int c = 1; c <= links_.highestConnectionIndex(); ++c) {
         if (links_.isConnected(c) && !links_.isAuthenticated(c) && links_.authDeadline(c) < now)
             links_.disconnectClient(c, QStringLiteral("Authentication Timeout"));
