@@ -7,9 +7,13 @@
 //     contents, PLAY) and to apply them to a table with the same seats, and whether the shared
 //     sections of the two dumps are equal;
 //  4. one full-table join: the host's time to build and encode the join batch of a newcomer
-//     (the session's own batch), and the newcomer's time to apply it.
+//     (the session's own batch), and the newcomer's time to apply it;
+//  5. one whole seat request over loopback between two assembled sessions: from the newcomer's
+//     connect to its last applied message of the batch (connection, handshake, request, checks,
+//     batch, sending and applying), and the host's share of it.
 
 #include "session/apply/TableTexts.h"
+#include "session/assembly/SessionAssembly.h"
 #include "session/dispatch/TableStack.h"
 #include "session/dump/TableDump.h"
 #include "session/links/Dealer.h"
@@ -35,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -129,6 +134,134 @@ QString nextMove(Table& t, int seat, int step)
         return m.word(u"F", u"PLAY").word(u"T", u"GRAVEYARD").number(u"P", seat).number(u"S", inPlay).toString();
     }
     }
+}
+
+// One assembled session of the seat-request step, with the services a program lends it.
+struct Program {
+    explicit Program(const QString& name)
+    {
+        flags.extendTo(32);
+        session = std::make_unique<session::assembly::SessionAssembly>(session::assembly::SessionServices{
+            screen, records, rng, view, view, view, program, dealer, texts, plain, flags, clock, security, mask,
+            foundation::LogLine()});
+        session->net.own.name = name;
+        session->net.own.id = foundation::Security::NewChallenge();
+        session->control.settings.dataFolder = dir.path();
+        session->control.settings.ipAddressSite.clear();
+    }
+    ~Program() { session.reset(); }
+
+    QTemporaryDir dir;
+    foundation::ScreenScale screen;
+    foundation::NullTableServices noTable{foundation::LogLine()};
+    foundation::CardInfoCache records{noTable};
+    session::model::ScriptedRng rng;
+    session::view::NullView view{foundation::LogLine()};
+    session::assembly::HeadlessProgram program{foundation::LogLine()};
+    session::links::NullDealer dealer;
+    foundation::PlainTexts plain;
+    session::apply::PlainTableTexts texts{plain};
+    foundation::FeatureFlags flags;
+    platform::Clock clock;
+    foundation::SecretMask mask;
+    foundation::Security security{foundation::Security::defaultSharedKey()};
+    std::unique_ptr<session::assembly::SessionAssembly> session;
+};
+
+// Runs the event loop until done answers true or the limit passes.
+bool waitFor(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Step 5: a host with the full table (its own seat 0, nine players and all but the last
+// spectator seat held by connections that are gone), a newcomer asking for the last spectator
+// seat. Prints the mean of the rounds.
+void seatRequestStep()
+{
+    constexpr int kRounds = 5;
+    double wholeMs = 0;
+    double seatedMs = 0;
+    double hostMs = 0;
+    qint64 applied = 0;
+    for (int r = 0; r < kRounds; ++r) {
+        Program host(QStringLiteral("Player 1"));
+        host.session->control.settings.localPort = QStringLiteral("0");
+        if (!host.session->control.startHosting()) {
+            std::printf("Whole seat request: the host could not listen\n");
+            return;
+        }
+        auto& table = host.session->table;
+        table.SetMaxPlayerIndex(kPlayers - 1);
+        table.SetMaxSpectatorIndex(kSpectators - 1);
+        for (int s = 1; s < kPlayers; ++s) {
+            auto* p = table.LoadPlayer(s, 7710, 2200);
+            p->Name = QStringLiteral("Player %1").arg(s + 1);
+            p->tcpClient = static_cast<qint16>(200 + s);
+        }
+        for (int s = 0; s < kSpectators - 1; ++s) {
+            auto* p = table.LoadSpectator(s);
+            p->Name = QStringLiteral("Spectator %1").arg(s + 1);
+            p->tcpClient = static_cast<qint16>(300 + s);
+        }
+        for (int s = 0; s < kPlayers; ++s) {
+            QStringList contents;
+            for (int k = 0; k < kCardsEach; ++k) {
+                const int number = s * kCardsEach + k + 1;
+                host.session->execute(
+                    MessageBuilder(u"C").number(u"ID", 1000 + k).number(u"I", number).number(u"P", s).toString());
+                contents.append(QString::number(number));
+            }
+            host.session->execute(
+                MessageBuilder(u"LIBRARY").number(u"P", s).text(u"CONTENTS", contents.join(u',')).toString());
+        }
+        // The host's time inside its dispatches while the request runs.
+        qint64 hostNs = 0;
+        host.session->net.host().hooks.dispatch = [&host, &hostNs](int c, const QString& m) {
+            QElapsedTimer t;
+            t.start();
+            const bool stop = host.session->stack.dispatcher.execute(m, c);
+            hostNs += t.nsecsElapsed();
+            return stop;
+        };
+
+        Program newcomer(QStringLiteral("Spectator %1").arg(kSpectators));
+        const quint16 port = host.session->control.listeningPort();
+        std::optional<bool> joined;
+        const std::size_t cards = table.Cards.Count();
+        QElapsedTimer timer;
+        timer.start();
+        double joinedAt = 0;
+        newcomer.session->control.connectTo(QStringLiteral("127.0.0.1"), port, QString(), 1, [&](bool ok) {
+            joined = ok;
+            joinedAt = timer.nsecsElapsed() / 1e6;
+        });
+        const bool done = waitFor(
+            [&] {
+                return joined.has_value()
+                    && (!*joined || (!newcomer.session->table.replaying && newcomer.session->table.Cards.Count() == cards));
+            },
+            20000);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!done || !*joined) {
+            std::printf("Whole seat request: the newcomer was not seated\n");
+            return;
+        }
+        wholeMs += ms / kRounds;
+        seatedMs += joinedAt / kRounds;
+        hostMs += hostNs / 1e6 / kRounds;
+        applied = static_cast<qint64>(newcomer.session->table.Cards.Count());
+    }
+    std::printf("Whole seat request over loopback (a spectator joining the full table, %lld cards): %.2f ms from "
+                "connect to the last applied message (seat reply at %.2f ms), the host dispatching for %.2f ms of it\n",
+                static_cast<long long>(applied), wholeMs, seatedMs, hostMs);
 }
 
 // The card state of a table as messages: a C per card, the contents of every zone, a PLAY per
@@ -268,5 +401,6 @@ int main(int argc, char** argv)
                     kPlayers, kCardsEach, kSpectators, static_cast<long long>(batch.size()),
                     static_cast<long long>(wire.size()), joinMs, applyJoinMs);
     }
+    seatRequestStep();
     return 0;
 }

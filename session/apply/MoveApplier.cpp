@@ -4,7 +4,6 @@
 #include "session/apply/handlers/HandlerUtil.h"
 #include "session/links/Dealer.h"
 #include "session/model/SeatPossessives.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/features/FeatureFlags.h"
 
@@ -16,10 +15,9 @@ constexpr int kFeatureNumberedMoveLines = 15;
 
 using view::ZoneKind;
 
-// Visible (of seat P's zone of a word) is everyone.
-bool zoneFaceUp(const TableCore& core, qint64 seat, const QString& word)
+// Visible (of seat P's zone of a kind) is everyone.
+bool zoneFaceUp(const TableCore& core, qint64 seat, std::optional<ZoneKind> kind)
 {
-    const auto kind = TableCore::kindOfWord(word);
     if (!kind)
         return false;
     const auto z = core.zone(seat, *kind);
@@ -42,14 +40,18 @@ ApplyResult applyMove(ApplyCall& call)
     TableCore& core = call.core;
     model::TableState& table = core.table;
     const proto::MessageFields& f = call.f;
-    const QString from = f.value(QStringLiteral("F"));
-    const QString to = f.value(QStringLiteral("T"));
-    const bool fromPlay = from == u"PLAY";
-    const bool toPlay = to == u"PLAY";
-    const qint64 p = proto::parseInt32(f.value(QStringLiteral("P"))).value_or(-1);
-    const qint64 s = proto::parseInt32(f.value(QStringLiteral("S"))).value_or(0);
-    const bool hasSp = f.contains(QStringLiteral("SP"));
-    const qint64 sp = hasSp ? proto::parseInt32(f.value(QStringLiteral("SP"))).value_or(-1) : p;
+    // The fields as the parser read them: zone words resolved, numbers converted.
+    const QString from = f.value(u"F");
+    const QString to = f.value(u"T");
+    const proto::ZoneName fromZone = f.zone(u"F");
+    const proto::ZoneName toZone = f.zone(u"T");
+    const bool fromPlay = fromZone.word == proto::ZoneWord::Play;
+    const bool toPlay = toZone.word == proto::ZoneWord::Play;
+    const bool toVoid = toZone.word == proto::ZoneWord::Void;
+    const qint64 p = f.number(u"P").value_or(-1);
+    const qint64 s = f.number(u"S").value_or(0);
+    const bool hasSp = f.contains(u"SP");
+    const qint64 sp = hasSp ? f.number(u"SP").value_or(-1) : p;
     const bool sound = call.received();
 
     // Texts of the log lines.
@@ -70,14 +72,14 @@ ApplyResult applyMove(ApplyCall& call)
     if (count != 1)
         core.log(foundation::TextId(9035), {actor, QString::number(count), sourceText, targetText}, sound, call.origin);
 
-    const auto sourceKind = TableCore::kindOfWord(from);
-    const auto targetKind = TableCore::kindOfWord(to);
+    const auto sourceKind = TableCore::kindOf(fromZone);
+    const auto targetKind = TableCore::kindOf(toZone);
     const qint16 playState = enteringState(call.dealer.InitialCardState(), f.B);
     const bool bottom = f.B != 0;
 
     for (qint32 pass = 1; pass <= count; ++pass) {
         // A target zone that does not exist (an empty seat) takes no card: nothing is lost.
-        if (!toPlay && to != u"VOID" && !(targetKind && core.zone(p, *targetKind)))
+        if (!toPlay && !toVoid && !(targetKind && core.zone(p, *targetKind)))
             break;
         std::shared_ptr<model::Card> card;
         if (fromPlay)
@@ -99,8 +101,8 @@ ApplyResult applyMove(ApplyCall& call)
             const bool faceDown = (table.LastCardState & kStateFaceDown) != 0;
             const bool feature15 = core.features.FeatureEnabled(kFeatureNumberedMoveLines);
             const bool named = ((fromPlay || toPlay) && (!faceDown || core.settings.ShowFDCardNames || !feature15))
-                || (fromPlay && !faceDown) || (!fromPlay && zoneFaceUp(core, p, from))
-                || (toPlay && !faceDown) || (!toPlay && zoneFaceUp(core, p, to));
+                || (fromPlay && !faceDown) || (!fromPlay && zoneFaceUp(core, p, sourceKind))
+                || (toPlay && !faceDown) || (!toPlay && zoneFaceUp(core, p, targetKind));
             QString description;
             if (named) {
                 description = QStringLiteral("<T>#") + core.GetCardTitle(*card) + QStringLiteral("<T>.");
@@ -128,16 +130,15 @@ ApplyResult applyMove(ApplyCall& call)
         }
 
         if (toPlay) {
-            core.PlayPush(card, proto::parseInt32(f.value(QStringLiteral("X"))).value_or(0),
-                          proto::parseInt32(f.value(QStringLiteral("Y"))).value_or(0), playState);
-        } else if (to == u"VOID") {
+            core.PlayPush(card, f.number(u"X").value_or(0), f.number(u"Y").value_or(0), playState);
+        } else if (toVoid) {
             table.RemoveCardByNumber(card->GetCardNumber());
         } else if (*targetKind == ZoneKind::Hand) {
             if (p == table.LocalSeat)
                 core.drawingCards = pass < count;
             core.HandPush(p, card, bottom, f.TI);
         } else {
-            if (*targetKind == ZoneKind::Graveyard && from == u"HAND")
+            if (*targetKind == ZoneKind::Graveyard && fromZone.word == proto::ZoneWord::Hand)
                 core.observer.sound(view::Sound::HandToGrave);
             core.DeckPush(p, *targetKind, card, bottom, f.TI);
         }

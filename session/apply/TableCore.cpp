@@ -70,28 +70,38 @@ std::shared_ptr<model::Zone> TableCore::zone(qint64 seat, ZoneKind kind) const
     return nullptr;
 }
 
+std::optional<ZoneKind> TableCore::kindOf(proto::ZoneName zone)
+{
+    switch (zone.word) {
+    case proto::ZoneWord::Graveyard:
+        return ZoneKind::Graveyard;
+    case proto::ZoneWord::Library:
+        return ZoneKind::Library;
+    case proto::ZoneWord::Hand:
+        return ZoneKind::Hand;
+    case proto::ZoneWord::Removed:
+        return ZoneKind::Removed;
+    case proto::ZoneWord::TempStack:
+        return ZoneKind::TempStack;
+    case proto::ZoneWord::Sideboard:
+        return ZoneKind::Sideboard;
+    case proto::ZoneWord::None:
+    case proto::ZoneWord::Play:
+    case proto::ZoneWord::Void:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<ZoneKind> TableCore::kindOfWord(QStringView w)
 {
-    if (w == u"LIBRARY")
-        return ZoneKind::Library;
-    if (w == u"GRAVEYARD" || w == u"GRAVE")
-        return ZoneKind::Graveyard;
-    if (w == u"REMOVED")
-        return ZoneKind::Removed;
-    if (w == u"TEMPSTACK" || w == u"TEMP STACK" || w == u"TEMP")
-        return ZoneKind::TempStack;
-    if (w == u"SIDEBOARD" || w == u"SB")
-        return ZoneKind::Sideboard;
-    if (w == u"HAND")
-        return ZoneKind::Hand;
-    return std::nullopt;
+    return kindOf(proto::zoneNameOf(w));
 }
 
 std::optional<ZoneKind> TableCore::exactKindOfWord(QStringView w)
 {
-    if (w == u"GRAVE" || w == u"TEMP STACK" || w == u"TEMP" || w == u"SB")
-        return std::nullopt;
-    return kindOfWord(w);
+    const proto::ZoneName zone = proto::zoneNameOf(w);
+    return zone.alias ? std::nullopt : kindOf(zone);
 }
 
 const QList<HandItem>& TableCore::handList(qint64 seat) const

@@ -3,6 +3,7 @@
 #include "session/apply/handlers/HandlerState.h"
 #include "session/model/TableState.h"
 #include "session/proto/Origin.h"
+#include "session/proto/ZoneWords.h"
 #include "session/view/TableMetrics.h"
 #include "session/view/TableObserver.h"
 
@@ -121,6 +122,8 @@ public:
     // The zone kind of the six exact zone words HAND, LIBRARY, GRAVEYARD, REMOVED, TEMPSTACK and
     // SIDEBOARD (no aliases); none for others.
     static std::optional<view::ZoneKind> exactKindOfWord(QStringView word);
+    // The seat zone of a word the parser resolved; none for PLAY, VOID and others.
+    static std::optional<view::ZoneKind> kindOf(proto::ZoneName zone);
     const QList<HandItem>& handList(qint64 seat) const;
 
     void DeckPush(qint64 seat, view::ZoneKind kind, std::shared_ptr<model::Card> card, bool bottom, qint32 targetIndex);

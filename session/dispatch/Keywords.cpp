@@ -8,6 +8,7 @@
 #include "session/apply/handlers/Handlers.h"
 #include "session/exchange/ExchangeAppliers.h"
 
+#include <QHash>
 #include <QStringView>
 
 namespace tavik::session::dispatch {
@@ -128,11 +129,14 @@ std::span<const Keyword> keywords()
 
 const Keyword* findKeyword(QStringView upperWord)
 {
-    for (const Keyword& k : kTable) {
-        if (QStringView(k.word) == upperWord)
-            return &k;
-    }
-    return nullptr;
+    // Built once: the table is fixed.
+    static const QHash<QStringView, const Keyword*> byWord = [] {
+        QHash<QStringView, const Keyword*> out;
+        for (const Keyword& k : kTable)
+            out.insert(QStringView(k.word), &k);
+        return out;
+    }();
+    return byWord.value(upperWord, nullptr);
 }
 
 bool yieldsOnForward(const QString& text)

@@ -1,13 +1,13 @@
 #include "session/dispatch/SenderRules.h"
 
 #include "session/model/TableState.h"
-#include "session/proto/Numbers.h"
 
 #include <QSet>
 #include <QStringList>
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tavik::session::dispatch {
 
@@ -30,16 +30,37 @@ std::optional<qint64> actingValue(const proto::MessageFields& f, const QString& 
         return f.C;
     if (!f.contains(key))
         return std::nullopt;
-    return proto::parseInt32(f.value(key));
+    return f.number(key);
 }
 
-// An acting-seat list, split once per list text.
-const QStringList& actingItems(const char* acting)
+// One item of an acting-seat list: the key and its mark ("?": may be missing, "^": the named
+// seat's controller passes, "~": the sender's spectator seat).
+struct ActingItem {
+    QString key;
+    bool missingPasses = false;
+    bool controllerPasses = false;
+    bool spectator = false;
+};
+
+// An acting-seat list, read once per list text.
+const std::vector<ActingItem>& actingItems(const char* acting)
 {
-    static std::unordered_map<std::string, QStringList> lists;
+    static std::unordered_map<std::string, std::vector<ActingItem>> lists;
     auto it = lists.find(acting);
-    if (it == lists.end())
-        it = lists.emplace(acting, QString::fromLatin1(acting).split(QLatin1Char(','), Qt::SkipEmptyParts)).first;
+    if (it == lists.end()) {
+        std::vector<ActingItem> items;
+        for (QString key : QString::fromLatin1(acting).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            ActingItem item;
+            item.missingPasses = key.endsWith(QLatin1Char('?'));
+            item.controllerPasses = key.endsWith(QLatin1Char('^'));
+            item.spectator = key.endsWith(QLatin1Char('~'));
+            if (item.missingPasses || item.controllerPasses || item.spectator)
+                key.chop(1);
+            item.key = key;
+            items.push_back(std::move(item));
+        }
+        it = lists.emplace(acting, std::move(items)).first;
+    }
     return it->second;
 }
 
@@ -47,27 +68,27 @@ const QStringList& actingItems(const char* acting)
 
 bool changesPlayers(QStringView w)
 {
-    static const QSet<QString> words = {
+    static const QSet<QStringView> words = {
         // cards and zones
-        QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("O"), QStringLiteral("PLAY"),
-        QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("HAND"), QStringLiteral("LIBRARY"),
-        QStringLiteral("GRAVEYARD"), QStringLiteral("REMOVED"), QStringLiteral("TEMPSTACK"), QStringLiteral("SIDEBOARD"),
-        QStringLiteral("LIBRARYSHUFFLED"), QStringLiteral("DECKSHUFFLED"), QStringLiteral("UNLOADDECK"),
-        QStringLiteral("PLAYCLEAR"), QStringLiteral("PLAYRESET"), QStringLiteral("SETCOUNTER"),
-        QStringLiteral("SETCARDTEXT"), QStringLiteral("UNTAPALL"), QStringLiteral("UNSTATEALL"),
-        QStringLiteral("GIVECARDCONTROLTO"), QStringLiteral("GIVECARDTO"), QStringLiteral("SETDECKNAME"),
+        u"M", u"T", u"S", u"O", u"PLAY",
+        u"C", u"A", u"HAND", u"LIBRARY",
+        u"GRAVEYARD", u"REMOVED", u"TEMPSTACK", u"SIDEBOARD",
+        u"LIBRARYSHUFFLED", u"DECKSHUFFLED", u"UNLOADDECK",
+        u"PLAYCLEAR", u"PLAYRESET", u"SETCOUNTER",
+        u"SETCARDTEXT", u"UNTAPALL", u"UNSTATEALL",
+        u"GIVECARDCONTROLTO", u"GIVECARDTO", u"SETDECKNAME",
         // zone visibility and control
-        QStringLiteral("VISIBLE"), QStringLiteral("SETHANDVISIBLE"), QStringLiteral("SETLIBRARYVISIBLE"),
-        QStringLiteral("SETTEMPSTACKVISIBLE"), QStringLiteral("SETDECKVISIBLE"), QStringLiteral("SETHANDCONTROL"),
-        QStringLiteral("SETCONTROL"), QStringLiteral("REQUESTGIVECONTROLTO"), QStringLiteral("GIVECONTROLTO"),
-        QStringLiteral("DENYGIVECONTROLTO"), QStringLiteral("PLAYERALLOWCONTROL"), QStringLiteral("HIDEREMOVED"),
-        QStringLiteral("SHOWREMOVED"), QStringLiteral("SHOWTEMPSTACK"), QStringLiteral("SHOWSIDEBOARD"),
-        QStringLiteral("MOVEPLAYER"),
+        u"VISIBLE", u"SETHANDVISIBLE", u"SETLIBRARYVISIBLE",
+        u"SETTEMPSTACKVISIBLE", u"SETDECKVISIBLE", u"SETHANDCONTROL",
+        u"SETCONTROL", u"REQUESTGIVECONTROLTO", u"GIVECONTROLTO",
+        u"DENYGIVECONTROLTO", u"PLAYERALLOWCONTROL", u"HIDEREMOVED",
+        u"SHOWREMOVED", u"SHOWTEMPSTACK", u"SHOWSIDEBOARD",
+        u"MOVEPLAYER",
         // life and turn
-        QStringLiteral("SETLIFE"), QStringLiteral("TURN"), QStringLiteral("EOT"), QStringLiteral("SETACTIVEPLAYER"),
-        QStringLiteral("PHASE"), QStringLiteral("COMBAT"),
+        u"SETLIFE", u"TURN", u"EOT", u"SETACTIVEPLAYER",
+        u"PHASE", u"COMBAT",
     };
-    return words.contains(w.toString());
+    return words.contains(w);
 }
 
 std::optional<QString> spectatorViolation(const QString& upperWord, const model::TableState& table, int connection)
@@ -87,7 +108,7 @@ std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, cons
     if (dc == u"SETDEALEROWNER")
         return QStringLiteral("DEALER SETDEALEROWNER is sent by the host only");
     const qint16 sender = model::playerSeatOf(table, connection);
-    const qint64 sp = f.contains(QStringLiteral("SP")) ? proto::parseInt32(f.value(QStringLiteral("SP"))).value_or(0) : 0;
+    const qint64 sp = f.contains(u"SP") ? f.number(u"SP").value_or(0) : 0;
     if (sp == sender || (sender >= 0 && sender == ownerSeat))
         return std::nullopt;
     return QStringLiteral("SP=") + QString::number(sp) + QStringLiteral(" of DEALER ") + dc
@@ -121,12 +142,11 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
         return std::nullopt;
 
     const qint16 sender = model::playerSeatOf(table, connection);
-    for (QString item : actingItems(keyword.acting)) {
-        const bool missingPasses = item.endsWith(QLatin1Char('?'));
-        const bool controllerPasses = item.endsWith(QLatin1Char('^'));
-        const bool spectator = item.endsWith(QLatin1Char('~'));
-        if (missingPasses || controllerPasses || spectator)
-            item.chop(1);
+    for (const ActingItem& acting : actingItems(keyword.acting)) {
+        const QString& item = acting.key;
+        const bool missingPasses = acting.missingPasses;
+        const bool controllerPasses = acting.controllerPasses;
+        const bool spectator = acting.spectator;
         const auto value = actingValue(f, item);
         if (!value) {
             if (missingPasses)

@@ -1,8 +1,7 @@
 #include "session/dispatch/StructuralChecks.h"
 
-#include "session/apply/TableCore.h"
 #include "session/model/TableState.h"
-#include "session/proto/Numbers.h"
+#include "session/proto/ZoneWords.h"
 
 #include <QStringList>
 
@@ -31,19 +30,14 @@ qint64 typedValue(const proto::MessageFields& f, QStringView key)
     return f.TI;
 }
 
-bool isZoneWord(QStringView w)
-{
-    return apply::TableCore::kindOfWord(w).has_value();
-}
-
 std::optional<QString> checkMessage(const proto::MessageFields& f)
 {
     if (f.commandFields > 1)
         return QStringLiteral("more than one command field");
     const bool picture = f.Command.compare(u"IMAGE", Qt::CaseInsensitive) == 0;
-    for (auto it = f.map().cbegin(); it != f.map().cend(); ++it) {
-        if (it.value().contains(QChar(0)) && !(picture && it.key() == u"DATA"))
-            return it.key() + QStringLiteral(" holds a NUL");
+    for (const auto& field : f.fields()) {
+        if (field.value.contains(QChar(0)) && !(picture && field.key == u"DATA"))
+            return field.key + QStringLiteral(" holds a NUL");
     }
     return std::nullopt;
 }
@@ -53,6 +47,7 @@ enum class Kind { Deck, From, To, Zone, Source, P, D, W, S, C, N, T, I, H };
 struct CheckItem {
     QString key;
     Kind kind;
+    bool typed; // C, I, B or TI
 };
 
 std::optional<Kind> kindOf(QStringView k)
@@ -82,7 +77,7 @@ const std::vector<CheckItem>& checkItems(const char* checks)
         for (const QString& item : QString::fromLatin1(checks).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const qsizetype colon = item.indexOf(QLatin1Char(':'));
             if (const auto kind = kindOf(QStringView(item).mid(colon + 1)))
-                items.push_back({item.left(colon), *kind});
+                items.push_back({item.left(colon), *kind, isTypedKey(QStringView(item).left(colon))});
         }
         it = lists.emplace(checks, std::move(items)).first;
     }
@@ -112,28 +107,30 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
 
         if (kind == Kind::Deck) {
             // The exact words of a seat's zone controls, or the number of a dealer deck.
-            const QString word = f.value(key);
-            const auto deck = proto::parseInt32(word);
-            const bool known = apply::TableCore::exactKindOfWord(word).has_value()
-                || (deck && *deck >= 0 && *deck < dealerDecks);
+            const proto::ZoneName zone = f.zone(key);
+            const auto deck = f.number(key);
+            const bool known = (zone.isSeatZone() && !zone.alias) || (deck && *deck >= 0 && *deck < dealerDecks);
             if (!known)
-                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word or dealer deck");
+                return key + QStringLiteral("=") + f.value(key) + QStringLiteral(" is not a zone word or dealer deck");
             continue;
         }
         if (kind == Kind::From || kind == Kind::To || kind == Kind::Zone) {
-            const QString word = f.value(key);
+            const proto::ZoneName zone = f.zone(key);
             if (kind == Kind::Zone) {
-                if (f.contains(key) && !isZoneWord(word.toUpper()))
-                    return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+                // Any letter case.
+                if (f.contains(key) && !zone.isSeatZone()
+                    && !proto::zoneNameOf(f.value(key).toUpper()).isSeatZone())
+                    return key + QStringLiteral("=") + f.value(key) + QStringLiteral(" is not a zone word");
                 continue;
             }
-            const bool known = isZoneWord(word) || word == u"PLAY" || (kind == Kind::To && word == u"VOID");
+            const bool known = zone.isSeatZone() || zone.word == proto::ZoneWord::Play
+                || (kind == Kind::To && zone.word == proto::ZoneWord::Void);
             if (!known)
-                return key + QStringLiteral("=") + word + QStringLiteral(" is not a zone word");
+                return key + QStringLiteral("=") + f.value(key) + QStringLiteral(" is not a zone word");
             continue;
         }
 
-        const bool typed = isTypedKey(key);
+        const bool typed = item.typed;
         if (!typed && !f.contains(key))
             continue;
         // Every occurrence as written, as the parser read it.
@@ -143,7 +140,7 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
         if (typed) {
             v = typedValue(f, key);
         } else {
-            const auto parsed = proto::parseInt32(f.value(key));
+            const auto parsed = f.number(key);
             if (!parsed)
                 return key + QStringLiteral(" is not a whole number");
             v = *parsed;
@@ -151,7 +148,7 @@ std::optional<QString> checkFields(const proto::MessageFields& f, const char* ch
 
         Kind k = kind;
         if (k == Kind::Source)
-            k = f.value(QStringLiteral("F")) == u"PLAY" ? Kind::C : Kind::P;
+            k = f.zone(u"F").word == proto::ZoneWord::Play ? Kind::C : Kind::P;
         if (k == Kind::P && (v < 0 || v > table.MaxPlayerIndex()))
             return outside(key, v, "a player seat of the table");
         if (k == Kind::D && (v < -1 || v > table.MaxPlayerIndex()))

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "session/proto/ZoneWords.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tavik::session::proto {
@@ -19,11 +22,21 @@ struct ParseEffect {
     bool ownsEntry = false; // VER: this field's value is the map's
 };
 
-// One parsed protocol message: the text as it came, the command word as sent, a map from key to
-// value that keeps the first occurrence of a key (keys compared case-sensitively), and the typed
-// values with their defaults for absent keys.
+// One parsed protocol message: the text as it came, the command word as sent, the fields that
+// keep the first occurrence of a key (keys compared case-sensitively) with each value read once
+// (as a 32-bit number and as a zone word), and the typed values with their defaults for absent
+// keys.
 class MessageFields {
 public:
+    // One kept field: its value (unescaped, or as converted for C, I, B, TI and MALE), the value
+    // as a 32-bit whole number when it is one, and the zone word it names (exact case).
+    struct Field {
+        QString key;
+        QString value;
+        std::optional<qint32> number;
+        ZoneName zone;
+    };
+
     QString Raw;       // the text as given to the parser, forwarded unchanged
     QString Command;   // the command word exactly as sent (not unescaped, not case-converted)
     bool HasCommand = false;
@@ -48,18 +61,45 @@ public:
     QStringList notInt32;
     QStringList notInt16;
 
-    // The map value of a key; empty when absent.
-    QString value(const QString& key) const { return map_.value(key); }
-    bool contains(const QString& key) const { return map_.contains(key); }
-    const QHash<QString, QString>& map() const { return map_; }
+    // The value of a key; empty when absent.
+    QString value(QStringView key) const
+    {
+        const Field* f = find(key);
+        return f ? f->value : QString();
+    }
+    bool contains(QStringView key) const { return find(key) != nullptr; }
+    // The value as a 32-bit whole number; none when absent or not one.
+    std::optional<qint32> number(QStringView key) const
+    {
+        const Field* f = find(key);
+        return f ? f->number : std::nullopt;
+    }
+    // The zone word a value names; ZoneWord::None when absent or not one.
+    ZoneName zone(QStringView key) const
+    {
+        const Field* f = find(key);
+        return f ? f->zone : ZoneName{};
+    }
+    const std::vector<Field>& fields() const { return fields_; }
+    // The fields as a map from key to value.
+    QHash<QString, QString> map() const;
 
     // Adds a key unless present; returns whether it was added.
     bool insertFirst(const QString& key, const QString& value);
     // Replaces a value (used where a parse-time effect rewrites an entry).
-    void replace(const QString& key, const QString& value) { map_.insert(key, value); }
+    void replace(const QString& key, const QString& value);
 
 private:
-    QHash<QString, QString> map_;
+    const Field* find(QStringView key) const
+    {
+        for (const Field& f : fields_)
+            if (f.key == key)
+                return &f;
+        return nullptr;
+    }
+    static Field make(const QString& key, const QString& value);
+
+    std::vector<Field> fields_;
 };
 
 } // namespace tavik::session::proto

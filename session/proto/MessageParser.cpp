@@ -148,12 +148,18 @@ private:
             fields_.effects.push_back({key == u"MAXPLAYER" ? ParseEffect::Kind::MaxPlayer : ParseEffect::Kind::MaxSpectator,
                                        0, text, false});
         } else if (key == u"VER") {
-            const QString version = foundation::UnescapeField(value.toString());
+            const QString version = unescaped(value);
             const bool ownsEntry = fields_.insertFirst(key, version);
             fields_.effects.push_back({ParseEffect::Kind::Version, 0, version, ownsEntry});
-        } else {
-            fields_.insertFirst(key, foundation::UnescapeField(value.toString()));
+        } else if (!fields_.contains(key)) {
+            fields_.insertFirst(key, unescaped(value));
         }
+    }
+
+    // Most values hold no escape.
+    static QString unescaped(QStringView value)
+    {
+        return value.contains(u'%') ? foundation::UnescapeField(value.toString()) : value.toString();
     }
 
     MessageFields fields_;

@@ -88,6 +88,33 @@ TEST(MessageParse, TypedFieldsKeepDefaultsOrEarlierValuesWhenAValueDoesNotConver
     EXPECT_EQ(f.Raw, QStringLiteral("=M;C=4;C=x;I=-2;MALE=0;MALE=yes;TI=abc;B=-1"));
 }
 
+TEST(MessageParse, EveryKeptValueIsReadOnceAsANumberAndAsAZoneWord)
+{
+    FakeParseContext ctx;
+    // The first occurrence of a key is the one kept; an escaped value is read as unescaped.
+    const auto f = parse(ctx, QStringLiteral("=M;F=GRAVE;T=VOID;P=3;P=4;S=%31%32;X=+7;Y=1.5;SP=HAND;Z=Play;D=-0"));
+    struct Case { const char16_t* key; std::optional<qint32> number; proto::ZoneWord zone; bool alias; };
+    const Case cases[] = {
+        {u"F", std::nullopt, proto::ZoneWord::Graveyard, true},
+        {u"T", std::nullopt, proto::ZoneWord::Void, false},
+        {u"P", 3, proto::ZoneWord::None, false},
+        {u"S", 12, proto::ZoneWord::None, false},
+        {u"X", 7, proto::ZoneWord::None, false},
+        {u"Y", std::nullopt, proto::ZoneWord::None, false},
+        {u"SP", std::nullopt, proto::ZoneWord::Hand, false},
+        {u"Z", std::nullopt, proto::ZoneWord::None, false}, // zone words are upper case
+        {u"D", 0, proto::ZoneWord::None, false},
+        {u"Q", std::nullopt, proto::ZoneWord::None, false}, // absent
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromUtf16(c.key);
+        EXPECT_EQ(f.number(key), c.number) << key.toStdString();
+        EXPECT_EQ(f.zone(key).word, c.zone) << key.toStdString();
+        EXPECT_EQ(f.zone(key).alias, c.alias) << key.toStdString();
+    }
+    EXPECT_EQ(f.value(u"S"), QStringLiteral("12"));
+}
+
 TEST(MessageParse, TargetTexts)
 {
     struct Case { const char* text; const char* mapTin; const char* typedTin; };
