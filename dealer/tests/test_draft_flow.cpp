@@ -5,6 +5,7 @@
 #include "DealerDb.h"
 #include "DealerHarness.h"
 
+#include "dealer/draft/DraftMessages.h"
 #include "dealer/script/Evaluator.h"
 
 #include "session/exchange/CardExchange.h"
@@ -273,6 +274,22 @@ TEST(DraftFlow, ScriptFunctionsDriveTheRounds)
     EXPECT_EQ(dealer::script::evaluate(u"DRAFTEND()"_qs, -1, f).boolValue(), false);
     dealer::script::evaluate(u"NEXTROUND()"_qs, -1, f);
     EXPECT_EQ(dealer::script::evaluate(u"DRAFTEND()"_qs, -1, f).boolValue(), true);
+}
+
+TEST(DraftFlow, TheEditorsMessagesAreBuiltAsTheWireHasThem)
+{
+    namespace d = dealer::draft;
+    const QList<QPair<QString, QString>> cases = {
+        {d::pickToDeck(2, u"LIBRARY"_qs, 4), u"=DEALER;SP=2;DC=M;T=LIBRARY;F=2;P=2;S=2;I=4"_qs},
+        {d::pickToSideboard(2, u"SIDEBOARD"_qs, 1), u"=DEALER;SP=2;DC=M;T=SIDEBOARD;F=2;P=2;S=2;I=1"_qs},
+        {d::waitAfterPick(0), u"=DEALER;SP=0;DC=SETSTATE;STATE=WAIT"_qs},
+        {d::deckToSideboard(1, u"LIBRARY"_qs, u"SIDEBOARD"_qs, 7), u"=DEALER;SP=1;DC=M;T=SIDEBOARD;F=LIBRARY;P=1;S=1;I=7"_qs},
+        {d::sideboardToDeck(1, u"LIBRARY"_qs, u"SIDEBOARD"_qs, 3), u"=DEALER;SP=1;DC=M;T=LIBRARY;F=SIDEBOARD;P=1;S=1;I=3"_qs},
+        {d::landToDeck(3, 40, {u"4001"_qs, u"4001"_qs}), u"=A;P=3;I=40;L=4001,4001"_qs},
+        {d::landToSideboard(3, 42, {u"4009"_qs}), u"=A;P=3;I=42;S=4009"_qs},
+    };
+    for (const auto& [built, wire] : cases)
+        EXPECT_EQ(built, wire);
 }
 
 } // namespace

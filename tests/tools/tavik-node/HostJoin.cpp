@@ -3,7 +3,7 @@
 //
 //   join|visit --name N --host ADDR --port P [--data DIR] [--password PW] [--spectator] [--res W]
 //        [--ver X.Y.Z] [--script FILE] [--wire-log FILE] [--log FILE] [--dump FILE] [--tick-ms N]
-//        [--disconnect-setting N] [--wait-ms N] [--raw] [--admin-only] [--debug]
+//        [--disconnect-setting N] [--wait-ms N] [--raw] [--admin-only] [--debug] [--draft-auto]
 //
 // join ends with exit code 1 when it gets no seat (a refusal, a host that cannot be verified or
 // that does not answer within --wait-ms, 15000 by default). visit waits as the table window does:
@@ -141,7 +141,7 @@ int runClient(const QStringList& args, const Flavor& flavor)
 {
     const QString who = QStringLiteral("tavik-node ") + QString::fromLatin1(flavor.who);
     const Options o = parseOptions(args, {QStringLiteral("spectator"), QStringLiteral("raw"), QStringLiteral("admin-only"),
-                                          QStringLiteral("debug"), QStringLiteral("download-missing")});
+                                          QStringLiteral("debug"), QStringLiteral("download-missing"), QStringLiteral("draft-auto")});
     if (!o.error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(who), qPrintable(o.error));
         return 2;

@@ -164,11 +164,15 @@ Machine::Machine(const Options& o)
     if (o.has("data"))
         attachAdmin(o);
     exchange = std::make_unique<NodeExchange>(*this, o);
+    draft = std::make_unique<NodeDraft>(*this, o);
+    dealer.attach(nullptr, draft.get());
 }
 
 Machine::~Machine()
 {
-    // The exchange goes before the card database and the folder it was lent.
+    // The draft's picks stop first; the exchange goes before the card database and the folder it
+    // was lent.
+    draft.reset();
     exchange.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "session/assembly/SessionAssembly.h"
 #include "session/view/NullView.h"
 
+#include "NodeDraft.h"
 #include "NodeExchange.h"
 
 #include "dealer/messages/DealerEngine.h"
@@ -85,7 +86,8 @@ struct NodeServices {
 // --listen, --port, --password, --serverpass, --res, --max-player, --max-spectator, --debug,
 // --spectator, --tick-ms, --kick, --make-rsi, --rsi-interval, --check-public-ip, --ip-site,
 // --disconnect-setting, --allow-commands, --log, --wire-log, --exchange-wait-ms, --download-missing,
-// --seed (of the random generator; the clock's by default).
+// --seed (of the random generator; the clock's by default), --draft-boosters LIST (the draft set
+// chooser's answer), --draft-auto (picks in the draft as the draft editor would).
 // With --data the machine has its
 // administration (commands, ban list, saved games) in that folder; --numbered-texts then answers
 // administrators and announces kicks as numbered texts (feature 4), and --version-list lets the
@@ -132,6 +134,8 @@ struct Machine {
     session::admin::SessionAdmin* admin = nullptr;
     // The card, picture and avatar exchange (after everything it uses).
     std::unique_ptr<NodeExchange> exchange;
+    // The dealer's windows: the draft set chooser and, with --draft-auto, the draft editor's picks.
+    std::unique_ptr<NodeDraft> draft;
 
     // A line typed as the chat box hands it ("/" and the command) to the administration.
     void typeLine(const QString& line);

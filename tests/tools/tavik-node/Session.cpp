@@ -4,7 +4,7 @@
 //   host|serve --name N [--data DIR] [--listen ADDR] [--port P] [--password PW] [--serverpass PW]
 //         [--allow-commands] [--numbered-texts] [--version-list] [--max-player N] [--max-spectator N]
 //         [--debug] [--res W] [--tick-ms N] [--kick N] [--make-rsi] [--rsi-interval N] [--check-public-ip]
-//         [--ip-site URL] [--wire-log FILE] [--log FILE] [--dump FILE]
+//         [--ip-site URL] [--wire-log FILE] [--log FILE] [--dump FILE] [--draft-boosters LIST] [--draft-auto]
 //
 // host runs until SIGTERM; stdin lines are messages for its dispatcher, "/stop" to stop hosting,
 // "/dump FILE", or other "/" commands as the chat box types them (with --data). The clients are
@@ -23,7 +23,7 @@ int runServe(const QStringList& args)
 {
     const Options o = parseOptions(args, {QStringLiteral("make-rsi"), QStringLiteral("check-public-ip"),
                                           QStringLiteral("allow-commands"), QStringLiteral("debug"), QStringLiteral("download-missing"),
-                                          QStringLiteral("numbered-texts"), QStringLiteral("version-list")});
+                                          QStringLiteral("numbered-texts"), QStringLiteral("version-list"), QStringLiteral("draft-auto")});
     if (!o.error.isEmpty()) {
         std::fprintf(stderr, "tavik-node host: %s\n", qPrintable(o.error));
         return 2;
