@@ -23,6 +23,7 @@
 #include "foundation/startup/AppVersion.h"
 #include "foundation/startup/CommandLine.h"
 #include "foundation/startup/Startup.h"
+#include "lookfeel/PlayWave.h"
 #include "lookfeel/PictureLoader.h"
 #include "lookfeel/WidgetPrompts.h"
 #include "lookfeel/windows/ProgressBarWindow.h"
@@ -176,7 +177,10 @@ int main(int argc, char* argv[])
         deckSelection};
     // The deck editor: card pictures from the picture folders, the theme's card back and editor.
     foundation::Pictures& pictures = exchange.pictures;
-    windows.setThemeFollowers(nullptr, &pictures);
+    // The table's sounds (chat, slap, phase ...) follow the theme's sounds switch.
+    lookfeel::QtSoundBackend soundBackend;
+    lookfeel::WavePlayer sounds(soundBackend);
+    windows.setThemeFollowers(&sounds, &pictures);
     deckeditor::DeckEditorParts deckEditorParts;
     deckEditorParts.screen = &scale;
     deckEditorParts.cards = &cardCache;

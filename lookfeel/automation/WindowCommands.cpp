@@ -406,6 +406,12 @@ void UiAutomation::registerBuiltinActions()
             if (!guard)
                 return;
             guard->setFocus();
+            // A window that is not active (no window manager) gets no focus event: the widget is
+            // told as a click would tell it, before the keys arrive.
+            if (!guard->hasFocus()) {
+                QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(guard, &in);
+            }
             for (const QChar c : text) {
                 const int key = c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toLower().unicode() - 'a') : 0;
                 QCoreApplication::postEvent(guard, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));

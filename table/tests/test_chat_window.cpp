@@ -223,3 +223,14 @@ TEST_F(ChatWindow, SentenceSaysItsRawCaption)
     EXPECT_EQ(services.sent, QStringList{QStringLiteral("=H;T=*Alice\t# ") + foundation::EscapeField(caption)});
     EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("Alice ") + caption));
 }
+
+TEST_F(ChatWindow, LevelFourEchoesOtherLogLinesGreyAndTableLinesOnce)
+{
+    foundation::LogSettings s = m.program.log.settings();
+    s.messageLevel = 4;
+    m.program.log.setSettings(s);
+    m.program.log.WriteLog(QStringLiteral("Connect requested"));
+    EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Connect requested=#c8c8c8")});
+    m.window.addText(QStringLiteral("*once"), false);
+    EXPECT_EQ(m.window.chatText().count(QStringLiteral("once")), 1);
+}
