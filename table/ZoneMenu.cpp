@@ -241,6 +241,12 @@ const core::ZoneMenuState& ZoneMenu::open(qint16 seatOrDeck, const QString& zone
     if (!m_state.shown)
         return m_state;
     m_p.ui.menus[QStringLiteral("deck")] = m_state.reg;
+    // One menu at a time: a submenu the automation opened goes with the menu it belonged to.
+    for (QMenu* sub : m_submenus) {
+        if (sub)
+            sub->hide();
+    }
+    m_menu->hide();
     if (m_popupHook)
         m_popupHook(m_menu, globalPos);
     else

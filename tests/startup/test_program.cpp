@@ -392,6 +392,28 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000)
 
 } // namespace
 
+// A hosts on a port from the system with password "pw" and B joins it; both on a 1024x768 screen.
+// Returns the port once B holds seat 1 on A, else 0.
+static int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& bob)
+{
+    a.setAnswers({QStringLiteral("1")});
+    b.setAnswers({QStringLiteral("1")});
+    const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
+                             QStringLiteral("-RES"), QStringLiteral("1024")};
+    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen
+                       + QStringList{QStringLiteral("-SERVE"), QStringLiteral("pw"), QStringLiteral("-STARTPORT"),
+                                     QStringLiteral("0")});
+    const int port = tableState(a).value("port").toInt();
+    EXPECT_GT(port, 0) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    if (port <= 0)
+        return 0;
+    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
+                     + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
+    const bool seated = waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); });
+    EXPECT_TRUE(seated) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    return seated ? port : 0;
+}
+
 // Two programs at one table: A hosts on a port the system picks, B joins; each window shows both
 // seats, a life set on B shows on A, both keep the same shared state, and A's window modes and
 // closing work from the automation socket.
@@ -399,22 +421,10 @@ TEST_F(ProgramTest, TwoProgramsShareATable)
 {
     User a;
     User b;
-    a.setAnswers({QStringLiteral("1")});
-    b.setAnswers({QStringLiteral("1")});
-    const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
-                             QStringLiteral("-RES"), QStringLiteral("1024")};
     QProcess alice;
-    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen
-                       + QStringList{QStringLiteral("-SERVE"), QStringLiteral("pw"), QStringLiteral("-STARTPORT"),
-                                     QStringLiteral("0")});
-    const int port = tableState(a).value("port").toInt();
-    ASSERT_GT(port, 0) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
-
     QProcess bob;
-    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
-                     + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
-    ASSERT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }))
-        << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    const int port = hostAndJoin(a, alice, b, bob);
+    ASSERT_GT(port, 0);
 
     const QString log = a.file(QStringLiteral("Logs/Tavik.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("PlayArea: 1024x768, left=315")));
@@ -551,4 +561,63 @@ TEST_F(ProgramTest, TwoProgramsChat)
 
     a.close(alice);
     b.close(bob);
+}
+
+// B's zone menu from the automation socket: a mulligan of seven cards leaves A with B's announced
+// order, and B's library made visible to seat 0 shows on A with the log line on both.
+TEST_F(ProgramTest, ZoneMenuMulliganAndVisibilityBetweenTwoPrograms)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    const int port = hostAndJoin(a, alice, b, bob);
+    ASSERT_GT(port, 0);
+
+    // Ten cards of the card database into B's library, seven of them drawn.
+    for (int n = 101; n <= 110; ++n) {
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=%1;I=%2;P=1").arg(50615000 + n - 100).arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=%1;X=100;Y=100").arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=1;F=PLAY;T=LIBRARY;P=1;S=%1").arg(n)});
+    }
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=1;F=LIBRARY;T=HAND;P=1;S=1;C=7")});
+    const auto zoneLine = [](const User& u, const char* zone) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray()) {
+            if (v.toString().startsWith(QStringLiteral("zone 1 ") + QLatin1String(zone) + QLatin1Char(' ')))
+                return v.toString().section(QStringLiteral("cards="), 1);
+        }
+        return QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return zoneLine(a, "HAND").count(QLatin1Char(',')) == 6; }));
+
+    // The mulligan through B's zone menu, its question answered ahead.
+    b.ctl({QStringLiteral("answer"), QStringLiteral("Yes")});
+    const QJsonObject menu = reply(b, {QStringLiteral("menu"), QStringLiteral("deck"), QStringLiteral("1"), QStringLiteral("HAND")});
+    EXPECT_TRUE(menu.value("shown").toBool());
+    EXPECT_EQ(menu.value("default").toString(), "mnuDeckShowCard");
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuDeckMull"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] {
+        return zoneLine(a, "HAND").count(QLatin1Char(',')) == 5 && zoneLine(a, "LIBRARY").count(QLatin1Char(',')) == 3;
+    })) << zoneLine(a, "HAND").toStdString();
+    // A holds B's announced order.
+    EXPECT_TRUE(waitFor([&] { return sharedDump(a) == sharedDump(b); }));
+    EXPECT_TRUE(a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Bob shuffles")));
+
+    // B's library made visible to seat 0.
+    reply(b, {QStringLiteral("menu"), QStringLiteral("deck"), QStringLiteral("1"), QStringLiteral("LIBRARY")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuDeckVisibleTo:0"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] {
+        for (const QJsonValue& v : reply(a, {QStringLiteral("dump")}).value("lines").toArray()) {
+            if (v.toString().startsWith(QStringLiteral("zone 1 LIBRARY ")))
+                return v.toString().contains(QStringLiteral(" visible=0 "));
+        }
+        return false;
+    }));
+    EXPECT_TRUE(waitFor([&] { return a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Bob has set his Library visible to Alice")); }));
+    EXPECT_TRUE(waitFor([&] {
+        return b.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Bob has set his Library visible to Alice"));
+    }));
+
+    b.close(bob);
+    a.close(alice);
 }
