@@ -21,6 +21,9 @@ ClientLink::ClientLink(const foundation::SecretMask& mask, TimerSuspend* suspend
     connect(socket_, &QTcpSocket::disconnected, this, &ClientLink::onDisconnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &ClientLink::onError);
     connect(socket_, &QTcpSocket::connected, this, [this] {
+        // Messages are small and answered at once: no waiting to coalesce them (Nagle's wait on
+        // the peer's delayed acknowledgement stalled a joining batch by about 40 ms).
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (debug && hooks.debugLine)
             hooks.debugLine(QStringLiteral("tcpClient_Connect"));
     });

@@ -297,6 +297,8 @@ void HostServer::onNewConnection()
         Peer& p = *slot;
         p.socket = socket;
         socket->setParent(this);
+        // Messages are small and answered at once: no waiting to coalesce them.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         p.authenticated = false;
         p.deadline = clock_.unixSeconds() + kAuthSeconds;
         p.challenge = foundation::Security::NewChallenge();
