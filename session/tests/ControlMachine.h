@@ -1,12 +1,9 @@
 #pragma once
 
 // One whole machine of a loopback test driven through the session's control: its table, timer
-// and connect/leave, with a data folder of its own; as a host it takes kept seats back.
+// and connect/leave, with a data folder of its own; as a host it takes kept seats back. The
+// session is the assembled one of NetNode.
 
-#include "session/apply/Reconnect.h"
-#include "session/net/TakeBackExchange.h"
-#include "session/net/SessionControl.h"
-#include "session/net/SessionTicker.h"
 #include "session/tests/NetNode.h"
 #include "session/tests/NetTestLoop.h"
 
@@ -18,18 +15,16 @@ namespace tavik::session::tests {
 
 struct Machine {
     explicit Machine(const QString& name, view::TablePrompts* prompts = nullptr)
-        : node(name)
-        , control{node.net, node.stack.core, ticker, nullptr, prompts}
+        : node(name, foundation::Security::defaultSharedKey(), prompts)
     {
         control.settings.dataFolder = dir.path();
         control.settings.ipAddressSite.clear();
         control.giveUpStepLimitMs = 3000;
-        takeBack.install();
     }
     NetNode node;
-    net::TakeBackExchange takeBack{node.net, node.stack.core, nullptr};
-    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
-    net::SessionControl control;
+    net::TakeBackExchange& takeBack = node.session.takeBack;
+    net::SessionTicker& ticker = node.session.ticker;
+    net::SessionControl& control = node.session.control;
     QTemporaryDir dir;
 
     bool logged(const QString& start) const

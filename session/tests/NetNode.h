@@ -1,17 +1,13 @@
 #pragma once
 
-// One machine of a loopback test: a whole table over real sockets (host or client).
+// One machine of a loopback test: a whole table over real sockets (host or client), assembled as
+// the programs assemble theirs (session/assembly), over recording doubles.
 
 #include "session/apply/TableTexts.h"
-#include "session/dispatch/TableStack.h"
+#include "session/assembly/SessionAssembly.h"
 #include "session/testing/RecordingDealer.h"
-#include "session/model/CardInfoProvider.h"
-#include "session/model/Rng.h"
-#include "session/testing/ScriptedRng.h"
-#include "session/model/TableState.h"
-#include "session/net/MaskRules.h"
-#include "session/net/SessionNet.h"
 #include "session/testing/RecordingView.h"
+#include "session/testing/ScriptedRng.h"
 
 #include "foundation/ScreenScale.h"
 #include "foundation/TableServices.h"
@@ -28,34 +24,36 @@ namespace tavik::session::tests {
 
 class NetNode {
 public:
-    explicit NetNode(const QString& name, const QString& key = foundation::Security::defaultSharedKey())
+    // prompts: the local user's answers (none: the recording view's).
+    explicit NetNode(const QString& name, const QString& key = foundation::Security::defaultSharedKey(),
+                     view::TablePrompts* prompts = nullptr)
         : security(key)
+        , session({screen, records, rng, view, prompts ? *prompts : view, view, program, dealer, texts, plain, flags,
+                   clock, security, mask, [this](const QString& l) { log.append(l); }})
     {
-        flags.extendTo(32);
-        net::addSessionMaskRules(mask);
         net.own.name = name;
         net.own.id = foundation::Security::NewChallenge();
-        net.bind(stack.dispatcher, stack.core, nullptr, flags);
     }
 
     foundation::ScreenScale screen;
-    model::MemoryCardInfoProvider traits;
     model::ScriptedRng rng;
-    model::TableState table{screen, traits, rng};
     view::RecordingView view;
     links::RecordingDealer dealer;
     foundation::PlainTexts plain;
     apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
-    foundation::FeatureFlags flags;
+    foundation::FeatureFlags flags = extendedFlags();
     platform::Clock clock;
     QStringList log;
     foundation::SecretMask mask;
     foundation::Security security;
-    net::SessionNet net{security, mask, clock, [this](const QString& l) { log.append(l); }};
     foundation::NullTableServices nullServices{foundation::LogLine()};
     foundation::CardInfoCache records{nullServices};
-    dispatch::TableStack stack{{table, view, view, net.links(), dealer, texts, plain, flags, clock,
-                                [this](const QString& l) { log.append(l); }, &records, nullptr}};
+    assembly::HeadlessProgram program{[this](const QString& l) { log.append(l); }};
+    assembly::SessionAssembly session;
+    // The parts as the tests name them.
+    model::TableState& table = session.table;
+    net::SessionNet& net = session.net;
+    dispatch::TableStack& stack = session.stack;
 
     // The table-log lines the view saw, as text.
     QStringList tableLines() const
@@ -64,6 +62,14 @@ public:
         for (const auto& l : view.lines)
             out.append(l.text);
         return out;
+    }
+
+private:
+    static foundation::FeatureFlags extendedFlags()
+    {
+        foundation::FeatureFlags f;
+        f.extendTo(32);
+        return f;
     }
 };
 

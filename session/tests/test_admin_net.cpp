@@ -7,7 +7,6 @@
 #include "session/admin/SessionAdmin.h"
 #include "session/dispatch/SessionTableServices.h"
 #include "session/net/SessionControl.h"
-#include "session/net/SessionTicker.h"
 
 #include "foundation/crypto/Md5.h"
 #include "platform/DataFolder.h"
@@ -203,7 +202,6 @@ struct AdminClient {
         session = std::make_unique<admin::SessionAdmin>(node.net, node.stack.dispatcher, node.stack.core, folder,
                                                         admin::AdminSettings{false, {}}, hooks);
         session->attach();
-        node.net.onLeft = [this] { control.tcpClientClose(); };
     }
     void type(const QString& line) { session->commands.RunAdminCommand(line); }
     bool sawLine(const QString& text) const { return node.tableLines().contains(text); }
@@ -211,9 +209,8 @@ struct AdminClient {
     QTemporaryDir dir;
     tavik::platform::DataFolder folder{dir.path()};
     tests::NetNode node{QStringLiteral("Bob")};
-    net::SessionTicker ticker{node.stack.core, node.net.links(), node.clock, &node.net.timerSuspend()};
-    net::SessionControl control{node.net, node.stack.core, ticker, nullptr, nullptr};
-    dispatch::SessionTableServices services{node.stack.dispatcher, node.net.links(), node.table, node.view};
+    net::SessionControl& control = node.session.control;
+    dispatch::SessionTableServices& services = node.session.tableServices;
     std::unique_ptr<admin::SessionAdmin> session;
     std::optional<bool> connected;
 };

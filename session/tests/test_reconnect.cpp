@@ -130,7 +130,6 @@ protected:
         host.flags.set(2, true);
         host.net.hostSettings.password = QStringLiteral("pw");
         ASSERT_TRUE(host.net.startHosting(0));
-        exchange.install();
         host.table.Player(0)->Name = QStringLiteral("Hal");
         model::PlayerSeat* ann = seat(host.table, 1, QStringLiteral("Ann"), model::kConnectionLost);
         ann->CVersion = host.net.ownVersion;
@@ -154,7 +153,7 @@ protected:
     }
 
     tests::NetNode host{QStringLiteral("Hal")};
-    net::TakeBackExchange exchange{host.net, host.stack.core, nullptr};
+    net::TakeBackExchange& exchange = host.session.takeBack;
     QTcpSocket peer;
     QByteArray buffer;
 };

@@ -286,6 +286,8 @@ TEST_F(Control, ResetSeatsTheLocalUserAloneAndResetsTheDealer)
     m.node.table.LoadPlayer(1)->Name = QStringLiteral("Sam");
     m.node.table.LoadPlayer(3)->Name = QStringLiteral("Bob");
     m.node.table.LoadSpectator(2)->Name = QStringLiteral("Eve");
+    // The assembled session reset its dealer once when it was built.
+    const int resets = m.node.dealer.resets;
     m.control.resetTable();
     EXPECT_TRUE(m.node.table.Player(0));
     EXPECT_FALSE(m.node.table.Player(1));
@@ -294,7 +296,7 @@ TEST_F(Control, ResetSeatsTheLocalUserAloneAndResetsTheDealer)
     EXPECT_EQ(m.node.table.LocalSeat, 0);
     EXPECT_EQ(m.node.table.LocalSpectatorSeat, -2);
     EXPECT_EQ(tokens, 1);
-    EXPECT_EQ(m.node.dealer.resets, 1);
+    EXPECT_EQ(m.node.dealer.resets, resets + 1);
 
     m.control.settings.spectatorMode = -1;
     m.control.resetTable();
