@@ -108,38 +108,16 @@ private:
                 throw Failure{QStringLiteral("MINVERSION needs three numbers: ") + value};
             return foundation::CompareVersions(value, t_.version) <= 0;
         }
-        if (key == u"LOCKDEALER")
-            s_.LockDealer = truthValue(key, value);
-        else if (key == u"HIDESTATEMENU")
-            s_.HideStateMenu = truthValue(key, value);
-        else if (key == u"DISABLEAUTOKICK")
-            s_.DisableAutoKick = truthValue(key, value);
-        else if (key == u"CHECKCARDS")
-            s_.CheckCards = truthValue(key, value);
-        else if (key == u"GAMESTAMP")
+        if (sharedEntry(key, value))
+            return true;
+        if (key == u"GAMESTAMP")
             gameStamp(value);
         else if (key == u"MESSAGESECTION")
             messages_ = !messages_;
-        else if (key == u"GAME")
-            s_.panel.dealerName = value;
-        else if (key == u"DEALER")
-            s_.panel.visible = truthValue(key, value);
         else if (key == u"DEALERPLAYLOGIC")
             playLogic(value, stored);
-        else if (key == u"DEALERDECKS")
-            dealerDecks(value);
-        else if (key == u"DECK")
-            deckNames(value);
         else if (key == u"CARDSET" && t_.countCardSets)
             t_.countCardSets();
-        else if (key == u"STARTINGSTATE")
-            s_.GameInfo.insert(key, value.toUpper());
-        else if (key == u"CONTROLDECK")
-            deckSeats(value, &session::model::Zone::ControlTo);
-        else if (key == u"REVEALDECK")
-            deckSeats(value, &session::model::Zone::RevealTo);
-        else if (key == u"DRAWDECK")
-            deckSeats(value, &session::model::Zone::DrawTo);
         else if (key == u"CAPTION")
             caption(value);
         else if (key == u"DEALERRETURNDECK")
@@ -150,6 +128,38 @@ private:
             state(value);
         else if (key == u"CARD")
             card(value);
+        return true;
+    }
+
+    // The entries a loaded file and a received dealer state apply alike; false for another key.
+    bool sharedEntry(const QString& key, const QString& value)
+    {
+        if (key == u"LOCKDEALER")
+            s_.LockDealer = truthValue(key, value);
+        else if (key == u"HIDESTATEMENU")
+            s_.HideStateMenu = truthValue(key, value);
+        else if (key == u"DISABLEAUTOKICK")
+            s_.DisableAutoKick = truthValue(key, value);
+        else if (key == u"CHECKCARDS")
+            s_.CheckCards = truthValue(key, value);
+        else if (key == u"GAME")
+            s_.panel.dealerName = value;
+        else if (key == u"DEALER")
+            s_.panel.visible = truthValue(key, value);
+        else if (key == u"DEALERDECKS")
+            dealerDecks(value);
+        else if (key == u"DECK")
+            deckNames(value);
+        else if (key == u"STARTINGSTATE")
+            s_.GameInfo.insert(key, value.toUpper());
+        else if (key == u"CONTROLDECK")
+            deckSeats(value, &session::model::Zone::ControlTo);
+        else if (key == u"REVEALDECK")
+            deckSeats(value, &session::model::Zone::RevealTo);
+        else if (key == u"DRAWDECK")
+            deckSeats(value, &session::model::Zone::DrawTo);
+        else
+            return false;
         return true;
     }
 
@@ -298,12 +308,7 @@ private:
         const QString upper = name.toUpper();
         if (number != 0 && !s_.GameStates.contains(upper)) {
             s_.GameStates.insert(upper, number);
-            QList<StateMenuEntry>& menu = s_.panel.stateMenu;
-            // The hidden empty entry stays last.
-            const qsizetype at = !menu.isEmpty() && menu.last() == StateMenuEntry{} ? menu.size() - 1 : menu.size();
-            menu.insert(at, {name, upper + QLatin1Char(':') + QString::number(number)});
-            if (menu.isEmpty() || !(menu.last() == StateMenuEntry{}))
-                menu.append(StateMenuEntry{});
+            s_.panel.addStateEntry(name, upper + QLatin1Char(':') + QString::number(number));
         }
         if (second >= 0)
             s_.GameInfo.insert(upper, rest.mid(second + 1));
@@ -326,6 +331,35 @@ private:
         s_.GameInfo.remove(QStringLiteral("CARD"));
     }
 
+public:
+    // A GAMEINFO entry of a received dealer state (name upper-cased), after it is stored: its
+    // effect on the state and the panel. False when MINVERSION is not met. A value the entry's
+    // effect cannot read leaves that effect out.
+    bool received(const QString& key, const QString& value)
+    {
+        try {
+            if (key == u"MINVERSION")
+                return foundation::CompareVersions(value, t_.version) <= 0;
+            if (sharedEntry(key, value))
+                return true;
+            if (key == u"DRAW")
+                s_.panel.drawTag = value;
+            else if (key == u"DEAL")
+                s_.panel.dealItem = true;
+            else if (key == u"INITIALCARDSTATE")
+                s_.InitialCardState = initialState(s_, value.toUpper());
+            // The Draw item's caption, which a loaded file gives its panel: a joiner shows the same.
+            else if (key == u"CAPTION DRAW")
+                s_.panel.drawCaption = value;
+            // A game text travels as its GAMEINFO entry; the joiner adds it as the loader does.
+            else if (key.startsWith(u"MESSAGE ") && t_.addText)
+                t_.addText(key.mid(8), value);
+        } catch (const Failure&) {
+        }
+        return true;
+    }
+
+private:
     GameLoadTarget& t_;
     DealerState& s_;
     bool messages_ = false;
@@ -337,6 +371,12 @@ private:
 GameLoadResult readGameFile(const QString& text, GameLoadTarget& target)
 {
     return Reader(target).run(text);
+}
+
+bool applyReceivedGameInfo(GameLoadTarget& target, const QString& key, const QString& value)
+{
+    target.state.GameInfo.insert(key, value);
+    return Reader(target).received(key, value);
 }
 
 void finishGameLoad(GameLoadTarget& t, const QString& checksum, const QString& sharedKey)

@@ -43,6 +43,11 @@ GameLoadResult readGameFile(const QString& text, GameLoadTarget& target);
 // default targets, the Deal item and every seat's starting state.
 void finishGameLoad(GameLoadTarget& target, const QString& checksum, const QString& sharedKey);
 
+// A GAMEINFO entry of a received dealer state (GAMEDATA), its name upper-cased: GameInfo takes
+// it, then it has the effect on the state and panel a joiner needs. False when the target's
+// version does not meet a MINVERSION entry.
+bool applyReceivedGameInfo(GameLoadTarget& target, const QString& key, const QString& value);
+
 // A game name from a message names a plain file of the games folder: not empty, no "/", "\",
 // ":" or control character, not "." or "..".
 bool isPlainGameName(const QString& name);

@@ -200,19 +200,24 @@ void DealerEngine::requestGame(quint64 generation, const QString& name, const QS
     });
 }
 
+GameLoadTarget DealerEngine::loadTarget()
+{
+    return {state_,
+            [this](int seat) -> std::optional<QString> {
+                const session::model::PlayerSeat* p = core_->table.Player(seat);
+                return p ? std::optional<QString>(p->Name) : std::nullopt;
+            },
+            context_.addGameText,
+            context_.removeGameText,
+            context_.version ? context_.version() : QString(),
+            core_->metrics.playAreaWidth(),
+            core_->metrics.windowInnerHeight(),
+            [this] { DealCardSetDecks(-1, true); }};
+}
+
 void DealerEngine::loadText(const QString& text, const QString& name)
 {
-    GameLoadTarget target{state_,
-                          [this](int seat) -> std::optional<QString> {
-                              const session::model::PlayerSeat* p = core_->table.Player(seat);
-                              return p ? std::optional<QString>(p->Name) : std::nullopt;
-                          },
-                          context_.addGameText,
-                          context_.removeGameText,
-                          context_.version ? context_.version() : QString(),
-                          core_->metrics.playAreaWidth(),
-                          core_->metrics.windowInnerHeight(),
-                          [this] { DealCardSetDecks(-1, true); }};
+    GameLoadTarget target = loadTarget();
     const GameLoadResult result = readGameFile(text, target);
     if (result.outcome != GameLoadResult::Outcome::Done) {
         const QString reason = result.outcome == GameLoadResult::Outcome::BadVersion

@@ -41,8 +41,8 @@ const DealerEngine::Word DealerEngine::kWords[] = {
     {u"LOADGAME", &DealerEngine::onLoadGame},
     {u"SETSTATE", &DealerEngine::onSetState},
     {u"SETGAMESTATE", &DealerEngine::onSetGameState},
-    {u"SENDDEALER", nullptr},
-    {u"GAMEDATA", nullptr},
+    {u"SENDDEALER", &DealerEngine::onSendDealer},
+    {u"GAMEDATA", &DealerEngine::onGameData},
     {u"SENDGAME", &DealerEngine::onSendGame},
     {u"GAMEFILE", &DealerEngine::onGameFile},
     {u"LOADFAILED", &DealerEngine::onLoadFailed},
@@ -150,7 +150,7 @@ void DealerEngine::DealerExecute(const MessageFields* fields, session::proto::Or
     }
     const QString dc = fields->value(QStringLiteral("DC")).toUpper();
     if (dc.isEmpty()) {
-        observed(*fields);
+        observed(*fields, origin);
         return;
     }
     const Message m{*fields, origin, parseInt32(fields->value(QStringLiteral("SP"))).value_or(0), dc};
@@ -230,11 +230,16 @@ void DealerEngine::DealerReset()
 
 // Observed table messages ---------------------------------------------------------------------
 
-void DealerEngine::observed(const MessageFields& f)
+void DealerEngine::observed(const MessageFields& f, session::proto::Origin origin)
 {
     const QString word = f.Command.toUpper();
     if (word == u"GETPLAYERINDEX" || word == u"GETSPECTATORINDEX") {
-        // The dealer state for the joining machine comes with the state synchronisation.
+        // The host hands a running game (or, without a seat of its own, a loaded one) to the
+        // joining connection, after the dispatcher has answered its seat request.
+        const bool serving = links_ && links_->serving();
+        if (serving && session::proto::isFromConnection(origin)
+            && (state_.DealerActive || (state_.GameInfo.size() > 1 && ownSeat() < 0)))
+            SendGameData(*origin);
         showPlayerDecks();
         applyDeckEntries(false);
         return;

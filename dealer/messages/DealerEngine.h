@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dealer/game/GameFile.h"
 #include "dealer/script/DealerFunctions.h"
 #include "dealer/state/DealerSeams.h"
 #include "dealer/state/DealerState.h"
@@ -143,6 +144,18 @@ public:
     // This machine proposed the draft in force and waits for its answers.
     bool draftProposalPending() const { return proposalPending_; }
 
+    // Dealer state for joining machines -----------------------------------------------------------
+    // GAMEDATA with this machine's whole dealer state for the machine of seat `receiver` (-1: one
+    // without a player seat).
+    QString gameDataMessage(qint32 receiver) const;
+    // Without a connection: GAMEDATA with DI -1 to the host (the owner's answer to SENDDEALER).
+    // With one: GAMEDATA to that connection, DI the player seat it holds (-1 for a spectator).
+    void SendGameData(std::optional<int> connection);
+    // A received dealer state, applied field by field in message order onto this machine's own;
+    // the first field that cannot be applied ends it. Then the official test, a returning
+    // drafter's picks and pack, and DEALERLOADED.
+    void ApplyGameData(const session::proto::MessageFields& fields);
+
 private:
     struct Message {
         const session::proto::MessageFields& f;
@@ -165,7 +178,7 @@ private:
     void log(const QString& line) const;
     bool execute(const QString& message);
 
-    void observed(const session::proto::MessageFields& f);
+    void observed(const session::proto::MessageFields& f, session::proto::Origin origin);
     void applyDeckEntries(bool emptySeatClears);
     void showPlayerDecks();
 
@@ -190,12 +203,19 @@ private:
     void onStartDraft(const Message& m);
     void draftLine(int textId, qint64 seat);
     QList<qint16> presentSeats() const;
+    void onSendDealer(const Message& m);
+    void onGameData(const Message& m);
+    enum class GameDataStep { Applied, Stop, BadVersion };
+    GameDataStep applyGameDataField(const QString& key, const QString& value);
+    void restoreDrafter();
 
     // The game loader: one load at a time; a newer load or a reset abandons a pending one.
     void loadGameFile(const QString& name, qint16 seat, const QString& checksum);
     void ask(const QString& title, const QString& text, std::function<void(bool)> answer);
     void requestGame(quint64 generation, const QString& name, const QString& fileNotFound);
     void loadText(const QString& text, const QString& name);
+    // What a game's entries are read into: this dealer's state, the table's seats, the texts.
+    GameLoadTarget loadTarget();
     void answerOwner(const QString& message);
     QString gamePath(const QString& name) const;
     QString dealerMessage(QStringView dc) const;

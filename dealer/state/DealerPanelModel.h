@@ -43,6 +43,16 @@ struct DealerPanelModel {
     QString drawCaption;     // the Draw entry's caption and tag
     QString drawTag;
 
+    // A state item shown in the state menu: it takes the place of the hidden empty entry, and a
+    // new hidden empty entry follows it.
+    void addStateEntry(const QString& caption, const QString& tag)
+    {
+        const qsizetype at = !stateMenu.isEmpty() && stateMenu.last() == StateMenuEntry{} ? stateMenu.size() - 1 : stateMenu.size();
+        stateMenu.insert(at, {caption, tag});
+        if (!(stateMenu.last() == StateMenuEntry{}))
+            stateMenu.append(StateMenuEntry{});
+    }
+
     // The pile of a deck index; null outside the panel.
     PanelDeck* deck(qint64 index)
     {

@@ -108,6 +108,9 @@ std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, cons
     if (dc == u"SETDEALEROWNER")
         return QStringLiteral("DEALER SETDEALEROWNER is sent by the host only");
     const qint16 sender = model::playerSeatOf(table, connection);
+    // A whole dealer state replaces the host's own: only the owner's answer to SENDDEALER counts.
+    if (dc == u"GAMEDATA" && (sender < 0 || sender != ownerSeat))
+        return QStringLiteral("DEALER GAMEDATA from a connection that does not own the dealer");
     const qint64 sp = f.contains(u"SP") ? f.number(u"SP").value_or(0) : 0;
     if (sp == sender || (sender >= 0 && sender == ownerSeat))
         return std::nullopt;

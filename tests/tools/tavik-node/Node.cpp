@@ -232,6 +232,14 @@ void Machine::logLine(const QString& l)
     std::fprintf(stderr, "%s\n", qPrintable(masked));
 }
 
+void Machine::viewLine(const QString& l)
+{
+    logLine(l);
+    static const QString numbered = QStringLiteral("Table: ") + QChar(0x00B7);
+    if (services && l.startsWith(numbered))
+        services->texts.ShowReceivedText(l.mid(numbered.size()), false);
+}
+
 void Machine::dump(const QString& path)
 {
     QFile f(path);

@@ -97,6 +97,9 @@ struct Machine {
     ~Machine();
 
     void logLine(const QString& l);
+    // A line of the view: logged; a table-log line holding a numbered text as it came ("·" and
+    // the id) is then also shown rendered with the data folder's texts, as the table log shows it.
+    void viewLine(const QString& l);
     void dump(const QString& path);
     // The wire log of the host side ("> " or "< ", the connection, the message) or of the client side.
     void logHostWire();
@@ -112,7 +115,7 @@ struct Machine {
     foundation::Mt19937 generator;
     session::model::Mt19937Rng rng{generator};
     std::unique_ptr<platform::Prompts> questions = platform::makeHeadlessPrompts();
-    session::view::NullView view{[this](const QString& l) { logLine(l); }};
+    session::view::NullView view{[this](const QString& l) { viewLine(l); }};
     session::assembly::HeadlessProgram program{[this](const QString& l) { logLine(l); }};
     tavik::dealer::DealerEngine dealer{{nullptr, nullptr, [this](const QString& l) { logLine(l); }, &clock}};
     foundation::PlainTexts plain;
