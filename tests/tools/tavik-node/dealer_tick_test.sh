@@ -1,11 +1,16 @@
 #!/bin/bash
-# A running game on three machines on loopback (tick every 99 ms): Hal hosts (seat 0), Ann (1) and
-# Sam (2) join, each with the starter card database and the game files.
+# A running game on three machines on loopback (tick every 99 ms): Hal hosts (seat 0, with remote
+# commands allowed for his own typed ones), Ann (1) and Sam (2) join, each with the starter card
+# database and the game files.
 #   duel          Hal loads "Sample Duel": equal tables after the deal, the timer, every player passes.
 #   handover      Ann loads "Sample Duel" and is killed: the dealer goes to Hal, the timer goes on.
 #   handover-lab  the same with the unofficial "Script Lab": the dealer is unloaded instead.
 #   gamestate     a game whose Pass script sets a game state: only the owner's Pass runs its script.
 #   lab           Hal walks through the states of "Script Lab".
+# The dealer state for machines that come later (Zed joins as a spectator):
+#   join-running  Hal runs "Sample Duel" with Ann; Sam and Zed join and get the same dealer.
+#   bad-version   Sam's version is below the game's MINVERSION: the owner unloads the game.
+#   seatless-host Hal gives up his seat and lacks the game Ann loads: he asks Ann for her dealer.
 # Usage: dealer_tick_test.sh SCENARIO NODE SHARE WORKDIR
 set -u
 SCENARIO=$1; NODE=$2; SHARE=$3; WORK=$4
@@ -31,20 +36,26 @@ shared() {
         | sed -e 's/ game=[-0-9]* / /' -e 's/^dealer deckcounts .*/dealer deckcounts/' -e 's/ time="[^"]*" / /'
 }
 same() { diff <(shared "$1") <(shared "$2") > diff.out || fail "$1 and $2 differ: $(head -6 diff.out)"; }
-gamemsg() { # game name, seat: the LOADGAME of a file in H/Games as seat SP sends it
-    local f="H/Games/$1.Game" chk
+# The dealer section of a machine that received the dealer state, compared with the sender's: names
+# without regard to case (the receiver upper-cases them), less the game name (GAMEDATA carries none)
+# and the Draw item's tag (a receiver sets it from DRAW; a loaded file keeps DRAW as an entry only).
+joined() {
+    shared "$1" | grep '^dealer ' | sed -e 's/ name="[^"]*"$//' -e 's/ drawtag="[^"]*"//' | tr '[:lower:]' '[:upper:]'
+}
+gamemsg() { # game name, seat [folder]: the LOADGAME of a file in H/Games (or the folder's) as seat SP sends it
+    local f="${3:-H}/Games/$1.Game" chk
     chk=$(head -c $(( $(grep -boi messagesection "$f" | head -1 | cut -d: -f1) + 1 )) "$f" | md5sum | cut -c1-32)
     echo "=DEALER;SP=$2;DC=LOADGAME;GAMENAME=$1;FILESIZE=$(stat -c %s "$f");CHK=$chk"
 }
 
-for d in H A S; do
+for d in H A S Z; do
     mkdir -p $d/Games $d/db
     cp "$SHARE/db/Cards.mdb" "$SHARE/db/Language.dat" $d/db/
     cp "$SHARE/Games/Sample Duel.Game" "$SHARE/Games/Script Lab.Game" $d/Games/
 done
 
 mkfifo host.in
-"$NODE" host --data H --name Hal --listen 127.0.0.1 --port 0 --tick-ms 99 --wire-log host.wire --log host.log \
+"$NODE" host --data H --name Hal --listen 127.0.0.1 --port 0 --tick-ms 99 --allow-commands --wire-log host.wire --log host.log \
     < host.in > host.out 2>&1 &
 HOST=$!
 exec 7>host.in
@@ -52,11 +63,11 @@ waitfor host.out "Listening on port"
 PORT=$(grep -o 'Listening on port [0-9]*' host.out | grep -o '[0-9]*$')
 hal() { echo "$1" >&7; }
 
-# join NAME DIR: a player (files named by NAME in lower case) whose script, written by the scenario,
-# runs in the background.
+# join NAME DIR [OPTION...]: a player (files named by NAME in lower case) whose script, written by
+# the scenario, runs in the background.
 join() {
-    local f=${1,,}
-    timeout 90 "$NODE" join --host 127.0.0.1 --port "$PORT" --data "$2" --name "$1" --tick-ms 99 \
+    local f=${1,,} name=$1 dir=$2; shift 2
+    timeout 90 "$NODE" join --host 127.0.0.1 --port "$PORT" --data "$dir" --name "$name" --tick-ms 99 "$@" \
         --script "$f.script" --wire-log "$f.wire" --log "$f.log" > "$f.out" 2>&1 &
     PIDS+=($!)
 }
@@ -72,7 +83,7 @@ step() {
     for _ in $(seq 150); do
         local all=1
         [ -s "hal-$1.dump" ] || all=0
-        for w in ann sam; do
+        for w in ann sam zed; do
             grep -q "dump $w-$1.dump" "$w.script" 2>/dev/null && { [ -s "$w-$1.dump" ] || all=0; }
         done
         [ $all = 1 ] && return 0; sleep 0.1
@@ -198,7 +209,7 @@ handover|handover-lab)
     ;;
 gamestate)
     # Only the owner's SETGAMESTATE runs the state's script, on the owner's machine alone.
-    for d in H A S; do
+    for d in H A S Z; do
         printf 'GAME:\tState Fixture\r\nDEALER:\tTrue\r\nSTATE:\tPass,128,SETGAMESTATE(X)\r\n%s\r\n%s\r\n%s\r\n' \
             'STATE:	X,256,MESSAGE(XDONE)' 'messagesection:' 'XDONE:	X is done' > "$d/Games/State Fixture.Game"
     done
@@ -251,6 +262,77 @@ lab)
     grep -q '^dealer playerstates \["512",' hal-done.dump || fail "Hal's state: $(grep playerstates hal-done.dump)"
     same hal-done.dump ann-done.dump
     same hal-done.dump sam-done.dump
+    ;;
+join-running)
+    # Hal runs Sample Duel with Ann; Sam joins as a player and Zed as a spectator later.
+    rm -f "S/Games/Sample Duel.Game"
+    client ann "wait-file end 60000"
+    client sam "dump joined" "wait-file welcome 40000" "idle 1500"
+    client zed "dump joined"
+    join Ann A; waitfor ann.wire "COMBAT"
+    hal "$(gamemsg "Sample Duel" 0)"
+    waitfor host.wire "SP=1;DC=DEALERLOADED"
+    waitfor ann.wire "DC=TIMER;R=119" 100
+    join Sam S; waitfor host.wire "^< [0-9]* =DEALER;SP=2;DC=DEALERLOADED" 100
+    join Zed Z --spectator; waitfor host.wire "^< [0-9]* =DEALER;SP=-1;DC=DEALERLOADED" 100
+    sleep 0.5
+    step joined
+    # The dealer passes and plays again: the game's welcome goes to every player.
+    hal "=DEALER;SP=-1;DC=SETSTATE;STATE=PASS"
+    hal "=DEALER;SP=-1;DC=SETSTATE;STATE=PLAYING"
+    touch welcome
+    waitfor sam.log "Welcome to the duel, Sam!" 100
+    finish
+    for d in sam zed; do
+        grep -q '^dealer state=64 .* owner=0 active=1 ' $d-joined.dump || fail "$d: $(grep '^dealer state' $d-joined.dump)"
+        # GAMEDATA carries no game name, and the joiner keeps DRAW as the Draw item's tag too.
+        diff <(joined hal-joined.dump) <(joined $d-joined.dump) > diff.out || fail "Hal and $d differ: $(head -6 diff.out)"
+    done
+    grep -q '"START":"START:32"' sam-joined.dump || fail "Sam's state menu: $(grep statemenu sam-joined.dump)"
+    grep -q 'Dealer draft editor' zed.log && fail "Zed opened a draft editor"
+    [ "$(grep -c '^Table: ·WELCOME:<CLI>:Sam$' sam.log)" = 1 ] || fail "Sam's welcome: $(grep -c WELCOME sam.log)"
+    grep -q '^Table: $' sam.log && fail "an empty line in Sam's log"
+    ;;
+bad-version)
+    # A game Sam's version (1.3.527) is too old for: his LOADFAILED reaches the owner, who unloads.
+    for d in H A; do
+        printf 'GAME:\tVersion Fixture\r\nDEALER:\tTrue\r\nMINVERSION:\t1.3.530\r\nmessagesection:\r\n' > "$d/Games/Version Fixture.Game"
+    done
+    client ann "dump over"
+    client sam "dump over"
+    join Ann A; waitfor ann.wire "COMBAT"
+    hal "$(gamemsg "Version Fixture" 0)"
+    waitfor host.wire "SP=1;DC=DEALERLOADED"
+    join Sam S --ver 1.3.527
+    waitfor host.wire "^< [0-9]* =DEALER;SP=2;DC=LOADFAILED;R=Bad Version" 100
+    waitfor sam.wire "DC=UNLOADDEALER" 100
+    sleep 0.5
+    step over
+    finish
+    grep -q '^< 0 =DEALER;SP=0;DI=2;.*DC=GAMEDATA;.*;GAMEINFO MINVERSION=1.3.530;' sam.wire || fail "Sam got no GAMEDATA"
+    for d in hal ann sam; do
+        grep -q '^dealer state=.* active=0 ' $d-over.dump && grep -q '^dealer gameinfo \[\]' $d-over.dump \
+            || fail "$d-over.dump still holds a game"
+    done
+    ;;
+seatless-host)
+    # Hal gives up his seat and has no copy of the game Ann loads: he asks Ann for her dealer.
+    rm -f H/Games/*
+    client ann "wait-file load 40000" "local $(gamemsg "Sample Duel" 1 A)" "dump loaded"
+    client sam "dump loaded"
+    players
+    hal "/kick:Hal"
+    waitfor host.wire "UNLOADPLAYER;I=0"
+    touch load
+    waitfor host.wire "^< [0-9]* =DEALER;SP=1;DI=-1;.*DC=GAMEDATA" 100
+    waitfor host.wire "SP=-1;DC=DEALERLOADED"
+    sleep 1
+    step loaded
+    finish
+    grep -q '^> [0-9]* =DEALER;SP=-1;DC=SENDDEALER$' host.wire || fail "no SENDDEALER to Ann: $(grep SENDDEALER host.wire)"
+    grep -q '^local seat=-1 ' hal-loaded.dump || fail "Hal still has a seat"
+    grep -q '^dealer state=.* owner=1 active=1 ' hal-loaded.dump || fail "Hal: $(grep '^dealer state' hal-loaded.dump)"
+    diff <(joined ann-loaded.dump) <(joined hal-loaded.dump) > diff.out || fail "Ann and Hal differ: $(head -6 diff.out)"
     ;;
 *)
     fail "unknown scenario"
