@@ -4,6 +4,9 @@
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
 #include "table/ZoneMenu.h"
+#include "table/cards/BigCardView.h"
+#include "table/cards/CardImageCache.h"
+#include "table/cards/PlayCards.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/TableUnits.h"
@@ -124,6 +127,7 @@ void TableWindow::bindSession(const TableSession& session)
     for (SeatArea* a : std::as_const(m_seats))
         m_zoneMenu->watch(a);
     registerMenuKind(QStringLiteral("deck"), [this](const QStringList& args) { return m_zoneMenu->openForAutomation(args); });
+    bindCards();
 }
 
 void TableWindow::buildLeftPanel()
@@ -305,6 +309,8 @@ void TableWindow::scaleTableWindow()
     m_chatInput->setGeometry(m_panel.chatInput);
     m_chat->setGeometry(m_panel.chatBox.left(), m_panel.chatBox.top(), m_panel.chatBox.width(), 0);
     makeSmallBacks();
+    if (m_cards)
+        m_cards->relayout();
     m_bigCard->setPixmap(QPixmap::fromImage(m_largeBack));
     m_bigCard->setProperty("shows", QStringLiteral("back"));
     for (SeatArea* a : std::as_const(m_seats))

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -54,6 +55,11 @@ struct OwnRecord;
 
 namespace tavik::lookfeel {
 enum class SoundKind;
+}
+namespace tavik::table::cards {
+class BigCardView;
+class CardImageCache;
+class PlayCards;
 }
 
 namespace tavik::table {
@@ -118,7 +124,15 @@ public:
     // The deck editor button opens the deck editor for the local seat.
     void setDeckEditorOpener(std::function<void()> open) { m_openDeckEditor = std::move(open); }
     // A card's picture (card id, small or large); a null image: none, the card's title is drawn.
-    void setCardPictures(std::function<QImage(qint32 cardId, bool large)> pictures) { m_cardPictures = std::move(pictures); }
+    // own: the card's own picture was found (not its colour frame).
+    using CardPictures = std::function<QImage(qint32 cardId, bool large, bool* own)>;
+    void setCardPictures(CardPictures pictures) { m_cardPictures = std::move(pictures); }
+    // The cards in play and the big card view (none before a session is bound).
+    cards::PlayCards* playCards() const { return m_cards.get(); }
+    cards::BigCardView* bigCardView() const { return m_bigCardView.get(); }
+    cards::CardImageCache* cardImages() const { return m_cardImages.get(); }
+    // The table timer's hover duty.
+    void hoverTextDuty();
 
     // Table log, chat input and display options (TableWindowChat.cpp) --------------------------------
     struct ChatHooks {
@@ -180,6 +194,12 @@ public:
     void status(const QString& text) override;
     void lifeShown(qint16 seat, const QString& life) override;
     void sound(session::view::Sound sound) override;
+    void cardEntered(qint32 cardNumber) override;
+    void cardLeft(qint32 cardNumber) override;
+    void cardMoved(qint32 cardNumber) override;
+    void cardRefreshed(qint32 cardNumber) override;
+    void cardStateChanged(qint32 cardNumber, qint16 oldState, qint16 newState) override;
+    void markAll() override;
 
     // TablePrompts ----------------------------------------------------------------------------------
     void askGiveControl(const QString& seatName, Answer answer) override;
@@ -221,6 +241,7 @@ public:
     QString localName() const override;
     void showCardsDecks() override;
     void connect(const QString& host, const QString& port, const QString& password, bool spectator) override;
+    void cardAttack(qint32 cardNumber, qint32 kind) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -311,7 +332,13 @@ private:
     std::function<void()> m_fillTokenMenus;
     std::function<void()> m_openDeckEditor;
     QMap<QString, MenuOpener> m_menuKinds;
-    std::function<QImage(qint32, bool)> m_cardPictures;
+    CardPictures m_cardPictures;
+    // The cards in play (TableWindowCards.cpp).
+    void bindCards();
+    QImage cardImage(qint32 cardId, QSize size, bool* own) const;
+    std::unique_ptr<cards::CardImageCache> m_cardImages;
+    std::unique_ptr<cards::BigCardView> m_bigCardView;
+    std::unique_ptr<cards::PlayCards> m_cards;
 };
 
 } // namespace tavik::table

@@ -127,24 +127,7 @@ QPixmap TableWindow::cardPixmap(qint32 cardNumber, QSize size) const
     const auto card = m_session ? m_session->table.GetCardByNumber(cardNumber) : nullptr;
     if (!card)
         return m_smallBacks[0];
-    const bool large = size.width() > 150;
-    if (m_cardPictures) {
-        const QImage img = m_cardPictures(card->GetID(), large);
-        if (!img.isNull())
-            return QPixmap::fromImage(img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
-    // No picture: a plain face with the card's title.
-    QImage face(size, QImage::Format_RGB32);
-    face.fill(QColor(236, 228, 210));
-    QPainter p(&face);
-    p.setPen(QColor(60, 50, 40));
-    p.drawRect(face.rect().adjusted(0, 0, -1, -1));
-    QFont f = p.font();
-    f.setPixelSize(std::max(8, size.height() / 12));
-    p.setFont(f);
-    p.drawText(face.rect().adjusted(3, 3, -3, -3), Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap,
-               m_session->core.GetCardTitle(*card));
-    return QPixmap::fromImage(face);
+    return QPixmap::fromImage(cardImage(card->GetID(), size, nullptr));
 }
 
 void TableWindow::showBigCard(qint32 cardNumber)

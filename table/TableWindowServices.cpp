@@ -4,6 +4,9 @@
 #include "table/ChatBox.h"
 #include "table/SeatArea.h"
 #include "table/TableWindow.h"
+
+#include "table/cards/BigCardView.h"
+#include "table/cards/PlayCards.h"
 #include "table/core/TableUnits.h"
 #include "table/core/WindowModes.h"
 
@@ -330,6 +333,11 @@ QJsonObject TableWindow::viewJson() const
         seats.append(s);
     }
     o.insert(QStringLiteral("seats"), seats);
+    if (m_cards) {
+        o.insert(QStringLiteral("cards"), m_cards->viewJson());
+        o.insert(QStringLiteral("hoverCard"), int(m_ui.hoverCard));
+        o.insert(QStringLiteral("bigCardId"), int(m_bigCardView->cardId()));
+    }
     return o;
 }
 

@@ -7,7 +7,13 @@
 #include "session/dump/TableDump.h"
 #include "table/TableWindow.h"
 
+#include "lookfeel/automation/UiParse.h"
+
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace tavik::app {
 
@@ -47,6 +53,31 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
             return Automation::error(QStringLiteral("no table"));
         const QStringList lines = session::dump::dumpTable(session->table, &session->stack.core);
         return QJsonObject{{QStringLiteral("lines"), QJsonArray::fromStringList(lines)}};
+    });
+    // band X1,Y1 X2,Y2 [ctrl]: the rubber band on the table's background, pressed, dragged and
+    // released (points inside the background).
+    m_ui.registerUiAction(QStringLiteral("band"), [](QObject* target, const QStringList& a) {
+        QPointer<QWidget> w = qobject_cast<QWidget*>(target);
+        const auto from = a.size() >= 2 ? lookfeel::automation::parseNumbers(a.at(0), 2) : std::nullopt;
+        const auto to = a.size() >= 2 ? lookfeel::automation::parseNumbers(a.at(1), 2) : std::nullopt;
+        if (!w || !from || !to)
+            return Automation::error(QStringLiteral("band X1,Y1 X2,Y2 [ctrl]"));
+        const Qt::KeyboardModifiers mods =
+            a.size() > 2 && a.at(2).compare(u"ctrl", Qt::CaseInsensitive) == 0 ? Qt::ControlModifier : Qt::NoModifier;
+        const QPoint p1(from->at(0), from->at(1));
+        const QPoint p2(to->at(0), to->at(1));
+        QTimer::singleShot(0, w, [w, p1, p2, mods] {
+            const auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons held) {
+                if (!w)
+                    return;
+                QMouseEvent e(type, p, w->mapToGlobal(p), b, held, mods);
+                QCoreApplication::sendEvent(w, &e);
+            };
+            send(QEvent::MouseButtonPress, p1, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseMove, p2, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, p2, Qt::LeftButton, Qt::NoButton);
+        });
+        return QJsonObject{};
     });
     // menu KIND ARGS: a pop-up menu of the table.
     automation.registerCommand(QStringLiteral("menu"), [&windows](const QJsonObject& request) {

@@ -25,7 +25,11 @@ public:
 
     void reopenDeckEditor() override {}
     void deferredDeckLoad() override {}
-    void hoverText() override {}
+    void hoverText() override
+    {
+        if (onHoverText)
+            onHoverText();
+    }
     void storeSetting(const QString& name, const QString& value) override { keys_.set(name, value); }
     void reloadTokens() override {}
     void showStatus(const QString&) override {}
@@ -44,6 +48,9 @@ public:
             log_(QStringLiteral("Restart requested: the program ends"));
         QCoreApplication::quit();
     }
+
+    // The table window's hover duty, once it exists.
+    std::function<void()> onHoverText;
 
 private:
     foundation::RegKeys& keys_;

@@ -264,8 +264,9 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             m_relay->setView(*m_table);
         if (m_pictures) {
             foundation::Pictures* pictures = m_pictures;
-            m_table->setCardPictures([pictures](qint32 cardId, bool large) {
-                return lookfeel::ShowCardPicture(*pictures, cardId, large ? QSize(312, 445) : QSize(75, 105), false, false);
+            m_table->setCardPictures([pictures](qint32 cardId, bool large, bool* own) {
+                return lookfeel::ShowCardPicture(*pictures, cardId, large ? QSize(312, 445) : QSize(75, 105), false, false,
+                                                 own);
             });
         }
         if (m_deckEditor) {

@@ -32,6 +32,7 @@
 #include "session/view/NullView.h"
 #include "session/admin/SessionAdmin.h"
 #include "table/TableWindow.h"
+#include "table/TableWindow.h"
 #include "table/core/ViewRelay.h"
 #include "table/dialogs/ServerMenu.h"
 
@@ -154,6 +155,10 @@ int main(int argc, char* argv[])
         (table ? *table : static_cast<foundation::TableServices&>(gameSession.tableServices)).cardAttack(cardNumber, kind);
     };
     games.sleep = [&gameSession](int rounds) { gameSession.net.sleepRounds(rounds); };
+    sessionDuties.onHoverText = [&windows] {
+        if (table::TableWindow* table = windows.tableWindow())
+            table->hoverTextDuty();
+    };
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
         widgetPrompts->setKit(&windows.kit());

@@ -1,0 +1,51 @@
+#include "table/cards/CardImageCache.h"
+
+#include <QTransform>
+
+namespace tavik::table::cards {
+
+void CardImageCache::setSmallSize(QSize size)
+{
+    if (size == small_)
+        return;
+    small_ = size;
+    entries_.clear();
+}
+
+QImage CardImageCache::turned(const QImage& image, int quarters)
+{
+    turns_ += quarters;
+    QTransform t;
+    t.rotate(270.0 * quarters);
+    return image.transformed(t);
+}
+
+QPixmap CardImageCache::small(qint32 cardId, Slot slot)
+{
+    if (const QPixmap& kept = entries_[cardId].small[slot]; !kept.isNull())
+        return kept;
+    QPixmap made;
+    if (slot == Upright) {
+        made = QPixmap::fromImage(source_ ? source_(cardId, small_, nullptr) : QImage());
+    } else {
+        // Each slot is the one before it turned a further quarter.
+        made = QPixmap::fromImage(turned(small(cardId, static_cast<Slot>(slot - 1)).toImage(), 1));
+    }
+    entries_[cardId].small[slot] = made;
+    return made;
+}
+
+QImage CardImageCache::large(qint32 cardId, QSize size, bool* own) const
+{
+    return source_ ? source_(cardId, size, own) : QImage();
+}
+
+QPixmap CardImageCache::largeFlipped(qint32 cardId, QSize size)
+{
+    Entry& e = entries_[cardId];
+    if (e.largeFlipped.isNull() || e.largeFlipped.size() != size)
+        e.largeFlipped = QPixmap::fromImage(turned(large(cardId, size), 2));
+    return e.largeFlipped;
+}
+
+} // namespace tavik::table::cards

@@ -1,0 +1,53 @@
+#pragma once
+
+// The pictures of cards in play, kept per card id and shared by every card of that id: the small
+// picture upright, tapped, flipped and tapped-flipped, and the big card view's flipped picture.
+// Each is made on first need, the turned ones by quarter turns of the one before; storing a
+// new picture of an id drops its entry.
+
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+
+#include <array>
+#include <functional>
+
+namespace tavik::table::cards {
+
+class CardImageCache {
+public:
+    // A card's picture at a size; own: the card's own picture was found (not its colour frame).
+    using Source = std::function<QImage(qint32 cardId, QSize size, bool* own)>;
+    enum Slot { Upright, Tapped, Flipped, TappedFlipped };
+
+    explicit CardImageCache(Source source) : source_(std::move(source)) {}
+
+    // The size of the small pictures (upright); a new size empties the cache.
+    void setSmallSize(QSize size);
+    QSize smallSize() const { return small_; }
+    QPixmap small(qint32 cardId, Slot slot);
+    // The large picture of the big card view, and whether it is the card's own picture.
+    QImage large(qint32 cardId, QSize size, bool* own = nullptr) const;
+    // The large picture turned half way round, made once and kept.
+    QPixmap largeFlipped(qint32 cardId, QSize size);
+    // A picture of this id was stored: its pictures are made again on next need.
+    void drop(qint32 cardId) { entries_.remove(cardId); }
+    void clear() { entries_.clear(); }
+    // Quarter turns made so far (a half turn counts two).
+    int turns() const { return turns_; }
+
+private:
+    struct Entry {
+        std::array<QPixmap, 4> small;
+        QPixmap largeFlipped;
+    };
+    QImage turned(const QImage& image, int quarters);
+
+    Source source_;
+    QSize small_;
+    QHash<qint32, Entry> entries_;
+    int turns_ = 0;
+};
+
+} // namespace tavik::table::cards

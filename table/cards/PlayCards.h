@@ -1,0 +1,162 @@
+#pragma once
+
+// The cards in play as the table window shows them: per card number its picture (upright or
+// tapped), caption and counter labels inside it, the action and controller borders behind it and
+// the enlarged hover text; the stacking, the selection (Ctrl+click, the rubber band), the pointer's
+// hover, taps, targets and the background's token anchor. Everything a user does here becomes
+// messages for the dispatcher; the rules are table/core's.
+
+#include "table/core/CardAttack.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QTextEdit;
+class QWidget;
+
+namespace tavik::foundation {
+struct ScreenScale;
+}
+namespace tavik::session::model {
+class TableState;
+class Card;
+}
+namespace tavik::session::apply {
+class TableCore;
+}
+namespace tavik::table::core {
+struct TableUiState;
+}
+
+namespace tavik::table::cards {
+
+class AreaMask;
+class BigCardView;
+class CardImageCache;
+class CardRing;
+
+// What the cards in play need of their window.
+struct PlayCardsParts {
+    QWidget* area = nullptr;       // the client area: the cards' parent
+    QWidget* background = nullptr; // imgBackground
+    session::model::TableState& table;
+    session::apply::TableCore& core;
+    core::TableUiState& ui;
+    const foundation::ScreenScale& screen;
+    CardImageCache& images;
+    BigCardView& bigCard;
+    // A local action for the dispatcher.
+    std::function<void(const QString& message)> execute;
+    // The small card backs: upright, tapped, flipped, tapped and flipped.
+    std::function<const std::array<QPixmap, 4>&()> backs;
+    // The left panel's width in pixels.
+    std::function<int()> panelWidth;
+};
+
+class PlayCards final : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayCards(const PlayCardsParts& parts, QObject* parent = nullptr);
+    ~PlayCards() override;
+
+    // The observer's card notifications.
+    void entered(qint32 n);
+    void left(qint32 n);
+    void moved(qint32 n);
+    void refreshed(qint32 n);
+    void stateChanged(qint32 n, qint16 oldState, qint16 newState);
+    void markAll();
+    // A picture of this card id was stored: its cards are drawn again.
+    void pictureStored(qint32 cardId);
+    // Every card is placed again (after the scale changed).
+    void relayout();
+
+    // The state operation of menus, keys, the mouse and the dealer.
+    void cardAttack(qint32 n, qint32 bit, bool tap = true);
+    // The card menu's Tap entry for the card (the selection rule applies).
+    void tapEntry(qint32 n);
+    // The card-information entry: announce, show the window modally, announce the end.
+    void showCardInfo(qint32 n, const std::function<void(qint32 cardId)>& showModal);
+    // The table timer's hover duty: opens the pending hover text after 300 ms.
+    void hoverTextDuty();
+    void hideHoverText();
+    // The rubber band from one point to another (window pixels), as the pointer draws it.
+    void band(QPoint from, QPoint to, bool ctrl);
+
+    // A right press on a card (card number, global point) and on the background; filled by the
+    // card menu and the token menus.
+    std::function<void(qint32 n, QPoint global)> cardMenu;
+    QMenu* backgroundMenu() const { return menu_; }
+    QMenu* tokenMenu() const { return tokens_; }
+
+    // For the automation's view and tests.
+    QWidget* picture(qint32 n) const;
+    QLabel* caption(qint32 n) const;
+    QLabel* counter(qint32 n) const;
+    CardRing* actionBorder(qint32 n) const;
+    CardRing* controlBorder(qint32 n) const;
+    QTextEdit* hoverText(qint32 n) const;
+    QJsonArray viewJson() const;
+    int cardsSelected() const;
+    qint32 hoverTextCard() const { return hoverTextCard_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Widgets {
+        QLabel* picture = nullptr;
+        QLabel* caption = nullptr;
+        QLabel* counter = nullptr;
+        CardRing* action = nullptr;
+        CardRing* control = nullptr;
+        QTextEdit* hover = nullptr;
+    };
+
+    std::shared_ptr<session::model::Card> card(qint32 n) const;
+    // A card in play with its widgets; both null when either is missing.
+    struct Entry {
+        std::shared_ptr<session::model::Card> card;
+        Widgets* widgets;
+    };
+    Entry entry(qint32 n);
+    QRect pictureRect(const session::model::Card& c) const;
+    QPixmap pixmapFor(const session::model::Card& c) const;
+    void place(qint32 n);
+    void refresh(qint32 n);
+    void mark(qint32 n);
+    void placeBorders(qint32 n);
+    void bringToFront(qint32 n);
+    void refreshTextLabels();
+    void setSelected(qint32 n, bool selected);
+    void hover(qint32 n, int kind);
+    bool press(qint32 n, int kind, QMouseEvent* e);
+    bool doubleClick(qint32 n, int kind);
+    bool backgroundEvent(QEvent* event);
+    void watch(QWidget* w, qint32 n, int kind);
+    core::AttackCard attackCard(const session::model::Card& c) const;
+
+    PlayCardsParts p_;
+    QHash<qint32, Widgets> cards_;
+    AreaMask* mask_;
+    QMenu* menu_;
+    QMenu* tokens_;
+    QPoint bandStart_;
+    qint32 hoverTextCard_ = 0;
+    bool hoverTextShown_ = false;
+    QElapsedTimer hoverTextStart_;
+};
+
+} // namespace tavik::table::cards
