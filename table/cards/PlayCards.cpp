@@ -142,7 +142,7 @@ void PlayCards::entered(qint32 n)
         w.caption->setAlignment(Qt::AlignCenter);
         w.caption->setWordWrap(true);
         QFont f = w.caption->font();
-        f.setPixelSize(std::max(7, core::templatesFor(p_.screen.scale).card.height() / 9));
+        f.setPixelSize(std::max(7, core::templatesFor(p_.screen.scale).card.height() / 10));
         w.caption->setFont(f);
         watch(w.caption, n, kCaption);
         const foundation::CardInfoPtr info = p_.core.records ? p_.core.records->GetCardInfo(c->GetID()) : nullptr;

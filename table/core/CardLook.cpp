@@ -27,10 +27,12 @@ CaptionText captionText(bool tapped, const QString& toolTip, const QString& powe
 {
     if (!tapped)
         return {toolTip, false};
-    const QString pt = power + u'/' + toughness;
-    if (pt == u"N/A/N/A" || pt == u"/")
+    // "N/A/N/A" and "/" read as no power and toughness; so does any mix of "N/A" and nothing,
+    // which the card database holds for spells ("N/A" and an empty toughness).
+    const auto none = [](const QString& v) { return v.isEmpty() || v == u"N/A"; };
+    if (none(power) && none(toughness))
         return {oldText, false};
-    return {pt, true};
+    return {power + u'/' + toughness, true};
 }
 
 QString counterLabel(const QString& counter, const QString& text, const QString& countersText)

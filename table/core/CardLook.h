@@ -19,7 +19,7 @@ struct CaptionColors {
 CaptionColors captionColors(const QString& colorCode);
 
 // The caption's text and place: the tool-tip text on an upright card; power "/" toughness on a
-// tapped one, in the tapped picture, unless that reads "N/A/N/A" or "/", when the label keeps its
+// tapped one, in the tapped picture, unless both are "N/A" or empty, when the label keeps its
 // text and stays in the (hidden) upright picture.
 struct CaptionText {
     QString text;

@@ -116,7 +116,7 @@ TEST(CardLook, BordersCaptionsAndLabels)
     const CaptionText tapped = captionText(true, "Kite", "2", "3", "Kite");
     EXPECT_EQ(tapped.text, QStringLiteral("2/3"));
     EXPECT_TRUE(tapped.inTappedPicture);
-    for (const auto& [p, t] : {std::pair{"N/A", "N/A"}, std::pair{"", ""}}) {
+    for (const auto& [p, t] : {std::pair{"N/A", "N/A"}, std::pair{"", ""}, std::pair{"N/A", ""}}) {
         const CaptionText kept = captionText(true, "Land", p, t, "Land");
         EXPECT_EQ(kept.text, QStringLiteral("Land"));
         EXPECT_FALSE(kept.inTappedPicture);
