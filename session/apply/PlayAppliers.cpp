@@ -1,7 +1,6 @@
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
 #include "session/apply/handlers/HandlerUtil.h"
-#include "session/proto/Numbers.h"
 
 namespace tavik::session::apply {
 
@@ -18,7 +17,7 @@ ApplyResult applyPlay(ApplyCall& call)
 {
     const proto::MessageFields& f = call.f;
     const auto card = call.core.table.GetCardByNumber(f.I);
-    const qint16 state = proto::parseInt16(f.value(QStringLiteral("S"))).value_or(0);
+    const qint16 state = f.number16(u"S").value_or(0);
     call.core.PlayPush(card, number(f, "X"), number(f, "Y"), state);
     return {};
 }
@@ -30,7 +29,7 @@ ApplyResult applyCreateCard(ApplyCall& call)
     // A number in use keeps its card.
     if (table.Cards.Contains(f.I))
         return {};
-    const auto owner = proto::parseInt16(f.value(QStringLiteral("P"))).value_or(0);
+    const auto owner = f.number16(u"P").value_or(0);
     auto card = std::make_shared<model::Card>(number(f, "ID"), f.I, owner, &table.CardRecords());
     card->Tapped = number(f, "TAP") != 0;
     card->Counter = f.value(QStringLiteral("CNT"));

@@ -3,7 +3,6 @@
 #include "session/apply/SeatLoading.h"
 #include "session/apply/TableCore.h"
 #include "session/links/SessionLinks.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/TextId.h"
 #include "foundation/features/FeatureFlags.h"
@@ -65,7 +64,7 @@ qint64 SeatToTakeBack(const model::TableState& table, const QString& id, const Q
 
 ApplyResult applyReconnected(ApplyCall& call)
 {
-    const qint32 width = proto::parseInt32(call.f.value(QStringLiteral("WIDTH"))).value_or(0);
+    const qint32 width = call.f.number(u"WIDTH").value_or(0);
     return withSeatSpace(call, [&](SeatSpace& space) { ReconnectPlayer(call.core, space, call.f.I, 0, width); });
 }
 

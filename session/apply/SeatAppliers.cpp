@@ -1,13 +1,12 @@
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
 #include "session/links/Dealer.h"
-#include "session/proto/Numbers.h"
 
 namespace tavik::session::apply {
 
 ApplyResult applyTurn(ApplyCall& call)
 {
-    if (const auto nb = proto::parseInt16(call.f.value(QStringLiteral("NB"))))
+    if (const auto nb = call.f.number16(u"NB"))
         call.core.table.SetTurnNumber(*nb);
     return {};
 }
@@ -15,7 +14,7 @@ ApplyResult applyTurn(ApplyCall& call)
 ApplyResult applyEndOfTurn(ApplyCall& call)
 {
     // The amount travels under the lower-case key.
-    if (const auto eot = proto::parseInt16(call.f.value(QStringLiteral("eot"))))
+    if (const auto eot = call.f.number16(u"eot"))
         call.core.table.AddEndOfTurn(*eot);
     return {};
 }

@@ -1,6 +1,5 @@
 #include "session/apply/ApplyCall.h"
 #include "session/apply/TableCore.h"
-#include "session/proto/Numbers.h"
 
 namespace tavik::session::apply {
 
@@ -11,7 +10,7 @@ ApplyResult applyZoneContents(ApplyCall& call)
     const proto::MessageFields& f = call.f;
     const QString word = f.Command.toUpper();
     const auto kind = TableCore::kindOfWord(word);
-    const auto seat = proto::parseInt32(f.value(QStringLiteral("P")));
+    const auto seat = f.number(u"P");
     if (!kind || !seat)
         return {};
     call.core.DeckSetContents(*seat, *kind, f.value(QStringLiteral("CONTENTS")));

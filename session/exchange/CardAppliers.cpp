@@ -5,7 +5,6 @@
 #include "session/exchange/CardRecordWire.h"
 #include "session/links/SessionLinks.h"
 #include "session/model/TableState.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/cards/CardInfoCache.h"
 
@@ -88,7 +87,7 @@ apply::ApplyResult applyGetCardNumbers(apply::ApplyCall& call)
     if (!x || !fromConnectionOnHost(call))
         return {};
     // A count that is no whole number is refused like one out of range.
-    const auto n = proto::parseInt32(call.f.value(QStringLiteral("N")));
+    const auto n = call.f.number(u"N");
     qint32 first = 0;
     if (n)
         first = x->AllocateCardNumbers(*n);

@@ -2,7 +2,6 @@
 
 #include "session/proto/MessageBuilder.h"
 #include "session/proto/MessageFields.h"
-#include "session/proto/Numbers.h"
 
 namespace tavik::session::exchange {
 
@@ -56,7 +55,7 @@ QString DRecord(const CardInfo& record)
 
 std::optional<CardInfo> recordFromD(const proto::MessageFields& fields)
 {
-    const auto id = proto::parseInt32(fields.value(QStringLiteral("ID")));
+    const auto id = fields.number(u"ID");
     if (!id || *id == 0)
         return std::nullopt;
     CardInfo info;

@@ -2,7 +2,6 @@
 #include "session/net/SessionNet.h"
 
 #include "session/apply/TableCore.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/crypto/Security.h"
 #include "foundation/features/FeatureFlags.h"
@@ -83,7 +82,7 @@ apply::ApplyResult SessionNet::authenticate(apply::ApplyCall& call)
     if (serverAuthenticated) {
         // The view learns the host's resolution; the request still states this session's own
         // width, which the host checks.
-        if (const auto width = proto::parseInt32(f.value(QStringLiteral("RESWIDTH"))); width && *width > 0) {
+        if (const auto width = f.number(u"RESWIDTH"); width && *width > 0) {
             hostResWidth = *width;
             if (onVirtualWidth && *width != virtualWidth)
                 onVirtualWidth(*width);

@@ -21,7 +21,7 @@ const QString kResolutionReason = QStringLiteral("Must have resize resolution se
 
 qint32 number(const proto::MessageFields& f, const char* key)
 {
-    return proto::parseInt32(f.value(QString::fromLatin1(key))).value_or(0);
+    return f.number(QString::fromLatin1(key)).value_or(0);
 }
 
 apply::ApplyResult ended(bool value)

@@ -5,7 +5,6 @@
 #include "session/apply/TableCore.h"
 #include "session/links/MessageExecutor.h"
 #include "session/net/OwnSeat.h"
-#include "session/proto/Numbers.h"
 
 #include "foundation/features/Features.h"
 #include "foundation/text/Escape.h"
@@ -16,7 +15,7 @@ namespace {
 
 qint32 number(const proto::MessageFields& f, const char* key)
 {
-    return proto::parseInt32(f.value(QString::fromLatin1(key))).value_or(0);
+    return f.number(QString::fromLatin1(key)).value_or(0);
 }
 
 apply::ApplyResult ended()

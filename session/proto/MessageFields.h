@@ -74,6 +74,14 @@ public:
         const Field* f = find(key);
         return f ? f->number : std::nullopt;
     }
+    // The value as a 16-bit whole number; none when absent, not one or out of range.
+    std::optional<qint16> number16(QStringView key) const
+    {
+        const auto v = number(key);
+        if (!v || *v < -32768 || *v > 32767)
+            return std::nullopt;
+        return static_cast<qint16>(*v);
+    }
     // The zone word a value names; ZoneWord::None when absent or not one.
     ZoneName zone(QStringView key) const
     {

@@ -2,7 +2,6 @@
 
 #include "session/apply/TableCore.h"
 #include "session/proto/MessageFields.h"
-#include "session/proto/Numbers.h"
 
 #include <QString>
 
@@ -20,12 +19,12 @@ inline std::optional<QString> playerName(const model::TableState& t, qint64 seat
 // A numeric field, or the fallback when it is absent or not a number.
 inline qint32 number(const proto::MessageFields& f, const char* key, qint32 fallback = 0)
 {
-    return proto::parseInt32(f.value(QString::fromLatin1(key))).value_or(fallback);
+    return f.number(QString::fromLatin1(key)).value_or(fallback);
 }
 
 inline qint16 number16(const proto::MessageFields& f, const char* key, qint16 fallback = 0)
 {
-    return proto::parseInt16(f.value(QString::fromLatin1(key))).value_or(fallback);
+    return f.number16(QString::fromLatin1(key)).value_or(fallback);
 }
 
 inline QString text(const proto::MessageFields& f, const char* key)

@@ -72,7 +72,7 @@ ApplyResult applyVisible(ApplyCall& call)
     const qint64 seat = number(call.f, "P", -1);
     const QString word = text(call.f, "T");
     const qint16 who = static_cast<qint16>(number(call.f, "F"));
-    if (const auto deck = proto::parseInt32(word)) {
+    if (const auto deck = call.f.number(u"T")) {
         if (*deck < 0 || *deck >= call.dealer.DealerDeckCount()) {
             core.logText(QStringLiteral("VISIBLE names no dealer deck: ") + word, false);
             return {};
@@ -80,7 +80,8 @@ ApplyResult applyVisible(ApplyCall& call)
         call.dealer.SetDealerDeckVisible(*deck, who);
         return {};
     }
-    const auto kind = TableCore::exactKindOfWord(word);
+    const proto::ZoneName zone = call.f.zone(u"T");
+    const auto kind = zone.alias ? std::nullopt : TableCore::kindOf(zone);
     if (!kind) {
         core.log(foundation::TextId(8054), {word}, false);
         return {};
