@@ -39,8 +39,6 @@ void ChatLine::keyPressEvent(QKeyEvent* event)
     }
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (event->modifiers() & ~Qt::KeypadModifier)
-            break;
         setText(event->key() == Qt::Key_Up ? m_history.up() : m_history.down());
         end(false);
         event->accept();

@@ -144,8 +144,6 @@ public:
         std::function<void(lookfeel::SoundKind)> sound;
     };
     void setChatHooks(ChatHooks hooks) { m_chatHooks = std::move(hooks); }
-    // A display option was toggled: the cards in play redraw their labels or borders.
-    void setOptionEffects(std::function<void(core::OptionEffect)> redraw) { m_optionEffects = std::move(redraw); }
     core::DisplayOptions& displayOptions() { return m_options; }
     ChatLine* chatInput() const { return m_chatInput; }
     // The chat input has the focus: the window's shortcuts see no key.
@@ -320,7 +318,6 @@ private:
     core::DisplayOptions m_options{m_ui.display, m_context.regKeys};
     OptionEntries* m_optionEntries = nullptr;
     ChatHooks m_chatHooks;
-    std::function<void(core::OptionEffect)> m_optionEffects;
     qreal m_chatPointSize = 0; // the box's design size, before scaling
     QSize m_myArea;   // pixels
     QSize m_playArea; // pixels, the shared area's right and bottom edges

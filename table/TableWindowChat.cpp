@@ -4,6 +4,7 @@
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
 #include "table/OptionEntries.h"
+#include "table/cards/PlayCards.h"
 #include "table/TableWindow.h"
 #include "table/core/ChatInput.h"
 #include "table/core/LogLine.h"
@@ -163,8 +164,12 @@ void TableWindow::pushOptionsToSession()
 void TableWindow::optionToggled(const core::DisplayOptionRow& row)
 {
     pushOptionsToSession();
-    if (row.effect != core::OptionEffect::None && row.effect != core::OptionEffect::CountEntries && m_optionEffects)
-        m_optionEffects(row.effect);
+    if (!m_cards)
+        return;
+    if (row.effect == core::OptionEffect::Borders)
+        m_cards->markAll();
+    else if (row.effect == core::OptionEffect::TextLabels)
+        m_cards->refreshTextLabels();
 }
 
 } // namespace tavik::table

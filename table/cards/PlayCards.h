@@ -78,6 +78,8 @@ public:
     void refreshed(qint32 n);
     void stateChanged(qint32 n, qint16 oldState, qint16 newState);
     void markAll();
+    // The text labels of every card again (display options of the text labels changed).
+    void refreshTextLabels();
     // A picture of this card id was stored: its cards are drawn again.
     void pictureStored(qint32 cardId);
     // Every card is placed again (after the scale changed).
@@ -139,7 +141,6 @@ private:
     void mark(qint32 n);
     void placeBorders(qint32 n);
     void bringToFront(qint32 n);
-    void refreshTextLabels();
     void setSelected(qint32 n, bool selected);
     void hover(qint32 n, int kind);
     bool press(qint32 n, int kind, QMouseEvent* e);

@@ -4,9 +4,13 @@
 #include "table/ChatBox.h"
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
+#include "table/cards/CardWidgets.h"
+#include "table/cards/PlayCards.h"
 #include "table/tests/WindowMachine.h"
 
+#include "foundation/cards/CardInfo.h"
 #include "foundation/text/Escape.h"
+#include "session/model/Card.h"
 #include "lookfeel/theme/SoundSet.h"
 
 #include <QAction>
@@ -187,10 +191,22 @@ TEST_F(ChatWindow, ChatColoursFollowTheOptionsAndTheBoxIsTrimmed)
     EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("x\ny")));
 }
 
-TEST_F(ChatWindow, OptionsStoreAtOnceReachTheSessionAndTellTheirRedraws)
+TEST_F(ChatWindow, OptionsStoreAtOnceReachTheSessionAndRedrawTheCards)
 {
-    QList<core::OptionEffect> effects;
-    m.window.setOptionEffects([&effects](core::OptionEffect e) { effects.append(e); });
+    // A card of Bob's in play: its controller border shows Bob's colour until the option goes off.
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=xb;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    foundation::CardInfo info;
+    info.CardID = 1007;
+    info.CardTitle = QStringLiteral("Card 1007");
+    m.records.CacheCardInfo(info);
+    auto card = std::make_shared<session::model::Card>(1007, 7, 1);
+    card->Controller = 1;
+    m.table.Cards.Add(card);
+    m.stack.core.PlayPush(card, 6000, 3000, 0);
+    cards::CardRing* ring = m.window.playCards()->controlBorder(7);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisibleTo(&m.window));
+    EXPECT_EQ(ring->color(), QColor(0, 255, 0));
     GameMenu& menu = m.window.gameMenu();
     Q_EMIT menu.aboutToShow();
     EXPECT_TRUE(entry("mnuCardOptionsMarkOthersCards")->isChecked());
@@ -206,8 +222,7 @@ TEST_F(ChatWindow, OptionsStoreAtOnceReachTheSessionAndTellTheirRedraws)
     entry("mnuCardOptionsTappedMessage")->trigger();
     EXPECT_FALSE(m.stack.core.handlers.ShowTappedMessage);
     entry("mnuCardOptionsMarkOthersCards")->trigger();
-    entry("mnuCardOptionsShowMyCardText")->trigger();
-    EXPECT_EQ(effects, (QList<core::OptionEffect>{core::OptionEffect::Borders, core::OptionEffect::TextLabels}));
+    EXPECT_FALSE(ring->isVisibleTo(&m.window));
     EXPECT_EQ(m.program.regKeys.get(QStringLiteral("CardShowOthersColor")), QStringLiteral("False"));
     EXPECT_TRUE(menu.findChild<QMenu*>(QStringLiteral("mnuDeckStatusOptions")) != nullptr);
     EXPECT_TRUE(menu.actions().contains(entry("mnuMainAutosave")));
