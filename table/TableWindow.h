@@ -158,6 +158,10 @@ public:
     void playAreaChanged();
 
     core::TableUiState& ui() { return m_ui; }
+    // Set by the options dialog's restart: the program starts again once the window has closed.
+    bool RestartRequested = false;
+    // The sentence entries take the sentences in force again (after the options dialog's Save).
+    void refreshSentences() { makeSentences(); }
     GameMenu& gameMenu() const { return *m_gameMenu; }
     // The hosting and connection entries of the GAME menu and their dialogs.
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }

@@ -11,6 +11,7 @@
 #include "lookfeel/theme/SoundSet.h"
 #include "lookfeel/theme/ThemeFile.h"
 #include "lookfeel/windows/SplashWindow.h"
+#include "table/OptionsDialog.h"
 #include "table/TableWindow.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/ViewRelay.h"
@@ -260,6 +261,7 @@ foundation::TableServices& ProgramWindows::showTableWindow()
                 lookfeel::playSound(*m_sounds, m_theme, kind, m_context.dataFolder.root(), m_context.dataFolder);
         };
         m_table->setChatHooks(std::move(chat));
+        addOptionsEntry();
         if (m_relay)
             m_relay->setView(*m_table);
         if (m_pictures) {
@@ -281,6 +283,35 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             m_splash->raise();
     }
     return *m_table;
+}
+
+void ProgramWindows::addOptionsEntry()
+{
+    if (!m_language || !m_appSettings)
+        return;
+    table::TableWindow* window = m_table;
+    session::assembly::SessionAssembly* s = m_session;
+    table::OptionsDialog::Parts parts{{*m_appSettings, window->ui().display, m_database, *m_language,
+                                       m_screen ? *m_screen : m_ownScreen, s ? &s->control.settings : nullptr,
+                                       s ? &s->ticker.settings : nullptr,
+                                       [window](int width) { window->SetRes(QString::number(width)); }}};
+    parts.kit = &m_kit;
+    parts.theme = [this](QWidget* dialog) { applyTheme(dialog); };
+    parts.saved = [window](const table::core::SaveOutcome&) { window->refreshSentences(); };
+    parts.restart = [window] {
+        window->RestartRequested = true;
+        window->close();
+    };
+    parts.endProgram = [] { QCoreApplication::exit(foundation::Startup::kExitDatabase); };
+    parts.relocalize = [this] {
+        if (!m_kit.localize)
+            return;
+        for (const QPointer<QWidget>& w : m_windows) {
+            if (w)
+                m_kit.localize(w);
+        }
+    };
+    table::AddOptionsEntry(*window, m_context, std::move(parts));
 }
 
 foundation::TableServices* ProgramWindows::tableServices() const

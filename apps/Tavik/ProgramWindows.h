@@ -94,9 +94,12 @@ public:
     void setThemeFollowers(lookfeel::WavePlayer* sounds, foundation::Pictures* pictures);
     // The language texts that render the table log's numbered texts.
     void setLanguage(foundation::LanguageTexts* language) { m_language = language; }
+    // Start-up's settings as the options dialog changes them.
+    void setAppSettings(foundation::AppSettings* settings) { m_appSettings = settings; }
 
 private:
     void themeChanged();
+    void addOptionsEntry();
 
     foundation::AppContext& m_context;
     foundation::db::Database& m_database;
@@ -108,6 +111,7 @@ private:
     std::function<int(int)> m_random;
     lookfeel::WavePlayer* m_sounds = nullptr;
     foundation::LanguageTexts* m_language = nullptr;
+    foundation::AppSettings* m_appSettings = nullptr;
     foundation::Pictures* m_pictures = nullptr;
     QString m_playerName;
     QPointer<QWidget> m_splash;
