@@ -462,6 +462,15 @@ void TableCore::ExecutePlayReset(qint64 seat)
     observer.lifeShown(static_cast<qint16>(seat), p->Life);
 }
 
+bool TableCore::LinkCard(qint32 cardNumber, qint32 to)
+{
+    const auto card = table.GetCardByNumber(cardNumber);
+    if (!card)
+        return false;
+    card->LinkTo = to;
+    return true;
+}
+
 QString TableCore::GetCardTitle(const model::Card& card) const
 {
     if (card.State & kStateFaceDown)

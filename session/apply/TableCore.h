@@ -155,6 +155,9 @@ public:
     std::shared_ptr<model::Card> PlayPop(qint32 cardNumber);
     // The O applier: card n to the top-left point; linked cards follow by their own O messages.
     void ExecuteMoveCard(qint32 cardNumber, qint32 linkOrigin, qint32 left, qint32 top);
+    // Links card n to card `to` (0: no link) on this machine only; no message goes out. From
+    // then on moving `to` on the table moves n by the same offset. False without card n.
+    bool LinkCard(qint32 cardNumber, qint32 to);
 
     // Seat clear and reset ----------------------------------------------------------------------
     void PlayClear(qint64 seat);

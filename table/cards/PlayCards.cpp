@@ -3,6 +3,7 @@
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
 #include "table/cards/CardWidgets.h"
+#include "table/core/CardActions.h"
 #include "table/core/CardLook.h"
 #include "table/core/CardSelection.h"
 #include "table/core/HoverRules.h"
@@ -456,12 +457,7 @@ void PlayCards::hover(qint32 n, int kind)
 
 core::AttackCard PlayCards::attackCard(const session::model::Card& c) const
 {
-    QString actor = QStringLiteral("The Dealer");
-    if (c.Controller != -1) {
-        const session::model::PlayerSeat* p = p_.table.Player(c.Controller);
-        actor = p ? p->Name : QString();
-    }
-    return {c.GetCardNumber(), c.State, c.Tapped, actor, p_.core.GetCardTitle(c)};
+    return core::attackCardOf(p_.core, c);
 }
 
 void PlayCards::cardAttack(qint32 n, qint32 bit, bool tap)
