@@ -242,6 +242,8 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             s.net.virtualWidth = parts.screen.virtualWidth;
             table::TableWindow* window = m_table;
             s.net.onVirtualWidth = [window](int width) { window->SetRes(QString::number(width)); };
+            // The table timer runs while the table window exists.
+            s.ticker.start();
         }
         table::TableWindow::ChatHooks chat;
         if (m_session) {

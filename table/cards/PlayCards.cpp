@@ -332,6 +332,16 @@ void PlayCards::stateChanged(qint32 n, qint16 oldState, qint16 newState)
     refreshTextLabels();
 }
 
+bool PlayCards::captionShowsOnPicture(const session::model::Card& c) const
+{
+    if (!c.Tapped)
+        return true;
+    const foundation::CardInfoPtr info = p_.core.records ? p_.core.records->GetCardInfo(c.GetID()) : nullptr;
+    return core::captionText(true, QString(), info ? info->Power : QString(), info ? info->Toughness : QString(),
+                             QString())
+        .inTappedPicture;
+}
+
 void PlayCards::refreshTextLabels()
 {
     const core::TableDisplaySettings& d = p_.ui.display;
@@ -343,7 +353,7 @@ void PlayCards::refreshTextLabels()
                                                             p_.table.LocalSeat,
                                                             {d.Tooltips != 0, d.CardShowMyText, d.CardShowOthersText});
         // A tapped caption without power and toughness stays in the hidden upright picture.
-        const bool placed = !it->caption || !c->Tapped || it->caption->text().contains(u'/');
+        const bool placed = captionShowsOnPicture(*c);
         if (it->caption)
             it->caption->setVisible(shown && placed);
         if (it->hover)

@@ -141,6 +141,8 @@ private:
     void mark(qint32 n);
     void placeBorders(qint32 n);
     void bringToFront(qint32 n);
+    // Whether the caption sits on the visible picture: not on a tapped card without power and toughness.
+    bool captionShowsOnPicture(const session::model::Card& c) const;
     void setSelected(qint32 n, bool selected);
     void hover(qint32 n, int kind);
     bool press(qint32 n, int kind, QMouseEvent* e);

@@ -51,6 +51,7 @@ struct PlayCardsTest : ::testing::Test {
         info.SpellTypeName = QStringLiteral("Creature");
         info.CreatureClassName = power == u"N/A" ? QStringLiteral("N/A") : QStringLiteral("Elf");
         info.Power = power;
+        info.RulesText = QStringLiteral("Target creature gets +3/+3.");
         info.Toughness = power;
         m.records.CacheCardInfo(info);
         auto c = std::make_shared<session::model::Card>(1000 + n, n, seat);
@@ -99,6 +100,11 @@ TEST_F(PlayCardsTest, PlacedTappedFaceDownAndFlippedAsDrawn)
     const QString upright = cards().caption(6)->text();
     m.execute(QStringLiteral("=T;I=6"));
     EXPECT_EQ(cards().caption(6)->text(), upright);
+    // It stays in the hidden upright picture, also after another card's state changed.
+    EXPECT_FALSE(cards().caption(6)->isVisibleTo(cards().picture(6)));
+    m.execute(QStringLiteral("=S;I=5;B=4"));
+    m.execute(QStringLiteral("=S;I=5;B=0"));
+    EXPECT_FALSE(cards().caption(6)->isVisibleTo(cards().picture(6)));
 
     // Face down: the back, the caption hidden, 9004 once.
     m.execute(QStringLiteral("=S;I=5;B=16"));
