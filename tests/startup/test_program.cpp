@@ -621,3 +621,41 @@ TEST_F(ProgramTest, ZoneMenuMulliganAndVisibilityBetweenTwoPrograms)
     b.close(bob);
     a.close(alice);
 }
+
+// Cards in play between two programs: a card B puts into play shows on A where B shows it; B's
+// middle click targets it (a white action border on A) and B's double click taps it (tapped on A,
+// the same top-left).
+TEST_F(ProgramTest, CardsInPlayShowOnBothMachines)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto card = [](const User& u) {
+        for (const QJsonValue& v : tableState(u).value("cards").toArray())
+            if (v.toObject().value("number").toInt() == 5)
+                return v.toObject();
+        return QJsonObject();
+    };
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=50615002;I=5;P=1;TAP=0;CNT=;TXT=;TOK=0")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=5;X=6000;Y=3000;S=0")});
+    ASSERT_TRUE(waitFor([&] { return !card(a).isEmpty(); })) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    const QJsonArray placed = card(a).value("rect").toArray();
+    EXPECT_EQ(placed, card(b).value("rect").toArray());
+    // The message names the card's centre in virtual units: 400, 200 pixels on this screen.
+    EXPECT_NEAR(placed.at(0).toInt() + placed.at(2).toInt() / 2.0, 400, 1.5);
+    EXPECT_NEAR(placed.at(1).toInt() + placed.at(3).toInt() / 2.0, 200, 1.5);
+
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/card:5"), QStringLiteral("mclick")});
+    EXPECT_TRUE(waitFor([&] { return card(a).value("action").toString() == QLatin1String("#ffffff"); }))
+        << QJsonDocument(card(a)).toJson().constData();
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/card:5"), QStringLiteral("dblclick")});
+    EXPECT_TRUE(waitFor([&] { return card(a).value("tapped").toBool(); })) << QJsonDocument(card(a)).toJson().constData();
+    const QJsonArray tapped = card(a).value("rect").toArray();
+    EXPECT_EQ(tapped.at(0), placed.at(0));
+    EXPECT_EQ(tapped.at(1), placed.at(1));
+    EXPECT_EQ(tapped.at(2), placed.at(3));
+    b.close(bob);
+    a.close(alice);
+}
