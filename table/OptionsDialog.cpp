@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 
 namespace tavik::table {
@@ -65,8 +66,8 @@ DefaultsDialog::DefaultsDialog(const foundation::AppContext& context, QWidget* o
         box->setProperty("index", i);
         combos[static_cast<size_t>(i)] = box;
         // Three columns (control, reveal, visibility), the zones read down.
-        const int column = (i / 6) * 2;
-        const int line = i % 6;
+        const int column = (i % 3) * 2;
+        const int line = i / 3;
         grid->addWidget(label(this, box, context.texts.text(TextId(row.labelId))), line, column);
         grid->addWidget(box, line, column + 1);
         ++i;
@@ -273,7 +274,13 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     QObject::connect(cmdSearchPath, &QPushButton::clicked, this, [this] { chooseFolder(txtSearchPath); });
     QObject::connect(cmdDecksPath, &QPushButton::clicked, this, [this] { chooseFolder(TxtDecksPath); });
     QObject::connect(cmdResetDefaults, &QPushButton::clicked, this, [this] {
-        m_defaults->move(x() + frameGeometry().width(), y());
+        // Beside the options dialog, on its left when the right side has no room.
+        const QRect screen = this->screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        m_defaults->adjustSize();
+        const int width = m_defaults->frameGeometry().width();
+        const int left = frame.right() + width < screen.right() ? frame.right() + 1 : std::max(screen.left(), frame.left() - width);
+        m_defaults->move(left, frame.top());
         m_defaults->setModal(true);
         m_defaults->show();
         m_defaults->raise();

@@ -38,18 +38,19 @@ constexpr std::array<TableFieldRow, 11> kTableFields{{
     {"chkDownloadPicturesFromInternet", 3012, "DownloadFromInternet", &TableDisplaySettings::DownloadFromInternet},
 }};
 
-#define TAVIK_ZONE_ROWS(kind, letter, prefix, firstLabel)                                                       \
-    {"cmbD" letter "G", firstLabel + 0, &TableDisplaySettings::kind, &ZoneCodes::graveyard, prefix, "Grave"},     \
-        {"cmbD" letter "L", firstLabel + 1, &TableDisplaySettings::kind, &ZoneCodes::library, prefix, "Lib"},     \
-        {"cmbD" letter "H", firstLabel + 2, &TableDisplaySettings::kind, &ZoneCodes::hand, prefix, "Hand"},       \
-        {"cmbD" letter "R", firstLabel + 3, &TableDisplaySettings::kind, &ZoneCodes::removed, prefix, "Rem"},     \
-        {"cmbD" letter "T", firstLabel + 4, &TableDisplaySettings::kind, &ZoneCodes::tempStack, prefix, "Temp"},  \
-        {"cmbD" letter "S", firstLabel + 5, &TableDisplaySettings::kind, &ZoneCodes::sideboard, prefix, "Side"}
+// Each zone in the order of the table read down: control, reveal, visibility.
+#define TAVIK_ZONE_ROWS(zoneField, letter, zoneName, firstLabel)                                                     \
+    {"cmbDC" letter, firstLabel + 0, &TableDisplaySettings::control, &ZoneCodes::zoneField, "Control", zoneName},     \
+        {"cmbDR" letter, firstLabel + 1, &TableDisplaySettings::reveal, &ZoneCodes::zoneField, "Reveal", zoneName},  \
+        {"cmbDV" letter, firstLabel + 2, &TableDisplaySettings::visible, &ZoneCodes::zoneField, "Vis", zoneName}
 
 const std::array<ZoneDefaultRow, 18> kZoneRows{{
-    TAVIK_ZONE_ROWS(control, "C", "Control", 5141),
-    TAVIK_ZONE_ROWS(reveal, "R", "Reveal", 5147),
-    TAVIK_ZONE_ROWS(visible, "V", "Vis", 5153),
+    TAVIK_ZONE_ROWS(graveyard, "G", "Grave", 5141),
+    TAVIK_ZONE_ROWS(library, "L", "Lib", 5144),
+    TAVIK_ZONE_ROWS(hand, "H", "Hand", 5147),
+    TAVIK_ZONE_ROWS(removed, "R", "Rem", 5150),
+    TAVIK_ZONE_ROWS(tempStack, "T", "Temp", 5153),
+    TAVIK_ZONE_ROWS(sideboard, "S", "Side", 5156),
 }};
 #undef TAVIK_ZONE_ROWS
 

@@ -95,8 +95,8 @@ struct ZoneDefaultRow {
     const char* settingPrefix; // "Control", "Reveal", "Vis"
     const char* settingZone;   // "Grave", "Lib", "Hand", "Rem", "Temp", "Side"
 };
-// The 18 combo boxes in the order of their labels: control, reveal, visibility, each for
-// graveyard, library, hand, removed cards, temporary stack, sideboard.
+// The 18 combo boxes in the order of their labels: graveyard, library, hand, removed cards,
+// temporary stack, sideboard, each with control, reveal and visibility.
 std::span<const ZoneDefaultRow> ZoneDefaultRows();
 
 struct SaveOutcome {
