@@ -31,8 +31,8 @@ makedb() { # folder, seeds...
   "$gen" db --out "$folder/db/Cards.mdb" --password 'k5?z27wq_?' --schema "$dbsrc/schema.sql" \
       --seed "$work/lookups.sql" "${seeds[@]}" || fail "carddb-gen for $folder"
 }
-for who in hal ann sam eve; do makedb "$work/n/$who" "$here/cards.sql" "$here/card1003.sql"; done
-makedb "$work/n/bob" "$here/cards.sql"
+for who in hal ann sam eve; do makedb "$work/n/$who" "$here/../data/db/cards.sql" "$here/../data/db/card1003.sql"; done
+makedb "$work/n/bob" "$here/../data/db/cards.sql"
 
 # Pictures on Hal: 1002 holds the bytes 0..255, 1001 is 60000 bytes, 1003 is 60001 bytes.
 pics=$work/n/hal/db/largejpg/01XXX

@@ -392,6 +392,34 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000)
 
 } // namespace
 
+// Gives a user a card database made by carddb-gen from the installed schema and lookups and the
+// test cards of tests/data/db (1001 to 1003), before the first start seeds the rest of the folder.
+static bool seedTestCards(const User& u)
+{
+    const QString dataDb = QStringLiteral(TAVIK_SOURCE_DIR "/data/db");
+    const QString testDb = QStringLiteral(TAVIK_SOURCE_DIR "/tests/data/db");
+    QFile seed(dataDb + QStringLiteral("/seed.sql"));
+    QFile lookups(u.dir.filePath(QStringLiteral("lookups.sql")));
+    if (!seed.open(QIODevice::ReadOnly) || !lookups.open(QIODevice::WriteOnly))
+        return false;
+    while (!seed.atEnd()) {
+        const QByteArray line = seed.readLine();
+        if (line.startsWith("INSERT INTO tlkp"))
+            lookups.write(line);
+    }
+    lookups.close();
+    if (!QDir().mkpath(u.dir.filePath(QStringLiteral("db"))))
+        return false;
+    QProcess gen;
+    gen.start(QStringLiteral(TAVIK_CARDDB_GEN),
+              {QStringLiteral("db"), QStringLiteral("--out"), u.dir.filePath(QStringLiteral("db/Cards.mdb")),
+               QStringLiteral("--password"), QStringLiteral("k5?z27wq_?"), QStringLiteral("--schema"),
+               dataDb + QStringLiteral("/schema.sql"), QStringLiteral("--seed"), lookups.fileName(),
+               QStringLiteral("--seed"), testDb + QStringLiteral("/cards.sql"), QStringLiteral("--seed"),
+               testDb + QStringLiteral("/card1003.sql")});
+    return gen.waitForFinished(30000) && gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0;
+}
+
 // A hosts on a port from the system with password "pw" and B joins it; both on a 1024x768 screen.
 // Returns the port once B holds seat 1 on A, else 0.
 static int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& bob)
@@ -622,7 +650,7 @@ TEST_F(ProgramTest, ZoneMenuMulliganAndVisibilityBetweenTwoPrograms)
     a.close(alice);
 }
 
-// Cards in play between two programs: a card B puts into play shows on A where B shows it; B's
+// Cards in play between two programs on the test cards: a card B puts into play shows on A where B shows it; B's
 // middle click targets it (a white action border on A) and B's double click taps it (tapped on A,
 // the same top-left).
 TEST_F(ProgramTest, CardsInPlayShowOnBothMachines)
@@ -631,14 +659,19 @@ TEST_F(ProgramTest, CardsInPlayShowOnBothMachines)
     User b;
     QProcess alice;
     QProcess bob;
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
     ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const QString title = QStringLiteral("SELECT CardTitle FROM tblCards WHERE CardID = 1001");
+    EXPECT_FALSE(a.query(title).isEmpty());
+    EXPECT_EQ(a.query(title), b.query(title));
     const auto card = [](const User& u) {
         for (const QJsonValue& v : tableState(u).value("cards").toArray())
             if (v.toObject().value("number").toInt() == 5)
                 return v.toObject();
         return QJsonObject();
     };
-    b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=50615002;I=5;P=1;TAP=0;CNT=;TXT=;TOK=0")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=1001;I=5;P=1;TAP=0;CNT=;TXT=;TOK=0")});
     b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=5;X=6000;Y=3000;S=0")});
     ASSERT_TRUE(waitFor([&] { return !card(a).isEmpty(); })) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
     const QJsonArray placed = card(a).value("rect").toArray();
