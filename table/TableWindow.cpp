@@ -7,6 +7,7 @@
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
 #include "table/cards/PlayCards.h"
+#include "table/cards/TableDrops.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/TableUnits.h"

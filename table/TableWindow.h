@@ -60,6 +60,7 @@ namespace tavik::table::cards {
 class BigCardView;
 class CardImageCache;
 class PlayCards;
+class TableDrops;
 }
 
 namespace tavik::table {
@@ -129,6 +130,8 @@ public:
     void setCardPictures(CardPictures pictures) { m_cardPictures = std::move(pictures); }
     // The cards in play and the big card view (none before a session is bound).
     cards::PlayCards* playCards() const { return m_cards.get(); }
+    // Drags and drops on the table (none before a session is bound).
+    cards::TableDrops* tableDrops() const { return m_drops.get(); }
     cards::BigCardView* bigCardView() const { return m_bigCardView.get(); }
     cards::CardImageCache* cardImages() const { return m_cardImages.get(); }
     // The table timer's hover duty.
@@ -340,6 +343,7 @@ private:
     std::unique_ptr<cards::CardImageCache> m_cardImages;
     std::unique_ptr<cards::BigCardView> m_bigCardView;
     std::unique_ptr<cards::PlayCards> m_cards;
+    std::unique_ptr<cards::TableDrops> m_drops;
 };
 
 } // namespace tavik::table

@@ -5,6 +5,7 @@
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
 #include "table/cards/PlayCards.h"
+#include "table/cards/TableDrops.h"
 
 #include "session/apply/TableCore.h"
 #include "session/model/TableState.h"
@@ -44,6 +45,7 @@ QImage TableWindow::cardImage(qint32 cardId, QSize size, bool* own) const
 
 void TableWindow::bindCards()
 {
+    m_drops.reset();
     m_cards.reset();
     m_bigCardView.reset();
     m_cardImages = std::make_unique<cards::CardImageCache>(
@@ -57,6 +59,16 @@ void TableWindow::bindCards()
                 m_session->execute(m, std::nullopt);
         }, [this]() -> const std::array<QPixmap, 4>& { return m_smallBacks; },
         [this] { return m_panel.width; }});
+    m_drops = std::make_unique<cards::TableDrops>(cards::TableDropsParts{
+        m_area, m_background, m_session->core, [this] { return m_ui.display.SnapToGrid; },
+        [this](const QString& m) {
+            if (m_session && m_session->execute)
+                m_session->execute(m, std::nullopt);
+        },
+        [this] {
+            if (m_cards)
+                m_cards->hideHoverText();
+        }});
     QMenu* form = m_cards->backgroundMenu();
     QObject::connect(form->actions().constFirst(), &QAction::triggered, this, [this] {
         if (m_session && m_session->control)
