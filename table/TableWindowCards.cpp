@@ -84,6 +84,8 @@ void TableWindow::cardEntered(qint32 cardNumber)
 {
     if (m_cards)
         m_cards->entered(cardNumber);
+    if (m_cards && m_drops)
+        m_drops->watchCardPicture(m_cards->picture(cardNumber), cardNumber);
 }
 
 void TableWindow::cardLeft(qint32 cardNumber)

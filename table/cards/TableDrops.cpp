@@ -1,12 +1,17 @@
 #include "table/cards/TableDrops.h"
 
+#include "table/core/DragStartRules.h"
 #include "table/core/DropRules.h"
 #include "table/core/TableUnits.h"
 
 #include "session/apply/TableCore.h"
+#include "session/model/Card.h"
+#include "session/model/TableState.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QWidget>
 
@@ -45,6 +50,11 @@ std::optional<core::DragSession> TableDrops::session(const QMimeData* data) cons
 
 void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QPixmap& picture)
 {
+    if (dragHook) {
+        record(s);
+        dragHook(source, s);
+        return;
+    }
     auto* drag = new QDrag(source);
     drag->setMimeData(mimeData(record(s)));
     if (!picture.isNull()) {
@@ -73,10 +83,64 @@ bool TableDrops::dropOnBackground(const core::DragSession& s, QPoint pointerPx)
     return true;
 }
 
+void TableDrops::watchCardPicture(QWidget* picture, qint32 number)
+{
+    if (!picture || picture->property("dragWatched").toBool())
+        return;
+    picture->setProperty("dragWatched", true);
+    picture->setProperty("dragCard", number);
+    picture->installEventFilter(this);
+}
+
+bool TableDrops::cardPictureEvent(QWidget* w, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        pressed_ = e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier) ? w : nullptr;
+        pressAt_ = e->position().toPoint();
+        pressMods_ = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        pressed_ = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::MouseMove || pressed_ != w)
+        return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (!(e->buttons() & Qt::LeftButton)) {
+        pressed_ = nullptr;
+        return false;
+    }
+    if ((e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    pressed_ = nullptr;
+    const auto c = p_.core.table.GetCardByNumber(w->property("dragCard").toInt());
+    if (!c || !c->InPlay)
+        return false;
+    core::CardGrab g;
+    g.kind = c->Tapped ? core::DragKind::TappedCard : core::DragKind::PlayCard;
+    g.number = c->GetCardNumber();
+    g.controllerControlled = p_.core.HasControl(c->Controller);
+    g.ownerControlled = p_.core.HasControl(c->GetPlayerIndex());
+    g.pointer = pressAt_;
+    g.picture = w->size();
+    g.mods = pressMods_;
+    const auto s = core::startCardDrag(g);
+    if (!s)
+        return false;
+    const auto* label = qobject_cast<QLabel*>(w);
+    startDrag(w, *s, label ? label->pixmap() : QPixmap());
+    return true;
+}
+
 bool TableDrops::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != p_.background)
+    if (watched != p_.background) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("dragWatched").toBool())
+            return cardPictureEvent(w, event);
         return false;
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -49,6 +49,12 @@ public:
     // Records the session and runs the drag from the source with the dragged picture.
     void startDrag(QWidget* source, const core::DragSession& s, const QPixmap& picture);
 
+    // A card in play's picture becomes a drag source: a left press records the grab, moving the
+    // startDragDistance starts the drag (the start rules decide whether it may).
+    void watchCardPicture(QWidget* picture, qint32 number);
+    // Replaces running the QDrag (tests, where no real drag can run).
+    std::function<void(QWidget* source, const core::DragSession& s)> dragHook;
+
     // The messages the last drop dispatched (the automation's reply and tests).
     const QStringList& lastMessages() const { return last_; }
 
@@ -58,7 +64,12 @@ protected:
 private:
     bool dropOnBackground(const core::DragSession& s, QPoint pointerPx);
 
+    bool cardPictureEvent(QWidget* w, QEvent* event);
+
     TableDropsParts p_;
+    QPoint pressAt_;
+    Qt::KeyboardModifiers pressMods_;
+    QWidget* pressed_ = nullptr;
     quint64 nextId_ = 0;
     std::optional<std::pair<quint64, core::DragSession>> live_;
     QStringList last_;

@@ -3,13 +3,16 @@
 // stale ids give nothing.
 #include "WindowMachine.h"
 
+#include "table/cards/PlayCards.h"
 #include "table/cards/TableDrops.h"
 #include "table/core/DropRules.h"
 #include "table/core/TableUnits.h"
 
 #include "session/model/Card.h"
 
+#include <QApplication>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -122,4 +125,45 @@ TEST_F(TableDropsTest, ForeignDataAndUnknownOrStaleIdsDispatchNothing)
     EXPECT_FALSE(drop(cards::TableDrops::mimeData(live + 1), QPoint(50, 50)));
     EXPECT_TRUE(sent.isEmpty()) << sent.join(u'\n').toStdString();
     EXPECT_EQ(m.stack.core.zone(0, ZoneKind::Library)->GetCount(), 1);
+}
+
+TEST_F(TableDropsTest, PressAndMovePastTheDragDistanceStartsACardDrag)
+{
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    QList<std::pair<QWidget*, core::DragSession>> started;
+    drops().dragHook = [&](QWidget* w, const core::DragSession& s) { started.append({w, s}); };
+    m.stack.core.PlayPush(add(1, 0), 4000, 3000, 0);
+    m.stack.core.PlayPush(add(2, 1), 8000, 3000, 0); // Bob's: not under Alice's control
+    QWidget* own = m.window.playCards()->picture(1);
+    QWidget* bobs = m.window.playCards()->picture(2);
+    ASSERT_TRUE(own && bobs);
+    const int far = QApplication::startDragDistance() + 2;
+    const auto pressMove = [](QWidget* w, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(6, 9), w->mapToGlobal(QPointF(6, 9)), Qt::LeftButton,
+                          Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(w, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         mods);
+        QCoreApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                            Qt::NoButton, mods);
+        QCoreApplication::sendEvent(w, &release);
+    };
+
+    pressMove(own, QPoint(7, 9)); // a click that hardly moved
+    pressMove(bobs, QPoint(6 + far, 9));
+    EXPECT_TRUE(started.isEmpty());
+
+    pressMove(own, QPoint(6 + far, 9), Qt::ShiftModifier);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, own);
+    const core::DragSession& s = started[0].second;
+    EXPECT_EQ(s.kind, core::DragKind::PlayCard);
+    EXPECT_EQ(s.index, 1);
+    EXPECT_EQ(s.grab, QPointF(6, 9)) << "the grab is where the button went down";
+    EXPECT_EQ(s.mods, QStringLiteral("1")) << "the modifiers of the press";
+
+    // The recorded session is the live one: dropping it moves that card.
+    EXPECT_TRUE(drop(cards::TableDrops::mimeData(drops().record(s)), QPoint(200, 150)));
+    EXPECT_EQ(sent, expected(s, QPoint(200, 150)));
 }
