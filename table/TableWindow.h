@@ -59,6 +59,7 @@ enum class SoundKind;
 namespace tavik::table::cards {
 class BigCardView;
 class CardImageCache;
+class CardMenu;
 class PlayCards;
 class TableDrops;
 }
@@ -86,6 +87,8 @@ struct TableSession {
     session::net::SessionControl* control = nullptr;
     session::apply::SeatSpace* space = nullptr;
     session::net::OwnRecord* own = nullptr;
+    // A new card number from the host (bounded wait); 0 when none came. Empty: none.
+    std::function<qint32()> newCardNumber = {};
 };
 
 // What the window needs of its program.
@@ -133,6 +136,7 @@ public:
     // Drags and drops on the table (none before a session is bound).
     cards::TableDrops* tableDrops() const { return m_drops.get(); }
     cards::BigCardView* bigCardView() const { return m_bigCardView.get(); }
+    cards::CardMenu* cardMenu() const { return m_cardMenu; }
     cards::CardImageCache* cardImages() const { return m_cardImages.get(); }
     // The table timer's hover duty.
     void hoverTextDuty();
@@ -339,11 +343,13 @@ private:
     CardPictures m_cardPictures;
     // The cards in play (TableWindowCards.cpp).
     void bindCards();
+    void bindCardMenu();
     QImage cardImage(qint32 cardId, QSize size, bool* own) const;
     std::unique_ptr<cards::CardImageCache> m_cardImages;
     std::unique_ptr<cards::BigCardView> m_bigCardView;
     std::unique_ptr<cards::PlayCards> m_cards;
     std::unique_ptr<cards::TableDrops> m_drops;
+    cards::CardMenu* m_cardMenu = nullptr;
 };
 
 } // namespace tavik::table

@@ -2,8 +2,10 @@
 // of the table services, the hover duty and the pictures of cards by id.
 #include "table/TableWindow.h"
 
+#include "table/ZoneMenu.h"
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
+#include "table/cards/CardMenu.h"
 #include "table/cards/PlayCards.h"
 #include "table/cards/TableDrops.h"
 
@@ -74,10 +76,28 @@ void TableWindow::bindCards()
         if (m_session && m_session->control)
             m_session->control->becomePlayer();
     });
+    bindCardMenu();
     registerMenuKind(QStringLiteral("form"), [this](const QStringList&) {
         m_cards->backgroundMenu()->popup(mapToGlobal(QPoint(0, 0)));
         return QJsonObject{{QStringLiteral("ok"), true}};
     });
+}
+
+void TableWindow::bindCardMenu()
+{
+    delete m_cardMenu;
+    const auto execute = [this](const QString& m) {
+        if (m_session && m_session->execute)
+            m_session->execute(m, std::nullopt);
+    };
+    core::CardActionParts actions{m_session->core, execute, m_zoneMenu->prompts(),
+                                  [this] { return m_session && m_session->newCardNumber ? m_session->newCardNumber() : 0; },
+                                  {}, {}, [this](qint32) { m_cards->markAll(); },
+                                  [this](const QString& line) { m_context.log.WriteLog(line); }};
+    m_cardMenu = new cards::CardMenu(
+        {m_session->core, m_ui, actions, [this](qint32 n) { m_cards->showCardInfo(n, m_cardMenu->infoWindow()); }}, this);
+    m_cards->cardMenu = [this](qint32 n, QPoint global) { m_cardMenu->open(n, global); };
+    registerMenuKind(QStringLiteral("card"), [this](const QStringList& args) { return m_cardMenu->openForAutomation(args); });
 }
 
 void TableWindow::cardEntered(qint32 cardNumber)

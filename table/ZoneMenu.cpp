@@ -1,5 +1,6 @@
 #include "table/ZoneMenu.h"
 
+#include "table/MenuEntries.h"
 #include "table/SeatArea.h"
 
 #include "session/apply/TableCore.h"
@@ -45,30 +46,6 @@ ZoneItem parentOf(ZoneItem i)
     if (i == ZoneItem::Hidden)
         return ZoneItem::Visible;
     return i;
-}
-
-void applyEntry(QAction* a, const core::MenuEntry& e, bool escapeAmpersand = false)
-{
-    a->setVisible(e.visible);
-    a->setEnabled(e.enabled);
-    a->setChecked(e.checked);
-    if (!a->isSeparator())
-        a->setText(escapeAmpersand ? QString(e.caption).replace(QLatin1Char('&'), QStringLiteral("&&")) : e.caption);
-}
-
-QJsonObject entryJson(const QString& name, const core::MenuEntry& e)
-{
-    return {{QStringLiteral("name"), name},          {QStringLiteral("visible"), e.visible},
-            {QStringLiteral("enabled"), e.enabled},  {QStringLiteral("checked"), e.checked},
-            {QStringLiteral("caption"), e.caption}};
-}
-
-QJsonArray listJson(const QString& name, const QList<core::MenuEntry>& list)
-{
-    QJsonArray out;
-    for (qsizetype i = 0; i < list.size(); ++i)
-        out.append(entryJson(name + QLatin1Char(':') + QString::number(i), list[i]));
-    return out;
 }
 
 } // namespace
@@ -324,9 +301,9 @@ QJsonObject ZoneMenu::stateJson() const
             {QStringLiteral("caption"), m_state.reg.caption},
             {QStringLiteral("default"), m_state.defaultItem ? core::zoneItemName(*m_state.defaultItem) : QString()},
             {QStringLiteral("items"), items},
-            {QStringLiteral("visibleTo"), listJson(QStringLiteral("mnuDeckVisibleTo"), m_state.visibleTo)},
-            {QStringLiteral("revealTo"), listJson(QStringLiteral("mnuDeckRevealToN"), m_state.revealTo)},
-            {QStringLiteral("controlTo"), listJson(QStringLiteral("mnuDeckControlToN"), m_state.controlTo)},
+            {QStringLiteral("visibleTo"), listJson(QStringLiteral("mnuDeckVisibleTo:"), m_state.visibleTo)},
+            {QStringLiteral("revealTo"), listJson(QStringLiteral("mnuDeckRevealToN:"), m_state.revealTo)},
+            {QStringLiteral("controlTo"), listJson(QStringLiteral("mnuDeckControlToN:"), m_state.controlTo)},
             {QStringLiteral("moveFrom"), moveFrom},
             {QStringLiteral("returnTo"), returns}};
 }

@@ -41,6 +41,8 @@ public:
 
     QMenu* menu() const { return m_menu; }
     core::ZoneActions& actions() { return m_actions; }
+    // The boxes of the table's menus: a waiting automation answer first, else a box that does not block.
+    core::ZonePrompts& prompts() { return *this; }
     const core::ZoneMenuState& state() const { return m_state; }
 
     // Builds the menu for a seat's zone (zone word) or, with "DEALER", for dealer deck

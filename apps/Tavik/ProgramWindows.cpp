@@ -17,6 +17,7 @@
 #include "table/core/ViewRelay.h"
 
 #include "session/assembly/SessionAssembly.h"
+#include "session/exchange/CardExchange.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -236,7 +237,10 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             session::assembly::SessionAssembly& s = *m_session;
             m_table->bindSession({s.table, s.stack.core,
                                   [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
-                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own});
+                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own, [&s] {
+                                      session::exchange::CardExchange* x = s.net.links().cardExchange;
+                                      return x ? x->GetNewCardNumber() : 0;
+                                  }});
             // The virtual width of start-up travels with seat requests; a host's refusal that asks
             // for its own width is adopted by the window.
             s.net.virtualWidth = parts.screen.virtualWidth;
