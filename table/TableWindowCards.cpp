@@ -8,6 +8,7 @@
 #include "table/cards/CardMenu.h"
 #include "table/cards/PlayCards.h"
 #include "table/cards/TableDrops.h"
+#include "table/SeatArea.h"
 
 #include "session/apply/TableCore.h"
 #include "session/model/TableState.h"
@@ -71,6 +72,8 @@ void TableWindow::bindCards()
             if (m_cards)
                 m_cards->hideHoverText();
         }});
+    for (SeatArea* a : std::as_const(m_seats))
+        m_drops->watchSeat(a);
     QMenu* form = m_cards->backgroundMenu();
     QObject::connect(form->actions().constFirst(), &QAction::triggered, this, [this] {
         if (m_session && m_session->control)

@@ -5,6 +5,8 @@
 #include "table/dialogs/ServerMenu.h"
 #include "table/ZoneMenu.h"
 #include "table/TableWindow.h"
+
+#include "table/cards/TableDrops.h"
 #include "table/core/SeatRules.h"
 #include "table/core/TableUnits.h"
 
@@ -53,6 +55,8 @@ SeatArea* TableWindow::ensureSeatArea(qint16 seat)
     m_seats.insert(seat, a);
     if (m_zoneMenu)
         m_zoneMenu->watch(a);
+    if (m_drops)
+        m_drops->watchSeat(a);
     QObject::connect(a, &SeatArea::lifeStep, this, [this](qint16 s, int step) {
         if (!m_session)
             return;

@@ -1,5 +1,6 @@
 #include "table/cards/TableDrops.h"
 
+#include "table/SeatArea.h"
 #include "table/core/DragStartRules.h"
 #include "table/core/DropRules.h"
 #include "table/core/TableUnits.h"
@@ -7,11 +8,13 @@
 #include "session/apply/TableCore.h"
 #include "session/model/Card.h"
 #include "session/model/TableState.h"
+#include "session/model/Zone.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QWidget>
 
@@ -69,23 +72,104 @@ bool TableDrops::dropOnBackground(const core::DragSession& s, QPoint pointerPx)
 {
     const QPoint corner = p_.background->mapTo(p_.area, QPoint(0, 0));
     const core::DropTable t = core::dropTable(p_.core, p_.snap && p_.snap());
-    const core::DropGeometry g{QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), false, t.snap, t.cardWidth, t.cardHeight};
+    const core::DropGeometry g{QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), false, t.snap,
+                               t.cardWidth, t.cardHeight};
     const auto at = core::dropPoint(s, core::DropTarget::Background, pointerPx, g);
     if (!at)
         return false;
-    const core::DropOutcome o = core::dropOnTable(s, *at, t);
+    return dispatch(core::dropOnTable(s, *at, t));
+}
+
+namespace {
+using session::view::ZoneKind;
+constexpr std::array<std::pair<ZoneKind, const char*>, 6> kZoneWords{{{ZoneKind::Graveyard, "GRAVEYARD"},
+                                                                      {ZoneKind::Library, "LIBRARY"},
+                                                                      {ZoneKind::Hand, "HAND"},
+                                                                      {ZoneKind::Removed, "REMOVED"},
+                                                                      {ZoneKind::TempStack, "TEMPSTACK"},
+                                                                      {ZoneKind::Sideboard, "SIDEBOARD"}}};
+} // namespace
+
+void TableDrops::watchSeat(SeatArea* area)
+{
+    if (!area)
+        return;
+    for (const auto& [zone, word] : kZoneWords) {
+        QWidget* w = zone == ZoneKind::Hand ? area->hand()->viewport() : static_cast<QWidget*>(area->pile(zone));
+        if (!w)
+            continue;
+        w->setProperty("dropZone", QString::fromLatin1(word));
+        w->setProperty("dropSeat", static_cast<int>(area->seat()));
+        w->setProperty("dropKind", static_cast<int>(zone));
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+}
+
+bool TableDrops::dropOnZone(QWidget* w, const core::DragSession& s, QPoint pointerPx)
+{
+    const QPoint corner = w->mapTo(p_.area, QPoint(0, 0));
+    const core::DropTable t = core::dropTable(p_.core, p_.snap && p_.snap());
+    const core::DropOutcome o =
+        core::dropOnZone(s, w->property("dropZone").toString(), static_cast<qint16>(w->property("dropSeat").toInt()),
+                         pointerPx, QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), t);
+    return dispatch(o);
+}
+
+bool TableDrops::dispatch(const core::DropOutcome& o)
+{
+    // The cards sent to a zone are deselected before their messages leave.
+    for (qint32 n : o.deselect)
+        if (const auto c = p_.core.table.GetCardByNumber(n))
+            c->Selected = false;
     last_ = o.messages;
     for (const QString& m : o.messages)
         if (p_.execute)
             p_.execute(m);
     if (o.closeHover && p_.closeHover)
         p_.closeHover();
-    return true;
+    return !o.messages.isEmpty();
+}
+
+bool TableDrops::pileEvent(QWidget* w, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return dropEvent(w, event);
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        pressed_ = e->button() == Qt::LeftButton ? w : nullptr;
+        pressAt_ = e->position().toPoint();
+        pressMods_ = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const auto kind = static_cast<ZoneKind>(w->property("dropKind").toInt());
+        if (pressed_ != w || kind == ZoneKind::Hand || !(e->buttons() & Qt::LeftButton)
+            || (e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        pressed_ = nullptr;
+        const auto seat = static_cast<qint16>(w->property("dropSeat").toInt());
+        const auto zone = p_.core.zone(seat, kind);
+        const auto s = core::startPileDrag(seat, w->property("dropZone").toString(), p_.core.HasControl(seat),
+                                           zone ? zone->GetCount() : 0, pressAt_, pressMods_);
+        if (!s)
+            return false;
+        const auto* label = qobject_cast<QLabel*>(w);
+        startDrag(w, *s, label ? label->pixmap() : QPixmap());
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TableDrops::watchCardPicture(QWidget* picture, qint32 number)
 {
-    if (!picture || picture->property("dragWatched").toBool())
+    if (!picture)
         return;
     picture->setProperty("dragWatched", true);
     picture->setProperty("dragCard", number);
@@ -137,10 +221,18 @@ bool TableDrops::cardPictureEvent(QWidget* w, QEvent* event)
 bool TableDrops::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != p_.background) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("dragWatched").toBool())
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->property("dragWatched").toBool())
             return cardPictureEvent(w, event);
+        if (w && w->property("dropZone").isValid())
+            return pileEvent(w, event);
         return false;
     }
+    return dropEvent(p_.background, event);
+}
+
+bool TableDrops::dropEvent(QWidget* w, QEvent* event)
+{
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -154,12 +246,11 @@ bool TableDrops::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         const auto s = session(e->mimeData());
-        if (!s) {
-            e->ignore();
-            return true;
-        }
-        if (dropOnBackground(*s, e->position().toPoint()))
+        const QPoint at = e->position().toPoint();
+        if (s && (w == p_.background ? dropOnBackground(*s, at) : dropOnZone(w, *s, at)))
             e->acceptProposedAction();
+        else
+            e->ignore();
         return true;
     }
     default:

@@ -23,6 +23,14 @@ namespace tavik::session::apply {
 class TableCore;
 }
 
+namespace tavik::table {
+class SeatArea;
+}
+
+namespace tavik::table::core {
+struct DropOutcome;
+}
+
 namespace tavik::table::cards {
 
 inline constexpr char kDragMime[] = "application/x-tavik-drag";
@@ -52,6 +60,8 @@ public:
     // A card in play's picture becomes a drag source: a left press records the grab, moving the
     // startDragDistance starts the drag (the start rules decide whether it may).
     void watchCardPicture(QWidget* picture, qint32 number);
+    // A seat's piles become drag sources and, with its hand list, drop targets of that zone.
+    void watchSeat(SeatArea* area);
     // Replaces running the QDrag (tests, where no real drag can run).
     std::function<void(QWidget* source, const core::DragSession& s)> dragHook;
 
@@ -65,6 +75,12 @@ private:
     bool dropOnBackground(const core::DragSession& s, QPoint pointerPx);
 
     bool cardPictureEvent(QWidget* w, QEvent* event);
+    bool pileEvent(QWidget* w, QEvent* event);
+    bool dropOnZone(QWidget* w, const core::DragSession& s, QPoint pointerPx);
+    // Drag enter, move and drop on a target: only the live session is taken.
+    bool dropEvent(QWidget* w, QEvent* event);
+    // Deselects, hands each message to the dispatcher, closes the hover text; whether any was sent.
+    bool dispatch(const core::DropOutcome& o);
 
     TableDropsParts p_;
     QPoint pressAt_;

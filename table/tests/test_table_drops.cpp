@@ -3,6 +3,7 @@
 // stale ids give nothing.
 #include "WindowMachine.h"
 
+#include "table/SeatArea.h"
 #include "table/cards/PlayCards.h"
 #include "table/cards/TableDrops.h"
 #include "table/core/DropRules.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -48,13 +50,15 @@ struct TableDropsTest : ::testing::Test {
         return c;
     }
     // Drag enter, then the drop, sent straight to the background; whether the drop was accepted.
-    bool drop(QMimeData* data, QPoint at)
+    bool drop(QMimeData* data, QPoint at, QWidget* target = nullptr)
     {
         std::unique_ptr<QMimeData> owned(data);
+        target = target ? target : background;
+        // The application delivers a drop only to the widget the drag entered.
         QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(background, &enter);
+        QCoreApplication::sendEvent(target, &enter);
         QDropEvent e(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(background, &e);
+        QCoreApplication::sendEvent(target, &e);
         return enter.isAccepted() && e.isAccepted();
     }
     // What the rules give for a session dropped at this point of the background.
@@ -166,4 +170,50 @@ TEST_F(TableDropsTest, PressAndMovePastTheDragDistanceStartsACardDrag)
     // The recorded session is the live one: dropping it moves that card.
     EXPECT_TRUE(drop(cards::TableDrops::mimeData(drops().record(s)), QPoint(200, 150)));
     EXPECT_EQ(sent, expected(s, QPoint(200, 150)));
+}
+
+TEST_F(TableDropsTest, PilesAreDragSourcesAndZoneDropTargets)
+{
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    QList<core::DragSession> started;
+    drops().dragHook = [&](QWidget*, const core::DragSession& s) { started.append(s); };
+    const auto c1 = add(1, 0);
+    const auto c2 = add(2, 0);
+    m.stack.core.PlayPush(c1, 4000, 3000, 0);
+    m.stack.core.PlayPush(c2, 6000, 3000, 0);
+    c1->Selected = c2->Selected = true;
+    QWidget* ownGrave = m.window.seatArea(0)->pile(ZoneKind::Graveyard);
+    QWidget* bobsGrave = m.window.seatArea(1)->pile(ZoneKind::Graveyard);
+
+    core::DragSession card;
+    card.kind = core::DragKind::PlayCard;
+    card.index = 1;
+    // Another seat's graveyard: a card goes only to its owner's zones.
+    const auto dropOn = [&](QWidget* w, const core::DragSession& s) {
+        return drop(cards::TableDrops::mimeData(drops().record(s)), QPoint(3, 3), w);
+    };
+    EXPECT_FALSE(dropOn(bobsGrave, card));
+    EXPECT_TRUE(sent.isEmpty());
+    // Its own: the other selected card first, the dragged one last, both out of play.
+    EXPECT_TRUE(dropOn(ownGrave, card));
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("=M;SP=0;F=PLAY;T=GRAVEYARD;P=0;S=2;B=0"),
+                                 QStringLiteral("=M;SP=0;F=PLAY;T=GRAVEYARD;P=0;S=1;B=0")}));
+    EXPECT_EQ(m.stack.core.zone(0, ZoneKind::Graveyard)->GetCount(), 2);
+    EXPECT_FALSE(c1->InPlay || c2->InPlay || c1->Selected || c2->Selected);
+
+    // The graveyard dragged (past the drag distance) and dropped on the library.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), ownGrave->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ownGrave, &press);
+    const QPointF to(4 + QApplication::startDragDistance() + 2, 4);
+    QMouseEvent move(QEvent::MouseMove, to, ownGrave->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ownGrave, &move);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].kind, core::DragKind::Pile);
+    EXPECT_EQ(started[0].zoneWord, QStringLiteral("GRAVEYARD"));
+    EXPECT_EQ(started[0].grab, QPointF(4, 4));
+    sent.clear();
+    EXPECT_TRUE(dropOn(m.window.seatArea(0)->pile(ZoneKind::Library), started[0]));
+    EXPECT_EQ(sent, QStringList{QStringLiteral("=M;SP=0;F=GRAVEYARD;T=LIBRARY;P=0;S=0;B=0")});
+    EXPECT_FALSE(dropOn(ownGrave, started[0])) << "a pile on its own zone does nothing";
 }
