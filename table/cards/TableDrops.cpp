@@ -148,14 +148,23 @@ bool TableDrops::pileEvent(QWidget* w, QEvent* event)
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
         const auto kind = static_cast<ZoneKind>(w->property("dropKind").toInt());
-        if (pressed_ != w || kind == ZoneKind::Hand || !(e->buttons() & Qt::LeftButton)
+        if (pressed_ != w || !(e->buttons() & Qt::LeftButton)
             || (e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
             return false;
         pressed_ = nullptr;
         const auto seat = static_cast<qint16>(w->property("dropSeat").toInt());
         const auto zone = p_.core.zone(seat, kind);
-        const auto s = core::startPileDrag(seat, w->property("dropZone").toString(), p_.core.HasControl(seat),
-                                           zone ? zone->GetCount() : 0, pressAt_, pressMods_);
+        const int count = zone ? zone->GetCount() : 0;
+        std::optional<core::DragSession> s;
+        if (kind == ZoneKind::Hand) {
+            // The row the press selected in the hand list (the viewport's parent).
+            const auto* list = qobject_cast<QListWidget*>(w->parentWidget());
+            s = core::startHandDrag(seat, p_.core.HasControl(seat), zone ? zone->ControlTo : 0,
+                                    p_.core.table.LocalSeat, count, list ? list->currentRow() : -1, pressMods_);
+        } else {
+            s = core::startPileDrag(seat, w->property("dropZone").toString(), p_.core.HasControl(seat), count,
+                                    pressAt_, pressMods_);
+        }
         if (!s)
             return false;
         const auto* label = qobject_cast<QLabel*>(w);

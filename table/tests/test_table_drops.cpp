@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -216,4 +217,37 @@ TEST_F(TableDropsTest, PilesAreDragSourcesAndZoneDropTargets)
     EXPECT_TRUE(dropOn(m.window.seatArea(0)->pile(ZoneKind::Library), started[0]));
     EXPECT_EQ(sent, QStringList{QStringLiteral("=M;SP=0;F=GRAVEYARD;T=LIBRARY;P=0;S=0;B=0")});
     EXPECT_FALSE(dropOn(ownGrave, started[0])) << "a pile on its own zone does nothing";
+}
+
+TEST_F(TableDropsTest, AHandRowDraggedOntoTheTable)
+{
+    QList<core::DragSession> started;
+    drops().dragHook = [&](QWidget*, const core::DragSession& s) { started.append(s); };
+    for (qint32 n = 1; n <= 2; ++n)
+        m.stack.core.zone(0, ZoneKind::Library)->AddCard(add(n, 0));
+    m.execute(QStringLiteral("=M;SP=0;F=LIBRARY;T=HAND;P=0;S=0;C=2"));
+    QListWidget* hand = m.window.seatArea(0)->hand();
+    ASSERT_EQ(hand->count(), 2);
+    const auto pressMove = [&] {
+        QWidget* vp = hand->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), vp->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &press);
+        const QPointF to(4, 4 + QApplication::startDragDistance() + 2);
+        QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &move);
+    };
+    // The press selects the row under the pointer; the drag takes the selected row.
+    pressMove();
+    ASSERT_FALSE(started.isEmpty());
+    const core::DragSession s = started.back();
+    EXPECT_EQ(s.kind, core::DragKind::Hand);
+    EXPECT_EQ(s.handRow, hand->currentRow());
+    sent.clear();
+    EXPECT_TRUE(drop(cards::TableDrops::mimeData(drops().record(s)), QPoint(250, 120)));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent, expected(s, QPoint(250, 120)));
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("=M;SP=0;P=0;F=HAND;T=PLAY;S=0;I=%1;").arg(s.handRow + 1)))
+        << sent[0].toStdString();
+    EXPECT_EQ(hand->count(), 1);
 }
