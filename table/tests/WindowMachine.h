@@ -136,6 +136,17 @@ struct WindowMachine {
 
     void execute(const QString& message) { stack.execute(message); }
 
+    // Binds the window again so that every message it hands to the dispatcher is also kept in sent.
+    void recordSent(QStringList& sent)
+    {
+        window.bindSession({table, stack.core,
+                            [this, &sent](const QString& m, std::optional<int> o) {
+                                sent.append(m);
+                                return stack.execute(m, o);
+                            },
+                            tableServices, &control, &net.seatSpace(), &net.own});
+    }
+
     bool joinHost(quint16 port)
     {
         std::optional<bool> joined;

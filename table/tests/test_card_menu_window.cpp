@@ -25,12 +25,7 @@ struct CardMenuWindow : ::testing::Test {
 
     void SetUp() override
     {
-        m.window.bindSession({m.table, m.stack.core,
-                              [this](const QString& msg, std::optional<int> o) {
-                                  sent.append(msg);
-                                  return m.stack.execute(msg, o);
-                              },
-                              m.tableServices, &m.control, &m.net.seatSpace(), &m.net.own});
+        m.recordSent(sent);
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=A&B;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
         menu().setPopupHook([this](QMenu*, QPoint) { ++popups; });

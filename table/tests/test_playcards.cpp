@@ -26,12 +26,7 @@ struct PlayCardsTest : ::testing::Test {
 
     void SetUp() override
     {
-        m.window.bindSession({m.table, m.stack.core,
-                              [this](const QString& msg, std::optional<int> o) {
-                                  sent.append(msg);
-                                  return m.stack.execute(msg, o);
-                              },
-                              m.tableServices, &m.control, &m.net.seatSpace(), &m.net.own});
+        m.recordSent(sent);
         m.texts.setSender([this](foundation::TextId id, int, const QStringList& args) {
             texts.append(QString::number(id.value) + u' ' + args.join(u'|'));
         });

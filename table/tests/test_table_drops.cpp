@@ -32,12 +32,7 @@ struct TableDropsTest : ::testing::Test {
 
     void SetUp() override
     {
-        m.window.bindSession({m.table, m.stack.core,
-                              [this](const QString& msg, std::optional<int> o) {
-                                  sent.append(msg);
-                                  return m.stack.execute(msg, o);
-                              },
-                              m.tableServices, &m.control, &m.net.seatSpace(), &m.net.own});
+        m.recordSent(sent);
         m.window.showAndFinishStartup();
         background = m.window.findChild<QWidget*>(QStringLiteral("imgBackground"));
         ASSERT_NE(background, nullptr);
