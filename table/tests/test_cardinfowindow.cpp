@@ -35,19 +35,6 @@ QApplication& App()
     return *app;
 }
 
-class QuietTable final : public TableServices {
-public:
-    void execute(const QString&, std::optional<int>) override {}
-    void serverSend(int, const QString&) override {}
-    void clientSend(const QString&) override {}
-    void addText(const QString&, bool, std::optional<int>) override {}
-    bool isHosting() const override { return false; }
-    bool isConnectedClient() const override { return false; }
-    bool isLiveConnection(int) const override { return false; }
-    QStringList seatVersions() const override { return {}; }
-    bool adminConnectPending() const override { return false; }
-};
-
 void SaveColour(const QString& path, Qt::GlobalColor colour)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -59,7 +46,7 @@ void SaveColour(const QString& path, Qt::GlobalColor colour)
 struct WindowFixture : ::testing::Test {
     QTemporaryDir tmp;
     platform::DataFolder folder{(App(), tmp.path())};
-    QuietTable table;
+    foundation::NullTableServices table{foundation::LogLine()};
     CardInfoCache cache{table};
     MissingPictures missing;
     Pictures pictures{folder, cache, table, missing};
