@@ -237,6 +237,11 @@ TEST_F(HandlerTest, PlayerAllowControlSetsTheController)
     EXPECT_EQ(h.view.textIds(), (QList<int>{9158}));
     EXPECT_EQ(last().args, (QStringList{u"Player 2"_qs, u"9157 1042"_qs, u"Player 3"_qs}));
     EXPECT_TRUE(last().playSound);
+    // Everyone: the line names them by text 1084.
+    h.run(u"=PLAYERALLOWCONTROL;I=1;C=-1;B=1"_qs, 2);
+    EXPECT_EQ(h.table.Player(1)->Controller, -1);
+    EXPECT_EQ(last().textId, 9158);
+    EXPECT_EQ(last().args, (QStringList{u"Player 2"_qs, u"9157 1042"_qs, u"1084"_qs}));
 }
 
 TEST_F(HandlerTest, DealerPanelMovesThroughTheDealer)

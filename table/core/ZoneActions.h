@@ -27,6 +27,11 @@ class ZonePrompts {
 public:
     virtual ~ZonePrompts() = default;
     virtual void askYesNo(const QString& title, const QString& text, std::function<void(bool yes)> answer) = 0;
+    // A question box with OK and Cancel; ok: OK was chosen. By default the yes/no box.
+    virtual void askOkCancel(const QString& title, const QString& text, std::function<void(bool ok)> answer)
+    {
+        askYesNo(title, text, std::move(answer));
+    }
     // An input box; none: cancelled.
     virtual void askText(const QString& title, const QString& prompt, const QString& defaultText,
                          std::function<void(std::optional<QString>)> answer) = 0;

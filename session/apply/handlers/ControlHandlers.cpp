@@ -134,7 +134,10 @@ ApplyResult applyPlayerAllowControl(ApplyCall& call)
         return {};
     p->Controller = static_cast<qint16>(call.f.C);
     core.observer.markAll();
-    const auto allowed = playerName(core.table, call.f.C);
+    // C = -1 allows everyone: the line names them by text 1084 (a menu caption, without its
+    // mnemonic mark).
+    const auto allowed = call.f.C == -1 ? std::optional<QString>(core.texts.text(foundation::TextId(1084)).remove(QLatin1Char('&')))
+                                        : playerName(core.table, call.f.C);
     if (!allowed)
         return {};
     const QString pronoun = core.texts.text(p->Male ? foundation::TextId(9156) : foundation::TextId(9157));

@@ -45,6 +45,12 @@ public:
         const auto a = next();
         answer(a && *a == u"Yes");
     }
+    void askOkCancel(const QString& title, const QString& text, std::function<void(bool)> answer) override
+    {
+        asked.append(title + QLatin1Char('|') + text);
+        const auto a = next();
+        answer(a && *a == u"OK");
+    }
     void askText(const QString& title, const QString& prompt, const QString& defaultText,
                  std::function<void(std::optional<QString>)> answer) override
     {
