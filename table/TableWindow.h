@@ -127,6 +127,11 @@ public:
     void setTokenMenuFill(std::function<void()> fill) { m_fillTokenMenus = std::move(fill); }
     // The deck editor button opens the deck editor for the local seat.
     void setDeckEditorOpener(std::function<void()> open) { m_openDeckEditor = std::move(open); }
+    // The card information window (frmCardInfo) for a card id, shown modally; set by the program.
+    // The card menu's info entry and a hand card's double click use it.
+    using ShowCardInfo = std::function<void(qint32 cardId)>;
+    void setCardInfoWindow(ShowCardInfo show);
+    const ShowCardInfo& cardInfoWindow() const { return m_showCardInfo; }
     // A card's picture (card id, small or large); a null image: none, the card's title is drawn.
     // own: the card's own picture was found (not its colour frame).
     using CardPictures = std::function<QImage(qint32 cardId, bool large, bool* own)>;
@@ -341,6 +346,7 @@ private:
     std::function<void()> m_openDeckEditor;
     QMap<QString, MenuOpener> m_menuKinds;
     CardPictures m_cardPictures;
+    ShowCardInfo m_showCardInfo;
     // The cards in play (TableWindowCards.cpp).
     void bindCards();
     void bindCardMenu();

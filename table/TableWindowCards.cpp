@@ -86,6 +86,13 @@ void TableWindow::bindCards()
     });
 }
 
+void TableWindow::setCardInfoWindow(ShowCardInfo show)
+{
+    m_showCardInfo = std::move(show);
+    if (m_cardMenu)
+        m_cardMenu->setInfoWindow(m_showCardInfo);
+}
+
 void TableWindow::bindCardMenu()
 {
     delete m_cardMenu;
@@ -95,10 +102,13 @@ void TableWindow::bindCardMenu()
     };
     core::CardActionParts actions{m_session->core, execute, m_zoneMenu->prompts(),
                                   [this] { return m_session && m_session->newCardNumber ? m_session->newCardNumber() : 0; },
-                                  {}, {}, [this](qint32) { m_cards->markAll(); },
+                                  [this] { return m_cards->pictureOrder(); },
+                                  [this](qint32 n) { return m_cards->pictureTopLeft(n); },
+                                  [this](qint32) { m_cards->markAll(); },
                                   [this](const QString& line) { m_context.log.WriteLog(line); }};
     m_cardMenu = new cards::CardMenu(
         {m_session->core, m_ui, actions, [this](qint32 n) { m_cards->showCardInfo(n, m_cardMenu->infoWindow()); }}, this);
+    m_cardMenu->setInfoWindow(m_showCardInfo);
     m_cards->cardMenu = [this](qint32 n, QPoint global) { m_cardMenu->open(n, global); };
     registerMenuKind(QStringLiteral("card"), [this](const QStringList& args) { return m_cardMenu->openForAutomation(args); });
 }

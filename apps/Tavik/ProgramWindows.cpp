@@ -11,6 +11,7 @@
 #include "lookfeel/theme/SoundSet.h"
 #include "lookfeel/theme/ThemeFile.h"
 #include "lookfeel/windows/SplashWindow.h"
+#include "table/CardInfoWindow.h"
 #include "table/OptionsDialog.h"
 #include "table/TableWindow.h"
 #include "table/dialogs/ServerMenu.h"
@@ -275,6 +276,17 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             m_table->setCardPictures([pictures](qint32 cardId, bool large, bool* own) {
                 return lookfeel::ShowCardPicture(*pictures, cardId, large ? QSize(312, 445) : QSize(75, 105), false, false,
                                                  own);
+            });
+        }
+        if (m_pictures && m_session && m_session->stack.core.records) {
+            foundation::Pictures* pictures = m_pictures;
+            foundation::CardInfoCache* records = m_session->stack.core.records;
+            table::TableWindow* window = m_table;
+            m_table->setCardInfoWindow([this, pictures, records, window](qint32 cardId) {
+                table::CardInfoWindow info(*records, *pictures, m_kit.texts, window);
+                applyTheme(&info);
+                info.SetCard(cardId);
+                info.exec();
             });
         }
         if (m_deckEditor) {

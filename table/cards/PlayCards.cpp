@@ -487,8 +487,8 @@ void PlayCards::cardAttack(qint32 n, qint32 bit, bool tap)
 void PlayCards::tapEntry(qint32 n)
 {
     QList<core::SelectCard> cards;
-    for (const auto& [number, c] : p_.table.Cards.All())
-        if (c && c->InPlay && cards_.contains(number))
+    for (const qint32 number : pictureOrder())
+        if (const auto c = card(number))
             cards.append({number, pictureRect(*c), c->Controller, c->Selected});
     for (const QString& m : core::tapEntry(n, cards, p_.table.LocalSeat))
         p_.execute(m);
@@ -670,6 +670,21 @@ bool PlayCards::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The automation's view ------------------------------------------------------------------------------
+
+QList<qint32> PlayCards::pictureOrder() const
+{
+    QList<qint32> order;
+    for (const auto& [number, c] : p_.table.Cards.All())
+        if (c && c->InPlay && cards_.contains(number))
+            order.append(number);
+    return order;
+}
+
+QPoint PlayCards::pictureTopLeft(qint32 n) const
+{
+    const QLabel* picture = cards_.value(n).picture;
+    return picture ? picture->pos() : QPoint();
+}
 
 QWidget* PlayCards::picture(qint32 n) const { return cards_.value(n).picture; }
 QLabel* PlayCards::caption(qint32 n) const { return cards_.value(n).caption; }

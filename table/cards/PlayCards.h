@@ -103,6 +103,12 @@ public:
     QMenu* backgroundMenu() const { return menu_; }
     QMenu* tokenMenu() const { return tokens_; }
 
+    // The numbers of the cards that have a picture, in the pictures' order (the order an entry
+    // acting on every selected card follows), and a picture's top-left in the table's pixels
+    // (null point: no picture).
+    QList<qint32> pictureOrder() const;
+    QPoint pictureTopLeft(qint32 n) const;
+
     // For the automation's view and tests.
     QWidget* picture(qint32 n) const;
     QLabel* caption(qint32 n) const;

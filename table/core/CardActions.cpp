@@ -2,6 +2,7 @@
 
 #include "table/core/CardMenuModel.h"
 #include "table/core/CardSelection.h"
+#include "table/core/TableUnits.h"
 
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
@@ -306,8 +307,9 @@ void CardActions::clone()
              .flag(u"TAP", c->Tapped).text(u"CNT", c->Counter).text(u"TXT", QStringLiteral("-Clone- ") + c->Text)
              .number(u"TOK", 1).toString());
     const foundation::ScreenScale& screen = table.Screen();
-    const QPoint at = m_p.pictureTopLeft ? m_p.pictureTopLeft(c->GetCardNumber())
-                                         : QPoint(screen.virtualToScreen(c->Left), screen.virtualToScreen(c->Top));
+    // The picture's top-left in screen twips: its widget's place, else the card's place.
+    const QPointF at = m_p.pictureTopLeft ? QPointF(m_p.pictureTopLeft(c->GetCardNumber())) * kTwipsPerPixel
+                                          : QPointF(screen.virtualToScreen(c->Left), screen.virtualToScreen(c->Top));
     const double width = screen.virtualToScreen(core.metrics.cardWidth());
     const double height = screen.virtualToScreen(core.metrics.cardHeight());
     send(MessageBuilder(u"PLAY").number(u"I", fresh).number(u"X", screen.screenToVirtual(at.x() + 1.5 * width))

@@ -33,7 +33,7 @@ struct CardActionParts {
     std::function<qint32()> newCardNumber;
     // The card numbers in play in the order of their pictures; empty function: by number.
     std::function<QList<qint32>()> pictureOrder = {};
-    // The top-left of card n's picture in pixels; empty function: its place on the table.
+    // The top-left of card n's picture in the table's pixels; empty function: its place on the table.
     std::function<QPoint(qint32)> pictureTopLeft = {};
     // Told after a card's selection flag was cleared (the picture redraws).
     std::function<void(qint32)> selectionCleared = {};

@@ -6,6 +6,7 @@
 #include "table/cards/PlayCards.h"
 
 #include "session/model/Card.h"
+#include "session/testing/ExecuteStandIn.h"
 
 #include <QAction>
 #include <QLabel>
@@ -163,4 +164,69 @@ TEST_F(CardMenuWindow, EntriesDispatchTheirMessagesForTheSelection)
     ASSERT_TRUE(action(QStringLiteral("mnuCardClone"))->isEnabled());
     action(QStringLiteral("mnuCardClone"))->trigger();
     EXPECT_TRUE(sent.filter(QStringLiteral("=C;")).isEmpty());
+}
+
+TEST_F(CardMenuWindow, LinkedCardFollowsItsPartnersMove)
+{
+    const auto c5 = play(5, 0, 3000, 3000);
+    const auto c6 = play(6, 0, 6000, 3000);
+    // Card 6 was played last; Link on card 5 ties card 6 to it, on this machine only.
+    m.table.LastPlayedCard = 6;
+    rightPress(cards().picture(5));
+    ASSERT_TRUE(action(QStringLiteral("mnuCardLink"))->isVisible());
+    QStringList dispatched;
+    // What the dispatcher is handed from inside (a linked card's move).
+    session::testing::ExecuteStandIn::bind(m.stack.core, [&](const QString& message, session::proto::Origin origin) {
+        dispatched.append(message);
+        return m.stack.dispatcher.execute(message, origin);
+    });
+    sent.clear();
+    action(QStringLiteral("mnuCardLink"))->trigger();
+    EXPECT_EQ(c6->LinkTo, 5);
+    EXPECT_TRUE(sent.isEmpty() && dispatched.isEmpty()) << "no message for the link";
+
+    const qint32 left6 = c6->Left;
+    const qint32 top6 = c6->Top;
+    const qint32 dx = 450;
+    const qint32 dy = -300;
+    m.execute(QStringLiteral("=O;P=0;S=5;L=5;X=%1;Y=%2").arg(c5->Left + dx).arg(c5->Top + dy));
+    EXPECT_EQ(dispatched, QStringList{QStringLiteral("=O;P=0;S=6;L=5;X=%1;Y=%2").arg(left6 + dx).arg(top6 + dy)});
+    EXPECT_EQ(c6->Left, left6 + dx);
+    EXPECT_EQ(c6->Top, top6 + dy);
+}
+
+TEST_F(CardMenuWindow, CloneLiesTouchingThePictureOnItsRight)
+{
+    // A host that hands out card number 40.
+    m.window.bindSession({m.table, m.stack.core,
+                          [this](const QString& msg, std::optional<int> o) {
+                              sent.append(msg);
+                              return m.stack.execute(msg, o);
+                          },
+                          m.tableServices, &m.control, &m.net.seatSpace(), &m.net.own, [] { return 40; }});
+    menu().setPopupHook([](QMenu*, QPoint) {});
+    const auto c5 = play(5, 0, 3000, 3000);
+    rightPress(cards().picture(5));
+    sent.clear();
+    action(QStringLiteral("mnuCardClone"))->trigger();
+    ASSERT_EQ(sent.filter(QStringLiteral("=PLAY;")).size(), 1);
+    const auto copy = m.table.GetCardByNumber(40);
+    ASSERT_TRUE(copy && copy->InPlay);
+    // The copy's picture starts where the original's ends, on the same line (a pixel of rounding).
+    const QWidget* original = cards().picture(5);
+    const QWidget* clone = cards().picture(40);
+    ASSERT_TRUE(original && clone);
+    EXPECT_LE(std::abs(clone->x() - (original->x() + original->width())), 1);
+    EXPECT_LE(std::abs(clone->y() - original->y()), 1);
+    EXPECT_EQ(cards().pictureOrder(), (QList<qint32>{5, 40}));
+}
+
+TEST_F(CardMenuWindow, CardInfoEntryShowsTheProgramsInfoWindow)
+{
+    QList<qint32> shown;
+    m.window.setCardInfoWindow([&](qint32 id) { shown.append(id); });
+    play(5, 0, 3000, 3000);
+    rightPress(cards().picture(5));
+    action(QStringLiteral("mnuCardInfo"))->trigger();
+    EXPECT_EQ(shown, QList<qint32>{1005});
 }

@@ -692,3 +692,74 @@ TEST_F(ProgramTest, CardsInPlayShowOnBothMachines)
     b.close(bob);
     a.close(alice);
 }
+
+// The card menu between two programs: B opens the menu on its card 5 through the socket, sets its
+// counter with a scripted answer, clones it and buries it; A's dump follows each step.
+TEST_F(ProgramTest, CardMenuActionsReachTheOtherProgram)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto dumpLine = [](const User& u, const QString& prefix) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
+            if (v.toString().startsWith(prefix))
+                return v.toString();
+        return QString();
+    };
+    const auto cardRect = [](const User& u, int number) {
+        for (const QJsonValue& v : tableState(u).value("cards").toArray())
+            if (v.toObject().value("number").toInt() == number)
+                return v.toObject().value("rect").toArray();
+        return QJsonArray();
+    };
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=1001;I=5;P=1;TAP=0;CNT=;TXT=;TOK=0")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=5;X=6000;Y=3000;S=0")});
+    ASSERT_TRUE(waitFor([&] { return !cardRect(a, 5).isEmpty(); }));
+
+    // B's own card: the full set of entries.
+    const QJsonObject menu = reply(b, {QStringLiteral("menu"), QStringLiteral("card"), QStringLiteral("5")});
+    ASSERT_TRUE(menu.value("ok").toBool()) << QJsonDocument(menu).toJson().constData();
+    QStringList shown;
+    for (const QJsonValue& v : menu.value("items").toArray())
+        if (v.toObject().value("visible").toBool())
+            shown.append(v.toObject().value("name").toString());
+    for (const char* name : {"mnuCardTap", "mnuCardAttack", "mnuCardBlock", "mnuCardSetCounter", "mnuCardSetText",
+                             "mnuCardUnsummon", "mnuCardBury", "mnuCardRemove", "mnuCardGiveControlTo", "mnuCardClone",
+                             "mnuCardInfo"})
+        EXPECT_TRUE(shown.contains(QLatin1String(name))) << name << " in " << shown.join(u' ').toStdString();
+
+    b.ctl({QStringLiteral("answer"), QStringLiteral("2;x")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuCardSetCounter"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] { return dumpLine(a, QStringLiteral("card 5 ")).contains(QStringLiteral("counter=\"2;x\"")); }))
+        << dumpLine(a, QStringLiteral("card 5 ")).toStdString();
+
+    // The clone: a token of seat 1 with the text "-Clone- ", touching card 5 on its right.
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuCardClone"), QStringLiteral("trigger")});
+    QString clone;
+    EXPECT_TRUE(waitFor([&] {
+        for (const QJsonValue& v : reply(a, {QStringLiteral("dump")}).value("lines").toArray())
+            if (v.toString().startsWith(QStringLiteral("card ")) && v.toString().contains(QStringLiteral("text=\"-Clone- \"")))
+                clone = v.toString();
+        return !clone.isEmpty();
+    }));
+    EXPECT_TRUE(clone.contains(QStringLiteral(" id=1001 owner=1 controller=1 token=1 "))) << clone.toStdString();
+    EXPECT_TRUE(clone.contains(QStringLiteral("counter=\"2;x\""))) << clone.toStdString();
+    const int cloneNumber = clone.section(u' ', 1, 1).toInt();
+    const QJsonArray original = cardRect(a, 5);
+    const QJsonArray copy = cardRect(a, cloneNumber);
+    ASSERT_EQ(copy.size(), 4);
+    EXPECT_NEAR(copy.at(0).toInt(), original.at(0).toInt() + original.at(2).toInt(), 1);
+    EXPECT_NEAR(copy.at(1).toInt(), original.at(1).toInt(), 1);
+
+    // Bury: card 5 goes to its owner's graveyard.
+    reply(b, {QStringLiteral("menu"), QStringLiteral("card"), QStringLiteral("5")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuCardBury"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] { return dumpLine(a, QStringLiteral("zone 1 GRAVEYARD ")).contains(QStringLiteral("cards=[5]")); }))
+        << dumpLine(a, QStringLiteral("zone 1 GRAVEYARD ")).toStdString();
+    b.close(bob);
+    a.close(alice);
+}
