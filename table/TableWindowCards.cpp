@@ -74,6 +74,7 @@ void TableWindow::bindCards()
         }});
     for (SeatArea* a : std::as_const(m_seats))
         m_drops->watchSeat(a);
+    m_cards->partMade = [this](QWidget* part, qint32 n, cards::CardPart kind) { m_drops->watchCardPart(part, n, kind); };
     QMenu* form = m_cards->backgroundMenu();
     QObject::connect(form->actions().constFirst(), &QAction::triggered, this, [this] {
         if (m_session && m_session->control)
@@ -117,8 +118,6 @@ void TableWindow::cardEntered(qint32 cardNumber)
 {
     if (m_cards)
         m_cards->entered(cardNumber);
-    if (m_cards && m_drops)
-        m_drops->watchCardPicture(m_cards->picture(cardNumber), cardNumber);
 }
 
 void TableWindow::cardLeft(qint32 cardNumber)

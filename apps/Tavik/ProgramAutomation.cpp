@@ -6,6 +6,7 @@
 #include "session/assembly/SessionAssembly.h"
 #include "session/dump/TableDump.h"
 #include "table/TableWindow.h"
+#include "table/cards/TableDrops.h"
 
 #include "lookfeel/automation/UiParse.h"
 
@@ -88,6 +89,13 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
         if (args.isEmpty())
             return Automation::error(QStringLiteral("menu KIND ARGS"));
         return table->openMenu(args.first(), args.mid(1));
+    });
+    // drop SOURCE TARGET X,Y [--grab GX,GY] [--mods N]: a drag on the table as the mouse makes it.
+    automation.registerCommand(QStringLiteral("drop"), [&windows](const QJsonObject& request) {
+        table::TableWindow* table = windows.tableWindow();
+        if (!table || !table->tableDrops())
+            return Automation::error(QStringLiteral("no table"));
+        return table->tableDrops()->command(Automation::args(request));
     });
 }
 

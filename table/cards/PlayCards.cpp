@@ -122,6 +122,10 @@ void PlayCards::watch(QWidget* w, qint32 n, int kind)
     w->setProperty("cardKind", kind);
     w->setMouseTracking(true);
     w->installEventFilter(this);
+    static constexpr CardPart parts[] = {CardPart::Picture, CardPart::Caption, CardPart::TappedLabel,
+                                         CardPart::HoverText};
+    if (partMade)
+        partMade(w, n, parts[kind]);
 }
 
 // Entering and leaving play ------------------------------------------------------------------------
@@ -133,6 +137,8 @@ void PlayCards::entered(qint32 n)
         return;
     Widgets w;
     w.control = new CardRing(QStringLiteral("brdCrdControled"), n, 1, p_.area);
+    if (partMade)
+        partMade(w.control, n, CardPart::Border);
     w.picture = new QLabel(p_.area);
     w.picture->setObjectName(QStringLiteral("card"));
     watch(w.picture, n, kPicture);
@@ -265,8 +271,11 @@ void PlayCards::placeBorders(qint32 n)
     Widgets& w = *found;
     const QRect rect = pictureRect(*c);
     if (const auto color = core::actionBorderColor(c->State)) {
-        if (!w.action)
+        if (!w.action) {
             w.action = new CardRing(QStringLiteral("brdPlayCard"), n, 4, p_.area);
+            if (partMade)
+                partMade(w.action, n, CardPart::Border);
+        }
         w.action->setGeometry(rect.adjusted(-4, -4, 4, 4));
         w.action->setColor(*color);
         w.action->setVisible(p_.ui.display.CardShowAction);

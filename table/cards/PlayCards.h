@@ -44,6 +44,9 @@ namespace tavik::table::cards {
 
 class AreaMask;
 class BigCardView;
+
+// The parts of a card in play that take the pointer.
+enum class CardPart { Picture, Caption, TappedLabel, HoverText, Border };
 class CardImageCache;
 class CardRing;
 
@@ -96,6 +99,9 @@ public:
     void hideHoverText();
     // The rubber band from one point to another (window pixels), as the pointer draws it.
     void band(QPoint from, QPoint to, bool ctrl);
+    // Each part of a card in play as it is made (the hover text twice: the text and its
+    // viewport); the table's drags and drops watch them.
+    std::function<void(QWidget* part, qint32 n, CardPart kind)> partMade;
 
     // A right press on a card (card number, global point) and on the background; filled by the
     // card menu and the token menus.

@@ -10,7 +10,6 @@
 #include "session/model/TableState.h"
 #include "session/model/Zone.h"
 
-#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
@@ -51,7 +50,7 @@ std::optional<core::DragSession> TableDrops::session(const QMimeData* data) cons
     return live_->second;
 }
 
-void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QPixmap& picture)
+void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QPixmap& picture, QPoint hotSpot)
 {
     if (dragHook) {
         record(s);
@@ -62,22 +61,10 @@ void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QP
     drag->setMimeData(mimeData(record(s)));
     if (!picture.isNull()) {
         drag->setPixmap(picture);
-        drag->setHotSpot(s.grab.toPoint());
+        drag->setHotSpot(hotSpot);
     }
     drag->exec(Qt::MoveAction);
     live_.reset();
-}
-
-bool TableDrops::dropOnBackground(const core::DragSession& s, QPoint pointerPx)
-{
-    const QPoint corner = p_.background->mapTo(p_.area, QPoint(0, 0));
-    const core::DropTable t = core::dropTable(p_.core, p_.snap && p_.snap());
-    const core::DropGeometry g{QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), false, t.snap,
-                               t.cardWidth, t.cardHeight};
-    const auto at = core::dropPoint(s, core::DropTarget::Background, pointerPx, g);
-    if (!at)
-        return false;
-    return dispatch(core::dropOnTable(s, *at, t));
 }
 
 namespace {
@@ -88,12 +75,28 @@ constexpr std::array<std::pair<ZoneKind, const char*>, 6> kZoneWords{{{ZoneKind:
                                                                       {ZoneKind::Removed, "REMOVED"},
                                                                       {ZoneKind::TempStack, "TEMPSTACK"},
                                                                       {ZoneKind::Sideboard, "SIDEBOARD"}}};
+
+bool isTarget(const QWidget* w)
+{
+    const QVariant part = w->property("cardPart");
+    return w->property("dropZone").isValid() || w->property("seatPart").isValid()
+        || (part.isValid() && part.toInt() != int(CardPart::HoverText));
+}
+
+bool isSource(const QWidget* w)
+{
+    const QVariant part = w->property("cardPart");
+    return w->property("dropZone").isValid() || w->property("seatPart").isValid()
+        || (part.isValid() && part.toInt() != int(CardPart::Border));
+}
+
 } // namespace
 
 void TableDrops::watchSeat(SeatArea* area)
 {
     if (!area)
         return;
+    seats_.insert(area->seat(), area);
     for (const auto& [zone, word] : kZoneWords) {
         QWidget* w = zone == ZoneKind::Hand ? area->hand()->viewport() : static_cast<QWidget*>(area->pile(zone));
         if (!w)
@@ -104,140 +107,104 @@ void TableDrops::watchSeat(SeatArea* area)
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    // The seat's area, its background label and its name label: a dragged seat area lands there.
+    const std::array<std::pair<QWidget*, core::DropTarget>, 3> parts{{{area, core::DropTarget::SeatArea},
+                                                                     {area->nameBack(), core::DropTarget::SeatBack},
+                                                                     {area->name(), core::DropTarget::SeatName}}};
+    for (const auto& [w, target] : parts) {
+        w->setProperty("seatPart", static_cast<int>(target));
+        w->setProperty("dropSeat", static_cast<int>(area->seat()));
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
 }
 
-bool TableDrops::dropOnZone(QWidget* w, const core::DragSession& s, QPoint pointerPx)
+void TableDrops::watchCardPart(QWidget* part, qint32 number, CardPart kind)
+{
+    if (!part)
+        return;
+    part->setProperty("dragCard", number);
+    part->setProperty("cardPart", static_cast<int>(kind));
+    part->setAcceptDrops(kind != CardPart::HoverText);
+    part->installEventFilter(this);
+}
+
+bool TableDrops::dropOn(QWidget* w, const core::DragSession& s, QPoint pointerPx)
 {
     const QPoint corner = w->mapTo(p_.area, QPoint(0, 0));
+    const QPointF origin(core::pxToTwips(corner.x()), core::pxToTwips(corner.y()));
     const core::DropTable t = core::dropTable(p_.core, p_.snap && p_.snap());
-    const core::DropOutcome o =
-        core::dropOnZone(s, w->property("dropZone").toString(), static_cast<qint16>(w->property("dropSeat").toInt()),
-                         pointerPx, QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), t);
-    return dispatch(o);
+    if (w->property("dropZone").isValid())
+        return apply(core::dropOnZone(s, w->property("dropZone").toString(),
+                                      static_cast<qint16>(w->property("dropSeat").toInt()), pointerPx, origin, t));
+    core::DropTarget target = core::DropTarget::Background;
+    bool seatControlled = false;
+    if (const QVariant seatPart = w->property("seatPart"); seatPart.isValid()) {
+        target = static_cast<core::DropTarget>(seatPart.toInt());
+        seatControlled = p_.core.HasControl(w->property("dropSeat").toInt());
+    } else if (const QVariant part = w->property("cardPart"); part.isValid()) {
+        switch (static_cast<CardPart>(part.toInt())) {
+        case CardPart::Picture:
+            target = core::DropTarget::CardPicture;
+            break;
+        case CardPart::Caption:
+            target = core::DropTarget::CaptionLabel;
+            break;
+        case CardPart::TappedLabel:
+            target = core::DropTarget::TappedLabel;
+            break;
+        case CardPart::Border:
+            target = core::DropTarget::Border;
+            break;
+        case CardPart::HoverText:
+            return false;
+        }
+    }
+    const core::DropGeometry g{origin, seatControlled, t.snap, t.cardWidth, t.cardHeight};
+    const auto at = core::dropPoint(s, target, pointerPx, g);
+    if (!at)
+        return false;
+    return apply(core::dropOnTable(s, *at, t));
 }
 
-bool TableDrops::dispatch(const core::DropOutcome& o)
+bool TableDrops::apply(const core::DropOutcome& o)
 {
     // The cards sent to a zone are deselected before their messages leave.
     for (qint32 n : o.deselect)
         if (const auto c = p_.core.table.GetCardByNumber(n))
             c->Selected = false;
+    if (o.viewerDeckCount && viewer.counted)
+        viewer.counted(*o.viewerDeckCount, o.hideViewer);
+    if (o.lastPlayCard)
+        p_.core.table.LastPlayedCard = *o.lastPlayCard;
     last_ = o.messages;
     for (const QString& m : o.messages)
         if (p_.execute)
             p_.execute(m);
+    if (o.unloadViewer && viewer.unload)
+        viewer.unload();
     if (o.closeHover && p_.closeHover)
         p_.closeHover();
     return !o.messages.isEmpty();
 }
 
-bool TableDrops::pileEvent(QWidget* w, QEvent* event)
+bool TableDrops::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return false;
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        return dropEvent(w, event);
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        pressed_ = e->button() == Qt::LeftButton ? w : nullptr;
-        pressAt_ = e->position().toPoint();
-        pressMods_ = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        return false;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        const auto kind = static_cast<ZoneKind>(w->property("dropKind").toInt());
-        if (pressed_ != w || !(e->buttons() & Qt::LeftButton)
-            || (e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
-            return false;
-        pressed_ = nullptr;
-        const auto seat = static_cast<qint16>(w->property("dropSeat").toInt());
-        const auto zone = p_.core.zone(seat, kind);
-        const int count = zone ? zone->GetCount() : 0;
-        std::optional<core::DragSession> s;
-        if (kind == ZoneKind::Hand) {
-            // The row the press selected in the hand list (the viewport's parent).
-            const auto* list = qobject_cast<QListWidget*>(w->parentWidget());
-            s = core::startHandDrag(seat, p_.core.HasControl(seat), zone ? zone->ControlTo : 0,
-                                    p_.core.table.LocalSeat, count, list ? list->currentRow() : -1, pressMods_);
-        } else {
-            s = core::startPileDrag(seat, w->property("dropZone").toString(), p_.core.HasControl(seat), count,
-                                    pressAt_, pressMods_);
-        }
-        if (!s)
-            return false;
-        const auto* label = qobject_cast<QLabel*>(w);
-        startDrag(w, *s, label ? label->pixmap() : QPixmap());
-        return true;
-    }
+        return w == p_.background || isTarget(w) ? dropEvent(w, event) : false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return w != p_.background && isSource(w) ? sourceEvent(w, event) : false;
     default:
         return false;
     }
-}
-
-void TableDrops::watchCardPicture(QWidget* picture, qint32 number)
-{
-    if (!picture)
-        return;
-    picture->setProperty("dragWatched", true);
-    picture->setProperty("dragCard", number);
-    picture->installEventFilter(this);
-}
-
-bool TableDrops::cardPictureEvent(QWidget* w, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* e = static_cast<QMouseEvent*>(event);
-        pressed_ = e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier) ? w : nullptr;
-        pressAt_ = e->position().toPoint();
-        pressMods_ = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        pressed_ = nullptr;
-        return false;
-    }
-    if (event->type() != QEvent::MouseMove || pressed_ != w)
-        return false;
-    auto* e = static_cast<QMouseEvent*>(event);
-    if (!(e->buttons() & Qt::LeftButton)) {
-        pressed_ = nullptr;
-        return false;
-    }
-    if ((e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
-        return false;
-    pressed_ = nullptr;
-    const auto c = p_.core.table.GetCardByNumber(w->property("dragCard").toInt());
-    if (!c || !c->InPlay)
-        return false;
-    core::CardGrab g;
-    g.kind = c->Tapped ? core::DragKind::TappedCard : core::DragKind::PlayCard;
-    g.number = c->GetCardNumber();
-    g.controllerControlled = p_.core.HasControl(c->Controller);
-    g.ownerControlled = p_.core.HasControl(c->GetPlayerIndex());
-    g.pointer = pressAt_;
-    g.picture = w->size();
-    g.mods = pressMods_;
-    const auto s = core::startCardDrag(g);
-    if (!s)
-        return false;
-    const auto* label = qobject_cast<QLabel*>(w);
-    startDrag(w, *s, label ? label->pixmap() : QPixmap());
-    return true;
-}
-
-bool TableDrops::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != p_.background) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->property("dragWatched").toBool())
-            return cardPictureEvent(w, event);
-        if (w && w->property("dropZone").isValid())
-            return pileEvent(w, event);
-        return false;
-    }
-    return dropEvent(p_.background, event);
 }
 
 bool TableDrops::dropEvent(QWidget* w, QEvent* event)
@@ -254,9 +221,9 @@ bool TableDrops::dropEvent(QWidget* w, QEvent* event)
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
+        last_.clear();
         const auto s = session(e->mimeData());
-        const QPoint at = e->position().toPoint();
-        if (s && (w == p_.background ? dropOnBackground(*s, at) : dropOnZone(w, *s, at)))
+        if (s && dropOn(w, *s, e->position().toPoint()))
             e->acceptProposedAction();
         else
             e->ignore();

@@ -83,4 +83,16 @@ std::optional<DragSession> startHandDrag(qint16 seat, bool controlled, qint16 co
     return s;
 }
 
+std::optional<DragSession> startSeatDrag(qint16 seat, bool controlled, QPointF grabTwips, Qt::KeyboardModifiers mods)
+{
+    if (!controlled)
+        return std::nullopt;
+    DragSession s;
+    s.kind = DragKind::SeatArea;
+    s.index = seat;
+    s.mods = modifierNumber(mods);
+    s.grab = grabTwips;
+    return s;
+}
+
 } // namespace tavik::table::core

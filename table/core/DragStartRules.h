@@ -35,4 +35,8 @@ std::optional<DragSession> startPileDrag(qint16 seat, const QString& zoneWord, b
 std::optional<DragSession> startHandDrag(qint16 seat, bool controlled, qint16 controlTo, qint16 localSeat, int count,
                                          int selectedRow, Qt::KeyboardModifiers mods);
 
+// A seat's area (its frame, background label or name label) under control: the grab is the press
+// point in the seat area, in twips.
+std::optional<DragSession> startSeatDrag(qint16 seat, bool controlled, QPointF grabTwips, Qt::KeyboardModifiers mods);
+
 } // namespace tavik::table::core

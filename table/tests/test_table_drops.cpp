@@ -1,9 +1,10 @@
-// Drops on the table window's background through the real dispatcher: a recorded session's id in
-// the drag's MIME data gives exactly the messages of the drop rules; foreign data and unknown or
-// stale ids give nothing.
+// Drags and drops on the table window through the real dispatcher: a recorded session's id in the
+// drag's MIME data gives exactly the messages of the drop rules at each target; foreign data and
+// unknown or stale ids give nothing; the sources record what the start rules give for a press.
 #include "WindowMachine.h"
 
 #include "table/SeatArea.h"
+#include "table/cards/CardWidgets.h"
 #include "table/cards/PlayCards.h"
 #include "table/cards/TableDrops.h"
 #include "table/core/DropRules.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -245,4 +247,227 @@ TEST_F(TableDropsTest, AHandRowDraggedOntoTheTable)
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("=M;SP=0;P=0;F=HAND;T=PLAY;S=0;I=%1;").arg(s.handRow + 1)))
         << sent[0].toStdString();
     EXPECT_EQ(hand->count(), 1);
+}
+
+namespace {
+
+// Press at `at`, move past the drag distance, release: on `w` as the mouse makes it.
+void pressAndDrag(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const QPointF to = QPointF(at) + QPointF(QApplication::startDragDistance() + 2, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, mods);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+// Every play-area target hands the drop rules its own point: the card picture (upright and
+// tapped) and caption snap, the borders and the "Tapped" label never do, the seat's area, back
+// label and name take only a dragged seat area (area and back label only under control).
+TEST_F(TableDropsTest, PlayAreaTargetsHandOnTheirPoint)
+{
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    m.window.ui().display.SnapToGrid = true;
+    const auto target = add(1, 0);
+    target->HasToolTip = true;
+    target->Counter = QStringLiteral("3");
+    m.stack.core.PlayPush(target, 4000, 3000, 8); // targeted: an action border
+    const auto tapped = add(2, 0);
+    m.stack.core.PlayPush(tapped, 9000, 3000, 0);
+    tapped->Tapped = true;
+    m.window.cardRefreshed(2);
+    for (qint32 n = 3; n <= 10; ++n)
+        m.stack.core.zone(0, ZoneKind::Library)->AddCard(add(n, 0));
+    cards::PlayCards& pc = *m.window.playCards();
+    ASSERT_TRUE(pc.caption(1) && pc.counter(1) && pc.picture(2));
+
+    core::DragSession lib;
+    lib.kind = core::DragKind::Pile;
+    lib.zoneWord = QStringLiteral("LIBRARY");
+    lib.grab = QPointF(10, 20);
+    core::DragSession seat;
+    seat.kind = core::DragKind::SeatArea;
+    seat.index = 0;
+    seat.grab = QPointF(150, 75);
+    core::DragSession bobsSeat = seat;
+    bobsSeat.index = 1;
+
+    // The rules' messages for this target kind at the widget's own corner.
+    const auto rules = [&](const core::DragSession& s, QWidget* w, core::DropTarget kind, QPoint at, bool controlled) {
+        const QPoint corner = w->mapTo(background->parentWidget(), QPoint(0, 0));
+        const core::DropTable t = core::dropTable(m.stack.core, true);
+        const core::DropGeometry g{QPointF(core::pxToTwips(corner.x()), core::pxToTwips(corner.y())), controlled,
+                                   true, t.cardWidth, t.cardHeight};
+        const auto p = core::dropPoint(s, kind, at, g);
+        return p ? core::dropOnTable(s, *p, t).messages : QStringList();
+    };
+    SeatArea* own = m.window.seatArea(0);
+    SeatArea* bobs = m.window.seatArea(1);
+    struct Case {
+        const char* what;
+        QWidget* w;
+        core::DragSession s;
+        core::DropTarget kind;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"upright picture", pc.picture(1), lib, core::DropTarget::CardPicture, true},
+        {"tapped picture", pc.picture(2), lib, core::DropTarget::CardPicture, true},
+        {"caption", pc.caption(1), lib, core::DropTarget::CaptionLabel, true},
+        {"\"Tapped\" label", pc.counter(1), lib, core::DropTarget::TappedLabel, true},
+        {"action border", pc.actionBorder(1), lib, core::DropTarget::Border, true},
+        {"controller border", pc.controlBorder(1), lib, core::DropTarget::Border, true},
+        {"a pile on a seat area", own, lib, core::DropTarget::SeatArea, false},
+        {"a pile on a name", own->name(), lib, core::DropTarget::SeatName, false},
+        {"own seat area on a card", pc.picture(1), seat, core::DropTarget::CardPicture, true},
+        {"own seat area on itself", own, seat, core::DropTarget::SeatArea, true},
+        {"own seat area on its back label", own->nameBack(), seat, core::DropTarget::SeatBack, true},
+        {"Bob's seat area on his back label", bobs->nameBack(), bobsSeat, core::DropTarget::SeatBack, false},
+        {"Bob's seat area on his name", bobs->name(), bobsSeat, core::DropTarget::SeatName, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.w, nullptr) << c.what;
+        sent.clear();
+        const QPoint at(7, 5);
+        const QStringList want = rules(c.s, c.w, c.kind, at, m.stack.core.HasControl(c.s.index));
+        ASSERT_EQ(want.isEmpty(), !c.sends) << c.what;
+        EXPECT_EQ(drop(cards::TableDrops::mimeData(drops().record(c.s)), at, c.w), c.sends) << c.what;
+        EXPECT_EQ(sent, want) << c.what;
+        m.execute(QStringLiteral("=MOVEPLAYER;P=0;SOURCE=0;X=0;Y=0")); // seat 0 back in its place
+    }
+    // A card of a seat under control moved on the table becomes the last played card.
+    m.table.LastPlayedCard = 0;
+    core::DragSession card;
+    card.kind = core::DragKind::TappedCard;
+    card.index = 2;
+    sent.clear();
+    EXPECT_TRUE(drop(cards::TableDrops::mimeData(drops().record(card)), QPoint(3, 3), pc.picture(1)));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].startsWith(QStringLiteral("=O;P=0;S=2;L=2;"))) << sent[0].toStdString();
+    EXPECT_EQ(m.table.LastPlayedCard, 2);
+}
+
+// The labels of a card in play drag its picture, and a seat's area drags by itself or its labels:
+// each records its grab, the modifiers of the press and the control test of its kind.
+TEST_F(TableDropsTest, LabelsAndSeatAreasStartDrags)
+{
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    QList<std::pair<QWidget*, core::DragSession>> started;
+    drops().dragHook = [&](QWidget* w, const core::DragSession& s) { started.append({w, s}); };
+    // Card 1 is Alice's; card 2 is Alice's but under Bob's control.
+    for (qint32 n = 1; n <= 2; ++n) {
+        const auto c = add(n, 0);
+        c->HasToolTip = true;
+        c->Counter = QStringLiteral("2");
+        m.stack.core.PlayPush(c, 4000 * n, 3000, 0, n == 2 ? std::optional<qint16>(1) : std::nullopt);
+    }
+    cards::PlayCards& pc = *m.window.playCards();
+    QLabel* caption = pc.caption(1);
+    ASSERT_TRUE(caption && pc.counter(1) && pc.counter(2));
+    caption->show();
+
+    pressAndDrag(caption, QPoint(4, 3), Qt::AltModifier);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, pc.picture(1)) << "the picture is dragged";
+    EXPECT_EQ(started[0].second.kind, core::DragKind::CaptionLabel);
+    EXPECT_EQ(started[0].second.grab, QPointF(4, caption->y() + 3));
+    EXPECT_EQ(started[0].second.mods, QStringLiteral("4"));
+
+    // Card 2's controller seat is not under control: neither its picture nor its caption
+    // drags, but its "Tapped" label does (the owner's seat is).
+    started.clear();
+    pressAndDrag(pc.picture(2), QPoint(20, 20));
+    pressAndDrag(pc.caption(2), QPoint(2, 2));
+    EXPECT_TRUE(started.isEmpty());
+    pc.counter(2)->move(3, 6);
+    pressAndDrag(pc.counter(2), QPoint(2, 1));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, pc.picture(2));
+    EXPECT_EQ(started[0].second.kind, core::DragKind::TappedLabel);
+    EXPECT_EQ(started[0].second.index, 2);
+    EXPECT_EQ(started[0].second.grab, QPointF(5, 7));
+
+    // A seat's name label: the grab in seat-area twips, the label's place added. Bob's seat is
+    // not under control.
+    started.clear();
+    SeatArea* own = m.window.seatArea(0);
+    pressAndDrag(m.window.seatArea(1)->name(), QPoint(5, 3));
+    EXPECT_TRUE(started.isEmpty());
+    pressAndDrag(own->name(), QPoint(5, 3), Qt::ShiftModifier);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, own);
+    const core::DragSession seat = started[0].second;
+    EXPECT_EQ(seat.kind, core::DragKind::SeatArea);
+    EXPECT_EQ(seat.index, 0);
+    const QPoint inArea = own->name()->pos() + QPoint(5, 3);
+    EXPECT_EQ(seat.grab, QPointF(inArea.x() * 15.0, inArea.y() * 15.0));
+    EXPECT_EQ(seat.mods, QStringLiteral("1"));
+    // Dropped on the background it moves by that grab, unsnapped.
+    m.window.ui().display.SnapToGrid = true;
+    sent.clear();
+    const QPoint at(333, 222);
+    EXPECT_TRUE(drop(cards::TableDrops::mimeData(drops().record(seat)), at));
+    const QPoint corner = background->mapTo(background->parentWidget(), at) - inArea;
+    const foundation::ScreenScale& screen = m.table.Screen();
+    EXPECT_EQ(sent, QStringList{QStringLiteral("=MOVEPLAYER;P=0;SOURCE=0;X=%1;Y=%2")
+                                    .arg(screen.screenToVirtual(corner.x() * 15.0))
+                                    .arg(screen.screenToVirtual(corner.y() * 15.0))});
+
+    // An empty pile and a hand without cards start nothing.
+    started.clear();
+    pressAndDrag(own->pile(ZoneKind::Graveyard), QPoint(4, 4));
+    pressAndDrag(own->hand()->viewport(), QPoint(4, 4));
+    EXPECT_TRUE(started.isEmpty());
+}
+
+// The automation's drop: the source pressed as a user would, the drop sent to the target.
+TEST_F(TableDropsTest, DropCommandDragsAndDrops)
+{
+    m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
+    for (qint32 n = 1; n <= 3; ++n)
+        m.stack.core.zone(0, ZoneKind::Library)->AddCard(add(n, 0));
+    m.stack.core.zone(1, ZoneKind::Library)->AddCard(add(9, 1));
+    const auto run = [&](const QString& line) { return drops().command(line.split(u' ')); };
+    const auto messages = [](const QJsonObject& o) {
+        QStringList out;
+        for (const QJsonValue& v : o.value(QStringLiteral("messages")).toArray())
+            out.append(v.toString());
+        return out;
+    };
+
+    core::DragSession lib;
+    lib.kind = core::DragKind::Pile;
+    lib.zoneWord = QStringLiteral("LIBRARY");
+    lib.grab = QPointF(10, 20);
+    const QStringList want = expected(lib, QPoint(400, 300));
+    QJsonObject r = run(QStringLiteral("library:0 background 400,300 --grab 10,20"));
+    EXPECT_TRUE(r.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(messages(r), want);
+    EXPECT_EQ(sent, want);
+    ASSERT_TRUE(m.table.GetCardByNumber(1)->InPlay);
+
+    // The card in play onto another seat's graveyard: nothing; onto its owner's: moved there.
+    sent.clear();
+    r = run(QStringLiteral("card:1 graveyard:1 5,5"));
+    EXPECT_TRUE(r.value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(messages(r).isEmpty());
+    r = run(QStringLiteral("card:1 graveyard:0 5,5 --mods 2"));
+    EXPECT_EQ(messages(r), QStringList{QStringLiteral("=M;SP=0;F=PLAY;T=GRAVEYARD;P=0;S=1;B=2")});
+    EXPECT_EQ(m.stack.core.zone(0, ZoneKind::Graveyard)->GetCount(), 1);
+
+    // A hand row by its number, from 1.
+    m.execute(QStringLiteral("=M;SP=0;F=LIBRARY;T=HAND;P=0;S=0;C=2"));
+    r = run(QStringLiteral("hand:0:2 graveyard:0 5,5"));
+    EXPECT_EQ(messages(r), QStringList{QStringLiteral("=M;SP=0;F=HAND;T=GRAVEYARD;P=0;S=0;I=2;B=0")});
+
+    // Refused like the press, and unknown names.
+    for (const QString& line : {QStringLiteral("library:1 background 10,10"), QStringLiteral("hand:0:5 background 1,1"),
+                                QStringLiteral("card:77 background 1,1"), QStringLiteral("library:0 nowhere 1,1"),
+                                QStringLiteral("library:0 background 1"), QStringLiteral("library:0 background 1,1 --mods x")})
+        EXPECT_FALSE(run(line).value(QStringLiteral("ok")).toBool()) << line.toStdString();
 }
