@@ -23,7 +23,8 @@ int toVirtual(const DropTable& t, double twips)
 // "X=..;Y=.." of a card's centre at the corner p (twips).
 QString centreFields(const DropTable& t, QPointF p)
 {
-    return QStringLiteral("X=%1;Y=%2").arg(toVirtual(t, p.x() + t.cardWidth / 2)).arg(toVirtual(t, p.y() + t.cardHeight / 2));
+    const QPoint c = dropCentre(t, p);
+    return QStringLiteral("X=%1;Y=%2").arg(c.x()).arg(c.y());
 }
 
 // The viewer's card into zone `targetWord` (or PLAY) with its centre at p. A partial view gives
@@ -49,6 +50,11 @@ void viewerDrop(DropOutcome& o, const DragSession& s, const QString& targetWord,
 }
 
 } // namespace
+
+QPoint dropCentre(const DropTable& t, QPointF corner)
+{
+    return {toVirtual(t, corner.x() + t.cardWidth / 2), toVirtual(t, corner.y() + t.cardHeight / 2)};
+}
 
 const DropCard* DropTable::card(qint32 number) const
 {

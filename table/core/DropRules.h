@@ -64,6 +64,9 @@ struct DropOutcome {
     bool operator==(const DropOutcome&) const = default;
 };
 
+// A card's centre in virtual units when its top-left corner is at `corner` (window twips).
+QPoint dropCentre(const DropTable& t, QPointF corner);
+
 // The table's drop handler: `at` is the drop point in window twips as the target handed it on.
 DropOutcome dropOnTable(const DragSession& s, QPointF at, const DropTable& t);
 
