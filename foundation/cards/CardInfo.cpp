@@ -138,6 +138,19 @@ QString CardInfo::ColorText() const
     return ColorName(code);
 }
 
+int CardInfo::Compare(const CardInfo& other) const
+{
+    const auto place = [](const QString& code) {
+        return code.isEmpty() ? qsizetype(-1) : QStringLiteral("BUGRWZX").indexOf(code);
+    };
+    const auto sign = [](auto v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    if (const qsizetype a = place(ColorCode), b = place(other.ColorCode); a != b)
+        return a < b ? -1 : 1;
+    if (const int c = QString::compare(CardTitle, other.CardTitle, Qt::CaseSensitive); c != 0)
+        return sign(c);
+    return sign(QString::compare(CardSetName, other.CardSetName, Qt::CaseSensitive));
+}
+
 QString ColorName(const QString& code)
 {
     static const struct {

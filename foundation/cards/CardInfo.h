@@ -61,6 +61,11 @@ struct CardInfo {
     // colour characters joined by "/"; otherwise ColorName of the colour letter.
     QString ColorText() const;
 
+    // The order of the token menus: -1, 0 or 1 by the place of ColorCode in "BUGRWZX" (a code
+    // that is not there, the empty code too, comes first), then CardTitle, then CardSetName,
+    // texts by character code.
+    int Compare(const CardInfo& other) const;
+
     // What ShowToolTip and GetToolTipText computed. A copy starts afresh.
     struct Kept {
         std::optional<bool> showToolTip;

@@ -217,3 +217,32 @@ TEST_F(CacheFixture, CacheKeepsTheFirstRecordAndItsOrigin)
     EXPECT_EQ(kept->CardTitle, QStringLiteral("First"));
     EXPECT_EQ(kept->origin, CardOrigin::Peer);
 }
+
+TEST(CardInfoOrder, CompareByColourPlaceThenTitleThenSet)
+{
+    struct Case {
+        const char* why;
+        CardInfo a;
+        CardInfo b;
+        int expected;
+    };
+    const auto with = [](const QString& title, const QString& colour, const QString& set) {
+        CardInfo c = Card(1, title, colour);
+        c.CardSetName = set;
+        return c;
+    };
+    const QString e;
+    const Case cases[] = {
+        {"colour place wins over the title", with("Zombie", "B", e), with("Angel", "W", e), -1},
+        {"a colour not in the list comes first", with("Wolf", "L", e), with("Bat", "B", e), -1},
+        {"the empty colour comes first", with("Wolf", e, e), with("Bat", "B", e), -1},
+        {"same colour: titles by character code", with("wolf", "G", e), with("Wolf", "G", e), 1},
+        {"same title: the set decides", with("Wolf", "G", "Alpha"), with("Wolf", "G", "Beta"), -1},
+        {"all equal", with("Wolf", "G", "Beta"), with("Wolf", "G", "Beta"), 0},
+        {"colourless after multicolour", with("Golem", "X", e), with("Golem", "Z", e), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.Compare(c.b), c.expected) << c.why;
+        EXPECT_EQ(c.b.Compare(c.a), -c.expected) << c.why;
+    }
+}

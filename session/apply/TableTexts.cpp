@@ -16,7 +16,10 @@ QString LanguageTableTexts::localizeZoneName(const QString& word) const
 
 void LanguageTableTexts::sendText(foundation::TextId id, int target, const QStringList& args)
 {
-    texts_.SendText(id, foundation::LanguageTexts::SendMode::Table, target, args);
+    if (target == kSender)
+        texts_.SendText(id, foundation::LanguageTexts::SendMode::Table, std::nullopt, args);
+    else
+        texts_.SendText(id, foundation::LanguageTexts::SendMode::Table, target, args);
 }
 
 } // namespace tavik::session::apply

@@ -21,7 +21,9 @@ public:
     virtual ~TableTexts() = default;
     virtual QString text(foundation::TextId id, const QStringList& args = {}) const = 0;
     virtual QString localizeZoneName(const QString& word) const = 0;
-    // target: the seat the line is about.
+    // target: the seat the line is about; kSender leaves it to every receiver, which shows the
+    // sender's name in its place.
+    static constexpr int kSender = -2147483647 - 1;
     virtual void sendText(foundation::TextId id, int target, const QStringList& args) = 0;
 };
 
