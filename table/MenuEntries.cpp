@@ -1,6 +1,7 @@
 #include "table/MenuEntries.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace tavik::table {
 
@@ -11,6 +12,25 @@ void applyEntry(QAction* a, const core::MenuEntry& e, bool escapeAmpersand)
     a->setChecked(e.checked);
     if (!a->isSeparator())
         a->setText(escapeAmpersand ? QString(e.caption).replace(QLatin1Char('&'), QStringLiteral("&&")) : e.caption);
+}
+
+void applyList(const QList<QAction*>& actions, const QList<core::MenuEntry>& entries, bool lastIsText)
+{
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        if (i >= entries.size())
+            actions[i]->setVisible(false);
+        else
+            applyEntry(actions[i], entries[i], !(lastIsText && i + 1 == entries.size()));
+    }
+}
+
+void popupAt(QMenu* menu, QPoint globalPos, const std::function<void(QMenu*, QPoint)>& hook)
+{
+    menu->hide();
+    if (hook)
+        hook(menu, globalPos);
+    else
+        menu->popup(globalPos);
 }
 
 QJsonObject entryJson(const QString& name, const core::MenuEntry& e)

@@ -129,6 +129,7 @@ void TableWindow::bindSession(const TableSession& session)
         m_zoneMenu->watch(a);
     registerMenuKind(QStringLiteral("deck"), [this](const QStringList& args) { return m_zoneMenu->openForAutomation(args); });
     bindCards();
+    bindPlayerMenu();
 }
 
 void TableWindow::buildLeftPanel()
@@ -395,6 +396,9 @@ void TableWindow::firstLayout()
         if (own.name.isEmpty())
             own.name = m_context.regKeys.get(QStringLiteral("PlayerName"), QStringLiteral("Player1"));
         own.color = foundation::Startup::WholeNumber(m_context.regKeys.get(QStringLiteral("PlayerColor"), QStringLiteral("4210752")));
+        // "Male": any nonzero value means male.
+        own.male = m_settings ? m_settings->Male != 0
+                              : foundation::Startup::WholeNumber(m_context.regKeys.get(QStringLiteral("Male"), QStringLiteral("1"))) != 0;
     }
     // The local seat: seat 0 of an empty table.
     if (m_session && m_session->control)

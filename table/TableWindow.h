@@ -73,6 +73,7 @@ class ChatBox;
 class ChatLine;
 class GameMenu;
 class OptionEntries;
+class PlayerMenu;
 class SeatArea;
 class ZoneMenu;
 
@@ -179,6 +180,11 @@ public:
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
     // The zone menu (mnuDeck); made when the session is bound.
     ZoneMenu* zoneMenu() const { return m_zoneMenu; }
+    // The player menu (mnuPlayer) and the personal options; made when the session is bound.
+    PlayerMenu* playerMenu() const { return m_playerMenu; }
+    // The colour chooser of the personal options: the chosen colour (0x00BBGGRR), or the given one
+    // when cancelled.
+    void setColorPicker(std::function<qint32(qint32)> pick) { m_pickColor = std::move(pick); }
     SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
     QString chatText() const;
     QRect windowRect() const { return outerGeometry(); }
@@ -356,6 +362,10 @@ private:
     std::unique_ptr<cards::PlayCards> m_cards;
     std::unique_ptr<cards::TableDrops> m_drops;
     cards::CardMenu* m_cardMenu = nullptr;
+    // The player menu (TableWindowPlayer.cpp).
+    void bindPlayerMenu();
+    PlayerMenu* m_playerMenu = nullptr;
+    std::function<qint32(qint32)> m_pickColor;
 };
 
 } // namespace tavik::table

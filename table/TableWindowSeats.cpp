@@ -1,6 +1,7 @@
 // The seat areas of the table window: made, placed, named and coloured from the model; piles,
 // count labels and hand lists redrawn from the zones.
 
+#include "table/PlayerMenu.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/ZoneMenu.h"
@@ -57,6 +58,8 @@ SeatArea* TableWindow::ensureSeatArea(qint16 seat)
         m_zoneMenu->watch(a);
     if (m_drops)
         m_drops->watchSeat(a);
+    if (m_playerMenu)
+        m_playerMenu->watch(a);
     QObject::connect(a, &SeatArea::lifeStep, this, [this](qint16 s, int step) {
         if (!m_session)
             return;

@@ -357,23 +357,37 @@ bool ZoneMenu::eventFilter(QObject* watched, QEvent* event)
 
 void ZoneMenu::askYesNo(const QString& title, const QString& text, std::function<void(bool)> answer)
 {
+    askQuestion(title, text, false, std::move(answer));
+}
+
+void ZoneMenu::askOkCancel(const QString& title, const QString& text, std::function<void(bool)> answer)
+{
+    askQuestion(title, text, true, std::move(answer));
+}
+
+void ZoneMenu::askQuestion(const QString& title, const QString& text, bool okCancel, std::function<void(bool)> answer)
+{
     platform::Prompts& prompts = m_p.context.prompts;
+    const QLatin1String word = okCancel ? QLatin1String("OK") : QLatin1String("Yes");
+    const auto yesButton = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
     if (const auto given = prompts.takeAnswer()) {
         prompts.logAnswer(QStringLiteral("message"), text, *given);
-        answer(given->compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0);
+        answer(given->compare(word, Qt::CaseInsensitive) == 0);
         return;
     }
     auto* box = new QMessageBox(QMessageBox::Question, title.isEmpty() ? QStringLiteral("Tavik") : title, text,
-                                QMessageBox::Yes | QMessageBox::No, m_window);
+                                okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No,
+                                m_window);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    const int id = prompts.addOpenQuestion(text, [box](const QString& given) {
-        box->done(given.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 ? QMessageBox::Yes : QMessageBox::No);
+    const int id = prompts.addOpenQuestion(text, [box, word, yesButton, okCancel](const QString& given) {
+        box->done(given.compare(word, Qt::CaseInsensitive) == 0 ? yesButton
+                                                                 : (okCancel ? QMessageBox::Cancel : QMessageBox::No));
     });
-    QObject::connect(box, &QMessageBox::finished, this, [&prompts, id, answer](int result) {
+    QObject::connect(box, &QMessageBox::finished, this, [&prompts, id, answer, yesButton](int result) {
         prompts.withdrawQuestion(id);
-        answer(result == QMessageBox::Yes);
+        answer(result == yesButton);
     });
     box->show();
 }

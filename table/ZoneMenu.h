@@ -70,6 +70,9 @@ protected:
 private:
     // ZonePrompts: a waiting automation answer first, else a box that does not block.
     void askYesNo(const QString& title, const QString& text, std::function<void(bool)> answer) override;
+    void askOkCancel(const QString& title, const QString& text, std::function<void(bool)> answer) override;
+    // A question box with the two buttons; the automation's answer is the first button's word.
+    void askQuestion(const QString& title, const QString& text, bool okCancel, std::function<void(bool)> answer);
     void askText(const QString& title, const QString& prompt, const QString& defaultText,
                  std::function<void(std::optional<QString>)> answer) override;
 

@@ -7,6 +7,7 @@
 #include "foundation/text/Escape.h"
 #include "lookfeel/PictureLoader.h"
 #include "lookfeel/PlayWave.h"
+#include "lookfeel/color/PickColor.h"
 #include "lookfeel/theme/ApplyTheme.h"
 #include "lookfeel/theme/SoundSet.h"
 #include "lookfeel/theme/ThemeFile.h"
@@ -233,6 +234,11 @@ foundation::TableServices& ProgramWindows::showTableWindow()
                                       &m_database,        &m_settings};
         m_table = new table::TableWindow(parts);
         m_table->setClosedHook([] { QCoreApplication::quit(); });
+        // The colour chooser belongs to the table window (the personal options' colour).
+        m_colors.OwnerWindow = m_table;
+        m_table->setColorPicker([this](qint32 start) {
+            return static_cast<qint32>(lookfeel::PickColor(static_cast<lookfeel::OleColor>(start), m_colors));
+        });
         m_table->serverMenu().setTheme([this](QWidget* dialog) { applyTheme(dialog); });
         if (m_session) {
             session::assembly::SessionAssembly& s = *m_session;
