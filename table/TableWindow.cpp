@@ -1,4 +1,5 @@
 #include "table/TableWindow.h"
+#include "table/PileEvents.h"
 
 #include "table/ChatBox.h"
 #include "table/ChatLine.h"

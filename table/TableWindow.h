@@ -74,6 +74,7 @@ class ChatLine;
 class GameMenu;
 class OptionEntries;
 class PlayerMenu;
+class PileEvents;
 class SeatArea;
 class ZoneMenu;
 
@@ -356,6 +357,7 @@ private:
     // The cards in play (TableWindowCards.cpp).
     void bindCards();
     void bindCardMenu();
+    void bindPileEvents();
     QImage cardImage(qint32 cardId, QSize size, bool* own) const;
     std::unique_ptr<cards::CardImageCache> m_cardImages;
     std::unique_ptr<cards::BigCardView> m_bigCardView;
@@ -366,6 +368,7 @@ private:
     void bindPlayerMenu();
     PlayerMenu* m_playerMenu = nullptr;
     std::function<qint32(qint32)> m_pickColor;
+    std::unique_ptr<PileEvents> m_pileEvents;
 };
 
 } // namespace tavik::table

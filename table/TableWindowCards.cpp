@@ -1,6 +1,7 @@
 // The table window's cards in play: the observer's card notifications, the card state operation
 // of the table services, the hover duty and the pictures of cards by id.
 #include "table/TableWindow.h"
+#include "table/PileEvents.h"
 
 #include "table/ZoneMenu.h"
 #include "table/cards/BigCardView.h"
@@ -48,6 +49,7 @@ QImage TableWindow::cardImage(qint32 cardId, QSize size, bool* own) const
 
 void TableWindow::bindCards()
 {
+    m_pileEvents.reset();
     m_drops.reset();
     m_cards.reset();
     m_bigCardView.reset();
@@ -81,6 +83,7 @@ void TableWindow::bindCards()
             m_session->control->becomePlayer();
     });
     bindCardMenu();
+    bindPileEvents();
     registerMenuKind(QStringLiteral("form"), [this](const QStringList&) {
         m_cards->backgroundMenu()->popup(mapToGlobal(QPoint(0, 0)));
         return QJsonObject{{QStringLiteral("ok"), true}};
@@ -112,6 +115,23 @@ void TableWindow::bindCardMenu()
     m_cardMenu->setInfoWindow(m_showCardInfo);
     m_cards->cardMenu = [this](qint32 n, QPoint global) { m_cardMenu->open(n, global); };
     registerMenuKind(QStringLiteral("card"), [this](const QStringList& args) { return m_cardMenu->openForAutomation(args); });
+}
+
+void TableWindow::bindPileEvents()
+{
+    m_pileEvents = std::make_unique<PileEvents>(PileEvents::Parts{
+        m_session->core, m_ui, *m_zoneMenu, *m_bigCardView,
+        [this](const QString& m) {
+            if (m_session && m_session->execute)
+                m_session->execute(m, std::nullopt);
+        },
+        [this](qint32 cardId) {
+            if (m_showCardInfo)
+                m_showCardInfo(cardId);
+        }});
+    for (SeatArea* a : std::as_const(m_seats))
+        m_pileEvents->watch(a);
+    m_zoneMenu->setShowCardEntry([this](const core::MenuRegister& reg) { m_pileEvents->showCardEntry(reg); });
 }
 
 void TableWindow::cardEntered(qint32 cardNumber)

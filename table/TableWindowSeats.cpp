@@ -6,6 +6,7 @@
 #include "table/dialogs/ServerMenu.h"
 #include "table/ZoneMenu.h"
 #include "table/TableWindow.h"
+#include "table/PileEvents.h"
 
 #include "table/cards/TableDrops.h"
 #include "table/core/SeatRules.h"
@@ -60,6 +61,8 @@ SeatArea* TableWindow::ensureSeatArea(qint16 seat)
         m_drops->watchSeat(a);
     if (m_playerMenu)
         m_playerMenu->watch(a);
+    if (m_pileEvents)
+        m_pileEvents->watch(a);
     QObject::connect(a, &SeatArea::lifeStep, this, [this](qint16 s, int step) {
         if (!m_session)
             return;

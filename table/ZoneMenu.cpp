@@ -143,13 +143,18 @@ void ZoneMenu::createEntries()
     on(ZoneItem::Hidden, [&A] { A.hidden(); });
     on(ZoneItem::Vanish, [&A] { A.vanish(); });
     on(ZoneItem::ShowCard, [this] {
-        if (m_show)
+        if (m_showCard)
+            m_showCard(reg());
+        else if (m_show)
             m_show(reg(), true);
     });
-    on(ZoneItem::Show, [this] {
-        if (m_show)
-            m_show(reg(), false);
-    });
+    on(ZoneItem::Show, [this] { runShowEntry(); });
+}
+
+void ZoneMenu::runShowEntry()
+{
+    if (m_show)
+        m_show(reg(), false);
 }
 
 core::MenuRegister ZoneMenu::reg() const

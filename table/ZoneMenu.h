@@ -63,6 +63,10 @@ public:
     // other parts of the table: they receive the register when chosen.
     void setShowEntries(std::function<void(const core::MenuRegister&, bool showCard)> show) { m_show = std::move(show); }
     void setDealerDraw(std::function<void(int deck)> draw) { m_dealerDraw = std::move(draw); }
+    // Show card by its own hook when one is set (instead of the show entries' showCard call).
+    void setShowCardEntry(std::function<void(const core::MenuRegister&)> show) { m_showCard = std::move(show); }
+    // Runs the Show entry for the register as it stands (a pile's double click sets it first).
+    void runShowEntry();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +104,7 @@ private:
     std::function<void(QMenu*, QPoint)> m_popupHook;
     std::function<void(const QString&)> m_sentHook;
     std::function<void(const core::MenuRegister&, bool)> m_show;
+    std::function<void(const core::MenuRegister&)> m_showCard;
     std::function<void(int)> m_dealerDraw;
 };
 
