@@ -763,3 +763,47 @@ TEST_F(ProgramTest, CardMenuActionsReachTheOtherProgram)
     b.close(bob);
     a.close(alice);
 }
+
+// Pile and hand events between two programs: B's double click on its library pile draws the top
+// card into seat 1's hand on A; a click on the hand row shows that card in B's big card view.
+TEST_F(ProgramTest, LibraryDoubleClickDrawsOnBothMachines)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto zoneLine = [](const User& u, const QString& prefix) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
+            if (v.toString().startsWith(prefix))
+                return v.toString();
+        return QString();
+    };
+    for (int n = 101; n <= 102; ++n) {
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=%1;I=%2;P=1").arg(1000 + n - 100).arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=%1;X=100;Y=100").arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=1;F=PLAY;T=LIBRARY;P=1;S=%1").arg(n)});
+    }
+    ASSERT_TRUE(waitFor([&] { return zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).contains(QStringLiteral("cards=[102,101]")); }))
+        << zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).toStdString();
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/imgLibrary:1"), QStringLiteral("dblclick")});
+    EXPECT_TRUE(waitFor([&] { return zoneLine(a, QStringLiteral("zone 1 HAND ")).contains(QStringLiteral("cards=[102]")); }))
+        << zoneLine(a, QStringLiteral("zone 1 HAND ")).toStdString();
+    // Seat 0's library is not B's to draw from.
+    a.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=1003;I=201;P=0")});
+    a.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=201;X=100;Y=100")});
+    a.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=0;F=PLAY;T=LIBRARY;P=0;S=201")});
+    ASSERT_TRUE(waitFor([&] { return zoneLine(b, QStringLiteral("zone 0 LIBRARY ")).contains(QStringLiteral("cards=[201]")); }));
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/imgLibrary:0"), QStringLiteral("dblclick")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/lstHand:1"), QStringLiteral("click"), QStringLiteral("0")});
+    EXPECT_TRUE(waitFor([&] {
+        return reply(b, {QStringLiteral("view"), QStringLiteral("table")}).value("window").toObject().value("state").toObject()
+                   .value("bigCard").toString() == QLatin1String("id:1002");
+    })) << b.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    EXPECT_TRUE(zoneLine(a, QStringLiteral("zone 0 LIBRARY ")).contains(QStringLiteral("cards=[201]")));
+    EXPECT_TRUE(zoneLine(a, QStringLiteral("zone 0 HAND ")).contains(QStringLiteral("cards=[]")));
+    b.close(bob);
+    a.close(alice);
+}
