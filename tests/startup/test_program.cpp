@@ -650,6 +650,79 @@ TEST_F(ProgramTest, ZoneMenuMulliganAndVisibilityBetweenTwoPrograms)
     a.close(alice);
 }
 
+// Drags from B's automation socket: B's library grabbed 10,20 pixels in and dropped on the table
+// puts its top card in play with its corner 10,20 pixels up-left of the point, at the same place
+// on A; that card dropped on B's graveyard goes there on A; on A's graveyard it sends nothing.
+TEST_F(ProgramTest, DragAndDropBetweenTwoPrograms)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    for (int n = 101; n <= 103; ++n) {
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=%1;I=%2;P=1").arg(1000 + n - 100).arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=%1;X=100;Y=100").arg(n)});
+        b.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=1;F=PLAY;T=LIBRARY;P=1;S=%1").arg(n)});
+    }
+    // "card N ... inplay=1 left=L top=T" of the dump, and the cards of a zone.
+    const auto dumpLine = [](const User& u, const QString& start) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
+            if (v.toString().startsWith(start))
+                return v.toString();
+        return QString();
+    };
+    const auto zoneCards = [&](const User& u, const char* zone) {
+        const QString cards =
+            dumpLine(u, QStringLiteral("zone 1 ") + QLatin1String(zone) + u' ').section(QStringLiteral("cards=["), 1).section(u']', 0, 0);
+        return cards.isEmpty() ? QStringList() : cards.split(u',');
+    };
+    ASSERT_TRUE(waitFor([&] { return zoneCards(a, "LIBRARY").size() == 3; })) << dumpLine(a, QStringLiteral("zone 1 LIBRARY")).toStdString();
+
+    const QJsonObject dropped = reply(b, {QStringLiteral("drop"), QStringLiteral("library:1"), QStringLiteral("background"),
+                                          QStringLiteral("400,300"), QStringLiteral("--grab"), QStringLiteral("10,20")});
+    const QJsonArray messages = dropped.value("messages").toArray();
+    ASSERT_EQ(messages.size(), 1) << QJsonDocument(dropped).toJson().constData();
+    const QString m = messages.at(0).toString();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("=M;SP=1;P=1;F=LIBRARY;T=PLAY;S=1;X="))) << m.toStdString();
+    const int x = m.section(QStringLiteral(";X="), 1).section(u';', 0, 0).toInt();
+    const int y = m.section(QStringLiteral(";Y="), 1).section(u';', 0, 0).toInt();
+    ASSERT_TRUE(waitFor([&] { return zoneCards(a, "LIBRARY").size() == 2; }));
+    QJsonObject inPlay;
+    for (const QJsonValue& v : tableState(b).value("cards").toArray())
+        inPlay = v.toObject();
+    const int number = inPlay.value("number").toInt();
+    ASSERT_GE(number, 101) << QJsonDocument(tableState(b)).toJson().constData();
+    // The play area starts at the left panel's 315 pixels; the card's corner is the point less the grab.
+    const QJsonArray rect = inPlay.value("rect").toArray();
+    EXPECT_NEAR(rect.at(0).toInt(), 315 + 400 - 10, 1);
+    EXPECT_NEAR(rect.at(1).toInt(), 300 - 20, 1);
+    // Both machines hold it at the message's centre less half a card (15 units a pixel here).
+    const QString card = QStringLiteral("card %1 ").arg(number);
+    ASSERT_TRUE(waitFor([&] { return dumpLine(a, card).contains(QStringLiteral("inplay=1")); }));
+    EXPECT_EQ(dumpLine(a, card), dumpLine(b, card));
+    const int left = dumpLine(a, card).section(QStringLiteral(" left="), 1).section(u' ', 0, 0).toInt();
+    const int top = dumpLine(a, card).section(QStringLiteral(" top="), 1).section(u' ', 0, 0).toInt();
+    EXPECT_NEAR(x - left, rect.at(2).toInt() * 15 / 2.0, 15);
+    EXPECT_NEAR(y - top, rect.at(3).toInt() * 15 / 2.0, 15);
+    EXPECT_FALSE(zoneCards(b, "LIBRARY").contains(QString::number(number)));
+
+    // Onto A's graveyard: a card goes only to its owner's zones. Onto B's: there on A.
+    const QString source = QStringLiteral("card:%1").arg(number);
+    const QJsonObject refused = reply(b, {QStringLiteral("drop"), source, QStringLiteral("graveyard:0"), QStringLiteral("5,5")});
+    EXPECT_TRUE(refused.value("ok").toBool());
+    EXPECT_TRUE(refused.value("messages").toArray().isEmpty()) << QJsonDocument(refused).toJson().constData();
+    const QJsonObject moved = reply(b, {QStringLiteral("drop"), source, QStringLiteral("graveyard:1"), QStringLiteral("5,5")});
+    EXPECT_EQ(moved.value("messages").toArray(),
+              QJsonArray{QStringLiteral("=M;SP=1;F=PLAY;T=GRAVEYARD;P=1;S=%1;B=0").arg(number)});
+    EXPECT_TRUE(waitFor([&] { return zoneCards(a, "GRAVEYARD") == QStringList{QString::number(number)}; }))
+        << dumpLine(a, QStringLiteral("zone 1 GRAVEYARD")).toStdString();
+    b.close(bob);
+    a.close(alice);
+}
+
 // Cards in play between two programs on the test cards: a card B puts into play shows on A where B shows it; B's
 // middle click targets it (a white action border on A) and B's double click taps it (tapped on A,
 // the same top-left).
