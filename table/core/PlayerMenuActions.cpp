@@ -98,7 +98,7 @@ void PlayerMenuActions::resetAfterQuestion(qint16 seat)
         return;
     const QString name = EscapeField(p->Name);
     if (core.features.FeatureEnabled(kNumberedTexts))
-        core.texts.sendText(TextId(9117), seat, {name});
+        core.texts.sendText(TextId(9117), localSeat(), {name});
     else
         send(QStringLiteral("=H;T=*") + name + QStringLiteral(" resets"));
     send(MessageBuilder(u"SETHANDVISIBLE").number(u"I", seat).number(u"C", seat).toString());

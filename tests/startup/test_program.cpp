@@ -880,3 +880,47 @@ TEST_F(ProgramTest, LibraryDoubleClickDrawsOnBothMachines)
     b.close(bob);
     a.close(alice);
 }
+
+// The player menu's reset between two programs: B changes who sees and controls its zones, then
+// resets its seat through the menu (the question answered ahead); A's dump shows seat 1's zones
+// with the default codes again and B's life at 20.
+TEST_F(ProgramTest, PlayerMenuResetRestoresTheDefaultZoneCodes)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto zoneLine = [](const User& u, const char* zone) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
+            if (v.toString().startsWith(QStringLiteral("zone 1 ") + QLatin1String(zone) + QLatin1Char(' ')))
+                return v.toString().section(QStringLiteral(" visible="), 1).section(QStringLiteral(" cards="), 0, 0);
+        return QString();
+    };
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=VISIBLE;P=1;T=LIBRARY;F=-1")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=SETCONTROL;I=1;D=GRAVEYARD;C=0")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=SETLIFE;I=1;VALUE=7")});
+    ASSERT_TRUE(waitFor([&] { return zoneLine(a, "LIBRARY").startsWith(QStringLiteral("-1 ")); }));
+
+    b.ctl({QStringLiteral("answer"), QStringLiteral("OK")});
+    const QJsonObject menu = reply(b, {QStringLiteral("menu"), QStringLiteral("player"), QStringLiteral("1")});
+    EXPECT_TRUE(menu.value("shown").toBool());
+    EXPECT_EQ(menu.value("tag").toString(), "1");
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuPlayerReset"), QStringLiteral("trigger")});
+    // Visibility, reveal and control per zone: the defaults with 0 read as the seat.
+    struct Codes {
+        const char* zone;
+        const char* codes;
+    };
+    for (const Codes& c : {Codes{"GRAVEYARD", "-1 reveal=-1 control=1"}, Codes{"LIBRARY", "-2 reveal=1 control=1"},
+                           Codes{"HAND", "1 reveal=1 control=1"}, Codes{"TEMPSTACK", "1 reveal=1 control=1"},
+                           Codes{"REMOVED", "-1 reveal=-1 control=1"}, Codes{"SIDEBOARD", "-2 reveal=1 control=1"}})
+        EXPECT_TRUE(waitFor([&] { return zoneLine(a, c.zone).startsWith(QLatin1String(c.codes)); }))
+            << c.zone << ": " << zoneLine(a, c.zone).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return reply(a, {QStringLiteral("view"), QStringLiteral("table/lblLife:1")}).value("window").toObject().value("text").toString()
+            == QLatin1String("20");
+    }));
+    b.close(bob);
+    a.close(alice);
+}
