@@ -131,6 +131,7 @@ void TableWindow::bindSession(const TableSession& session)
     registerMenuKind(QStringLiteral("deck"), [this](const QStringList& args) { return m_zoneMenu->openForAutomation(args); });
     bindCards();
     bindPlayerMenu();
+    bindViewer();
 }
 
 void TableWindow::buildLeftPanel()

@@ -77,6 +77,7 @@ class PlayerMenu;
 class PileEvents;
 class SeatArea;
 class ZoneMenu;
+class ZoneViewer;
 
 // The session a table window shows, lent by its owner (the session assembly).
 struct TableSession {
@@ -186,6 +187,8 @@ public:
     // The colour chooser of the personal options: the chosen colour (0x00BBGGRR), or the given one
     // when cancelled.
     void setColorPicker(std::function<qint32(qint32)> pick) { m_pickColor = std::move(pick); }
+    // The zone viewer (dlgLibrary); made when the session is bound.
+    ZoneViewer* zoneViewer() const { return m_viewer; }
     SeatArea* seatArea(qint16 seat) const { return m_seats.value(seat); }
     QString chatText() const;
     QRect windowRect() const { return outerGeometry(); }
@@ -332,6 +335,8 @@ private:
     GameMenu* m_gameMenu = nullptr;
     dialogs::ServerMenu* m_serverMenu = nullptr;
     ZoneMenu* m_zoneMenu = nullptr;
+    ZoneViewer* m_viewer = nullptr;
+    void bindViewer(); // TableWindowViewer.cpp
     QMap<qint16, SeatArea*> m_seats;
 
     core::LeftPanelLayout m_panel;

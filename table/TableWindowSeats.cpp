@@ -5,6 +5,7 @@
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/ZoneMenu.h"
+#include "table/ZoneViewer.h"
 #include "table/TableWindow.h"
 #include "table/PileEvents.h"
 
@@ -218,6 +219,8 @@ void TableWindow::refreshSeat(qint16 seat)
 void TableWindow::zoneChanged(const session::view::ZoneEvent& e)
 {
     using session::view::ZoneChange;
+    if (m_viewer)
+        m_viewer->zoneChanged(e);
     if (e.zone == ZoneKind::Hand) {
         // A pushed card is selected at its place; a rebuilt list selects its first item.
         const int row = e.change == ZoneChange::Push ? e.position - 1 : (e.change == ZoneChange::Rebuild ? 0 : -1);

@@ -4,6 +4,7 @@
 #include "table/ChatBox.h"
 #include "table/SeatArea.h"
 #include "table/TableWindow.h"
+#include "table/ZoneViewer.h"
 
 #include "table/cards/BigCardView.h"
 #include "table/cards/PlayCards.h"
@@ -302,6 +303,8 @@ QJsonObject TableWindow::viewJson() const
     o.insert(QStringLiteral("phase"), m_phase->currentText());
     o.insert(QStringLiteral("combat"), m_combat->currentText());
     o.insert(QStringLiteral("chat"), m_chat->lastLines(20));
+    if (m_viewer)
+        o.insert(QStringLiteral("viewer"), m_viewer->viewJson());
     QJsonArray seats;
     for (auto it = m_seats.cbegin(); it != m_seats.cend(); ++it) {
         const SeatArea* a = it.value();

@@ -217,7 +217,7 @@ void ZoneMenu::apply()
 
 const core::ZoneMenuState& ZoneMenu::open(qint16 seatOrDeck, const QString& zoneWord, QPoint globalPos)
 {
-    const auto snapshot = core::zoneMenuSnapshot(m_p.core, seatOrDeck, zoneWord, false);
+    const auto snapshot = core::zoneMenuSnapshot(m_p.core, seatOrDeck, zoneWord, m_viewerOpen && m_viewerOpen());
     m_state = core::buildZoneMenu(snapshot, m_state, m_p.core.texts);
     apply();
     if (!m_state.shown)

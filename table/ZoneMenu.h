@@ -67,6 +67,8 @@ public:
     void setShowCardEntry(std::function<void(const core::MenuRegister&)> show) { m_showCard = std::move(show); }
     // Runs the Show entry for the register as it stands (a pile's double click sets it first).
     void runShowEntry();
+    // Whether the zone viewer is open: the Show entry is disabled meanwhile.
+    void setViewerOpen(std::function<bool()> open) { m_viewerOpen = std::move(open); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +108,7 @@ private:
     std::function<void(const core::MenuRegister&, bool)> m_show;
     std::function<void(const core::MenuRegister&)> m_showCard;
     std::function<void(int)> m_dealerDraw;
+    std::function<bool()> m_viewerOpen;
 };
 
 } // namespace tavik::table

@@ -14,6 +14,7 @@
 #include "lookfeel/windows/SplashWindow.h"
 #include "table/CardInfoWindow.h"
 #include "table/OptionsDialog.h"
+#include "table/ZoneViewer.h"
 #include "table/TableWindow.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/ViewRelay.h"
@@ -248,6 +249,8 @@ foundation::TableServices& ProgramWindows::showTableWindow()
                                       session::exchange::CardExchange* x = s.net.links().cardExchange;
                                       return x ? x->GetNewCardNumber() : 0;
                                   }});
+            if (table::ZoneViewer* viewer = m_table->zoneViewer())
+                viewer->setTheme([this](QWidget* w) { applyTheme(w); });
             // The virtual width of start-up travels with seat requests; a host's refusal that asks
             // for its own width is adopted by the window.
             s.net.virtualWidth = parts.screen.virtualWidth;

@@ -178,11 +178,12 @@ QJsonObject TableDrops::command(const QStringList& args)
     // The drop: the drag enters the target, then drops there.
     QPointer<QWidget> target = to->widget;
     std::unique_ptr<QMimeData> data(mimeData(live_->first));
-    QDragEnterEvent enter(*at, Qt::MoveAction, data.get(), Qt::LeftButton, keys);
+    const QPoint dropAt = *at + to->press;
+    QDragEnterEvent enter(dropAt, Qt::MoveAction, data.get(), Qt::LeftButton, keys);
     QCoreApplication::sendEvent(target, &enter);
     last_.clear();
     if (target) {
-        QDropEvent drop(QPointF(*at), Qt::MoveAction, data.get(), Qt::LeftButton, keys);
+        QDropEvent drop(QPointF(dropAt), Qt::MoveAction, data.get(), Qt::LeftButton, keys);
         QCoreApplication::sendEvent(target, &drop);
     }
     live_.reset();

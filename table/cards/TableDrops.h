@@ -94,7 +94,8 @@ public:
     // target at its point X,Y; the reply lists the dispatched messages.
     QJsonObject command(const QStringList& args);
     // Another source or target for the command ("viewer" ...): the widget for the text after
-    // "KIND:" and, for a source, the point and button of its press.
+    // "KIND:" and, for a source, the point and button of its press; for a target the drop point
+    // X,Y counts from `press`.
     struct Endpoint {
         QPointer<QWidget> widget;
         QPoint press;

@@ -27,20 +27,20 @@ constexpr int kMoveToBottom = 5;
 
 struct ButtonInfo {
     const char* name;
-    int caption;
+    TextId caption;
     char key;
     std::optional<ZoneKind> target; // the move buttons' target zone
 };
 constexpr std::array<ButtonInfo, kViewerButtons> kButtons = {{
-    {"cmdDraw", 2084, 'D', ZoneKind::Hand},
-    {"cmdToGraveyard", 2082, 'G', ZoneKind::Graveyard},
-    {"cmdToLibrary", 2083, 'L', ZoneKind::Library},
-    {"cmdToBottom", 2081, 'B', std::nullopt},
-    {"cmdToRemoved", 2079, 'R', ZoneKind::Removed},
-    {"cmdToTempStack", 2080, 'T', ZoneKind::TempStack},
-    {"cmdToSideboard", 2078, 'S', ZoneKind::Sideboard},
-    {"cmdShowInfo", 2077, 'A', std::nullopt},
-    {"cmdCancelButton", 2076, 'C', std::nullopt},
+    {"cmdDraw", TextId(2084), 'D', ZoneKind::Hand},
+    {"cmdToGraveyard", TextId(2082), 'G', ZoneKind::Graveyard},
+    {"cmdToLibrary", TextId(2083), 'L', ZoneKind::Library},
+    {"cmdToBottom", TextId(2081), 'B', std::nullopt},
+    {"cmdToRemoved", TextId(2079), 'R', ZoneKind::Removed},
+    {"cmdToTempStack", TextId(2080), 'T', ZoneKind::TempStack},
+    {"cmdToSideboard", TextId(2078), 'S', ZoneKind::Sideboard},
+    {"cmdShowInfo", TextId(2077), 'A', std::nullopt},
+    {"cmdCancelButton", TextId(2076), 'C', std::nullopt},
 }};
 
 const char* wordOf(ZoneKind k)
@@ -105,7 +105,7 @@ QString viewerButtonName(ViewerButton b)
 
 int viewerButtonCaption(ViewerButton b)
 {
-    return kButtons[size_t(b)].caption;
+    return kButtons[size_t(b)].caption.value;
 }
 
 int viewerButtonKey(ViewerButton b)
@@ -201,7 +201,7 @@ void ViewerModel::DeckShow(const ViewerZone& zone, qint16 seat)
         return;
     resetButtons();
     if (const auto own = ownKindButton(z->GetName()))
-        m_s.captions[size_t(*own)] = 1100;
+        m_s.captions[size_t(*own)] = TextId(1100).value;
     const bool seatControlled = controls(seat);
     for (int i = 0; i < kViewerButtons; ++i) {
         const auto& info = kButtons[size_t(i)];
@@ -210,7 +210,7 @@ void ViewerModel::DeckShow(const ViewerZone& zone, qint16 seat)
         const auto target = m_p.core.zone(seat, *info.target);
         m_s.visible[size_t(i)] = seatControlled || (target && (target->ControlTo == -1 || controls(target->ControlTo)));
     }
-    m_s.captions[size_t(ViewerButton::ToBottom)] = 2081;
+    m_s.captions[size_t(ViewerButton::ToBottom)] = TextId(2081).value;
     m_s.visible[size_t(ViewerButton::ToBottom)] = seatControlled || z->ControlTo == -1 || controls(z->ControlTo);
     m_s.dragOn = true;
     // A dealer deck someone else controls is only looked at.
@@ -252,12 +252,14 @@ void ViewerModel::answerCount(ViewerZone zone, qint16 seat, qint32 n)
     if (isPartialView())
         m_s.caption += QStringLiteral(" (top %1)").arg(n);
     m_s.Index = seat;
-    m_s.captions[size_t(ViewerButton::ToLibrary)] = 2083;
+    m_s.captions[size_t(ViewerButton::ToLibrary)] = TextId(2083).value;
     announceOpen(n, count);
     m_s.selected = m_s.rows.isEmpty() ? -1 : 0;
     m_s.findText.clear();
     m_s.DlgOpen = true;
     m_s.shown = true;
+    if (m_p.opened)
+        m_p.opened();
 }
 
 void ViewerModel::announceOpen(qint32 answer, qint32 count)
@@ -622,8 +624,8 @@ void ViewerModel::applyDrop(const DropOutcome& o)
 
 void ViewerModel::close()
 {
-    m_s.captions[size_t(ViewerButton::ToLibrary)] = 2083;
-    m_s.captions[size_t(ViewerButton::ToBottom)] = 2085;
+    m_s.captions[size_t(ViewerButton::ToLibrary)] = TextId(2083).value;
+    m_s.captions[size_t(ViewerButton::ToBottom)] = TextId(2085).value;
     m_s.shown = false;
     if (m_s.deck && m_s.DlgOpen) {
         const auto z = zone();

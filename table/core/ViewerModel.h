@@ -10,6 +10,8 @@
 
 #include "session/view/TableObserver.h"
 
+#include "foundation/TextId.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,8 +42,7 @@ int viewerButtonCaption(ViewerButton b);
 // The Ctrl key that runs a button (A info, B bottom, C close, D draw, G, L, R, S, T); none: 0.
 int viewerButtonKey(ViewerButton b);
 // The texts of the position list cmbMoveTo: top, TI=1 .. TI=4, bottom.
-inline constexpr int kMoveToFirstText = 7013;
-inline constexpr int kMoveToEntries = 6;
+inline constexpr foundation::TextIdRange kMoveToTexts(7013, 7018);
 
 // The find box drops control characters other than backspace as they are typed.
 bool findBoxAccepts(QChar c);
@@ -93,6 +94,8 @@ struct ViewerParts {
     // The big card view and the card information window for a card id.
     std::function<void(qint32 cardId)> showBigCard = {};
     std::function<void(qint32 cardId)> showInfo = {};
+    // The viewer opened once the how-many question was answered (the answer may come later).
+    std::function<void()> opened = {};
 };
 
 class ViewerModel {
