@@ -4,7 +4,6 @@
 #include "table/ZoneMenu.h"
 #include "table/ZoneViewer.h"
 #include "table/cards/BigCardView.h"
-#include "table/cards/CardMenu.h"
 #include "table/cards/TableDrops.h"
 
 #include <QTreeWidget>
@@ -25,12 +24,11 @@ void TableWindow::bindViewer()
                                    if (m_bigCardView)
                                        m_bigCardView->show(cardId);
                                },
-                               [this] { return m_cardMenu ? m_cardMenu->infoWindow() : cards::CardMenu::InfoWindow(); }},
+                               [this] { return cardInfoWindow(); }},
                               this);
+    // Show card has its own hook (the pile events); Show opens the viewer.
     m_zoneMenu->setShowEntries([this](const core::MenuRegister& reg, bool showCard) {
-        if (showCard)
-            m_viewer->showCardEntry(reg);
-        else
+        if (!showCard)
             m_viewer->showEntry(reg);
     });
     m_zoneMenu->setViewerOpen([this] { return m_viewer && m_viewer->isOpen(); });

@@ -1,10 +1,8 @@
 #include "table/ZoneViewer.h"
 
 #include "table/cards/TableDrops.h"
-#include "table/core/ZoneMenuModel.h"
 
 #include "session/apply/TableCore.h"
-#include "session/links/Dealer.h"
 #include "session/model/TableState.h"
 
 #include "lookfeel/widgets/GButton.h"
@@ -145,23 +143,6 @@ void ZoneViewer::showEntry(const core::MenuRegister& reg)
 {
     m_model.showEntry(reg);
     sync();
-}
-
-void ZoneViewer::showCardEntry(const core::MenuRegister& reg)
-{
-    if (reg.caption == u"HAND") {
-        if (m_handShowCard)
-            m_handShowCard(static_cast<qint16>(reg.tag.toInt()));
-        return;
-    }
-    std::shared_ptr<const session::model::Zone> zone;
-    if (const auto d = core::dealerDeckOfTag(reg.tag))
-        zone = m_p.core.dealer.DealerDeck(*d);
-    else if (const auto kind = session::apply::TableCore::exactKindOfWord(reg.caption))
-        zone = m_p.core.zone(reg.tag.toInt(), *kind);
-    const auto show = m_p.infoWindow ? m_p.infoWindow() : nullptr;
-    if (zone && zone->GetCount() > 0 && show)
-        show(zone->GetCard(1).value_or(0));
 }
 
 void ZoneViewer::zoneChanged(const session::view::ZoneEvent& e)

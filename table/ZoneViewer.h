@@ -54,11 +54,8 @@ public:
     core::ViewerModel& model() { return m_model; }
     bool isOpen() const { return m_model.state().DlgOpen; }
 
-    // The zone menu's Show (1119) and Show card (1127) entries for the register they read.
+    // The zone menu's Show entry (1119) for the register it reads.
     void showEntry(const core::MenuRegister& reg);
-    void showCardEntry(const core::MenuRegister& reg);
-    // Show card on a hand: the hand list's double click of that seat.
-    void setHandShowCard(std::function<void(qint16 seat)> show) { m_handShowCard = std::move(show); }
     // The theme, applied now and whenever the viewer opens.
     void setTheme(std::function<void(QWidget*)> theme);
 
@@ -112,7 +109,6 @@ private:
     Qt::KeyboardModifiers m_pressMods;
     int m_pressRow = -1;
     QStringList m_lastDrop;
-    std::function<void(qint16)> m_handShowCard;
     std::function<void(QWidget*)> m_theme;
 };
 
