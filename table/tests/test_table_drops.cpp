@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMimeData>
+#include <QTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -470,4 +471,41 @@ TEST_F(TableDropsTest, DropCommandDragsAndDrops)
                                 QStringLiteral("card:77 background 1,1"), QStringLiteral("library:0 nowhere 1,1"),
                                 QStringLiteral("library:0 background 1"), QStringLiteral("library:0 background 1,1 --mods x")})
         EXPECT_FALSE(run(line).value(QStringLiteral("ok")).toBool()) << line.toStdString();
+}
+
+// The hover text drags its card's picture: the grab is the pointer in the picture's frame, or the
+// picture's centre over the part of the text that hangs outside it; the hover text closes.
+TEST_F(TableDropsTest, HoverTextDragsItsCardsPicture)
+{
+    QList<std::pair<QWidget*, core::DragSession>> started;
+    drops().dragHook = [&](QWidget* w, const core::DragSession& s) { started.append({w, s}); };
+    const auto c = add(1, 0);
+    c->HasToolTip = true;
+    m.stack.core.PlayPush(c, 4000, 3000, 0);
+    cards::PlayCards& pc = *m.window.playCards();
+    QWidget* picture = pc.picture(1);
+    // Each drag closes the hover text: open it again for the next one.
+    const auto openHover = [&]() -> QWidget* {
+        QMouseEvent rest(QEvent::MouseMove, QPointF(2, 2), pc.caption(1)->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pc.caption(1), &rest);
+        session::tests::settle(350);
+        pc.hoverTextDuty();
+        return pc.hoverText(1) ? pc.hoverText(1)->viewport() : nullptr;
+    };
+    QWidget* hover = openHover();
+    ASSERT_NE(hover, nullptr);
+    const int top = hover->mapTo(picture->parentWidget(), QPoint(0, 0)).y() - picture->y();
+    pressAndDrag(hover, QPoint(3, 2));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].first, picture);
+    EXPECT_EQ(started[0].second.kind, core::DragKind::HoverText);
+    EXPECT_EQ(started[0].second.grab, QPointF(4, top + 2));
+    EXPECT_EQ(pc.hoverTextCard(), 0) << "the hover text closes";
+
+    hover = openHover();
+    ASSERT_NE(hover, nullptr);
+    pressAndDrag(hover, QPoint(picture->width() + 5, 2));
+    ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[1].second.grab, QPointF(picture->width() / 2.0, picture->height() / 2.0));
 }
