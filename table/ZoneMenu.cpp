@@ -228,11 +228,7 @@ const core::ZoneMenuState& ZoneMenu::open(qint16 seatOrDeck, const QString& zone
         if (sub)
             sub->hide();
     }
-    m_menu->hide();
-    if (m_popupHook)
-        m_popupHook(m_menu, globalPos);
-    else
-        m_menu->popup(globalPos);
+    popupAt(m_menu, globalPos, m_popupHook);
     return m_state;
 }
 

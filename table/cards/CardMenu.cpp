@@ -89,8 +89,6 @@ void CardMenu::ensureSeatEntries(qsizetype count)
             QObject::connect(a, &QAction::triggered, this, [this, name] { run(name); });
             items->append(a);
         }
-        for (qsizetype i = count; i < items->size(); ++i)
-            items->at(i)->setVisible(false);
     }
 }
 
@@ -100,10 +98,8 @@ void CardMenu::apply()
         applyEntry(m_items[size_t(i)], m_state.items[size_t(i)]);
     ensureSeatEntries(std::max(m_state.giveControlTo.size(), m_state.giveTo.size()));
     // Player names are shown as written: "&" is no mnemonic here.
-    for (qsizetype i = 0; i < m_state.giveControlTo.size(); ++i)
-        applyEntry(m_giveControlToItems[i], m_state.giveControlTo[i], true);
-    for (qsizetype i = 0; i < m_state.giveTo.size(); ++i)
-        applyEntry(m_giveToItems[i], m_state.giveTo[i], true);
+    applyList(m_giveControlToItems, m_state.giveControlTo);
+    applyList(m_giveToItems, m_state.giveTo);
 }
 
 bool CardMenu::build(qint32 n)
@@ -121,11 +117,7 @@ bool CardMenu::open(qint32 n, QPoint globalPos)
 {
     if (!build(n))
         return false;
-    m_menu->hide();
-    if (m_popupHook)
-        m_popupHook(m_menu, globalPos);
-    else
-        m_menu->popup(globalPos);
+    popupAt(m_menu, globalPos, m_popupHook);
     return true;
 }
 
