@@ -72,9 +72,14 @@ std::span<const OptionMenu> displayOptionMenus()
     return kMenus;
 }
 
-bool DisplayOptions::enabled(const DisplayOptionRow& row) const
+bool optionChecked(const TableDisplaySettings& values, const DisplayOptionRow& row)
 {
-    return !isCountEntry(row) || m_values.ShowPlayerDeckCount;
+    return (values.*row.value) != row.inverted;
+}
+
+bool optionEnabled(const TableDisplaySettings& values, const DisplayOptionRow& row)
+{
+    return !isCountEntry(row) || values.ShowPlayerDeckCount;
 }
 
 OptionEffect DisplayOptions::toggle(const DisplayOptionRow& row)

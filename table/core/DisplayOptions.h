@@ -37,6 +37,11 @@ struct DisplayOptionRow {
 std::span<const DisplayOptionRow> displayOptionRows();
 const DisplayOptionRow* displayOptionRow(const QString& entry);
 
+// An entry's check mark from the values; the three count entries are enabled only while the deck
+// status lines are on.
+bool optionChecked(const TableDisplaySettings& values, const DisplayOptionRow& row);
+bool optionEnabled(const TableDisplaySettings& values, const DisplayOptionRow& row);
+
 // The menus that hold the entries: name and caption id, submenus after their parent.
 struct OptionMenu {
     const char* name;
@@ -54,9 +59,8 @@ public:
     {
     }
 
-    bool checked(const DisplayOptionRow& row) const { return (m_values.*row.value) != row.inverted; }
-    // The count entries are enabled only while the deck status lines are on.
-    bool enabled(const DisplayOptionRow& row) const;
+    bool checked(const DisplayOptionRow& row) const { return optionChecked(m_values, row); }
+    bool enabled(const DisplayOptionRow& row) const { return optionEnabled(m_values, row); }
     // Inverts the check mark, sets the value, stores it; what to redraw.
     OptionEffect toggle(const DisplayOptionRow& row);
 
