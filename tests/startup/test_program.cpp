@@ -32,6 +32,8 @@ QString Md5(const char* text)
 // One user: a data folder, settings and an automation socket of its own.
 struct User {
     QTemporaryDir dir;
+    // Offscreen, but for a user whose screen a scenario photographs under Xvfb.
+    QString platform = QStringLiteral("offscreen");
     QString home() const { return dir.path(); }
     QString socket() const { return dir.filePath(QStringLiteral("a.sock")); }
     QString answers() const { return dir.filePath(QStringLiteral("answers")); }
@@ -42,7 +44,7 @@ struct User {
         e.insert(QStringLiteral("TAVIK_HOME"), home());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("cfg")));
         e.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("sys")));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         e.insert(QStringLiteral("TAVIK_PROMPTS"), answers());
         e.insert(QStringLiteral("TAVIK_AUTOMATION"), socket());
         return e;
@@ -418,6 +420,23 @@ static bool seedTestCards(const User& u)
                QStringLiteral("--seed"), testDb + QStringLiteral("/cards.sql"), QStringLiteral("--seed"),
                testDb + QStringLiteral("/card1003.sql")});
     return gen.waitForFinished(30000) && gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0;
+}
+
+// The line of the user's dump that begins with the prefix; empty when none does.
+static QString dumpLine(const User& u, const QString& prefix)
+{
+    for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
+        if (v.toString().startsWith(prefix))
+            return v.toString();
+    return QString();
+}
+
+// A new card of that number and card id on top of the seat's library, by the user's own messages.
+static void intoLibrary(const User& u, int seat, int number, int id)
+{
+    u.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=%1;I=%2;P=%3").arg(id).arg(number).arg(seat)});
+    u.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=%1;X=100;Y=100").arg(number)});
+    u.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=%1;F=PLAY;T=LIBRARY;P=%1;S=%2").arg(seat).arg(number)});
 }
 
 // A hosts on a port from the system with password "pw" and B joins it; both on a 1024x768 screen.
@@ -848,17 +867,9 @@ TEST_F(ProgramTest, LibraryDoubleClickDrawsOnBothMachines)
     ASSERT_TRUE(seedTestCards(a));
     ASSERT_TRUE(seedTestCards(b));
     ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
-    const auto zoneLine = [](const User& u, const QString& prefix) {
-        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray())
-            if (v.toString().startsWith(prefix))
-                return v.toString();
-        return QString();
-    };
-    for (int n = 101; n <= 102; ++n) {
-        b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=%1;I=%2;P=1").arg(1000 + n - 100).arg(n)});
-        b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=%1;X=100;Y=100").arg(n)});
-        b.ctl({QStringLiteral("exec"), QStringLiteral("=M;SP=1;F=PLAY;T=LIBRARY;P=1;S=%1").arg(n)});
-    }
+    const auto zoneLine = dumpLine;
+    for (int n = 101; n <= 102; ++n)
+        intoLibrary(b, 1, n, 1000 + n - 100);
     ASSERT_TRUE(waitFor([&] { return zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).contains(QStringLiteral("cards=[102,101]")); }))
         << zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).toStdString();
     b.ctl({QStringLiteral("ui"), QStringLiteral("table/imgLibrary:1"), QStringLiteral("dblclick")});
@@ -921,6 +932,78 @@ TEST_F(ProgramTest, PlayerMenuResetRestoresTheDefaultZoneCodes)
         return reply(a, {QStringLiteral("view"), QStringLiteral("table/lblLife:1")}).value("window").toObject().value("text").toString()
             == QLatin1String("20");
     }));
+    b.close(bob);
+    a.close(alice);
+}
+
+// The zone viewer between two programs: B looks at the top three cards of its library (A logs the
+// viewing), draws the selected card with the viewer's button, closes the viewer (A logs the end of
+// the viewing); a full view closed the same way is followed on A by B's shuffle.
+TEST_F(ProgramTest, ZoneViewerBetweenTwoPrograms)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    b.platform = qEnvironmentVariable("TAVIK_SHOT_PLATFORM", QStringLiteral("offscreen"));
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto zoneLine = dumpLine;
+    for (int n = 101; n <= 110; ++n)
+        intoLibrary(b, 1, n, 1001 + n % 2);
+    ASSERT_TRUE(waitFor([&] { return zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).count(QLatin1Char(',')) == 9; }))
+        << zoneLine(a, QStringLiteral("zone 1 LIBRARY ")).toStdString();
+    const auto viewer = [](const User& u) { return tableState(u).value("viewer").toObject(); };
+    const auto log = [](const User& u) { return u.file(QStringLiteral("Logs/Tavik.log")); };
+
+    // The top three of B's library.
+    b.ctl({QStringLiteral("answer"), QStringLiteral("3")});
+    EXPECT_TRUE(reply(b, {QStringLiteral("menu"), QStringLiteral("deck"), QStringLiteral("1"), QStringLiteral("LIBRARY")})
+                    .value("shown")
+                    .toBool());
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuDeckShow"), QStringLiteral("trigger")});
+    ASSERT_TRUE(waitFor([&] { return viewer(b).value("rows").toArray().size() == 3; })) << b.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    EXPECT_TRUE(viewer(b).value("caption").toString().endsWith(QStringLiteral(" (top 3)")));
+    EXPECT_EQ(viewer(b).value("deckCount").toInt(), 3);
+    EXPECT_EQ(viewer(b).value("selected").toInt(), 0);
+    EXPECT_TRUE(viewer(b).value("buttons").toArray().contains(QStringLiteral("cmdDraw")));
+    EXPECT_TRUE(waitFor([&] { return log(a).contains(QStringLiteral("top 3 cards")); })) << log(a).right(600).toStdString();
+    // The find box selects the first title that begins with the typed text.
+    b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/txtCardFind"), QStringLiteral("type"), QStringLiteral("em")});
+    EXPECT_TRUE(waitFor([&] { return viewer(b).value("selected").toInt() == 1; })) << b.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    EXPECT_EQ(viewer(b).value("find").toString(), QStringLiteral("em"));
+    // With TAVIK_SHOTS (and B on Xvfb through TAVIK_SHOT_PLATFORM=xcb): B's screen with the viewer.
+    if (const QString shots = qEnvironmentVariable("TAVIK_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        b.ctl({QStringLiteral("grab"), QStringLiteral("screen"), QDir(shots).filePath(QStringLiteral("zone-viewer.png"))});
+    }
+    b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/lstLibrary"), QStringLiteral("click"), QStringLiteral("0")});
+    EXPECT_TRUE(waitFor([&] { return viewer(b).value("selected").toInt() == 0; }));
+
+    // Drawing through the viewer: the card is in seat 1's hand on A; the viewer keeps two rows.
+    b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/cmdDraw"), QStringLiteral("click")});
+    EXPECT_TRUE(waitFor([&] { return zoneLine(a, QStringLiteral("zone 1 HAND ")).contains(QStringLiteral("cards=[110]")); }))
+        << zoneLine(a, QStringLiteral("zone 1 HAND ")).toStdString();
+    EXPECT_TRUE(waitFor([&] { return viewer(b).value("rows").toArray().size() == 2; }));
+
+    // Closing: the end of the viewing on A; a partial view is not shuffled.
+    const qsizetype before = log(a).size();
+    b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/cmdCancelButton"), QStringLiteral("click")});
+    EXPECT_TRUE(waitFor([&] { return log(a).mid(before).contains(QStringLiteral("top 3 cards")); })) << log(a).right(600).toStdString();
+    EXPECT_FALSE(viewer(b).value("open").toBool());
+    EXPECT_FALSE(log(a).mid(before).contains(QStringLiteral("shuffle"), Qt::CaseInsensitive));
+
+    // A full view of the nine left, closed the same way: B's library is shuffled, A logs it.
+    b.ctl({QStringLiteral("answer"), QStringLiteral("9")});
+    reply(b, {QStringLiteral("menu"), QStringLiteral("deck"), QStringLiteral("1"), QStringLiteral("LIBRARY")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuDeckShow"), QStringLiteral("trigger")});
+    ASSERT_TRUE(waitFor([&] { return viewer(b).value("rows").toArray().size() == 9; }));
+    EXPECT_EQ(viewer(b).value("deckCount").toInt(), -1);
+    const qsizetype full = log(a).size();
+    b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/cmdCancelButton"), QStringLiteral("click")});
+    EXPECT_TRUE(waitFor([&] { return log(a).mid(full).contains(QStringLiteral("Bob shuffles")); })) << log(a).right(600).toStdString();
+    EXPECT_TRUE(waitFor([&] { return sharedDump(a) == sharedDump(b); }));
     b.close(bob);
     a.close(alice);
 }
