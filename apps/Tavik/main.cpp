@@ -141,6 +141,7 @@ int main(int argc, char* argv[])
     const foundation::db::QueryTemplates sessionQueries = foundation::db::QueryTemplates::Prepare(language);
     session::assembly::ExchangeParts& exchange = gameSession.attachExchange(
         {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
+    exchange.exchange.cards.referenceCards = &database.ReferenceCards();
 
     app::ProgramWindows windows(context, database, appSettings);
     windows.setLanguage(&language);

@@ -6,6 +6,7 @@
 #include "session/apply/SeatExchange.h"
 
 #include "session/apply/handlers/Handlers.h"
+#include "session/decks/DeckAppliers.h"
 #include "session/exchange/ExchangeAppliers.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@ namespace {
 using apply::After;
 namespace a = apply;
 namespace x = exchange;
+namespace dk = decks;
 
 // Checks shared by many words.
 constexpr const char* kSeatI = "I:p";
@@ -70,7 +72,7 @@ constexpr Keyword kTable[] = {
     {u"O", a::applyMoveCard, After::F, false, "", "P:d,S:c,L:i,X:i,Y:i"},
     {u"PLAY", a::applyPlay, After::F, false, "", "I:c,X:i,Y:i,S:h"},
     {u"C", a::applyCreateCard, After::F, false, "", "ID:i,I:c,P:d,TAP:i,TOK:i"},
-    {u"A", nullptr, After::F, false, "", "P:p,I:c"},
+    {u"A", dk::applyAddDeck, After::F, false, "P", "P:p,I:c"},
     {u"HAND", a::applyZoneContents, After::F, false, "", "P:p"},
     {u"LIBRARY", a::applyZoneContents, After::F, false, "", "P:p"},
     {u"GRAVEYARD", a::applyZoneContents, After::F, false, "", "P:p"},
@@ -79,7 +81,7 @@ constexpr Keyword kTable[] = {
     {u"SIDEBOARD", a::applyZoneContents, After::F, false, "", "P:p"},
     {u"LIBRARYSHUFFLED", a::applyLibraryShuffled, After::F, false, "", "I:p,T:h"},
     {u"DECKSHUFFLED", a::applyDeckShuffled, After::F, false, "", "D:zone,I:p,T:h"},
-    {u"UNLOADDECK", nullptr, After::F, false, "", kSeatI},
+    {u"UNLOADDECK", dk::applyUnloadDeck, After::F, false, "I", kSeatI},
     {u"PLAYCLEAR", a::applyPlayClear, After::F, false, "", "I:d"},
     {u"PLAYRESET", a::applyPlayReset, After::F, false, "", "I:d"},
     {u"SETCOUNTER", a::applySetCounter, After::F, false, "", "I:c"},

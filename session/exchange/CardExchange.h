@@ -5,6 +5,7 @@
 
 #include "foundation/TableServices.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
@@ -62,6 +63,9 @@ public:
     QSqlDatabase database() const { return db_ ? db_() : QSqlDatabase(); }
     // The database size line in the table log (bound by the session's exchange).
     std::function<void()> showCardsDecks;
+    // The reference list of known card ids (card id to its line), read by the legality check;
+    // none where the program has no list.
+    const QHash<qint32, QString>* referenceCards = nullptr;
 
     // Runs the events of one connection for at most ms milliseconds (0: the link to the host,
     // 1 up: a host's peer connection), reading its socket; false when that connection is
