@@ -1,5 +1,6 @@
 -- Deck and legality test cards: sets with blocks (CardsetCycleID 1 is no block), a reprint across
--- blocks, legality values and decks (not installed).
+-- blocks, legality values and decks (not installed). Deck 1 (60 + 15) breaks no four-copies rule; it holds a
+-- card Banned in Legacy and cards of Old Core outside its block (Storm, cycle 7).
 -- Made into a card database with: carddb-gen db --out Cards.mdb --password P --schema data/db/schema.sql --seed tests/data/db/decks.sql
 -- Legality columns: TournTypeIID Classic, TournType1_5ID Block, TournTypeExtendedID Extended, TournTypeIIID Standard,
 -- TournTypeLegacy Legacy; values of tlkpTournamentRules: 1 Unlimited, 2 Legal, 3 Restricted, 4 Banned.
@@ -49,10 +50,22 @@ INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 201, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 201, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 201, 0, 1);
@@ -73,37 +86,25 @@ INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 401
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 401, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 401, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 401, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 402, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 402, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 402, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 402, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 501, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 501, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 501, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 501, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 103, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 105, 0, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 104, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 104, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 104, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 601, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 601, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 601, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 601, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 102, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 202, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 202, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 202, 1, 1);
-INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 202, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
+INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (1, 101, 1, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (2, 201, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (2, 202, 0, 1);
 INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard, Quantity) VALUES (3, 201, 0, 1);
