@@ -1,8 +1,9 @@
 #include "table/SeatArea.h"
 
+#include "lookfeel/widgets/GButton.h"
+
 #include <QLabel>
 #include <QListWidget>
-#include <QToolButton>
 
 namespace tavik::table {
 
@@ -76,11 +77,11 @@ SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
             list->setFocusPolicy(Qt::NoFocus);
             w = list;
         } else if (c == SeatChild::cmdPlus || c == SeatChild::cmdMinus) {
-            auto* b = new QToolButton(this);
+            auto* b = new lookfeel::GButton(this);
             const int step = c == SeatChild::cmdPlus ? 1 : -1;
-            b->setText(step > 0 ? QStringLiteral("+") : QStringLiteral("\u2212"));
+            b->setCaption(step > 0 ? QStringLiteral("+") : QStringLiteral("-"));
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::clicked, this, [this, step] { Q_EMIT lifeStep(m_seat, step); });
+            connect(b, &QAbstractButton::clicked, this, [this, step] { Q_EMIT lifeStep(m_seat, step); });
             w = b;
         } else {
             auto* l = new QLabel(this);
@@ -158,14 +159,14 @@ QLabel* SeatArea::nameBack() const
     return static_cast<QLabel*>(child(SeatChild::lblPlayerBack));
 }
 
-QToolButton* SeatArea::plus() const
+lookfeel::GButton* SeatArea::plus() const
 {
-    return static_cast<QToolButton*>(child(SeatChild::cmdPlus));
+    return static_cast<lookfeel::GButton*>(child(SeatChild::cmdPlus));
 }
 
-QToolButton* SeatArea::minus() const
+lookfeel::GButton* SeatArea::minus() const
 {
-    return static_cast<QToolButton*>(child(SeatChild::cmdMinus));
+    return static_cast<lookfeel::GButton*>(child(SeatChild::cmdMinus));
 }
 
 void SeatArea::layoutChildren(int areaWidthUnits, const foundation::ScreenScale& screen)

@@ -10,7 +10,10 @@
 
 class QLabel;
 class QListWidget;
-class QToolButton;
+
+namespace tavik::lookfeel {
+class GButton;
+}
 
 namespace tavik::table {
 
@@ -33,8 +36,8 @@ public:
     QLabel* life() const;
     QLabel* name() const;
     QLabel* nameBack() const;
-    QToolButton* plus() const;
-    QToolButton* minus() const;
+    lookfeel::GButton* plus() const;
+    lookfeel::GButton* minus() const;
 
     // Places every child for an area of the given width (virtual units) on this screen.
     void layoutChildren(int areaWidthUnits, const foundation::ScreenScale& screen);

@@ -4,6 +4,7 @@
 #include "table/ChatBox.h"
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
+#include "table/PlayerControls.h"
 #include "table/ZoneMenu.h"
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
@@ -28,6 +29,7 @@
 #include "foundation/log/GeneralDate.h"
 #include "foundation/startup/AppSettings.h"
 #include "lookfeel/PictureLoader.h"
+#include "lookfeel/widgets/GButton.h"
 #include "foundation/startup/SettingValue.h"
 
 #include <QCloseEvent>
@@ -100,9 +102,9 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     m_serverMenu = new dialogs::ServerMenu(
         {m_context, this, *this, [this] { return m_session ? m_session->control : nullptr; }, m_settings}, *m_gameMenu);
     buildChatAndOptions();
-    QObject::connect(m_buttons[0], &QPushButton::clicked, this,
+    QObject::connect(m_buttons[0], &QAbstractButton::clicked, this,
                      [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
-    QObject::connect(m_buttons[5], &QPushButton::clicked, this, [this] {
+    QObject::connect(m_buttons[5], &QAbstractButton::clicked, this, [this] {
         if (m_openDeckEditor)
             m_openDeckEditor();
     });
@@ -130,6 +132,15 @@ void TableWindow::bindSession(const TableSession& session)
         m_zoneMenu->watch(a);
     registerMenuKind(QStringLiteral("deck"), [this](const QStringList& args) { return m_zoneMenu->openForAutomation(args); });
     bindCards();
+    delete m_controls;
+    m_controls = new PlayerControls({m_context, session.core, [this](const QString& m) { m_session->execute(m, std::nullopt); },
+                                     m_zoneMenu->prompts(),
+                                     [this] { return m_session && m_session->newCardNumber ? m_session->newCardNumber() : 0; },
+                                     m_ui, m_screen, m_area},
+                                    this);
+    m_controls->bindLeftPanel(m_left);
+    for (SeatArea* a : std::as_const(m_seats))
+        m_controls->watch(a);
     bindPlayerMenu();
     bindViewer();
 }
@@ -148,7 +159,7 @@ void TableWindow::buildLeftPanel()
         m_cardLabels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i] = new QPushButton(m_left);
+        m_buttons[i] = new lookfeel::GButton(m_left);
         m_buttons[i]->setObjectName(QString::fromLatin1(core::leftPanelButtons()[i]));
         m_buttons[i]->setFocusPolicy(Qt::NoFocus);
     }
@@ -201,7 +212,7 @@ void TableWindow::load()
         const std::array<TextId, 9> ids{TextId(2018), TextId(2026), TextId(2023), TextId(2024), TextId(2022),
                                         TextId(2025), TextId(2019), TextId(2020), TextId(2021)};
         for (size_t i = 0; i < ids.size(); ++i)
-            m_buttons[i]->setText(i == 0 ? texts.text(ids[i]).toUpper() : texts.text(ids[i]));
+            m_buttons[i]->setCaption(i == 0 ? texts.text(ids[i]).toUpper() : texts.text(ids[i]));
     });
     loadStep(6, [&] { scaleTableWindow(); });
     loadStep(8, [&] { setCardLabelFonts(); });

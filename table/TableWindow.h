@@ -55,6 +55,7 @@ struct OwnRecord;
 
 namespace tavik::lookfeel {
 enum class SoundKind;
+class GButton;
 }
 namespace tavik::table::cards {
 class BigCardView;
@@ -72,6 +73,7 @@ class ServerMenu;
 class ChatBox;
 class ChatLine;
 class GameMenu;
+class PlayerControls;
 class OptionEntries;
 class PlayerMenu;
 class PileEvents;
@@ -182,6 +184,8 @@ public:
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
     // The zone menu (mnuDeck); made when the session is bound.
     ZoneMenu* zoneMenu() const { return m_zoneMenu; }
+    // The turn, life, dice and token controls; made when the session is bound.
+    PlayerControls* playerControls() const { return m_controls; }
     // The player menu (mnuPlayer) and the personal options; made when the session is bound.
     PlayerMenu* playerMenu() const { return m_playerMenu; }
     // The colour chooser of the personal options: the chosen colour (0x00BBGGRR), or the given one
@@ -323,7 +327,7 @@ private:
     QWidget* m_left = nullptr;      // picLeft
     QLabel* m_bigCard = nullptr;    // imgCard
     std::array<QLabel*, 9> m_cardLabels{}; // the big card view's texts, in cardLabelNames() order
-    std::array<QPushButton*, 9> m_buttons{};
+    std::array<lookfeel::GButton*, 9> m_buttons{};
     QComboBox* m_phase = nullptr;
     QComboBox* m_combat = nullptr;
     ChatLine* m_chatInput = nullptr;
@@ -337,6 +341,7 @@ private:
     ZoneMenu* m_zoneMenu = nullptr;
     ZoneViewer* m_viewer = nullptr;
     void bindViewer(); // TableWindowViewer.cpp
+    PlayerControls* m_controls = nullptr;
     QMap<qint16, SeatArea*> m_seats;
 
     core::LeftPanelLayout m_panel;

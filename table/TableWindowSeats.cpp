@@ -2,6 +2,7 @@
 // count labels and hand lists redrawn from the zones.
 
 #include "table/PlayerMenu.h"
+#include "table/PlayerControls.h"
 #include "table/SeatArea.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/ZoneMenu.h"
@@ -64,17 +65,8 @@ SeatArea* TableWindow::ensureSeatArea(qint16 seat)
         m_playerMenu->watch(a);
     if (m_pileEvents)
         m_pileEvents->watch(a);
-    QObject::connect(a, &SeatArea::lifeStep, this, [this](qint16 s, int step) {
-        if (!m_session)
-            return;
-        const session::model::PlayerSeat* p = m_session->table.Player(s);
-        if (!p || !m_session->core.HasControl(s))
-            return;
-        const int life = foundation::Startup::WholeNumber(p->Life) + step;
-        m_session->execute(QStringLiteral("=SETLIFE;I=") + QString::number(s) + QStringLiteral(";VALUE=")
-                               + QString::number(life),
-                           std::nullopt);
-    });
+    if (m_controls)
+        m_controls->watch(a);
     if (m_screen.scaled) {
         const QFont f(QStringLiteral("DejaVu Sans"), m_screenPixels.width() > 900 ? 7 : 6);
         a->hand()->setFont(f);
@@ -290,6 +282,8 @@ void TableWindow::combat(qint16 index)
 {
     const QSignalBlocker block(m_combat);
     m_combat->setCurrentIndex(index);
+    if (m_controls)
+        m_controls->combatShown(index);
 }
 
 void TableWindow::status(const QString& text)

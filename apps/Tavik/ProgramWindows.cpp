@@ -15,6 +15,8 @@
 #include "table/CardInfoWindow.h"
 #include "table/OptionsDialog.h"
 #include "table/ZoneViewer.h"
+#include "table/PlayerControls.h"
+#include "table/cards/PlayCards.h"
 #include "table/TableWindow.h"
 #include "table/dialogs/ServerMenu.h"
 #include "table/core/ViewRelay.h"
@@ -297,6 +299,19 @@ foundation::TableServices& ProgramWindows::showTableWindow()
                 info.SetCard(cardId);
                 info.exec();
             });
+        }
+        if (table::PlayerControls* controls = m_table->playerControls()) {
+            controls->setTheme([this](QWidget* dialog) { applyTheme(dialog); });
+            if (const foundation::cardsets::CardTable* tokens = m_tokenCards) {
+                table::TableWindow* window = m_table;
+                m_table->setTokenMenuFill([window, controls, tokens] {
+                    QList<const foundation::CardInfo*> records;
+                    for (const foundation::CardInfoPtr& r : *tokens)
+                        records.append(r.get());
+                    if (window->playCards())
+                        controls->fillTokenMenus(window->playCards()->tokenMenu(), records);
+                });
+            }
         }
         if (m_deckEditor) {
             table::TableWindow* window = m_table;

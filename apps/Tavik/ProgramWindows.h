@@ -96,6 +96,8 @@ public:
     void setLanguage(foundation::LanguageTexts* language) { m_language = language; }
     // Start-up's settings as the options dialog changes them.
     void setAppSettings(foundation::AppSettings* settings) { m_appSettings = settings; }
+    // The token cards read at start-up; the table window's token menus are filled from them.
+    void setTokenCards(const foundation::cardsets::CardTable* tokens) { m_tokenCards = tokens; }
 
 private:
     void themeChanged();
@@ -113,6 +115,7 @@ private:
     foundation::LanguageTexts* m_language = nullptr;
     foundation::AppSettings* m_appSettings = nullptr;
     foundation::Pictures* m_pictures = nullptr;
+    const foundation::cardsets::CardTable* m_tokenCards = nullptr;
     QString m_playerName;
     QPointer<QWidget> m_splash;
     QList<QPointer<QWidget>> m_windows;

@@ -146,6 +146,7 @@ int main(int argc, char* argv[])
     app::ProgramWindows windows(context, database, appSettings);
     windows.setLanguage(&language);
     windows.setAppSettings(&appSettings);
+    windows.setTokenCards(&tokenCards);
     windows.setSession(&gameSession, &viewRelay, &scale);
     // The game scripts' MESSAGE (language or game texts to the table), SETCARDSTATE (the table
     // window's card states, a log line without it) and SLEEP (bounded waits on the sockets).

@@ -62,7 +62,7 @@ QList<qint32> CardInfoCache::cachedIds() const
 void CardInfoCache::trim(const QSet<qint32>& keep)
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (keep.contains(it.key()))
+        if (keep.contains(it.key()) || m_tokenIds.contains(it.key()))
             ++it;
         else
             it = m_entries.erase(it);

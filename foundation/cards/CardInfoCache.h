@@ -43,8 +43,11 @@ public:
     void CacheCardInfo(const CardInfo& info);
 
     void clear() { m_entries.clear(); }
-    // Keeps only the given ids.
+    // Keeps only the given ids and those of the token list.
     void trim(const QSet<qint32>& keep);
+    // The token list's card ids: their records stay through every trim (the token menus and the
+    // tokens on the table read them) until the token list is read again.
+    void setTokenIds(QSet<qint32> ids) { m_tokenIds = std::move(ids); }
     int size() const { return int(m_entries.size()); }
     // The ids that have a record, in ascending order.
     QList<qint32> cachedIds() const;
@@ -54,6 +57,7 @@ private:
     TableServices* m_table;
     std::function<int()> m_localSeat;
     QHash<qint32, CardInfoPtr> m_entries; // null: present without a record
+    QSet<qint32> m_tokenIds;
 };
 
 } // namespace tavik::foundation

@@ -210,6 +210,7 @@ void CardSetImporter::LoadTokens(CardTable& tokenCards)
     const QString path = m_context.dataFolder.resolve(QStringLiteral("tokens\\token_spoiler.txt"));
     if (!path.isEmpty() && QFileInfo(path).isFile())
         ImportCardSet(path, &tokenCards);
+    m_cache.setTokenIds(QSet<qint32>(tokenCards.keyBegin(), tokenCards.keyEnd()));
 }
 
 } // namespace tavik::foundation::cardsets

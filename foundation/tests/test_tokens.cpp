@@ -68,6 +68,9 @@ TEST(TokensTest, InstalledListFillsTokenCardsWithoutAnyPrompt)
         EXPECT_TRUE(cached->origin == CardOrigin::CardSetFile);
     }
     EXPECT_EQ(colours, (QStringList{"W", "U", "B", "R", "G", "X"}));
+    // Trimming the cache to the cards on the table (a dealer reset) keeps the token records.
+    env.cache.trim({});
+    EXPECT_EQ(env.cache.cachedIds(), ids);
     const CardInfoPtr spirit = tokens.value(2000000002);
     ASSERT_TRUE(spirit);
     EXPECT_EQ(S(spirit->SpellTypeName), "Token Creature");

@@ -10,12 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -1004,6 +1006,48 @@ TEST_F(ProgramTest, ZoneViewerBetweenTwoPrograms)
     b.ctl({QStringLiteral("ui"), QStringLiteral("dlgLibrary/cmdCancelButton"), QStringLiteral("click")});
     EXPECT_TRUE(waitFor([&] { return log(a).mid(full).contains(QStringLiteral("Bob shuffles")); })) << log(a).right(600).toStdString();
     EXPECT_TRUE(waitFor([&] { return sharedDump(a) == sharedDump(b); }));
+    b.close(bob);
+    a.close(alice);
+}
+
+// The player controls between two programs: B's dice roll shows in A's log; B's tokens, made
+// from the installed token list through the table's right-click menu, lie on A 400 units apart.
+TEST_F(ProgramTest, DiceAndTokensBetweenTwoPrograms)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    const int port = hostAndJoin(a, alice, b, bob);
+    ASSERT_GT(port, 0);
+
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/cmdDiceRoll"), QStringLiteral("click")});
+    const QRegularExpression rolled(QStringLiteral("Bob rolled\\s*#?([1-6])\\b"));
+    EXPECT_TRUE(waitFor([&] { return rolled.match(a.file(QStringLiteral("Logs/Tavik.log"))).hasMatch(); }))
+        << a.file(QStringLiteral("Logs/Tavik.log")).right(600).toStdString();
+
+    b.ctl({QStringLiteral("answer"), QStringLiteral("3")});
+    b.ctl({QStringLiteral("answer"), QStringLiteral("2/2 green wolf")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/imgBackground"), QStringLiteral("rclick"), QStringLiteral("500,400")});
+    const QByteArray item = b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuFormTokenCardGreen:0"), QStringLiteral("trigger")});
+    const auto tokens = [&a] {
+        QList<int> lefts;
+        for (const QJsonValue& v : reply(a, {QStringLiteral("dump")}).value("lines").toArray()) {
+            const QString line = v.toString();
+            if (line.startsWith(QStringLiteral("card ")) && line.contains(QStringLiteral(" owner=1 "))
+                && line.contains(QStringLiteral(" token=1 ")) && line.contains(QStringLiteral("text=\"2/2 green wolf\"")))
+                lefts.append(line.section(QStringLiteral(" left="), 1).section(u' ', 0, 0).toInt());
+        }
+        std::sort(lefts.begin(), lefts.end());
+        return lefts;
+    };
+    ASSERT_TRUE(waitFor([&] { return tokens().size() == 3; }))
+        << item.constData() << "\n" << b.file(QStringLiteral("Logs/Tavik.log")).right(800).toStdString();
+    const QList<int> lefts = tokens();
+    EXPECT_EQ(lefts[1] - lefts[0], 400);
+    EXPECT_EQ(lefts[2] - lefts[1], 400);
+    EXPECT_TRUE(waitFor([&] { return a.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("creates 3 tokens")); }));
+
     b.close(bob);
     a.close(alice);
 }
