@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -213,4 +214,55 @@ TEST_F(ZoneViewerWindow, AWideCostWidensItsColumn)
     ASSERT_GT(wide, 60); // wider than the column was
     EXPECT_EQ(list()->columnWidth(1), wide);
     EXPECT_EQ(list()->columnWidth(2), qMax(0, list()->width() - wide - 21));
+}
+
+TEST_F(ZoneViewerWindow, TheAutomationsDropReachesTheRows)
+{
+    fill(0, ZoneKind::Library, 1, {"A", "B", "C", "D", "E"});
+    fill(0, ZoneKind::Graveyard, 10, {"G1", "G2", "G3", "G4", "G5"});
+    show(0, "GRAVEYARD", QStringLiteral("5"));
+    cards::TableDrops* drops = m.window.tableDrops();
+    const auto messages = [](const QJsonObject& reply) {
+        QStringList out;
+        for (const QJsonValue& v : reply.value(QStringLiteral("messages")).toArray())
+            out.append(v.toString());
+        return out;
+    };
+    struct Case {
+        const char* source;
+        const char* target;
+        QString begins;
+        QString ends;
+    };
+    const Case cases[] = {
+        {"library:0", "viewerrow:3", QStringLiteral("=M;SP=0;P=0;F=LIBRARY;T=GRAVEYARD;S=0;X="), QStringLiteral(";TI=2")},
+        {"library:0", "viewerrow:7", QStringLiteral("=M;SP=0;P=0;F=LIBRARY;T=GRAVEYARD;S=0;X="), QStringLiteral(";TI=6")},
+        {"viewer:4", "viewerrow:1", QStringLiteral("=M;SP=0;P=0;F=GRAVEYARD;T=GRAVEYARD;S=0;I=4;X="), QStringLiteral(";TI=0")},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject reply = drops->command({QString::fromLatin1(c.source), QString::fromLatin1(c.target), QStringLiteral("4,3")});
+        const QStringList sent = messages(reply);
+        ASSERT_EQ(sent.size(), 1) << c.source << " " << c.target;
+        EXPECT_TRUE(sent[0].startsWith(c.begins)) << sent[0].toStdString();
+        EXPECT_TRUE(sent[0].endsWith(c.ends)) << sent[0].toStdString();
+    }
+    // A and B went in below rows 2 and 6; row 4, G3, went to the top and the viewer stays open.
+    EXPECT_TRUE(viewer()->isOpen());
+    QStringList titles;
+    for (int i = 0; i < list()->topLevelItemCount(); ++i)
+        titles.append(list()->topLevelItem(i)->text(2));
+    EXPECT_EQ(titles, (QStringList{"G3", "G1", "G2", "A", "G4", "G5", "B"}));
+    EXPECT_FALSE(drops->command({QStringLiteral("library:0"), QStringLiteral("viewerrow:99"), QStringLiteral("1,1")}).value("ok").toBool());
+
+    // The last card of a top-1 view dragged onto the graveyard pile: counted down and closed.
+    QTest::mouseClick(viewer()->button(ViewerButton::Cancel), Qt::LeftButton);
+    show(0, "LIBRARY", QStringLiteral("1"));
+    ASSERT_TRUE(viewer()->isOpen());
+    sent.clear();
+    const QStringList out = messages(drops->command({QStringLiteral("viewer:1"), QStringLiteral("graveyard:0"), QStringLiteral("3,3")}));
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_TRUE(out[0].startsWith(QStringLiteral("=M;SP=0;P=0;F=LIBRARY;T=GRAVEYARD;S=0;I=1;"))) << out[0].toStdString();
+    EXPECT_FALSE(viewer()->isOpen());
+    EXPECT_FALSE(viewer()->isVisible());
+    EXPECT_EQ(sent.value(1), QStringLiteral("=H;T=*Alice stopped viewing the top 1 cards in Alice's library"));
 }
