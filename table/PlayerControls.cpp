@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace tavik::table {
 
@@ -127,6 +128,9 @@ void PlayerControls::bindLeftPanel(QWidget* panel)
     on(coin, [this, coin] { m_actions.flipCoin(twipsOf(coin)); });
 
     m_phase = panel->findChild<QComboBox*>(QStringLiteral("cmbPhase"));
+    // A theme given during combat becomes the colours the list returns to; it stays red meanwhile.
+    if (m_phase)
+        m_phase->installEventFilter(this);
     m_combat = panel->findChild<QComboBox*>(QStringLiteral("cmbCombat"));
     // A user's choice goes to the list rules; the lists then show what the table holds (a combat
     // step outside phase 2 snaps back). The appliers set the lists with their signals blocked.
@@ -167,18 +171,25 @@ void PlayerControls::paintPhaseList(bool red)
 {
     if (!m_phase || red == m_phaseRed)
         return;
+    m_phaseRed = red;
     if (red) {
         // The themed colours come back when combat ends.
         m_phaseThemed = m_phase->palette();
-        QPalette p = m_phaseThemed;
-        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-            p.setColor(role, kCombatRed);
-        m_phase->setPalette(p);
+        paintRed();
     } else {
+        const QScopedValueRollback painting(m_paintingPhase, true);
         m_phase->setPalette(m_phaseThemed);
     }
     m_phase->setProperty("combatRed", red);
-    m_phaseRed = red;
+}
+
+void PlayerControls::paintRed()
+{
+    const QScopedValueRollback painting(m_paintingPhase, true);
+    QPalette p = m_phaseThemed;
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        p.setColor(role, kCombatRed);
+    m_phase->setPalette(p);
 }
 
 QPoint PlayerControls::twipsOf(const QWidget* w) const
@@ -236,6 +247,11 @@ void PlayerControls::watch(SeatArea* area)
 bool PlayerControls::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_phase && type == QEvent::PaletteChange && m_phaseRed && !m_paintingPhase) {
+        m_phaseThemed = m_phase->palette();
+        paintRed();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
     SeatArea* area = seatAreaOf(watched);

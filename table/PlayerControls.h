@@ -75,6 +75,7 @@ private:
     QPoint placed(QPoint areaPx, QSize size, bool keepInside) const;
     QPoint twipsOf(const QWidget* w) const;
     void paintPhaseList(bool red);
+    void paintRed();
 
     Parts m_p;
     QWidget* m_window;
@@ -87,6 +88,7 @@ private:
     qint16 m_lifeSeat = -1; // the tag of the life menus
     QList<QPointer<QMenu>> m_tokenMenus;
     bool m_phaseRed = false;
+    bool m_paintingPhase = false;
     QPalette m_phaseThemed;
 };
 

@@ -175,16 +175,23 @@ TEST_F(PlayerControlsWindow, PhaseAndCombatLists)
     EXPECT_EQ(phase->palette().color(QPalette::Base), QColor(255, 64, 64));
     EXPECT_EQ(phase->palette().color(QPalette::Button), QColor(255, 64, 64));
 
-    // A received combat end gives the list its colour back; so does choosing a phase.
+    // A theme given during combat: the list stays red, and the theme's colour is the one it gets
+    // back when a received combat end comes; choosing a phase ends combat too.
+    QPalette themed = phase->palette();
+    themed.setColor(QPalette::Base, QColor(10, 20, 200));
+    phase->setPalette(themed);
+    EXPECT_EQ(phase->palette().color(QPalette::Base), QColor(255, 64, 64));
     m.execute(QStringLiteral("=COMBAT;I=0"));
-    EXPECT_EQ(phase->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(phase->palette().color(QPalette::Base), QColor(10, 20, 200));
+    phase->setPalette(QPalette());
+    const QColor plain = phase->palette().color(QPalette::Base);
     combat->setCurrentIndex(3);
     EXPECT_EQ(m.table.CombatIndex, 3);
     EXPECT_EQ(phase->palette().color(QPalette::Base), QColor(255, 64, 64));
     phase->setCurrentIndex(4);
     EXPECT_EQ(m.table.PhaseIndex, 4);
     EXPECT_EQ(combat->currentIndex(), 0);
-    EXPECT_EQ(phase->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(phase->palette().color(QPalette::Base), plain);
 
     sent.clear();
     find<QAbstractButton>("cmdNextPhase")->click();
