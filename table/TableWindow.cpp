@@ -3,6 +3,7 @@
 
 #include "table/ChatBox.h"
 #include "table/ChatLine.h"
+#include "table/DeckBoxes.h"
 #include "table/GameMenu.h"
 #include "table/PlayerControls.h"
 #include "table/ZoneMenu.h"
@@ -143,6 +144,7 @@ void TableWindow::bindSession(const TableSession& session)
         m_controls->watch(a);
     bindPlayerMenu();
     bindViewer();
+    bindDecks();
 }
 
 void TableWindow::buildLeftPanel()

@@ -37,6 +37,7 @@ class QPushButton;
 
 namespace tavik::foundation {
 struct AppSettings;
+struct DeckSelection;
 }
 namespace tavik::foundation::db {
 class Database;
@@ -50,6 +51,7 @@ struct SeatSpace;
 }
 namespace tavik::session::net {
 class SessionControl;
+class SessionTicker;
 struct OwnRecord;
 }
 
@@ -69,9 +71,13 @@ namespace tavik::table {
 namespace dialogs {
 class ServerMenu;
 }
+namespace core {
+class DeckActions;
+}
 
 class ChatBox;
 class ChatLine;
+class DeckBoxes;
 class GameMenu;
 class PlayerControls;
 class OptionEntries;
@@ -94,6 +100,10 @@ struct TableSession {
     session::net::OwnRecord* own = nullptr;
     // A new card number from the host (bounded wait); 0 when none came. Empty: none.
     std::function<qint32()> newCardNumber = {};
+    // The first of n consecutive new card numbers, the same way; 0 when none came.
+    std::function<qint32(qint64)> newCardNumbers = {};
+    // The table timer (its deferred deck load); none: no reload after joining.
+    session::net::SessionTicker* ticker = nullptr;
 };
 
 // What the window needs of its program.
@@ -132,6 +142,18 @@ public:
     void setTokenMenuFill(std::function<void()> fill) { m_fillTokenMenus = std::move(fill); }
     // The deck editor button opens the deck editor for the local seat.
     void setDeckEditorOpener(std::function<void()> open) { m_openDeckEditor = std::move(open); }
+    // Decks in a seat (TableWindowDecks.cpp): the program's chosen deck, the deck chooser opened for
+    // a seat, and the legality check of a seat.
+    struct DeckHooks {
+        foundation::DeckSelection* selection = nullptr;
+        std::function<void(int seat)> openChooser;
+        std::function<void(qint16 seat)> checkLegality;
+    };
+    void setDeckHooks(DeckHooks hooks);
+    // The table timer's deferred deck load; the automation's loaddeck (false: no such deck).
+    void deferredDeckLoad();
+    bool loadDeckById(qint64 deckId);
+    core::DeckActions* deckActions() const { return m_deckActions.get(); }
     // The card information window (frmCardInfo) for a card id, shown modally; set by the program.
     // The card menu's info entry and a hand card's double click use it.
     using ShowCardInfo = std::function<void(qint32 cardId)>;
@@ -377,6 +399,10 @@ private:
     // The player menu (TableWindowPlayer.cpp).
     void bindPlayerMenu();
     PlayerMenu* m_playerMenu = nullptr;
+    void bindDecks();
+    DeckHooks m_deckHooks;
+    std::unique_ptr<DeckBoxes> m_deckBoxes;
+    std::unique_ptr<core::DeckActions> m_deckActions;
     std::function<qint32(qint32)> m_pickColor;
     std::unique_ptr<PileEvents> m_pileEvents;
 };

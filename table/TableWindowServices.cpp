@@ -8,6 +8,7 @@
 
 #include "table/cards/BigCardView.h"
 #include "table/cards/PlayCards.h"
+#include "table/core/DeckActions.h"
 #include "table/core/TableUnits.h"
 #include "table/core/WindowModes.h"
 
@@ -245,8 +246,8 @@ void TableWindow::loadCardInfo(const QString& idText, int seat)
 
 void TableWindow::playerLoadDeck(int seat)
 {
-    if (m_session)
-        m_session->services.playerLoadDeck(seat);
+    if (m_deckActions)
+        m_deckActions->PlayerLoadDeck(static_cast<qint16>(seat));
 }
 
 QString TableWindow::localName() const

@@ -90,6 +90,21 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
             return Automation::error(QStringLiteral("menu KIND ARGS"));
         return table->openMenu(args.first(), args.mid(1));
     });
+    // loaddeck DECKID: what the deck chooser's OK does for that deck: selected, loaded into the
+    // local seat.
+    automation.registerCommand(QStringLiteral("loaddeck"), [&windows](const QJsonObject& request) {
+        const QStringList args = Automation::args(request);
+        table::TableWindow* table = windows.tableWindow();
+        if (!table)
+            return Automation::error(QStringLiteral("no table"));
+        bool ok = false;
+        const qint64 id = args.size() == 1 ? args.first().toLongLong(&ok) : 0;
+        if (!ok || id <= 0)
+            return Automation::error(QStringLiteral("loaddeck DECKID"));
+        if (!table->loadDeckById(id))
+            return Automation::error(QStringLiteral("no deck ") + args.first());
+        return QJsonObject{};
+    });
     // drop SOURCE TARGET X,Y [--grab GX,GY] [--mods N]: a drag on the table as the mouse makes it.
     automation.registerCommand(QStringLiteral("drop"), [&windows](const QJsonObject& request) {
         table::TableWindow* table = windows.tableWindow();

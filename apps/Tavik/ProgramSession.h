@@ -24,7 +24,11 @@ public:
     }
 
     void reopenDeckEditor() override {}
-    void deferredDeckLoad() override {}
+    void deferredDeckLoad() override
+    {
+        if (onDeferredDeckLoad)
+            onDeferredDeckLoad();
+    }
     void hoverText() override
     {
         if (onHoverText)
@@ -49,8 +53,9 @@ public:
         QCoreApplication::quit();
     }
 
-    // The table window's hover duty, once it exists.
+    // The table window's hover duty and deferred deck load, once it exists.
     std::function<void()> onHoverText;
+    std::function<void()> onDeferredDeckLoad;
 
 private:
     foundation::RegKeys& keys_;

@@ -247,10 +247,16 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             session::assembly::SessionAssembly& s = *m_session;
             m_table->bindSession({s.table, s.stack.core,
                                   [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
-                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own, [&s] {
+                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own,
+                                  [&s] {
                                       session::exchange::CardExchange* x = s.net.links().cardExchange;
                                       return x ? x->GetNewCardNumber() : 0;
-                                  }});
+                                  },
+                                  [&s](qint64 n) {
+                                      session::exchange::CardExchange* x = s.net.links().cardExchange;
+                                      return x ? x->GetNewCardNumbers(n) : 0;
+                                  },
+                                  &s.ticker});
             if (table::ZoneViewer* viewer = m_table->zoneViewer())
                 viewer->setTheme([this](QWidget* w) { applyTheme(w); });
             // The virtual width of start-up travels with seat requests; a host's refusal that asks
@@ -317,6 +323,8 @@ foundation::TableServices& ProgramWindows::showTableWindow()
             table::TableWindow* window = m_table;
             m_table->setDeckEditorOpener([this, window] { m_deckEditor->openFromTable(window->localSeat()); });
         }
+        if (m_tableCreated)
+            m_tableCreated(*m_table);
         m_windows.append(m_table);
         applyTheme(m_table);
         m_table->showAndFinishStartup();

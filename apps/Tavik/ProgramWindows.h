@@ -65,6 +65,8 @@ public:
                     foundation::ScreenScale* screen);
     // The table window once it has started; null before.
     table::TableWindow* tableWindow() const { return m_table; }
+    // Runs once the table window exists and its session is bound (the program's deck hooks).
+    void setTableCreated(std::function<void(table::TableWindow&)> created) { m_tableCreated = std::move(created); }
     session::assembly::SessionAssembly* session() const { return m_session; }
     void closeSplash();
     // The table window's services once it has started; null before.
@@ -125,6 +127,7 @@ private:
     foundation::ScreenScale* m_screen = nullptr;
     foundation::ScreenScale m_ownScreen; // without a session's screen
     deckeditor::DeckEditorHost* m_deckEditor = nullptr;
+    std::function<void(table::TableWindow&)> m_tableCreated;
 };
 
 } // namespace tavik::app

@@ -29,6 +29,7 @@
 #include "lookfeel/windows/ProgressBarWindow.h"
 #include "platform/Automation.h"
 #include "session/assembly/SessionAssembly.h"
+#include "session/decks/LegalityChecker.h"
 #include "session/view/NullView.h"
 #include "session/admin/SessionAdmin.h"
 #include "table/TableWindow.h"
@@ -212,6 +213,21 @@ int main(int argc, char* argv[])
     deckeditor::CardTools cardTools(cardToolsHost, windows.kit(), [&database] {
         return deckeditor::tools::CardIdCheck::FromReference(database.ReferenceSets(), database.ReferenceCards());
     });
+    // Decks in a seat: the chosen deck, the chooser of the player menu's load entry, the table
+    // timer's reload of a deck chosen before joining.
+    windows.setTableCreated([&deckSelection, &cardTools, &gameSession](table::TableWindow& window) {
+        table::TableWindow* w = &window;
+        window.setDeckHooks({&deckSelection, [&cardTools, w](int seat) { cardTools.chooser().openFromTable(seat, w); },
+                             [&gameSession](qint16 seat) {
+                                 session::decks::LegalityChecker::of(gameSession.stack.core,
+                                                                     gameSession.net.links().cardExchange)
+                                     .CheckDeckLegality(seat);
+                             }});
+    });
+    sessionDuties.onDeferredDeckLoad = [&windows] {
+        if (table::TableWindow* table = windows.tableWindow())
+            table->deferredDeckLoad();
+    };
     errors.setCloseSplash([&windows] { windows.closeSplash(); });
     database.setHideSplash([&windows] { windows.closeSplash(); });
 

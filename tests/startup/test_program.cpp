@@ -1051,3 +1051,63 @@ TEST_F(ProgramTest, DiceAndTokensBetweenTwoPrograms)
     b.close(bob);
     a.close(alice);
 }
+
+// Decks between two programs on the starter database: B loads its forty-card deck with five in the
+// sideboard through loaddeck; both logs hold B's legality report and A's dump shows the cards in
+// seat 1. B saves the seat from the player menu as "Kept" (45 rows); saving again as "kept" is
+// refused and adds no deck.
+TEST_F(ProgramTest, DeckLoadAndSaveBetweenTwoPrograms)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const QString deckId = b.query(QStringLiteral("SELECT DeckID FROM tblDecks WHERE DeckTitle = 'Ember and Thorn'"));
+    ASSERT_FALSE(deckId.isEmpty());
+    int status = -1;
+    const QByteArray loaded = b.ctl({QStringLiteral("loaddeck"), deckId}, &status);
+    ASSERT_EQ(status, 0) << loaded.constData();
+    const auto zoneCount = [](const User& u, const char* zone) {
+        for (const QJsonValue& v : reply(u, {QStringLiteral("dump")}).value("lines").toArray()) {
+            const QString line = v.toString();
+            if (line.startsWith(QStringLiteral("zone 1 ") + QLatin1String(zone) + QLatin1Char(' '))) {
+                const QString cards = line.section(QStringLiteral("cards=["), 1).section(u']', 0, 0);
+                return cards.isEmpty() ? 0 : int(cards.count(u',')) + 1;
+            }
+        }
+        return -1;
+    };
+    EXPECT_TRUE(waitFor([&] { return zoneCount(a, "LIBRARY") == 40 && zoneCount(a, "SIDEBOARD") == 5; }))
+        << zoneCount(a, "LIBRARY") << " " << zoneCount(a, "SIDEBOARD");
+    for (const User* u : {&a, &b}) {
+        EXPECT_TRUE(waitFor([&] {
+            const QString log = u->file(QStringLiteral("Logs/Tavik.log"));
+            const QString report = log.section(QStringLiteral("Bob's Legality:"), 1);
+            int formats = 0;
+            for (const char* format : {"Classic: ", "Standard: ", "Legacy: ", "Extended: ", "Block: "})
+                formats += report.contains(QLatin1String(format)) ? 1 : 0;
+            return formats == 5;
+        })) << u->file(QStringLiteral("Logs/Tavik.log")).right(2000).toStdString();
+    }
+
+    const QString kept = QStringLiteral("SELECT COUNT(*) FROM trelDecks_Cards c JOIN tblDecks d ON d.DeckID = c.DeckID "
+                                        "WHERE d.DeckTitle = 'Kept'");
+    b.ctl({QStringLiteral("answer"), QStringLiteral("Kept")});
+    reply(b, {QStringLiteral("menu"), QStringLiteral("player"), QStringLiteral("1")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuPlayerSaveDeck"), QStringLiteral("trigger")});
+    EXPECT_TRUE(waitFor([&] { return b.query(kept) == QLatin1String("45"); })) << b.query(kept).toStdString();
+    const QString decks = b.query(QStringLiteral("SELECT COUNT(*) FROM tblDecks"));
+    b.ctl({QStringLiteral("answer"), QStringLiteral("kept")});
+    reply(b, {QStringLiteral("menu"), QStringLiteral("player"), QStringLiteral("1")});
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuPlayerSaveDeck"), QStringLiteral("trigger")});
+    // The trigger runs after its reply; the next request finds the save done.
+    b.ctl({QStringLiteral("ping")});
+    QThread::msleep(300);
+    EXPECT_EQ(b.query(QStringLiteral("SELECT COUNT(*) FROM tblDecks")), decks);
+    EXPECT_EQ(b.query(kept), QStringLiteral("45"));
+    // The saved and refused boxes are still up in front: the table window is closed by name.
+    EXPECT_TRUE(reply(b, {QStringLiteral("close"), QStringLiteral("table")}).value("ok").toBool());
+    EXPECT_TRUE(bob.waitForFinished(20000));
+    a.close(alice);
+}
