@@ -144,6 +144,8 @@ TEST_F(DeckFixture, SixtyAndFifteenOnAClientAskOneBlockAndSendOneDelivery)
     ASSERT_FALSE(deck.selectDeck(99));
     ASSERT_TRUE(deck.selectDeck(1));
     EXPECT_EQ(selection.SelectedDeckName, QStringLiteral("Sixty Fifteen"));
+    pm.actions.toggleAllowSaving();
+    ASSERT_TRUE(pm.actions.allowSavingChecked());
     client();
     pm.reg.tag = QStringLiteral("1");
     deck.PlayerLoadDeck(0);
@@ -188,6 +190,8 @@ TEST_F(DeckFixture, SixtyAndFifteenOnAClientAskOneBlockAndSendOneDelivery)
     EXPECT_EQ(pm.reg.tag, QStringLiteral("0"));
     EXPECT_TRUE(pm.reg.caption.isEmpty());
     EXPECT_FALSE(ticker.offlineDeckLoaded);
+    EXPECT_FALSE(pm.actions.allowSavingChecked());
+    EXPECT_FALSE(h.table.Player(0)->AllowSaving);
 }
 
 TEST_F(DeckFixture, EmptyDeckNamesTheClearedSeatAndIdZeroSendsNothing)
