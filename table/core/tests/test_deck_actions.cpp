@@ -218,6 +218,15 @@ TEST_F(DeckFixture, EmptyDeckNamesTheClearedSeatAndIdZeroSendsNothing)
         EXPECT_EQ(pm.sent(), c.sent) << c.deckId;
         EXPECT_EQ(h.core().zone(0, ZoneKind::Library)->GetCount(), c.deckId != 0 ? 0 : 3) << c.deckId;
     }
+    // With numbered texts the announcement is text 9115 naming the seat.
+    h.flags.set(4, true);
+    pm.sent().clear();
+    ASSERT_TRUE(deck.selectDeck(4));
+    deck.PlayerLoadDeck(0);
+    EXPECT_EQ(pm.sent().value(0), QStringLiteral("=PLAYCLEAR;I=0"));
+    ASSERT_FALSE(h.sentTexts.isEmpty());
+    EXPECT_EQ(h.sentTexts.last().id, 9115);
+    EXPECT_EQ(h.sentTexts.last().args, QStringList{QStringLiteral("Player 1")});
 }
 
 TEST_F(DeckFixture, RefusedBlockEndsTheLoadBeforeTheDelivery)
