@@ -55,12 +55,7 @@ PlayerMenu::PlayerMenu(const Parts& parts, QWidget* window)
             (item == PlayerItem::GiveControlTo ? m_giveMenu : m_allowMenu) = sub;
         } else {
             a = m_menu->addAction(QString());
-            QObject::connect(a, &QAction::triggered, this, [this, item, name] {
-                if (const auto run = m_entries.value(item))
-                    run(static_cast<qint16>(reg().tag.toInt()));
-                else
-                    m_actions.trigger(name);
-            });
+            QObject::connect(a, &QAction::triggered, this, [this, name] { runEntry(name); });
         }
         a->setObjectName(name);
         m_items[size_t(i)] = a;
@@ -77,6 +72,18 @@ PlayerMenu::~PlayerMenu()
 core::MenuRegister& PlayerMenu::reg()
 {
     return m_p.ui.menus[kRegister];
+}
+
+bool PlayerMenu::runEntry(const QString& name)
+{
+    const auto item = core::playerItemOfName(name);
+    if (item) {
+        if (const auto run = m_entries.value(*item)) {
+            run(static_cast<qint16>(reg().tag.toInt()));
+            return true;
+        }
+    }
+    return m_actions.trigger(name);
 }
 
 void PlayerMenu::setEntry(PlayerItem item, std::function<void(qint16)> run)

@@ -54,6 +54,9 @@ public:
 
     QMenu* menu() const { return m_menu; }
     core::PlayerMenuActions& actions() { return m_actions; }
+    // Runs an entry by name for the seat in the register, as choosing it does (the entries other
+    // parts fill included); false for a name that is no entry.
+    bool runEntry(const QString& name);
     const core::PlayerMenuState& state() const { return m_state; }
 
     // Builds the menu for the seat and pops it up at the point; nothing while the local user

@@ -76,6 +76,8 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavik"));
     m_area = new QWidget(this);
     m_area->setObjectName(QStringLiteral("playArea"));
+    // A click on the table takes the focus out of the chat input, so the shortcuts see the keys.
+    m_area->setFocusPolicy(Qt::ClickFocus);
     setCentralWidget(m_area);
     m_background = new QLabel(m_area);
     m_background->setObjectName(QStringLiteral("imgBackground"));
@@ -103,8 +105,9 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     m_serverMenu = new dialogs::ServerMenu(
         {m_context, this, *this, [this] { return m_session ? m_session->control : nullptr; }, m_settings}, *m_gameMenu);
     buildChatAndOptions();
+    bindKeysAndGameMenu();
     QObject::connect(m_buttons[0], &QAbstractButton::clicked, this,
-                     [this] { m_gameMenu->popup(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
+                     [this] { popupGameMenu(m_buttons[0]->mapToGlobal(QPoint(0, m_buttons[0]->height()))); });
     QObject::connect(m_buttons[5], &QAbstractButton::clicked, this, [this] {
         if (m_openDeckEditor)
             m_openDeckEditor();
@@ -385,6 +388,7 @@ void TableWindow::showAndFinishStartup()
     updateStatusCaption();
     setGeometry(QRect(QPoint(0, 0), m_screenPixels));
     show();
+    m_area->setFocus();
     firstLayout();
 }
 

@@ -30,6 +30,8 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
+class QMenu;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -202,6 +204,14 @@ public:
     // The sentence entries take the sentences in force again (after the options dialog's Save).
     void refreshSentences() { makeSentences(); }
     GameMenu& gameMenu() const { return *m_gameMenu; }
+    // The GAME menu's states as opening it sets them, and its pop-up (the GAME button, Alt+G).
+    void refreshGameMenu();
+    void popupGameMenu(QPoint globalPos);
+    // Instead of popping the GAME menu up (tests): receives the menu and the point.
+    void setGameMenuPopupHook(std::function<void(QMenu*, QPoint)> hook) { m_gameMenuPopup = std::move(hook); }
+    // A key released anywhere in the window: true when a shortcut took it.
+    bool keyReleased(const QKeyEvent& event);
+    bool debugTrace() const { return m_debug; }
     // The hosting and connection entries of the GAME menu and their dialogs.
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
     // The zone menu (mnuDeck); made when the session is bound.
@@ -300,6 +310,8 @@ protected:
 
 private:
     void load();
+    void bindKeysAndGameMenu();
+    void windowKey(const QString& name);
     void loadStep(int step, const std::function<void()>& body);
     void buildLeftPanel();
     void setCardLabelFonts();
@@ -380,6 +392,8 @@ private:
     bool m_playAreaCheckPending = false;
     bool m_wasMinimized = false;
     bool m_closing = false;
+    bool m_debug = false;
+    std::function<void(QMenu*, QPoint)> m_gameMenuPopup;
     std::function<void()> m_closed;
     std::function<void()> m_fillTokenMenus;
     std::function<void()> m_openDeckEditor;

@@ -72,6 +72,7 @@ void ClientLink::send(const QString& message)
     socket_->write(proto::encodeFrame(message));
     if (hooks.wire)
         hooks.wire(true, mask_.apply(message));
+    traceSent(message);
     checkOutput();
 }
 
@@ -86,7 +87,15 @@ void ClientLink::sendBatch(const QStringList& messages)
     if (hooks.wire)
         for (const QString& m : messages)
             hooks.wire(true, mask_.apply(m));
+    for (const QString& m : messages)
+        traceSent(m);
     checkOutput();
+}
+
+void ClientLink::traceSent(const QString& message) const
+{
+    if (debug && hooks.debugLine)
+        hooks.debugLine(mask_.apply(QStringLiteral("tcpClient_SendData data=") + message));
 }
 
 void ClientLink::checkOutput()

@@ -103,6 +103,8 @@ private:
     void onDisconnected();
     void onError();
     void log(const QString& line) const;
+    // The debug trace of a message sent (masked).
+    void traceSent(const QString& message) const;
 
     const foundation::SecretMask& mask_;
     TimerSuspend* suspend_;

@@ -202,6 +202,7 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
     p->sentCount += message.size();
     if (hooks.wire)
         hooks.wire(connection, true, mask_.apply(message));
+    debugLine(QStringLiteral("tcpServer_SendData I=") + QString::number(connection) + QStringLiteral(",data=") + message);
     if (yield)
         p->socket->flush();
     checkOutput(connection);
@@ -218,6 +219,7 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
         p->sentCount += m.size();
         if (hooks.wire)
             hooks.wire(connection, true, mask_.apply(m));
+        debugLine(QStringLiteral("tcpServer_SendData I=") + QString::number(connection) + QStringLiteral(",data=") + m);
     }
     p->sentCount += messages.isEmpty() ? 0 : messages.size() - 1;
     p->socket->write(bytes);

@@ -517,4 +517,9 @@ void SessionControl::showServerStatus()
         core_.execute(QStringLiteral("=H;T=") + foundation::EscapeField(serverStatusText()), std::nullopt);
 }
 
+void SessionControl::setDebug(bool on)
+{
+    net_.setDebug(on);
+}
+
 } // namespace tavik::session::net

@@ -87,6 +87,8 @@ public:
     // The public address, empty until a lookup found one.
     QString publicAddress;
     bool connecting() const { return connecting_; }
+    // The debug trace of the connections into the table log (the GAME menu's debug entry).
+    void setDebug(bool on);
 
     // Start hosting; false when this instance does not listen afterwards.
     bool startHosting();

@@ -84,6 +84,13 @@ void SessionNet::bind(links::MessageExecutor& dispatcher, apply::TableCore& core
     client_.hooks.debugLine = debugLine;
 }
 
+void SessionNet::setDebug(bool on)
+{
+    debug = on;
+    host_.debug = on;
+    client_.debug = on;
+}
+
 bool SessionNet::startHosting(quint16 port)
 {
     host_.debug = debug;

@@ -82,6 +82,8 @@ public:
     // The host's virtual resolution width as its handshake announced it (0 before).
     qint32 hostResWidth = 0;
     bool debug = false;
+    // The GAME menu's debug entry: the trace of received and sent messages on or off at once.
+    void setDebug(bool on);
 
     // Client state.
     bool serverAuthenticated = false;

@@ -34,6 +34,8 @@ public:
     ~CardMenu() override;
 
     QMenu* menu() const { return m_menu; }
+    // The entries' actions (the keys run them by name after setting the register).
+    core::CardActions& actions() { return m_actions; }
     const core::CardMenuState& state() const { return m_state; }
 
     // Builds the menu for card n in play and pops it up at the point; false when there is no such
