@@ -510,6 +510,8 @@ void TableWindow::placeBackground()
 
 void TableWindow::loadBackground()
 {
+    if (m_backgroundSource)
+        m_backgroundFile = m_backgroundSource();
     m_backgroundImage = m_backgroundFile.isEmpty() ? QImage() : lookfeel::LoadPicture(m_backgroundFile);
     if (m_backgroundImage.isNull()) {
         m_background->setPixmap(QPixmap());

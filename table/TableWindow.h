@@ -17,6 +17,7 @@
 #include "foundation/AppContext.h"
 #include "foundation/ScreenScale.h"
 #include "foundation/TableServices.h"
+#include "lookfeel/windows/ThemeWindows.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -129,7 +130,8 @@ class TableWindow final : public QMainWindow,
                           public session::view::TableObserver,
                           public session::view::TablePrompts,
                           public session::view::DesignMetrics,
-                          public foundation::TableServices {
+                          public foundation::TableServices,
+                          public lookfeel::ThemeEditorHost {
     Q_OBJECT
 public:
     explicit TableWindow(const TableWindowParts& parts, QWidget* parent = nullptr);
@@ -205,13 +207,19 @@ public:
     void refreshSentences() { makeSentences(); }
     GameMenu& gameMenu() const { return *m_gameMenu; }
     // The GAME menu's states as opening it sets them, and its pop-up (the GAME button, Alt+G).
-    void refreshGameMenu();
+    void refreshGameMenu() const;
     void popupGameMenu(QPoint globalPos);
     // Instead of popping the GAME menu up (tests): receives the menu and the point.
     void setGameMenuPopupHook(std::function<void(QMenu*, QPoint)> hook) { m_gameMenuPopup = std::move(hook); }
     // A key released anywhere in the window: true when a shortcut took it.
     bool keyReleased(const QKeyEvent& event);
     bool debugTrace() const { return m_debug; }
+
+    // ThemeEditorHost: the theme's background picture again (its path from the source when set),
+    // and the buttons (nothing to reload).
+    void loadBackground() override;
+    void loadButtons() override {}
+    void setBackgroundSource(std::function<QString()> path) { m_backgroundSource = std::move(path); }
     // The hosting and connection entries of the GAME menu and their dialogs.
     dialogs::ServerMenu& serverMenu() const { return *m_serverMenu; }
     // The zone menu (mnuDeck); made when the session is bound.
@@ -326,7 +334,6 @@ private:
     void optionToggled(const core::DisplayOptionRow& row);
     void pushOptionsToSession();
     void makeSentences();
-    void loadBackground();
     void updateStatusCaption();
     void applyModeGeometry(const QRect& frame);
     QSize frameExtra() const;
@@ -394,6 +401,7 @@ private:
     bool m_closing = false;
     bool m_debug = false;
     std::function<void(QMenu*, QPoint)> m_gameMenuPopup;
+    std::function<QString()> m_backgroundSource;
     std::function<void()> m_closed;
     std::function<void()> m_fillTokenMenus;
     std::function<void()> m_openDeckEditor;

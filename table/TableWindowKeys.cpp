@@ -87,7 +87,7 @@ void TableWindow::bindKeysAndGameMenu()
     QObject::connect(m_gameMenu, &QMenu::aboutToShow, this, [this] { refreshGameMenu(); });
 }
 
-void TableWindow::refreshGameMenu()
+void TableWindow::refreshGameMenu() const
 {
     m_gameMenu->arrange();
     core::GameMenuFacts facts;

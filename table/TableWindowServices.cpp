@@ -4,6 +4,7 @@
 #include "table/ChatBox.h"
 #include "table/SeatArea.h"
 #include "table/TableWindow.h"
+#include "table/GameMenu.h"
 #include "table/ZoneViewer.h"
 
 #include "table/cards/BigCardView.h"
@@ -306,6 +307,9 @@ QJsonObject TableWindow::viewJson() const
     o.insert(QStringLiteral("chat"), m_chat->lastLines(20));
     if (m_viewer)
         o.insert(QStringLiteral("viewer"), m_viewer->viewJson());
+    // The GAME menu as opening it now would show it.
+    refreshGameMenu();
+    o.insert(QStringLiteral("gameMenu"), m_gameMenu->stateJson());
     QJsonArray seats;
     for (auto it = m_seats.cbegin(); it != m_seats.cend(); ++it) {
         const SeatArea* a = it.value();

@@ -286,6 +286,7 @@ foundation::TableServices& ProgramWindows::showTableWindow()
         };
         m_table->setChatHooks(std::move(chat));
         addOptionsEntry();
+        addGameMenuEntries();
         if (m_relay)
             m_relay->setView(*m_table);
         if (m_pictures) {

@@ -104,6 +104,8 @@ public:
 private:
     void themeChanged();
     void addOptionsEntry();
+    // The GAME menu's entries the program serves: about, theme editor, saved games.
+    void addGameMenuEntries();
 
     foundation::AppContext& m_context;
     foundation::db::Database& m_database;

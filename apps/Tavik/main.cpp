@@ -33,7 +33,7 @@
 #include "session/view/NullView.h"
 #include "session/admin/SessionAdmin.h"
 #include "table/TableWindow.h"
-#include "table/TableWindow.h"
+#include "table/GameMenu.h"
 #include "table/core/ViewRelay.h"
 #include "table/dialogs/ServerMenu.h"
 
@@ -285,8 +285,13 @@ int main(int argc, char* argv[])
     };
     gameSession.ticker.settings.kickInactiveInX = appSettings.KickInactiveInX;
     gameSession.control.settings.serverPass = appSettings.ServerPass;
-    if (table::TableWindow* table = windows.tableWindow())
+    if (table::TableWindow* table = windows.tableWindow()) {
         table->serverMenu().setPutInForce(putInForce);
+        // The database submenu's tools, owned by the table window.
+        table->gameMenu().setHandler(QStringLiteral("mnuMainQuery"), [&cardTools, table] { cardTools.openQuery(table); });
+        table->gameMenu().setHandler(QStringLiteral("mnuMainCardIDChecker"),
+                                     [&cardTools, table] { cardTools.openCardIds(table); });
+    }
     // The socket answers once start-up is done, so a client that reaches it finds the windows.
     if (automation && !automation->listen(socketPath)) {
         log.WriteLog(QStringLiteral("Automation socket failed: ") + socketPath);
