@@ -23,7 +23,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QAbstractButton>
 
 namespace tavik::table {
 
@@ -154,7 +154,7 @@ void TableWindow::windowKey(const QString& name)
     } else if (name == u"mnuMainExit") {
         close();
     } else if (name.startsWith(u"cmd")) {
-        if (auto* button = findChild<QPushButton*>(name))
+        if (auto* button = findChild<QAbstractButton*>(name))
             button->click();
     } else if (QAction* entry = m_gameMenu->entry(name)) {
         entry->trigger();
