@@ -26,11 +26,8 @@ void TableWindow::bindViewer()
                                },
                                [this] { return cardInfoWindow(); }},
                               this);
-    // Show card has its own hook (the pile events); Show opens the viewer.
-    m_zoneMenu->setShowEntries([this](const core::MenuRegister& reg, bool showCard) {
-        if (!showCard)
-            m_viewer->showEntry(reg);
-    });
+    // Show opens the viewer (Show card has its own hook, the pile events).
+    m_zoneMenu->setShowEntry([this](const core::MenuRegister& reg) { m_viewer->showEntry(reg); });
     m_zoneMenu->setViewerOpen([this] { return m_viewer && m_viewer->isOpen(); });
     if (!m_drops)
         return;

@@ -145,8 +145,6 @@ void ZoneMenu::createEntries()
     on(ZoneItem::ShowCard, [this] {
         if (m_showCard)
             m_showCard(reg());
-        else if (m_show)
-            m_show(reg(), true);
     });
     on(ZoneItem::Show, [this] { runShowEntry(); });
 }
@@ -154,7 +152,7 @@ void ZoneMenu::createEntries()
 void ZoneMenu::runShowEntry()
 {
     if (m_show)
-        m_show(reg(), false);
+        m_show(reg());
 }
 
 core::MenuRegister ZoneMenu::reg() const

@@ -59,11 +59,10 @@ public:
     void setPopupHook(std::function<void(QMenu*, QPoint)> hook) { m_popupHook = std::move(hook); }
     // Sees every message the entries hand to the dispatcher, before it goes (tests).
     void setSentHook(std::function<void(const QString&)> hook) { m_sentHook = std::move(hook); }
-    // The Show card and Show entries (the zone viewer) and the dealer deck's Draw entry belong to
+    // The Show (the zone viewer) and Show card entries and the dealer deck's Draw entry belong to
     // other parts of the table: they receive the register when chosen.
-    void setShowEntries(std::function<void(const core::MenuRegister&, bool showCard)> show) { m_show = std::move(show); }
+    void setShowEntry(std::function<void(const core::MenuRegister&)> show) { m_show = std::move(show); }
     void setDealerDraw(std::function<void(int deck)> draw) { m_dealerDraw = std::move(draw); }
-    // Show card by its own hook when one is set (instead of the show entries' showCard call).
     void setShowCardEntry(std::function<void(const core::MenuRegister&)> show) { m_showCard = std::move(show); }
     // Runs the Show entry for the register as it stands (a pile's double click sets it first).
     void runShowEntry();
@@ -105,7 +104,7 @@ private:
     QList<SeatArea*> m_watched;
     std::function<void(QMenu*, QPoint)> m_popupHook;
     std::function<void(const QString&)> m_sentHook;
-    std::function<void(const core::MenuRegister&, bool)> m_show;
+    std::function<void(const core::MenuRegister&)> m_show;
     std::function<void(const core::MenuRegister&)> m_showCard;
     std::function<void(int)> m_dealerDraw;
     std::function<bool()> m_viewerOpen;

@@ -32,9 +32,8 @@ struct PileEventsWindow : ::testing::Test {
         m.recordSent(sent);
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-        m.window.zoneMenu()->setShowEntries([this](const core::MenuRegister& reg, bool showCard) {
-            shows.append(reg.tag + u' ' + reg.caption + (showCard ? QStringLiteral(" card") : QString()));
-        });
+        m.window.zoneMenu()->setShowEntry(
+            [this](const core::MenuRegister& reg) { shows.append(reg.tag + u' ' + reg.caption); });
         m.window.zoneMenu()->setPopupHook([](QMenu*, QPoint) {});
         m.window.setCardInfoWindow([this](qint32 id) { infos.append(id); });
     }

@@ -17,9 +17,6 @@ fail() {
   for f in "$work"/*.log "$work"/*.wire; do [ -f "$f" ] && { echo "== $f"; tail -25 "$f"; }; done
   exit 1
 }
-wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.05; done; fail "no $1"; }
-wait_line() { for _ in $(seq 300); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; fail "no \"$2\" in $1"; }
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1"; }
 
 makedb() { # folder, seeds...
   local folder=$1; shift

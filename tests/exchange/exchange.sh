@@ -14,10 +14,6 @@ fail() {
   for f in "$work"/*.log "$work"/*.wire; do [ -f "$f" ] && { echo "== $f"; tail -25 "$f"; }; done
   exit 1
 }
-# Waits (at most ~15 s) until a file exists or a line matches in it.
-wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.05; done; fail "no $1"; }
-wait_line() { for _ in $(seq 300); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; fail "no \"$2\" in $1"; }
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1"; }
 count() { grep -cxF -- "$2" "$1"; }
 
 # Fixture card databases: the lookup rows of the installed sample, and the cards 1001 to 1003
