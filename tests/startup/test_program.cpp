@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QString kBin = QStringLiteral(TAVIK_BIN_DIR);
@@ -1109,5 +1112,48 @@ TEST_F(ProgramTest, DeckLoadAndSaveBetweenTwoPrograms)
     // The saved and refused boxes are still up in front: the table window is closed by name.
     EXPECT_TRUE(reply(b, {QStringLiteral("close"), QStringLiteral("table")}).value("ok").toBool());
     EXPECT_TRUE(bob.waitForFinished(20000));
+    a.close(alice);
+}
+
+// The keyboard between two programs: B hovers its card 5 and F3 makes it attack and tap on A,
+// Ctrl+D draws into seat 1's hand, and "+" typed into the chat input is chat, not a life change.
+TEST_F(ProgramTest, ShortcutsReachTheOtherProgram)
+{
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    ASSERT_TRUE(seedTestCards(a));
+    ASSERT_TRUE(seedTestCards(b));
+    ASSERT_GT(hostAndJoin(a, alice, b, bob), 0);
+    const auto line = dumpLine;
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=C;ID=1001;I=5;P=1;TAP=0;CNT=;TXT=;TOK=0")});
+    b.ctl({QStringLiteral("exec"), QStringLiteral("=PLAY;I=5;X=6000;Y=3000;S=0")});
+    intoLibrary(b, 1, 101, 1001);
+    intoLibrary(b, 1, 102, 1002);
+    ASSERT_TRUE(waitFor([&] { return line(a, QStringLiteral("zone 1 LIBRARY ")).contains(QStringLiteral("cards=[102,101]")); }));
+    ASSERT_TRUE(waitFor([&] { return line(a, QStringLiteral("card 5 ")).contains(QStringLiteral("tapped=0")); }));
+
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/card:5"), QStringLiteral("hover")});
+    b.ctl({QStringLiteral("key"), QStringLiteral("F3")});
+    EXPECT_TRUE(waitFor([&] {
+        const QString card = line(a, QStringLiteral("card 5 "));
+        return card.contains(QStringLiteral("tapped=1")) && card.contains(QStringLiteral("state=1 "));
+    })) << line(a, QStringLiteral("card 5 ")).toStdString();
+
+    b.ctl({QStringLiteral("key"), QStringLiteral("ctrl+d")});
+    EXPECT_TRUE(waitFor([&] { return line(a, QStringLiteral("zone 1 HAND ")).contains(QStringLiteral("cards=[102]")); }))
+        << line(a, QStringLiteral("zone 1 HAND ")).toStdString();
+
+    const QString lifeBefore = line(a, QStringLiteral("player 1 ")).section(QStringLiteral(" life="), 1).section(u' ', 0, 0);
+    ASSERT_FALSE(lifeBefore.isEmpty());
+    // Typed into the chat input (which then has the focus, so the key goes there too).
+    b.ctl({QStringLiteral("ui"), QStringLiteral("table/txtChat1"), QStringLiteral("type"), QStringLiteral("+")});
+    b.ctl({QStringLiteral("key"), QStringLiteral("plus")});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(line(a, QStringLiteral("player 1 ")).section(QStringLiteral(" life="), 1).section(u' ', 0, 0), lifeBefore);
+    EXPECT_FALSE(reply(b, {QStringLiteral("view"), QStringLiteral("table")}).value("window").toObject().value("state")
+                     .toObject().value("gameMenu").toArray().isEmpty());
+    b.close(bob);
     a.close(alice);
 }
