@@ -87,6 +87,12 @@ TEST_F(GameMenuWindow, KeyReleasesRunTheKeyMap)
     EXPECT_EQ(m.window.chatInput()->text(), QStringLiteral("+"));
     m.window.chatInput()->clearFocus();
 
+    // Alt+D presses the deck editor button.
+    int editors = 0;
+    m.window.setDeckEditorOpener([&editors] { ++editors; });
+    release(&m.window, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(editors, 1);
+
     // Alt+G pops the GAME menu up; F2 puts the focus into the chat input.
     release(&m.window, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(popups, QStringList{QStringLiteral("mnuMain")});
