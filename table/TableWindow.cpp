@@ -96,11 +96,7 @@ TableWindow::TableWindow(const TableWindowParts& parts, QWidget* parent)
     buildLeftPanel();
     m_gameMenu = new GameMenu(m_context.texts, this);
     QObject::connect(m_gameMenu, &GameMenu::modeChosen, this, [this](int mode) { setWindowMode(mode); });
-    QObject::connect(m_gameMenu, &GameMenu::minimiseChosen, this, [this] {
-        m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(true);
-        updateStatusCaption();
-        showMinimized();
-    });
+    QObject::connect(m_gameMenu, &GameMenu::minimiseChosen, this, [this] { minimiseWindow(); });
     QObject::connect(m_gameMenu, &GameMenu::exitChosen, this, [this] { close(); });
     m_serverMenu = new dialogs::ServerMenu(
         {m_context, this, *this, [this] { return m_session ? m_session->control : nullptr; }, m_settings}, *m_gameMenu);
@@ -447,10 +443,8 @@ void TableWindow::startRequestedRoles()
     control.settings.localPort = m_settings->LocalPort;
     control.settings.gamePassword = m_settings->Password;
     control.startHosting();
-    if (m_settings->StartMinimized) {
-        m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(true);
-        showMinimized();
-    }
+    if (m_settings->StartMinimized)
+        minimiseWindow();
     if (m_settings->StartAsSpec && m_session->table.LocalSeat >= 0)
         control.becomeSpectator(m_session->table.LocalSeat);
 }
@@ -483,6 +477,9 @@ void TableWindow::changeEvent(QEvent* event)
         // Restored: the minimise entry is cleared and the mode in force taken again.
         m_gameMenu->entry(QStringLiteral("mnuMainMinimize"))->setChecked(false);
         QTimer::singleShot(0, this, [this] { setWindowMode(m_ui.modes.mode); });
+        leftTray();
+    } else if (!m_wasMinimized && isMinimized()) {
+        QTimer::singleShot(0, this, [this] { minimisedByOtherMeans(); });
     }
     m_wasMinimized = isMinimized();
 }
@@ -612,18 +609,6 @@ void TableWindow::SetRes(const QString& width)
         return;
     scaleTableWindow();
     relayout();
-}
-
-void TableWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_context.regKeys.set(QStringLiteral("WindowMode"), QString::number(m_ui.modes.mode));
-    m_context.log.WriteLog(QStringLiteral("Program Closes: ") + foundation::GeneralDate(m_context.clock.now()));
-    if (m_closed)
-        m_closed();
 }
 
 bool TableWindow::hosting() const

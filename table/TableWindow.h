@@ -5,6 +5,7 @@
 // the session's observer, prompts and metrics, and the program's table services, which it hands
 // on to the session's own. Everything a user does becomes a message for the dispatcher.
 
+#include "table/core/Closing.h"
 #include "table/core/DisplayOptions.h"
 #include "table/core/TableLayout.h"
 #include "table/core/TableUiState.h"
@@ -61,6 +62,7 @@ struct OwnRecord;
 namespace tavik::lookfeel {
 enum class SoundKind;
 class GButton;
+class Tray;
 }
 namespace tavik::table::cards {
 class BigCardView;
@@ -203,6 +205,21 @@ public:
     core::TableUiState& ui() { return m_ui; }
     // Set by the options dialog's restart: the program starts again once the window has closed.
     bool RestartRequested = false;
+    // Minimising and closing (TableWindowClose.cpp) ------------------------------------------------
+    // The minimise entry: minimised, and hidden into the tray with "MinimizeToTray" on.
+    void minimiseWindow();
+    // An administrator's DOWN or RESTART: the window closes as the user would close it.
+    void closeProgram(bool restart);
+    // Whether a tray can show the icon; by default the system's answer.
+    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+    // Starts the program again (kept command line, working folder); by default this program's
+    // executable without a shell.
+    void setProgramStarter(std::function<bool(const QString&, const QString&)> start)
+    {
+        m_startProgram = std::move(start);
+    }
+    // The tray icon; none before the window was first hidden into the tray.
+    lookfeel::Tray* trayIcon() const { return m_tray; }
     // The sentence entries take the sentences in force again (after the options dialog's Save).
     void refreshSentences() { makeSentences(); }
     GameMenu& gameMenu() const { return *m_gameMenu; }
@@ -398,10 +415,26 @@ private:
     bool m_firstLayoutDone = false;
     bool m_playAreaCheckPending = false;
     bool m_wasMinimized = false;
-    bool m_closing = false;
     bool m_debug = false;
     std::function<void(QMenu*, QPoint)> m_gameMenuPopup;
     std::function<QString()> m_backgroundSource;
+    // Closing: open, waiting for the seat to be given up, or closed.
+    enum class CloseStage { Open, Asking, GivingUp, Closed };
+    CloseStage m_closeStage = CloseStage::Open;
+    void askClosing(std::function<void(core::CloseAnswer)> answer);
+    // Goes on closing with the seat's fate; true when the window has closed now.
+    bool continueClosing(core::SeatOnClose seat);
+    void finishClosing();
+    bool trayAvailable() const;
+    lookfeel::Tray& tray();
+    void hideIntoTray();
+    void restoreFromTray();
+    void minimisedByOtherMeans();
+    // Restored by any means: the tray icon goes.
+    void leftTray();
+    lookfeel::Tray* m_tray = nullptr;
+    std::function<bool()> m_trayAvailable;
+    std::function<bool(const QString&, const QString&)> m_startProgram;
     std::function<void()> m_closed;
     std::function<void()> m_fillTokenMenus;
     std::function<void()> m_openDeckEditor;

@@ -11,8 +11,8 @@
 namespace tavik::app {
 
 // Tavik's duties for its session until the table window takes them over: settings are stored,
-// the autosave option is read, and an administrator's close ends the program (a restart is
-// logged and ends it too). What only a window can do (status caption, hover texts, the deck
+// the autosave option is read, and an administrator's close closes the table window (without
+// one it ends the program). What only a window can do (status caption, hover texts, the deck
 // editor, pictures on the table) has no window to go to yet.
 class ProgramSession final : public session::assembly::SessionProgram {
 public:
@@ -46,8 +46,14 @@ public:
     {
         return foundation::Startup::BoolSetting(keys_.get(QStringLiteral("AutoSave")), settings_.AutoSave);
     }
+    // DOWN and RESTART: the table window closes (and starts the program again); without one the
+    // program ends.
     void closeProgram(bool restart) override
     {
+        if (onCloseProgram) {
+            onCloseProgram(restart);
+            return;
+        }
         if (restart && log_)
             log_(QStringLiteral("Restart requested: the program ends"));
         QCoreApplication::quit();
@@ -56,6 +62,8 @@ public:
     // The table window's hover duty and deferred deck load, once it exists.
     std::function<void()> onHoverText;
     std::function<void()> onDeferredDeckLoad;
+    // The table window's closing, once it exists.
+    std::function<void(bool restart)> onCloseProgram;
 
 private:
     foundation::RegKeys& keys_;

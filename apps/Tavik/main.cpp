@@ -163,6 +163,12 @@ int main(int argc, char* argv[])
         if (table::TableWindow* table = windows.tableWindow())
             table->hoverTextDuty();
     };
+    sessionDuties.onCloseProgram = [&windows](bool restart) {
+        if (table::TableWindow* table = windows.tableWindow())
+            table->closeProgram(restart);
+        else
+            QCoreApplication::quit();
+    };
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
         widgetPrompts->setKit(&windows.kit());
@@ -285,6 +291,11 @@ int main(int argc, char* argv[])
     };
     gameSession.ticker.settings.kickInactiveInX = appSettings.KickInactiveInX;
     gameSession.control.settings.serverPass = appSettings.ServerPass;
+    // Closing asks or decides by DisconnectSetting; extra copies start with the kept command line
+    // in the program folder, which also holds the server information files.
+    gameSession.control.settings.disconnectSetting = appSettings.DisconnectSetting;
+    gameSession.control.settings.keptCommandLine = appSettings.KeptCommandLine;
+    gameSession.control.settings.dataFolder = dataFolder.root();
     if (table::TableWindow* table = windows.tableWindow()) {
         table->serverMenu().setPutInForce(putInForce);
         // The database submenu's tools, owned by the table window.

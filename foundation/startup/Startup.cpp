@@ -264,10 +264,10 @@ void StartupSequence::runPass3()
     }
 }
 
-bool StartProgramCopy(const QString& keptCommandLine)
+bool StartProgramCopy(const QString& keptCommandLine, const QString& workingFolder, const QString& program)
 {
-    return platform::Process::startDetached(QCoreApplication::applicationFilePath(),
-                                            SplitCommandLine(keptCommandLine));
+    return platform::Process::startDetached(program.isEmpty() ? QCoreApplication::applicationFilePath() : program,
+                                            SplitCommandLine(keptCommandLine), workingFolder);
 }
 
 } // namespace tavik::foundation::Startup

@@ -110,8 +110,10 @@ private:
     TableServices* m_table;
 };
 
-// Starts another copy of this program with the kept command line, without a shell.
-bool StartProgramCopy(const QString& keptCommandLine);
+// Starts another copy of this program (or the given program) with the kept command line split
+// word by word with NextToken, in the given working folder, never through a shell.
+bool StartProgramCopy(const QString& keptCommandLine, const QString& workingFolder = QString(),
+                      const QString& program = QString());
 
 } // namespace Startup
 } // namespace tavik::foundation

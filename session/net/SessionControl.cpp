@@ -11,13 +11,12 @@
 
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
+#include "foundation/startup/Startup.h"
 #include "foundation/text/Escape.h"
 
-#include "platform/Process.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QProcess>
 #include <QNetworkInterface>
 #include <QSize>
 #include <QTimer>
@@ -421,7 +420,7 @@ void SessionControl::finishConnect(bool ok)
     }
 }
 
-void SessionControl::leave(std::function<void(bool)> done)
+void SessionControl::leave(std::function<void(bool)> done, std::optional<view::TablePrompts::LeaveMode> decided)
 {
     if (!net_.client().connected()) {
         if (done)
@@ -459,7 +458,9 @@ void SessionControl::leave(std::function<void(bool)> done)
     };
     const model::TableState& t = core_.table;
     const bool player = t.LocalSeat >= 0 && t.Player(t.LocalSeat) != nullptr;
-    if (!player)
+    if (decided)
+        proceed(*decided);
+    else if (!player)
         proceed(Mode::No);
     else if (settings.disconnectSetting & 1)
         proceed((settings.disconnectSetting & 2) ? Mode::Yes : Mode::No);
@@ -469,12 +470,24 @@ void SessionControl::leave(std::function<void(bool)> done)
         proceed(Mode::No);
 }
 
+void SessionControl::closeConnections()
+{
+    if (net_.client().connected())
+        tcpClientClose();
+    if (hosting()) {
+        lastListenPort_ = net_.host().port();
+        net_.stopHosting();
+    }
+    // Nothing listens any more: writing deletes both files and writes none.
+    if (lastListenPort_ != 0) {
+        writeServerInfoFile(false);
+        writeServerInfoFile(true);
+    }
+}
+
 bool SessionControl::startInstance() const
 {
-    const QString program =
-        settings.program.isEmpty() ? QCoreApplication::applicationFilePath() : settings.program;
-    return platform::Process::startDetached(program, QProcess::splitCommand(settings.keptCommandLine),
-                                            settings.dataFolder);
+    return foundation::Startup::StartProgramCopy(settings.keptCommandLine, settings.dataFolder, settings.program);
 }
 
 QString SessionControl::statusText(bool minimized) const

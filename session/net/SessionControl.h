@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -110,8 +111,15 @@ public:
     // closes and the waiting connectTo ends at once as a failure. Without an attempt it does
     // nothing, so a table already joined is never dropped by a cancelled dialog.
     void connectStop();
-    // Leaves the host; done(false) when the user cancelled or nothing was connected.
-    void leave(std::function<void(bool)> done = {});
+    // Leaves the host; done(false) when the user cancelled or nothing was connected. decided: the
+    // answer already taken (closing the window asks its own question), else the player is asked
+    // unless DisconnectSetting answers. Giving the seat up waits at most giveUpStepLimitMs for
+    // the spectator seat and as long again for the unload, each ending when the connection closes.
+    void leave(std::function<void(bool)> done = {},
+               std::optional<view::TablePrompts::LeaveMode> decided = std::nullopt);
+    // Closing the program: the client connection and the listening socket close, and both server
+    // information files of the last listening port are deleted.
+    void closeConnections();
     // The client's close: the connection ends and the local user sits alone again.
     void tcpClientClose();
     void resetTable();

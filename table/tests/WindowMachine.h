@@ -92,9 +92,10 @@ inline foundation::ScreenScale screenOf(int px, int virtualWidth)
 }
 
 struct WindowMachine {
-    explicit WindowMachine(const QString& name, QSize screenPx = QSize(1024, 768), int virtualWidth = 1024)
+    explicit WindowMachine(const QString& name, QSize screenPx = QSize(1024, 768), int virtualWidth = 1024,
+                           const foundation::AppSettings* settings = nullptr)
         : screen(screenOf(screenPx.width(), virtualWidth))
-        , window(TableWindowParts{program.context, screen, screenPx, screenPx.height() - 40, {}, {}, nullptr})
+        , window(TableWindowParts{program.context, screen, screenPx, screenPx.height() - 40, {}, {}, nullptr, settings})
     {
         flags.extendTo(32);
         session::net::addSessionMaskRules(mask);

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <csignal>
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,18 @@ struct User {
                 return;
             tavik.waitForFinished(100);
         }
+    }
+
+    // Closing while seated at another program's table keeps the seat without the closing question
+    // (DisconnectSetting 5), unless the settings already hold a DisconnectSetting.
+    void keepSeatWhenClosing() const
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("cfg/Velmar")));
+        QFile ini(dir.filePath(QStringLiteral("cfg/Velmar/registry.ini")));
+        const bool fresh = !ini.exists();
+        if (!file(QStringLiteral("cfg/Velmar/registry.ini")).contains(QStringLiteral("DisconnectSetting="))
+            && ini.open(QIODevice::Append))
+            ini.write(QByteArray(fresh ? "[Software\\Velmar\\Tavik\\Settings]\n" : "") + "DisconnectSetting=5\n");
     }
 
     // Closes the front window and returns Tavik's exit status.
@@ -459,6 +475,7 @@ static int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& 
     EXPECT_GT(port, 0) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
     if (port <= 0)
         return 0;
+    b.keepSeatWhenClosing();
     b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
                      + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
     const bool seated = waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); });
@@ -541,6 +558,7 @@ TEST_F(ProgramTest, HostAndConnectDialogsJoinTwoPrograms)
         << a.file(QStringLiteral("Logs/Tavik.log")).toStdString();
 
     QProcess bob;
+    b.keepSeatWhenClosing();
     b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen);
     ASSERT_TRUE(ui(b, QStringLiteral("table/mnuMainConnect"), QStringLiteral("trigger")));
     ASSERT_TRUE(waitFor([&] { return reply(b, {QStringLiteral("view"), QStringLiteral("frmConnect")}).value("ok").toBool(); }));
@@ -584,6 +602,7 @@ TEST_F(ProgramTest, TwoProgramsChat)
     const int port = tableState(a).value("port").toInt();
     ASSERT_GT(port, 0);
     QProcess bob;
+    b.keepSeatWhenClosing();
     b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
                      + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
     ASSERT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }));
@@ -1156,4 +1175,121 @@ TEST_F(ProgramTest, ShortcutsReachTheOtherProgram)
                      .toObject().value("gameMenu").toArray().isEmpty());
     b.close(bob);
     a.close(alice);
+}
+
+// B's closing as DisconnectSetting says: 3 gives the seat up (a spectator seat first, then seat
+// 1 unloaded on A), 5 keeps it on A marked disconnected, and with A frozen B still ends in time.
+namespace {
+
+void storeDisconnectSetting(const User& u, int setting)
+{
+    QDir().mkpath(u.dir.filePath(QStringLiteral("cfg/Velmar")));
+    QFile ini(u.dir.filePath(QStringLiteral("cfg/Velmar/registry.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Software\\Velmar\\Tavik\\Settings]\nDisconnectSetting=" + QByteArray::number(setting) + "\n");
+}
+
+// B closes through the socket; the milliseconds until it ended, -1 when it did not within limitMs.
+qint64 closeAndTime(const User& b, QProcess& bob, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    const QByteArray reply = b.ctl({QStringLiteral("close")}, &status);
+    EXPECT_EQ(status, 0) << reply.constData();
+    return bob.waitForFinished(limitMs) ? clock.elapsed() : -1;
+}
+
+// A hosting and B seated at it, B with the given DisconnectSetting.
+struct SeatedPair {
+    explicit SeatedPair(int disconnectSetting)
+    {
+        storeDisconnectSetting(b, disconnectSetting);
+        port = hostAndJoin(a, alice, b, bob);
+    }
+    User a;
+    User b;
+    QProcess alice;
+    QProcess bob;
+    int port = 0;
+};
+
+QString nameLabel(const User& u, int seat)
+{
+    return reply(u, {QStringLiteral("view"), QStringLiteral("table/lblPlayerName:%1").arg(seat)})
+        .value("window").toObject().value("text").toString();
+}
+
+} // namespace
+
+TEST_F(ProgramTest, ClosingGivesTheSeatUpOrKeepsItAsTheSettingSays)
+{
+    {
+        SeatedPair t(3);
+        ASSERT_GT(t.port, 0);
+        const qint64 took = closeAndTime(t.b, t.bob, 15000);
+        EXPECT_GE(took, 0) << "B did not end within 15 s";
+        EXPECT_TRUE(t.b.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("Program Closes: ")));
+        EXPECT_TRUE(waitFor([&] { return seatOf(tableState(t.a), 1).isEmpty(); }, 10000));
+        const QString hostLog = t.a.file(QStringLiteral("Logs/Tavik.log"));
+        // Bob sits down as a spectator before his player seat is unloaded.
+        const qsizetype watches = hostLog.indexOf(QStringLiteral("Bob watches as a spectator."));
+        const qsizetype left = hostLog.indexOf(QStringLiteral("Bob left the table."));
+        EXPECT_GE(watches, 0) << hostLog.toStdString();
+        EXPECT_GT(left, watches) << hostLog.toStdString();
+        t.a.close(t.alice);
+    }
+    {
+        SeatedPair t(5);
+        ASSERT_GT(t.port, 0);
+        EXPECT_GE(closeAndTime(t.b, t.bob, 15000), 0) << "B did not end within 15 s";
+        EXPECT_TRUE(waitFor([&] { return nameLabel(t.a, 1) == QLatin1String("Bob (disconnected)"); }, 10000))
+            << nameLabel(t.a, 1).toStdString();
+        t.a.close(t.alice);
+    }
+    {
+        // A frozen host keeps the connection open and answers nothing: both waits run out.
+        SeatedPair t(3);
+        ASSERT_GT(t.port, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(t.alice.processId()), SIGSTOP), 0);
+        const qint64 took = closeAndTime(t.b, t.bob, 25000);
+        ::kill(static_cast<pid_t>(t.alice.processId()), SIGCONT);
+        EXPECT_GE(took, 0) << "B did not end within 25 s";
+        t.a.close(t.alice);
+    }
+}
+
+// A new resolution in the options dialog with Yes to the restart question: the program closes
+// and a new one starts in the same data folder with the kept command line.
+TEST_F(ProgramTest, ARestartStartsTheProgramAgainWithTheKeptCommandLine)
+{
+    User u;
+    u.setAnswers({QStringLiteral("1")});
+    const QStringList args{QStringLiteral("-NAME"), QStringLiteral("Carol"), QStringLiteral("-X"), QStringLiteral("1024"),
+                           QStringLiteral("-Y"), QStringLiteral("768"), QStringLiteral("-RES"), QStringLiteral("1024")};
+    QProcess first;
+    u.start(first, args);
+    const qint64 firstPid = reply(u, {QStringLiteral("ping")}).value("pid").toInteger();
+    ASSERT_GT(firstPid, 0);
+
+    u.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuOptions"), QStringLiteral("trigger")});
+    ASSERT_TRUE(waitFor([&] { return reply(u, {QStringLiteral("view"), QStringLiteral("frmOptions")}).value("ok").toBool(); }, 10000));
+    u.ctl({QStringLiteral("ui"), QStringLiteral("frmOptions/cmbVRes"), QStringLiteral("select"), QStringLiteral("2")});
+    u.ctl({QStringLiteral("answer"), QStringLiteral("yes")});
+    u.ctl({QStringLiteral("ui"), QStringLiteral("frmOptions/cmdSave"), QStringLiteral("click")});
+    ASSERT_TRUE(first.waitForFinished(20000));
+
+    qint64 secondPid = 0;
+    EXPECT_TRUE(waitFor([&] {
+        secondPid = reply(u, {QStringLiteral("ping")}).value("pid").toInteger();
+        return secondPid > 0 && secondPid != firstPid;
+    }, 30000));
+    const QJsonObject state = reply(u, {QStringLiteral("state")});
+    EXPECT_EQ(state.value("KeptCommandLine").toString(), args.join(u' ')) << QJsonDocument(state).toJson().constData();
+    int status = 0;
+    u.ctl({QStringLiteral("close")}, &status);
+    EXPECT_TRUE(waitFor([&] { return reply(u, {QStringLiteral("ping")}).value("pid").toInteger() == 0; }, 20000));
+    // Never leave the restarted program behind.
+    if (secondPid > 0 && reply(u, {QStringLiteral("ping")}).value("pid").toInteger() == secondPid)
+        ::kill(static_cast<pid_t>(secondPid), SIGKILL);
 }
