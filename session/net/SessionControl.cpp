@@ -443,17 +443,24 @@ void SessionControl::leave(std::function<void(bool)> done, std::optional<view::T
         const qint16 seat = core_.table.LocalSeat;
         settings.spectatorMode = 1;
         net_.client().send(ownSeatRequest(QStringLiteral("GETSPECTATORINDEXSWITCH")));
+        auto finish = [this, done](bool) {
+            settings.spectatorMode = 0;
+            tcpClientClose();
+            if (done)
+                done(true);
+        };
         waitFor([this] { return core_.table.LocalSpectatorSeat >= 0 || !net_.client().connected(); },
-                giveUpStepLimitMs, [this, seat, done](bool) {
+                giveUpStepLimitMs, [this, seat, finish](bool) {
+                    // The player seat is unloaded only once the spectator seat has arrived; a host
+                    // that never answered (or a connection that closed) keeps it.
+                    if (core_.table.LocalSpectatorSeat < 0 || !net_.client().connected()) {
+                        finish(false);
+                        return;
+                    }
                     if (core_.execute)
                         core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat), std::nullopt);
                     waitFor([this, seat] { return !core_.table.Player(seat) || !net_.client().connected(); },
-                            giveUpStepLimitMs, [this, done](bool) {
-                                settings.spectatorMode = 0;
-                                tcpClientClose();
-                                if (done)
-                                    done(true);
-                            });
+                            giveUpStepLimitMs, finish);
                 });
     };
     const model::TableState& t = core_.table;

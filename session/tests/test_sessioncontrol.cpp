@@ -258,6 +258,8 @@ TEST_F(Control, LeavingFollowsTheDisconnectSettingOrAsks)
         const QStringList got = l.host.messages();
         const bool sentSwitch = !got.filter(QStringLiteral("=GETSPECTATORINDEXSWITCH;NAME=Ann;")).isEmpty();
         EXPECT_EQ(sentSwitch, c.givesUp) << c.setting << " " << got.join(u'|').toStdString();
+        // The silent host never gave a spectator seat: the player seat is not unloaded.
+        EXPECT_TRUE(got.filter(QStringLiteral("UNLOADPLAYER")).isEmpty()) << got.join(u'|').toStdString();
         EXPECT_EQ(l.m.node.net.client().connected(), !c.left) << c.setting;
         if (c.left) {
             EXPECT_EQ(l.m.node.table.LocalSeat, 0) << c.setting;
