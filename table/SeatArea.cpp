@@ -1,5 +1,7 @@
 #include "table/SeatArea.h"
 
+#include "table/HandDelegate.h"
+
 #include "lookfeel/widgets/GButton.h"
 
 #include <QLabel>
@@ -75,6 +77,7 @@ SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
         if (c == SeatChild::lstHand) {
             auto* list = new QListWidget(this);
             list->setFocusPolicy(Qt::NoFocus);
+            list->setItemDelegate(new HandDelegate(list));
             w = list;
         } else if (c == SeatChild::cmdPlus || c == SeatChild::cmdMinus) {
             auto* b = new lookfeel::GButton(this);
