@@ -8,10 +8,25 @@
 
 namespace tavik::chat {
 
+namespace {
+
+// The signature that ends the QUIT and PART lines.
+QString leaveSignature()
+{
+    return ChatCore::kWebAddress + QStringLiteral(" :") + ChatCore::kProduct + QStringLiteral(" : ") + ChatAppVersion() +
+           QStringLiteral(":WIN32");
+}
+
+} // namespace
+
 QString ChatCore::quitLine() const
 {
-    return QStringLiteral("QUIT :") + kWebAddress + QStringLiteral(" :") + kProduct + QStringLiteral(" : ") +
-           ChatAppVersion() + QStringLiteral(":WIN32");
+    return QStringLiteral("QUIT :") + leaveSignature();
+}
+
+QString ChatCore::partLine(const QString& channel) const
+{
+    return QStringLiteral("PART ") + channel + QStringLiteral(" :") + leaveSignature();
 }
 
 void ChatCore::fileConnectNetwork_Click(int Index)

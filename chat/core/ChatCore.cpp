@@ -192,6 +192,8 @@ void ChatCore::closeWindow(ChatWindowModel* window)
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
         if (it->get() != window)
             continue;
+        if (window->isChannel() && window->Joined)
+            SendData(window->Index, partLine(window->Channel));
         for (auto& s : m_nets) {
             if (!s)
                 continue;

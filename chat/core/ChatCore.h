@@ -124,6 +124,9 @@ public:
     bool AnyNetworkConnected() const;
     IrcConnection* connection(int Index) const;
     QString quitLine() const;
+    // "PART channel" with the same signature as the QUIT line: sent when a joined channel's
+    // window closes.
+    QString partLine(const QString& channel) const;
 
     // Parser.
     void ChatExecute(int Index, const QByteArray& inData);
@@ -138,6 +141,7 @@ public:
     const std::vector<std::unique_ptr<ChatWindowModel>>& windows() const { return m_windows; }
     ChatWindowModel* serverWindow(int Index) const;
     ChatWindowModel* findWindow(int Index, const QString& channel) const; // any kind, exact
+    // The user closed the window: a joined channel is left first (PART), then the model goes.
     void closeWindow(ChatWindowModel* window);
 
     // Per-network state read by other parts.

@@ -224,6 +224,32 @@ TEST_F(ConnectionTest, CloseAfterLoginFollowsAutoReconnect)
     }
 }
 
+// Closing a channel's window leaves the channel (with the QUIT line's signature); a channel not
+// yet joined and a query window send nothing.
+TEST_F(ConnectionTest, ClosingAJoinedChannelWindowParts)
+{
+    login();
+    fake.send(":ann!~tavikchat@localhost JOIN :#cards\r\n:127.0.0.1 353 ann = #cards :@ann bob\r\n"
+              ":127.0.0.1 366 ann #cards :End\r\n:bob!~b@localhost PRIVMSG ann :hi\r\n"
+              ":ann!~tavikchat@localhost JOIN :#late\r\n");
+    ASSERT_TRUE(waitUntil([&] {
+        const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#cards"));
+        return w && w->Joined && rig.core->findWindow(0, QStringLiteral("bob")) &&
+               rig.core->findWindow(0, QStringLiteral("#late"));
+    }));
+    QTest::qWait(100);
+    fake.received.clear();
+    rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("bob")));
+    rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#late")));
+    rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#cards")));
+    EXPECT_FALSE(rig.core->findWindow(0, QStringLiteral("#cards")));
+    const QString quit = rig.core->quitLine();
+    ASSERT_TRUE(quit.startsWith(QLatin1String("QUIT :")));
+    const QByteArray part = (QStringLiteral("PART #cards :") + quit.mid(6) + QStringLiteral("\r\n")).toLatin1();
+    ASSERT_TRUE(fake.waitFor(part)) << fake.received.toStdString();
+    EXPECT_EQ(fake.received, part);
+}
+
 TEST_F(ConnectionTest, RefusedPortsShowErrorsThenGiveUp)
 {
     const quint16 port = fake.port();
