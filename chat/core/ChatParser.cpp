@@ -369,6 +369,8 @@ void ChatCore::UpdateNick(int Index, const QString& tNick, int Action, const QSt
                 if (own) {
                     w->ChatParticipants.clear();
                     w->clearNicks();
+                    // Left already: closing the window sends no second PART.
+                    w->Joined = false;
                 }
             } else if (Action == NickChange) {
                 show(w, QLatin1String("* ") % tNick % QLatin1String(" is now known as ") % Arguments, 15);

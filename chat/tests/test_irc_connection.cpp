@@ -225,22 +225,27 @@ TEST_F(ConnectionTest, CloseAfterLoginFollowsAutoReconnect)
 }
 
 // Closing a channel's window leaves the channel (with the QUIT line's signature); a channel not
-// yet joined and a query window send nothing.
+// yet joined, a channel already left and a query window send nothing.
 TEST_F(ConnectionTest, ClosingAJoinedChannelWindowParts)
 {
     login();
     fake.send(":ann!~tavikchat@localhost JOIN :#cards\r\n:127.0.0.1 353 ann = #cards :@ann bob\r\n"
               ":127.0.0.1 366 ann #cards :End\r\n:bob!~b@localhost PRIVMSG ann :hi\r\n"
-              ":ann!~tavikchat@localhost JOIN :#late\r\n");
+              ":ann!~tavikchat@localhost JOIN :#late\r\n:ann!~tavikchat@localhost JOIN :#gone\r\n"
+              ":127.0.0.1 353 ann = #gone :@ann\r\n:127.0.0.1 366 ann #gone :End\r\n");
     ASSERT_TRUE(waitUntil([&] {
         const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#cards"));
-        return w && w->Joined && rig.core->findWindow(0, QStringLiteral("bob")) &&
+        const ChatWindowModel* gone = rig.core->findWindow(0, QStringLiteral("#gone"));
+        return w && w->Joined && gone && gone->Joined && rig.core->findWindow(0, QStringLiteral("bob")) &&
                rig.core->findWindow(0, QStringLiteral("#late"));
     }));
+    fake.send(":ann!~tavikchat@localhost PART #gone :bye\r\n");
+    ASSERT_TRUE(waitUntil([&] { return !rig.core->findWindow(0, QStringLiteral("#gone"))->Joined; }));
     QTest::qWait(100);
     fake.received.clear();
     rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("bob")));
     rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#late")));
+    rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#gone")));
     rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#cards")));
     EXPECT_FALSE(rig.core->findWindow(0, QStringLiteral("#cards")));
     const QString quit = rig.core->quitLine();
