@@ -4,6 +4,7 @@
 #include "table/ChatLine.h"
 #include "table/GameMenu.h"
 #include "table/MenuEntries.h"
+#include "table/PlayerControls.h"
 #include "table/PlayerMenu.h"
 #include "table/TableWindow.h"
 #include "table/ZoneMenu.h"
@@ -131,9 +132,8 @@ bool TableWindow::keyReleased(const QKeyEvent& event)
              return m_playerMenu && m_playerMenu->runEntry(name);
          },
          [this](qint16 seat, qint64 delta) {
-             m_session->execute(QStringLiteral("=SETLIFE;I=") + QString::number(seat) + QStringLiteral(";VALUE=")
-                                    + QString::number(core::lifeOf(m_session->core, seat) + delta),
-                                std::nullopt);
+             if (m_controls)
+                 m_controls->actions().stepLife(seat, delta);
          },
          [this](const QString& name) { windowKey(name); },
          [control] {

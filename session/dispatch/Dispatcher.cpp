@@ -161,10 +161,14 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
                 return;
             }
             std::optional<QString> text = forwarded;
-            if (const auto pending = weak.lock(); pending && text && pending->forward)
+            bool textYields = yield;
+            if (const auto pending = weak.lock(); pending && text && pending->forward) {
+                // The answer's text goes on in place of the message: its own word decides.
                 text = pending->forward->isEmpty() ? std::nullopt : pending->forward;
+                textYields = text && yieldsOnForward(*text);
+            }
             const apply::DispatchScope scope(core_);
-            route(fields, origin, text, yield, toHost, toDealer);
+            route(fields, origin, text, textYields, toHost, toDealer);
         };
         return false;
     }

@@ -481,16 +481,7 @@ core::AttackCard PlayCards::attackCard(const session::model::Card& c) const
 
 void PlayCards::cardAttack(qint32 n, qint32 bit, bool tap)
 {
-    const auto c = p_.table.GetCardByNumber(n);
-    if (!c)
-        return;
-    const bool numbered = p_.core.features.FeatureEnabled(4);
-    for (const core::AttackStep& step : core::cardAttack(attackCard(*c), p_.table.CombatIndex, numbered, bit, tap)) {
-        if (step.textId)
-            p_.core.texts.sendText(foundation::TextId(step.textId), p_.table.LocalSeat, step.args);
-        else
-            p_.execute(step.message);
-    }
+    core::runCardAttack(p_.core, n, bit, tap, p_.execute);
 }
 
 void PlayCards::tapEntry(qint32 n)

@@ -112,19 +112,24 @@ void CardActions::clearSelection(qint32 number)
 
 // State entries ---------------------------------------------------------------------------------
 
-void CardActions::state(qint32 number, qint32 bit, bool tapping)
+void runCardAttack(const session::apply::TableCore& core, qint32 number, qint32 bit, bool tap,
+                   const std::function<void(const QString&)>& execute)
 {
-    const auto c = m_p.core.table.GetCardByNumber(number);
+    const auto c = core.table.GetCardByNumber(number);
     if (!c)
         return;
-    const auto& core = m_p.core;
     const bool numbered = core.features.FeatureEnabled(kNumberedTexts);
-    for (const AttackStep& step : cardAttack(attackCardOf(core, *c), core.table.CombatIndex, numbered, bit, tapping)) {
+    for (const AttackStep& step : cardAttack(attackCardOf(core, *c), core.table.CombatIndex, numbered, bit, tap)) {
         if (step.textId)
             core.texts.sendText(TextId(step.textId), core.table.LocalSeat, step.args);
         else
-            send(step.message);
+            execute(step.message);
     }
+}
+
+void CardActions::state(qint32 number, qint32 bit, bool tapping)
+{
+    runCardAttack(m_p.core, number, bit, tapping, m_p.execute);
 }
 
 void CardActions::ownState(qint32 bit)

@@ -44,6 +44,11 @@ struct CardActionParts {
 // What the state operation reads of a card: its controller's name and its shown title.
 AttackCard attackCardOf(const session::apply::TableCore& core, const session::model::Card& card);
 
+// The state operation on card `number` (nothing for an unknown card): each step goes to the
+// language texts as the local seat's announcement or as a message to `execute`.
+void runCardAttack(const session::apply::TableCore& core, qint32 number, qint32 bit, bool tap,
+                   const std::function<void(const QString&)>& execute);
+
 // The counter after Increase (up) or Decrease: an empty counter gives 1 or 0, a counter that is
 // not a number gives none, else its whole part (rounded down) plus 1 (0 when it was negative),
 // or minus 1 while above 0 (else 0).

@@ -2,26 +2,23 @@
 
 #include "table/core/TableUnits.h"
 
+#include "foundation/ScreenScale.h"
+
 #include <cmath>
 
 namespace tavik::table::core {
 
 namespace {
 
-double roundEven(double v)
-{
-    return std::nearbyint(v); // the default rounding mode: nearest, halves to even
-}
-
 // To one decimal, halves to even; the tenths are counted on the decimal text so that 2.25
 // (stored as 2.25 exactly) goes to 2.2 and 2.26 to 2.3.
 double roundTenth(double v)
 {
     const double scaled = v * 10.0;
-    const double r = roundEven(scaled);
+    const double r = foundation::roundHalfEven(scaled);
     // A value a hair off a half through binary noise counts as the half.
     if (std::abs(std::abs(scaled - std::floor(scaled)) - 0.5) < 1e-9)
-        return roundEven(std::floor(scaled) + 0.5) / 10.0;
+        return foundation::roundHalfEven(std::floor(scaled) + 0.5) / 10.0;
     return r / 10.0;
 }
 
@@ -32,7 +29,7 @@ double snapAxis(double p, double unit)
     if (!(unit > 0))
         return p;
     const double f = p / unit;
-    const double whole = roundEven(f);
+    const double whole = foundation::roundHalfEven(f);
     const double d = roundTenth(f) - whole;
     double snapped = whole;
     if (d > 0.25)

@@ -154,7 +154,6 @@ private:
     void announceOpen(qint32 answer, qint32 count);
     void answerCount(ViewerZone zone, qint16 seat, qint32 count);
     bool controls(qint16 seatOrTo) const;
-    bool showAll(qint32 count) const;
     void searchFind(int key, Qt::KeyboardModifiers mods);
     void reselect(int row);
     QString zoneName() const;

@@ -14,7 +14,6 @@ waitfor() { # file, pattern, tenths of a second
     for _ in $(seq "${3:-150}"); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     fail "no '$2' in $1"
 }
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1"; }
 
 for d in H A S; do
     mkdir -p "$d/db" "$d/Games"
