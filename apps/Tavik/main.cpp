@@ -1,6 +1,7 @@
 // Tavik: the data folder, the program's objects, then Startup.Main; the windows it opens run the
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/Tavik/ProgramAutomation.h"
+#include "apps/Tavik/ProgramDealer.h"
 #include "apps/Tavik/ProgramSession.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "dealer/messages/DealerEngine.h"
@@ -127,18 +128,9 @@ int main(int argc, char* argv[])
     session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay,
                                                     sessionDuties, dealer, tableTexts, language, flags, clock, security,
                                                     log.mask(), logLine, &features});
-    // Games: the data folder's Games, the version in force, the shared key and the game texts; the
-    // loader's questions go to the program's prompts until the table window answers them.
+    // The loader's questions go to the program's prompts until the table window answers them.
     nullView.questions = prompts.get();
-    dealer::DealerContext& games = dealer.context();
-    games.gamesFolder = dataFolder.resolve(QStringLiteral("Games"));
-    games.version = [&features] {
-        const auto& version = features.ActiveVersion() ? features.ActiveVersion() : features.OwnVersion();
-        return version ? version->Name : features.ownVersionText();
-    };
-    games.sharedKey = security.SharedKey();
-    games.addGameText = [&language](const QString& key, const QString& text) { return language.AddGameText(key, text); };
-    games.removeGameText = [&language](const QString& key) { language.RemoveGameText(key); };
+    app::ProgramDealer programDealer({dealer, dataFolder, features, language, security, gameSession});
     const foundation::db::QueryTemplates sessionQueries = foundation::db::QueryTemplates::Prepare(language);
     session::assembly::ExchangeParts& exchange = gameSession.attachExchange(
         {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
@@ -149,16 +141,6 @@ int main(int argc, char* argv[])
     windows.setAppSettings(&appSettings);
     windows.setTokenCards(&tokenCards);
     windows.setSession(&gameSession, &viewRelay, &scale);
-    // The game scripts' MESSAGE (language or game texts to the table), SETCARDSTATE (the table
-    // window's card states, a log line without it) and SLEEP (bounded waits on the sockets).
-    games.sendText = [&language](const QString& id, const QStringList& args) {
-        language.SendText(id, foundation::LanguageTexts::SendMode::Table, args.value(0), args.mid(1));
-    };
-    games.cardAttack = [&windows, &gameSession](qint32 cardNumber, qint32 kind) {
-        foundation::TableServices* table = windows.tableServices();
-        (table ? *table : static_cast<foundation::TableServices&>(gameSession.tableServices)).cardAttack(cardNumber, kind);
-    };
-    games.sleep = [&gameSession](int rounds) { gameSession.net.sleepRounds(rounds); };
     sessionDuties.onHoverText = [&windows] {
         if (table::TableWindow* table = windows.tableWindow())
             table->hoverTextDuty();

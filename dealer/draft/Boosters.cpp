@@ -36,10 +36,10 @@ QStringList slotCodes(const QString& code)
     return {code};
 }
 
-std::optional<SetMap> readSetMap(QSqlDatabase db, const QString& setName, const QString& kind, QString* error)
+foundation::Expected<SetMap> readSetMap(QSqlDatabase db, const QString& setName, const QString& kind)
 {
     if (kind != u"Booster" && kind != u"Starter")
-        return std::nullopt;
+        return foundation::fail(QStringLiteral("no pack kind ") + kind, kNoSuchPack);
     // A NULL column counts as an empty count, so one missing number does not lose the whole map.
     QString sql = QStringLiteral("SELECT CardSetID, 'C:' || IFNULL(Common<K>,'') || ',U:' || IFNULL(UnCommon<K>,'') || "
                                  "',R:' || IFNULL(Rare<K>,'') || ',L:' || IFNULL(Land<K>,'') || ',F:' || "
@@ -47,23 +47,17 @@ std::optional<SetMap> readSetMap(QSqlDatabase db, const QString& setName, const 
                                  "IFNULL(Custom<K>,'') AS CardMap FROM tlkpCardSets WHERE CardSetName = ? COLLATE NOCASE");
     sql.replace(QStringLiteral("<K>"), kind);
     QSqlQuery q(db);
-    if (!q.prepare(sql)) {
-        if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
-    }
+    if (!q.prepare(sql))
+        return foundation::fail(q.lastError().text(), kQueryFailed);
     q.addBindValue(setName);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return std::nullopt;
-    }
+    if (!q.exec())
+        return foundation::fail(q.lastError().text(), kQueryFailed);
     if (!q.next())
-        return std::nullopt;
+        return foundation::fail(QStringLiteral("no set ") + setName, kNoSuchPack);
     return SetMap{q.value(0).toLongLong(), q.value(1).toString()};
 }
 
-QStringList slotRows(QSqlDatabase db, qint64 setId, const QString& code, QString* error)
+foundation::Expected<QStringList> slotRows(QSqlDatabase db, qint64 setId, const QString& code)
 {
     const QStringList codes = slotCodes(code);
     QStringList marks;
@@ -75,20 +69,25 @@ QStringList slotRows(QSqlDatabase db, qint64 setId, const QString& code, QString
     const QString sql = foundation::db::QueryTemplates::Raw().AllCardsQuery
                         + QStringLiteral(" WHERE CardSetID = ? AND RarityCode IN (%1) ORDER BY CardID").arg(marks.join(u','));
     auto rows = foundation::db::FillCombo(db, sql, binds);
-    if (!rows.ok() && error)
-        *error = rows.error;
+    if (!rows.ok())
+        return foundation::fail(rows.error, kQueryFailed);
     return rows.value;
 }
 
-std::optional<BoosterDraw> drawBooster(QSqlDatabase db, const QString& setName, const QString& kind,
-                                       session::model::Rng& rng, QString* error)
+foundation::Expected<BoosterDraw> drawBooster(QSqlDatabase db, const QString& setName, const QString& kind,
+                                              session::model::Rng& rng)
 {
-    const std::optional<SetMap> set = readSetMap(db, setName, kind, error);
+    const foundation::Expected<SetMap> set = readSetMap(db, setName, kind);
     if (!set)
-        return std::nullopt;
+        return foundation::unexpected(set.error());
     BoosterDraw pack;
     for (const BoosterSlot& slot : readRarityMap(set->map)) {
-        const QStringList rows = slotRows(db, set->setId, slot.code, error);
+        const foundation::Expected<QStringList> found = slotRows(db, set->setId, slot.code);
+        if (!found) {
+            pack.notes << QStringLiteral("Booster of %1: %2").arg(setName, found.error().text);
+            continue;
+        }
+        const QStringList& rows = *found;
         const int n = static_cast<int>(rows.size());
         if (n == 0)
             continue;

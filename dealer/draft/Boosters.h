@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace tavik::session::model {
 class Rng;
@@ -27,26 +27,30 @@ QList<BoosterSlot> readRarityMap(const QString& map);
 // The rarity codes a slot draws from: "F" (any case) stands for C, U, R and L.
 QStringList slotCodes(const QString& code);
 
-// A set's id and rarity map for a kind of pack ("Booster" or "Starter"); none when the set name
-// (any case) is not in the database, the kind is neither, or the query fails (error set).
+// Why there is no pack: the error's code tells a set or kind that does not exist (nothing to
+// report) from a query that failed (its text is the database's).
+enum BoosterError { kNoSuchPack = 1, kQueryFailed = 2 };
+
+// A set's id and rarity map for a kind of pack ("Booster" or "Starter"); kNoSuchPack when the set
+// name (any case) is not in the database or the kind is neither, kQueryFailed when the query fails.
 struct SetMap {
     qint64 setId = 0;
     QString map;
 };
-std::optional<SetMap> readSetMap(QSqlDatabase db, const QString& setName, const QString& kind, QString* error = nullptr);
+foundation::Expected<SetMap> readSetMap(QSqlDatabase db, const QString& setName, const QString& kind);
 
-// The card ids of one slot's rows in CardID order (empty on a failing query, error set).
-QStringList slotRows(QSqlDatabase db, qint64 setId, const QString& code, QString* error = nullptr);
+// The card ids of one slot's rows in CardID order, or the failing query's error.
+foundation::Expected<QStringList> slotRows(QSqlDatabase db, qint64 setId, const QString& code);
 
 // A pack of one set: every slot in map order draws its count of rows at random; a land slot ("L",
 // any case) may repeat a row, every other slot takes distinct rows. A slot that asks more distinct
-// rows than it has takes all of them in drawn order and notes it. None when the set or kind is
-// unknown.
+// rows than it has takes all of them in drawn order and notes it; a slot whose query fails is
+// noted and left empty. readSetMap's error when the set or kind is unknown or its query fails.
 struct BoosterDraw {
     QStringList ids;
     QStringList notes; // one line per slot that could not be filled
 };
-std::optional<BoosterDraw> drawBooster(QSqlDatabase db, const QString& setName, const QString& kind,
-                                       session::model::Rng& rng, QString* error = nullptr);
+foundation::Expected<BoosterDraw> drawBooster(QSqlDatabase db, const QString& setName, const QString& kind,
+                                              session::model::Rng& rng);
 
 } // namespace tavik::dealer::draft

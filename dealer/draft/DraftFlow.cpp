@@ -1,7 +1,9 @@
 // Boosters and the draft: packs drawn once on the owner's machine and announced with A, the
 // proposal and its answers, the rounds dealt and the packs passed round the present seats.
+#include "dealer/draft/DealerDraft.h"
+
 #include "dealer/draft/Boosters.h"
-#include "dealer/messages/DealerEngine.h"
+#include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
@@ -31,79 +33,75 @@ QString draftKey(qint64 round, qint64 seat)
 
 // Boosters --------------------------------------------------------------------------------------
 
-void DealerEngine::GenerateBooster(const QString& set, const QString& kind, const QString& deckKey)
+void DealerDraft::GenerateBooster(const QString& set, const QString& kind, const QString& deckKey)
 {
-    if (!core_)
+    if (!t_.bound())
         return;
-    session::exchange::CardExchange* exchange = links_ ? links_->cardExchange : nullptr;
-    QString error;
-    const auto pack = draft::drawBooster(exchange ? exchange->database() : QSqlDatabase(), set, kind,
-                                         core_->table.Random(), &error);
-    if (!error.isEmpty())
-        log(QStringLiteral("Booster of %1: %2").arg(set, error));
-    if (!pack)
+    session::exchange::CardExchange* exchange = t_.cardExchange();
+    const auto pack
+        = draft::drawBooster(exchange ? exchange->database() : QSqlDatabase(), set, kind, t_.core().table.Random());
+    if (!pack) {
+        if (pack.error().code == draft::kQueryFailed)
+            t_.log(QStringLiteral("Booster of %1: %2").arg(set, pack.error().text));
         return;
+    }
     for (const QString& note : pack->notes)
-        log(note);
+        t_.log(note);
     if (pack->ids.isEmpty())
         return;
     const qint32 first = exchange->GetNewCardNumbers(pack->ids.size());
     if (first == 0) {
-        log(QStringLiteral("Booster of %1 for %2: no card numbers for %3 cards").arg(set, deckKey).arg(pack->ids.size()));
+        t_.log(QStringLiteral("Booster of %1 for %2: no card numbers for %3 cards")
+                   .arg(set, deckKey)
+                   .arg(pack->ids.size()));
         return;
     }
-    execute(MessageBuilder(u"DEALER")
-                .number(u"SP", ownSeat())
-                .word(u"DC", u"A")
-                .word(u"D", deckKey)
-                .number(u"P", -1)
-                .number(u"I", first)
-                .word(u"L", pack->ids.join(QLatin1Char(',')))
-                .toString());
+    t_.execute(MessageBuilder(u"DEALER")
+                   .number(u"SP", t_.ownSeat())
+                   .word(u"DC", u"A")
+                   .word(u"D", deckKey)
+                   .number(u"P", -1)
+                   .number(u"I", first)
+                   .word(u"L", pack->ids.join(QLatin1Char(',')))
+                   .toString());
 }
 
-void DealerEngine::GenerateBoosterPack(const QString& set, const QString& deckKey)
+void DealerDraft::GenerateBoosterPack(const QString& set, const QString& deckKey)
 {
     GenerateBooster(set, QStringLiteral("Booster"), deckKey);
 }
 
-// Present seats ---------------------------------------------------------------------------------
-
-QList<qint16> DealerEngine::presentSeats() const
+int DealerDraft::CountPresentPlayers() const
 {
-    QList<qint16> seats;
-    if (!core_)
-        return seats;
-    for (qint16 s = 0; s <= core_->table.MaxPlayerIndex(); ++s) {
-        if (isPresent(s))
-            seats << s;
-    }
-    return seats;
+    return static_cast<int>(t_.presentSeats().size());
 }
 
-int DealerEngine::CountPresentPlayers() const
+void DealerDraft::abandon()
 {
-    return static_cast<int>(presentSeats().size());
+    proposalPending_ = false;
+    ++generation_;
 }
 
 // The proposal ----------------------------------------------------------------------------------
 
-void DealerEngine::OpenDraftSetChooser()
+void DealerDraft::OpenDraftSetChooser()
 {
-    windows_->openDraftSetChooser([this](const QString& boosters, const QString& starters) {
-        ProposeDraft(boosters, starters);
-    });
+    t_.windows().openDraftSetChooser(
+        [this](const QString& boosters, const QString& starters) { ProposeDraft(boosters, starters); });
 }
 
-void DealerEngine::ProposeDraft(const QString& boosters, const QString& starters)
+void DealerDraft::ProposeDraft(const QString& boosters, const QString& starters)
 {
-    if (!core_)
+    if (!t_.bound())
         return;
-    const qint16 own = ownSeat();
-    state_.BoosterPacks = boosters;
-    for (qint16 s : presentSeats())
-        core_->table.Player(s)->AcceptDraft = s == own;
-    const bool linked = links_ && (links_->serving() || links_->connected());
+    const qint16 own = t_.ownSeat();
+    DealerState& state = t_.state();
+    session::model::TableState& table = t_.core().table;
+    session::links::SessionLinks* links = t_.links();
+    state.BoosterPacks = boosters;
+    for (qint16 s : t_.presentSeats())
+        table.Player(s)->AcceptDraft = s == own;
+    const bool linked = links && (links->serving() || links->connected());
     const auto message = [&](QStringView dc, bool withStarters) {
         MessageBuilder b(u"DEALER");
         b.number(u"SP", own).word(u"DC", dc).number(u"I", own);
@@ -112,50 +110,50 @@ void DealerEngine::ProposeDraft(const QString& boosters, const QString& starters
         return b.text(u"BOOSTER", boosters).toString();
     };
     if (!linked || CountPresentPlayers() <= 1) {
-        execute(message(u"STARTDRAFT", true));
+        t_.execute(message(u"STARTDRAFT", true));
         return;
     }
-    state_.DBoosterPacks = boosters;
-    state_.DStarterPacks = starters;
+    state.DBoosterPacks = boosters;
+    state.DStarterPacks = starters;
     proposalPending_ = true;
     // The request goes to the other machines only: this one does not ask itself.
     const QString request = message(u"REQUESTDRAFT", true);
-    if (!links_->serving()) {
-        links_->clientSend(request);
+    if (!links->serving()) {
+        links->clientSend(request);
         return;
     }
-    for (qint16 s : presentSeats()) {
-        const session::model::PlayerSeat* p = core_->table.Player(s);
+    for (qint16 s : t_.presentSeats()) {
+        const session::model::PlayerSeat* p = table.Player(s);
         if (s != own && p->tcpClient >= 1)
-            links_->serverSend(p->tcpClient, request, false);
+            links->serverSend(p->tcpClient, request, false);
     }
 }
 
-void DealerEngine::AskAcceptDraft(qint16 seat, const QString& starters, const QString& boosters)
+void DealerDraft::AskAcceptDraft(qint16 seat, const QString& starters, const QString& boosters)
 {
-    const session::apply::TableTexts& t = core_->texts;
-    const QString text = t.text(foundation::TextId(8115), {seatName(seat)}) + t.text(foundation::TextId(8097))
+    const session::apply::TableTexts& t = t_.core().texts;
+    const QString text = t.text(foundation::TextId(8115), {t_.seatName(seat)}) + t.text(foundation::TextId(8097))
                          + (starters.isEmpty() ? t.text(foundation::TextId(8099)) : QString()) + QStringLiteral("\r\n")
                          + t.text(foundation::TextId(8098))
                          + (boosters.isEmpty() ? QStringLiteral(" None") : QLatin1Char(' ') + boosters)
                          + QStringLiteral("\r\n") + t.text(foundation::TextId(8100));
-    const qint16 own = ownSeat();
-    const quint64 generation = draftGeneration_;
-    ask(QString(), text, [this, own, seat, generation](bool yes) {
+    const qint16 own = t_.ownSeat();
+    const quint64 generation = generation_;
+    t_.ask(QString(), text, [this, own, seat, generation](bool yes) {
         // A reset or another seat since the question: the answer is nobody's.
-        if (generation != draftGeneration_ || ownSeat() != own)
+        if (generation != generation_ || t_.ownSeat() != own)
             return;
-        execute(MessageBuilder(u"DEALER")
-                    .number(u"SP", own)
-                    .word(u"DC", yes ? u"ACCEPTDRAFT" : u"DENYDRAFT")
-                    .number(u"I", seat)
-                    .toString());
+        t_.execute(MessageBuilder(u"DEALER")
+                       .number(u"SP", own)
+                       .word(u"DC", yes ? u"ACCEPTDRAFT" : u"DENYDRAFT")
+                       .number(u"I", seat)
+                       .toString());
     });
 }
 
-void DealerEngine::MarkDraftAccepted(qint64 seat)
+void DealerDraft::MarkDraftAccepted(qint64 seat)
 {
-    session::model::PlayerSeat* p = core_ ? core_->table.Player(seat) : nullptr;
+    session::model::PlayerSeat* p = t_.bound() ? t_.core().table.Player(seat) : nullptr;
     if (!p)
         return;
     p->AcceptDraft = true;
@@ -163,146 +161,150 @@ void DealerEngine::MarkDraftAccepted(qint64 seat)
     // from an earlier proposal.
     if (!proposalPending_)
         return;
-    for (qint16 s : presentSeats()) {
-        if (!core_->table.Player(s)->AcceptDraft)
+    for (qint16 s : t_.presentSeats()) {
+        if (!t_.core().table.Player(s)->AcceptDraft)
             return;
     }
     proposalPending_ = false;
-    execute(MessageBuilder(u"DEALER")
-                .number(u"SP", ownSeat())
-                .word(u"DC", u"STARTDRAFT")
-                .number(u"I", ownSeat())
-                .text(u"BOOSTER", state_.DBoosterPacks)
-                .toString());
+    t_.execute(MessageBuilder(u"DEALER")
+                   .number(u"SP", t_.ownSeat())
+                   .word(u"DC", u"STARTDRAFT")
+                   .number(u"I", t_.ownSeat())
+                   .text(u"BOOSTER", t_.state().DBoosterPacks)
+                   .toString());
 }
 
 // Packs and rounds ------------------------------------------------------------------------------
 
-void DealerEngine::StartDraft(const QString& boosters)
+void DealerDraft::StartDraft(const QString& boosters)
 {
-    if (!core_)
+    if (!t_.bound())
         return;
-    state_.DraftDecks.clear();
+    DealerState& state = t_.state();
+    state.DraftDecks.clear();
     if (!boosters.isEmpty()) {
         const QStringList sets = boosters.split(QLatin1Char(','));
         for (qsizetype i = 0; i < sets.size(); ++i) {
             if (sets[i].compare(u"Any", Qt::CaseInsensitive) == 0)
                 continue;
-            for (qint16 j = 0; j <= core_->table.MaxPlayerIndex(); ++j) {
+            for (qint16 j = 0; j <= t_.core().table.MaxPlayerIndex(); ++j) {
                 const QString key = draftKey(i, j);
                 auto deck = std::make_shared<session::model::Zone>();
                 deck->Init(sets[i]);
-                state_.DraftDecks.insert(key, deck);
+                state.DraftDecks.insert(key, deck);
                 GenerateBoosterPack(sets[i], key);
             }
         }
     }
-    state_.DraftRound = 0;
+    state.DraftRound = 0;
     DealDraftRound();
 }
 
-void DealerEngine::DealDraftRound()
+void DealerDraft::DealDraftRound()
 {
-    for (qint16 s : presentSeats()) {
-        const auto pack = state_.DraftDecks.value(draftKey(state_.DraftRound, s));
+    const DealerState& state = t_.state();
+    for (qint16 s : t_.presentSeats()) {
+        const auto pack = state.DraftDecks.value(draftKey(state.DraftRound, s));
         if (!pack)
             continue;
-        execute(MessageBuilder(u"DEALER")
-                    .number(u"SP", ownSeat())
-                    .word(u"DC", u"DECKSHUFFLED")
-                    .number(u"DR", state_.DraftRound)
-                    .number(u"I", s)
-                    .word(u"CONTENTS", pack->GetContents())
-                    .number(u"T", -1)
-                    .toString());
+        t_.execute(MessageBuilder(u"DEALER")
+                       .number(u"SP", t_.ownSeat())
+                       .word(u"DC", u"DECKSHUFFLED")
+                       .number(u"DR", state.DraftRound)
+                       .number(u"I", s)
+                       .word(u"CONTENTS", pack->GetContents())
+                       .number(u"T", -1)
+                       .toString());
     }
 }
 
-void DealerEngine::RotateDraftDecks(const QString& direction)
+void DealerDraft::RotateDraftDecks(const QString& direction)
 {
     const QString way = direction.toUpper();
     const bool left = way == u"LEFT";
     if (!left && way != u"RIGHT")
         return;
-    const QList<qint16> seats = presentSeats();
+    const QList<qint16> seats = t_.presentSeats();
     // Every pack is noted before the first pass, so the order of the passes changes nothing.
     QStringList noted;
     for (qint16 s : seats) {
-        const auto deck = state_.dealerDeck(s);
+        const auto deck = t_.state().dealerDeck(s);
         noted << (deck ? deck->GetContents() : QString());
     }
     const qsizetype n = seats.size();
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype from = left ? n - 1 - k : k;
         const qsizetype to = left ? (from + n - 1) % n : (from + 1) % n;
-        execute(MessageBuilder(u"DEALER")
-                    .number(u"SP", ownSeat())
-                    .word(u"DC", u"DECKSHUFFLED")
-                    .number(u"I", seats[to])
-                    .word(u"CONTENTS", noted[from])
-                    .number(u"T", -1)
-                    .toString());
+        t_.execute(MessageBuilder(u"DEALER")
+                       .number(u"SP", t_.ownSeat())
+                       .word(u"DC", u"DECKSHUFFLED")
+                       .number(u"I", seats[to])
+                       .word(u"CONTENTS", noted[from])
+                       .number(u"T", -1)
+                       .toString());
     }
 }
 
-void DealerEngine::OpenDraftEditor(qint16 seat)
+void DealerDraft::OpenDraftEditor(qint16 seat)
 {
-    const auto deck = state_.dealerDeck(seat);
+    const auto deck = t_.state().dealerDeck(seat);
     if (!deck || deck->GetCount() == 0)
         return;
     // Opened after the message that asks for it has been dispatched.
-    QTimer::singleShot(0, &timerContext_, [this, seat, generation = draftGeneration_] {
-        if (generation == draftGeneration_ && ownSeat() == seat)
-            windows_->openDraftEditor(seat);
+    QTimer::singleShot(0, &timerContext_, [this, seat, generation = generation_] {
+        if (generation == generation_ && t_.ownSeat() == seat)
+            t_.windows().openDraftEditor(seat);
     });
 }
 
 // The words -------------------------------------------------------------------------------------
 
-void DealerEngine::draftLine(int textId, qint64 seat)
+void DealerDraft::draftLine(int textId, qint64 seat)
 {
-    if (const session::model::PlayerSeat* p = core_->table.Player(seat))
-        core_->log(foundation::TextId(textId), {foundation::EscapeField(p->Name)}, true);
+    session::apply::TableCore& core = t_.core();
+    if (const session::model::PlayerSeat* p = core.table.Player(seat))
+        core.log(foundation::TextId(textId), {foundation::EscapeField(p->Name)}, true);
 }
 
-void DealerEngine::onRequestDraft(const Message& m)
+void DealerDraft::onRequestDraft(const DealerMessage& m)
 {
+    DealerState& state = t_.state();
     draftLine(9150, m.f.I);
-    state_.DBoosterPacks = m.f.value(QStringLiteral("BOOSTER"));
-    state_.DStarterPacks = m.f.value(QStringLiteral("STARTER"));
-    const qint16 own = ownSeat();
-    if (m.sp == state_.StartingIndex && own >= 0 && isPresent(own))
-        AskAcceptDraft(static_cast<qint16>(m.f.I), state_.DStarterPacks, state_.DBoosterPacks);
+    state.DBoosterPacks = m.f.value(QStringLiteral("BOOSTER"));
+    state.DStarterPacks = m.f.value(QStringLiteral("STARTER"));
+    const qint16 own = t_.ownSeat();
+    if (m.sp == state.StartingIndex && own >= 0 && t_.isPresent(own))
+        AskAcceptDraft(static_cast<qint16>(m.f.I), state.DStarterPacks, state.DBoosterPacks);
 }
 
-void DealerEngine::onAcceptDraft(const Message& m)
+void DealerDraft::onAcceptDraft(const DealerMessage& m)
 {
     draftLine(9151, m.sp);
-    if (m.sp != state_.StartingIndex)
+    if (m.sp != t_.state().StartingIndex)
         MarkDraftAccepted(m.sp);
 }
 
-void DealerEngine::onDenyDraft(const Message& m)
+void DealerDraft::onDenyDraft(const DealerMessage& m)
 {
     draftLine(9152, m.sp);
     draftLine(9153, m.f.I);
 }
 
-void DealerEngine::onStartDraft(const Message& m)
+void DealerDraft::onStartDraft(const DealerMessage& m)
 {
     // The draft is the owner's: a start from another seat would deal every pack anew.
-    if (m.sp != state_.StartingIndex) {
-        log(QStringLiteral("STARTDRAFT from seat %1, not the dealer's owner: ignored").arg(m.sp));
+    if (m.sp != t_.state().StartingIndex) {
+        t_.log(QStringLiteral("STARTDRAFT from seat %1, not the dealer's owner: ignored").arg(m.sp));
         return;
     }
     proposalPending_ = false;
-    const qint16 own = ownSeat();
-    if (own >= 0 && own == state_.StartingIndex) {
+    const qint16 own = t_.ownSeat();
+    if (t_.ownsDealer()) {
         StartDraft(m.f.value(QStringLiteral("BOOSTER")));
-        windows_->closeSetChooser();
+        t_.windows().closeSetChooser();
     }
-    state_.Drafting = true;
-    if (own >= 0 && isPresent(own))
+    t_.state().Drafting = true;
+    if (own >= 0 && t_.isPresent(own))
         OpenDraftEditor(own);
 }
 

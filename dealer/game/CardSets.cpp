@@ -65,13 +65,10 @@ QList<CardSetEntry> readCardSets(const QString& value)
     return out;
 }
 
-std::optional<QStringList> cardSetIds(QSqlDatabase db, const CardSetEntry& entry, QString* error)
+foundation::Expected<QStringList> cardSetIds(QSqlDatabase db, const CardSetEntry& entry)
 {
-    if (entry.sets.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("the entry names no card set");
-        return std::nullopt;
-    }
+    if (entry.sets.isEmpty())
+        return foundation::fail(QStringLiteral("the entry names no card set"));
     // Every value is bound: game files come from other machines.
     QString sql = QStringLiteral("SELECT CardID FROM tblCards WHERE CardSetID IN (SELECT CardSetID FROM tlkpCardSets "
                                  "WHERE CardSetName COLLATE NOCASE IN (%1))")
@@ -92,11 +89,8 @@ std::optional<QStringList> cardSetIds(QSqlDatabase db, const CardSetEntry& entry
         sql += QStringLiteral(" AND NOT (") + excluded.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY CardID");
     auto rows = foundation::db::FillCombo(db, sql, binds);
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error;
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return foundation::fail(rows.error);
     return rows.value;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace tavik::dealer {
 
@@ -24,8 +24,8 @@ struct CardSetEntry {
 QList<CardSetEntry> readCardSets(const QString& value);
 
 // The card ids an entry selects, in id order: every card of its sets (names in any case) whose
-// title is neither excluded nor matches an excluded pattern. None when the query fails, which an
-// entry without sets counts as.
-std::optional<QStringList> cardSetIds(QSqlDatabase db, const CardSetEntry& entry, QString* error = nullptr);
+// title is neither excluded nor matches an excluded pattern. The error when the query fails, which
+// an entry without sets counts as.
+foundation::Expected<QStringList> cardSetIds(QSqlDatabase db, const CardSetEntry& entry);
 
 } // namespace tavik::dealer

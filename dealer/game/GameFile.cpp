@@ -13,8 +13,6 @@ namespace tavik::dealer {
 
 namespace {
 
-using Outcome = GameLoadResult::Outcome;
-
 // A whole number written with an optional sign and blanks around it.
 std::optional<qint32> wholeNumber(const QString& text)
 {
@@ -57,16 +55,16 @@ class Reader {
 public:
     explicit Reader(GameLoadTarget& t) : t_(t), s_(t.state) {}
 
-    GameLoadResult run(const QString& text)
+    foundation::Expected<void> run(const QString& text)
     {
         QString all = text;
         all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         for (const QString& raw : all.split(QLatin1Char('\n'))) {
             try {
                 if (!line(raw))
-                    return {Outcome::BadVersion, QString()};
+                    return foundation::fail(QStringLiteral("Bad Version"), kGameBadVersion);
             } catch (const Failure& f) {
-                return {Outcome::Error, f.description};
+                return foundation::fail(f.description, kGameFileError);
             }
         }
         return {};
@@ -90,7 +88,7 @@ private:
             const QString k = QStringLiteral("MESSAGE ") + key;
             if (!s_.GameInfo.contains(k))
                 s_.GameInfo.insert(k, value);
-            if (t_.addText && t_.addText(key, value))
+            if (t_.host.addGameText(key, value))
                 addedTexts_ << key;
         } else if (!s_.GameInfo.contains(key)) {
             s_.GameInfo.insert(key, value);
@@ -116,8 +114,8 @@ private:
             messages_ = !messages_;
         else if (key == u"DEALERPLAYLOGIC")
             playLogic(value, stored);
-        else if (key == u"CARDSET" && t_.countCardSets)
-            t_.countCardSets();
+        else if (key == u"CARDSET")
+            t_.host.countCardSets();
         else if (key == u"CAPTION")
             caption(value);
         else if (key == u"DEALERRETURNDECK")
@@ -168,8 +166,8 @@ private:
         if (!messages_)
             return;
         s_.GameInfo.remove(QStringLiteral("MESSAGE GAMESTAMP"));
-        if (addedTexts_.removeOne(QStringLiteral("GAMESTAMP")) && t_.removeText)
-            t_.removeText(QStringLiteral("GAMESTAMP"));
+        if (addedTexts_.removeOne(QStringLiteral("GAMESTAMP")))
+            t_.host.removeGameText(QStringLiteral("GAMESTAMP"));
         if (!s_.GameInfo.contains(QStringLiteral("GAMESTAMP")))
             s_.GameInfo.insert(QStringLiteral("GAMESTAMP"), value);
     }
@@ -192,7 +190,7 @@ private:
         } else if (value.compare(u"PLAYERS", Qt::CaseInsensitive) == 0) {
             int highest = -1;
             for (int i = 0; i < decks(); ++i)
-                if (t_.player(i))
+                if (t_.host.playerName(i))
                     highest = i;
             panel.decksShown = highest + 1;
         }
@@ -216,7 +214,7 @@ private:
             return;
         QString shown = name;
         if (name.compare(u"<P>", Qt::CaseInsensitive) == 0) {
-            const auto player = t_.player(index);
+            const auto player = t_.host.playerName(index);
             if (!player)
                 return;
             shown = *player;
@@ -352,8 +350,8 @@ public:
             else if (key == u"CAPTION DRAW")
                 s_.panel.drawCaption = value;
             // A game text travels as its GAMEINFO entry; the joiner adds it as the loader does.
-            else if (key.startsWith(u"MESSAGE ") && t_.addText)
-                t_.addText(key.mid(8), value);
+            else if (key.startsWith(u"MESSAGE "))
+                t_.host.addGameText(key.mid(8), value);
         } catch (const Failure&) {
         }
         return true;
@@ -368,7 +366,7 @@ private:
 
 } // namespace
 
-GameLoadResult readGameFile(const QString& text, GameLoadTarget& target)
+foundation::Expected<void> readGameFile(const QString& text, GameLoadTarget& target)
 {
     return Reader(target).run(text);
 }

@@ -2,43 +2,50 @@
 
 #include "dealer/game/GameChecksum.h"
 
+#include "foundation/Expected.h"
+
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace tavik::dealer {
 
 class DealerState;
 
-// What a game file is loaded into: the dealer's state (with its panel), the table's seats as
-// the loader reads them, the game texts and the version in force.
+// What the loading of a game reaches beyond the dealer's state: the table's seats, the game
+// texts and the count of the game's card sets.
+class GameLoadHost {
+public:
+    virtual ~GameLoadHost() = default;
+    // The name of the player in a seat; none for an empty seat.
+    virtual std::optional<QString> playerName(int seat) const = 0;
+    // Adds a game text unless the language texts hold the key (true when added); removes one.
+    virtual bool addGameText(const QString& key, const QString& text) = 0;
+    virtual void removeGameText(const QString& key) = 0;
+    // Counts the cards of the CARDSET entries into SetCounts.
+    virtual void countCardSets() = 0;
+};
+
+// What a game file is loaded into: the dealer's state (with its panel), the host, the version in
+// force and the table window's size.
 struct GameLoadTarget {
     DealerState& state;
-    // The name of the player in a seat; none for an empty seat.
-    std::function<std::optional<QString>(int seat)> player;
-    // Adds a game text unless the language texts hold the key (true when added); removes one.
-    std::function<bool(const QString& key, const QString& text)> addText;
-    std::function<void(const QString& key)> removeText;
+    GameLoadHost& host;
     // The version the game's MINVERSION is compared with ("major.minor.revision").
     QString version;
     // The table window's inner size, where DEALERDECKS places the panel (virtual units).
     qint32 windowWidth = 0;
     qint32 windowHeight = 0;
-    // Counts the cards of the CARDSET entries into SetCounts (none: nothing is counted).
-    std::function<void()> countCardSets;
 };
 
-struct GameLoadResult {
-    enum class Outcome { Done, Error, BadVersion };
-    Outcome outcome = Outcome::Done;
-    QString description; // of an error
-};
+// Why a game file did not load: an entry that cannot be read (the error's text says which), or
+// a MINVERSION this program's version does not meet.
+enum GameLoadError { kGameFileError = 1, kGameBadVersion = 2 };
 
 // Reads the entries of a game file's text (already decoded) into the target, line by line, as
 // far as the first failure. The official test and the defaults after the last line are
 // finishGameLoad's.
-GameLoadResult readGameFile(const QString& text, GameLoadTarget& target);
+foundation::Expected<void> readGameFile(const QString& text, GameLoadTarget& target);
 // After a complete read: the official test against the checksum and the shared key, the
 // default targets, the Deal item and every seat's starting state.
 void finishGameLoad(GameLoadTarget& target, const QString& checksum, const QString& sharedKey);

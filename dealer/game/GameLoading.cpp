@@ -1,15 +1,14 @@
-#include "dealer/game/GameFile.h"
-#include "dealer/messages/DealerEngine.h"
-#include "dealer/timer/DealerClock.h"
+#include "dealer/game/GameLoader.h"
+
+#include "dealer/game/CardSetDecks.h"
+#include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
 #include "session/links/SessionLinks.h"
 #include "session/proto/MessageBuilder.h"
 #include "session/proto/Numbers.h"
-#include "session/view/TablePrompts.h"
 
 #include "foundation/text/Escape.h"
-#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
 #include <QDir>
@@ -34,11 +33,12 @@ QByteArray readWhole(const QString& path)
 
 } // namespace
 
-QString DealerEngine::gamePath(const QString& name) const
+QString GameLoader::gamePath(const QString& name) const
 {
-    if (context_.gamesFolder.isEmpty() || !isPlainGameName(name))
+    const QString folder = t_.program().gamesFolder();
+    if (folder.isEmpty() || !isPlainGameName(name))
         return QString();
-    const QDir dir(context_.gamesFolder);
+    const QDir dir(folder);
     const QString wanted = name + QStringLiteral(".game");
     for (const QString& file : dir.entryList(QDir::Files)) {
         if (file.compare(wanted, Qt::CaseInsensitive) == 0)
@@ -47,83 +47,76 @@ QString DealerEngine::gamePath(const QString& name) const
     return QString();
 }
 
-qint64 DealerEngine::unixTime() const
+QString GameLoader::loadFailed(const QString& reason, const QString& name) const
 {
-    return timer::GetUnixTime(context_.clock ? *context_.clock : systemClock_);
+    return MessageBuilder(u"DEALER")
+        .number(u"SP", t_.ownSeat())
+        .word(u"DC", u"LOADFAILED")
+        .text(u"R", reason)
+        .text(u"GAMENAME", name)
+        .toString();
 }
 
-QString DealerEngine::dealerMessage(QStringView dc) const
+void GameLoader::answerOwner(const QString& message)
 {
-    return MessageBuilder(u"DEALER").number(u"SP", ownSeat()).word(u"DC", dc).toString();
-}
-
-// A client answers its host; a host answers the owner's connection.
-void DealerEngine::answerOwner(const QString& message)
-{
-    if (ownSeat() >= 0 && ownSeat() == state_.StartingIndex) {
-        if (core_->execute)
-            core_->execute(message, foundation::Origin::DealerLocal);
+    if (t_.ownsDealer()) {
+        t_.executeAsDealer(message);
         return;
     }
-    if (!links_)
-        return;
-    if (links_->serving()) {
-        const session::model::PlayerSeat* owner = core_->table.Player(state_.StartingIndex);
-        if (owner && owner->tcpClient >= 1)
-            links_->serverSend(owner->tcpClient, message, false);
-        return;
-    }
-    if (links_->connected())
-        links_->clientSend(message);
+    t_.sendToMachineOf(t_.state().StartingIndex, message);
 }
 
-void DealerEngine::onLoadGame(const Message& m)
+void GameLoader::abandon()
 {
-    DealerReset();
+    ++generation_;
+    awaited_.reset();
+}
+
+// Loading ---------------------------------------------------------------------------------------------
+
+void GameLoader::onLoadGame(const DealerMessage& m)
+{
     loadGameFile(m.f.value(QStringLiteral("GAMENAME")), static_cast<qint16>(m.sp), m.f.value(QStringLiteral("CHK")));
 }
 
-void DealerEngine::loadGameFile(const QString& name, qint16 seat, const QString& checksum)
+void GameLoader::loadGameFile(const QString& name, qint16 seat, const QString& checksum)
 {
-    const quint64 generation = ++loadGeneration_;
-    state_.Checksum = checksum;
-    state_.GameName = name;
-    const session::model::PlayerSeat* loader = core_->table.Player(seat);
+    const quint64 generation = ++generation_;
+    DealerState& state = t_.state();
+    state.Checksum = checksum;
+    state.GameName = name;
+    const session::model::PlayerSeat* loader = t_.core().table.Player(seat);
     if (!loader)
         return;
-    if (!state_.GameInfo.contains(QStringLiteral("GAMESTARTER")))
-        state_.GameInfo.insert(QStringLiteral("GAMESTARTER"), QStringLiteral("PLAYER:%1:%2").arg(loader->Name).arg(seat));
-    state_.StartingIndex = seat;
+    if (!state.GameInfo.contains(QStringLiteral("GAMESTARTER")))
+        state.GameInfo.insert(QStringLiteral("GAMESTARTER"),
+                              QStringLiteral("PLAYER:%1:%2").arg(loader->Name).arg(seat));
+    state.StartingIndex = seat;
 
-    const bool seatlessHost = links_ && links_->serving() && ownSeat() < 0;
-    const QString fileNotFound = MessageBuilder(u"DEALER")
-                                     .number(u"SP", ownSeat())
-                                     .word(u"DC", u"LOADFAILED")
-                                     .text(u"R", QStringLiteral("File Not Found"))
-                                     .text(u"GAMENAME", name)
-                                     .toString();
+    const bool seatlessHost = t_.serving() && t_.ownSeat() < 0;
+    const QString fileNotFound = loadFailed(QStringLiteral("File Not Found"), name);
     if (!isPlainGameName(name)) {
-        log(QStringLiteral("LOADGAME names no plain game file: ") + name);
+        t_.log(QStringLiteral("LOADGAME names no plain game file: ") + name);
         answerOwner(fileNotFound);
         return;
     }
     const QString path = gamePath(name);
     if (path.isEmpty()) {
         if (seatlessHost) {
-            answerOwner(dealerMessage(u"SENDDEALER"));
+            answerOwner(t_.dealerMessage(u"SENDDEALER"));
             return;
         }
-        ask(QStringLiteral("Game file missing"),
-            QStringLiteral("You do not have the game: ") + name + QStringLiteral("\r\nDownload it?"),
-            [this, generation, name, fileNotFound](bool yes) {
-                if (generation != loadGeneration_)
-                    return;
-                if (!yes) {
-                    answerOwner(fileNotFound);
-                    return;
-                }
-                requestGame(generation, name, fileNotFound);
-            });
+        t_.ask(QStringLiteral("Game file missing"),
+               QStringLiteral("You do not have the game: ") + name + QStringLiteral("\r\nDownload it?"),
+               [this, generation, name, fileNotFound](bool yes) {
+                   if (generation != generation_)
+                       return;
+                   if (!yes) {
+                       answerOwner(fileNotFound);
+                       return;
+                   }
+                   requestGame(generation, name, fileNotFound);
+               });
         return;
     }
     const QString text = platform::Cp1252::decode(readWhole(path));
@@ -132,205 +125,198 @@ void DealerEngine::loadGameFile(const QString& name, qint16 seat, const QString&
         return;
     }
     if (seatlessHost) {
-        answerOwner(dealerMessage(u"SENDDEALER"));
+        answerOwner(t_.dealerMessage(u"SENDDEALER"));
         return;
     }
-    ask(QStringLiteral("Game file different!"),
-        QStringLiteral("The game ") + loader->Name + QStringLiteral(" is loading is different than your version.\r\n")
-            + QStringLiteral("Download the new version of ") + name,
-        [this, generation, name, path, fileNotFound](bool yes) {
-            if (generation != loadGeneration_)
-                return;
-            if (!yes) {
-                answerOwner(MessageBuilder(u"DEALER")
-                                .number(u"SP", ownSeat())
-                                .word(u"DC", u"LOADFAILED")
-                                .text(u"R", QStringLiteral("New Game Not Downloaded"))
-                                .text(u"GAMENAME", name)
-                                .toString());
-                return;
-            }
-            const QString copy = QDir(context_.gamesFolder)
-                                     .filePath(QStringLiteral("%1_%2_old.Game").arg(name).arg(unixTime()));
-            QFile::remove(copy);
-            if (!QFile::copy(path, copy) || !QFile::remove(path)) {
-                log(QStringLiteral("The game file could not be set aside: ") + path);
-                answerOwner(fileNotFound);
-                return;
-            }
-            requestGame(generation, name, fileNotFound);
-        });
+    t_.ask(QStringLiteral("Game file different!"),
+           QStringLiteral("The game ") + loader->Name
+               + QStringLiteral(" is loading is different than your version.\r\n")
+               + QStringLiteral("Download the new version of ") + name,
+           [this, generation, name, path, fileNotFound](bool yes) {
+               if (generation != generation_)
+                   return;
+               if (!yes) {
+                   answerOwner(loadFailed(QStringLiteral("New Game Not Downloaded"), name));
+                   return;
+               }
+               const QString copy = QDir(t_.program().gamesFolder())
+                                        .filePath(QStringLiteral("%1_%2_old.Game").arg(name).arg(t_.unixTime()));
+               QFile::remove(copy);
+               if (!QFile::copy(path, copy) || !QFile::remove(path)) {
+                   t_.log(QStringLiteral("The game file could not be set aside: ") + path);
+                   answerOwner(fileNotFound);
+                   return;
+               }
+               requestGame(generation, name, fileNotFound);
+           });
 }
 
-void DealerEngine::ask(const QString& title, const QString& text, std::function<void(bool)> answer)
-{
-    if (!core_->handlers.prompts) {
-        answer(false);
-        return;
-    }
-    core_->handlers.prompts->askYesNo(title, text, std::move(answer));
-}
-
-// SENDGAME to the owner, then a wait of at most the download time for the file to arrive.
-void DealerEngine::requestGame(quint64 generation, const QString& name, const QString& fileNotFound)
+void GameLoader::requestGame(quint64 generation, const QString& name, const QString& fileNotFound)
 {
     answerOwner(MessageBuilder(u"DEALER")
-                    .number(u"SP", ownSeat())
+                    .number(u"SP", t_.ownSeat())
                     .word(u"DC", u"SENDGAME")
                     .text(u"GAMENAME", name)
                     .toString());
-    awaited_ = name;
-    awaitedDone_ = [this, generation, name, fileNotFound] {
-        if (generation != loadGeneration_)
-            return;
-        awaited_.clear();
-        const QString path = gamePath(name);
-        if (path.isEmpty()) {
-            answerOwner(fileNotFound);
-            return;
-        }
-        loadText(platform::Cp1252::decode(readWhole(path)), name);
-    };
-    QTimer::singleShot(context_.downloadWaitMs, &timerContext_, [this, generation] {
-        if (generation == loadGeneration_ && awaitedDone_) {
-            auto done = std::move(awaitedDone_);
-            awaitedDone_ = nullptr;
-            done();
-        }
+    awaited_ = Awaited{generation, name, fileNotFound};
+    QTimer::singleShot(t_.context().downloadWaitMs, &timerContext_, [this, generation] {
+        if (awaited_ && awaited_->generation == generation)
+            endWait();
     });
 }
 
-GameLoadTarget DealerEngine::loadTarget()
+void GameLoader::endWait()
 {
-    return {state_,
-            [this](int seat) -> std::optional<QString> {
-                const session::model::PlayerSeat* p = core_->table.Player(seat);
-                return p ? std::optional<QString>(p->Name) : std::nullopt;
-            },
-            context_.addGameText,
-            context_.removeGameText,
-            context_.version ? context_.version() : QString(),
-            core_->metrics.playAreaWidth(),
-            core_->metrics.windowInnerHeight(),
-            [this] { DealCardSetDecks(-1, true); }};
+    const Awaited awaited = *awaited_;
+    awaited_.reset();
+    if (awaited.generation != generation_)
+        return;
+    const QString path = gamePath(awaited.name);
+    if (path.isEmpty()) {
+        answerOwner(awaited.fileNotFound);
+        return;
+    }
+    loadText(platform::Cp1252::decode(readWhole(path)), awaited.name);
 }
 
-void DealerEngine::loadText(const QString& text, const QString& name)
+GameLoadTarget GameLoader::loadTarget()
+{
+    const session::view::TableMetrics& metrics = t_.core().metrics;
+    return {t_.state(), *this, t_.program().version(), metrics.playAreaWidth(), metrics.windowInnerHeight()};
+}
+
+void GameLoader::loadText(const QString& text, const QString& name)
 {
     GameLoadTarget target = loadTarget();
-    const GameLoadResult result = readGameFile(text, target);
-    if (result.outcome != GameLoadResult::Outcome::Done) {
-        const QString reason = result.outcome == GameLoadResult::Outcome::BadVersion
+    const foundation::Expected<void> read = readGameFile(text, target);
+    if (!read) {
+        const QString reason = read.error().code == kGameBadVersion
             ? QStringLiteral("Bad Version")
-            : QStringLiteral("Error:") + foundation::EscapeField(result.description);
-        execute(MessageBuilder(u"DEALER")
-                    .number(u"SP", ownSeat())
-                    .word(u"DC", u"LOADFAILED")
-                    .text(u"R", reason)
-                    .text(u"GAMENAME", name)
-                    .toString());
+            : QStringLiteral("Error:") + foundation::EscapeField(read.error().text);
+        t_.execute(loadFailed(reason, name));
         return;
     }
-    finishGameLoad(target, gameChecksum(text), context_.sharedKey);
-    observer_->panelChanged();
-    observer_->stateMenuChanged();
-    for (int i = 0; i < state_.seatCount(); ++i)
-        refreshPile(i);
-    execute(dealerMessage(u"DEALERLOADED"));
+    DealerState& state = t_.state();
+    finishGameLoad(target, gameChecksum(text), t_.program().sharedKey());
+    t_.observer().panelChanged();
+    t_.observer().stateMenuChanged();
+    for (int i = 0; i < state.seatCount(); ++i)
+        t_.refreshPile(i);
+    t_.execute(t_.dealerMessage(u"DEALERLOADED"));
 }
 
-void DealerEngine::onDealerLoaded(const Message& m)
+// The load's host ---------------------------------------------------------------------------------------
+
+std::optional<QString> GameLoader::playerName(int seat) const
 {
-    const qint16 own = ownSeat();
+    const session::model::PlayerSeat* p = t_.core().table.Player(seat);
+    return p ? std::optional<QString>(p->Name) : std::nullopt;
+}
+
+bool GameLoader::addGameText(const QString& key, const QString& text)
+{
+    return t_.program().addGameText(key, text);
+}
+
+void GameLoader::removeGameText(const QString& key)
+{
+    t_.program().removeGameText(key);
+}
+
+void GameLoader::countCardSets()
+{
+    cardSets_.DealCardSetDecks(-1, true);
+}
+
+// The other words -----------------------------------------------------------------------------------------
+
+void GameLoader::onDealerLoaded(const DealerMessage& m)
+{
+    DealerState& state = t_.state();
+    const qint16 own = t_.ownSeat();
     if (m.sp < 0 || own < 0) {
-        if (m.sp == own && links_ && links_->serving())
-            state_.DealerActive = true;
+        if (m.sp == own && t_.serving())
+            state.DealerActive = true;
         return;
     }
-    if (!state_.isSeatIndex(m.sp))
+    if (!state.isSeatIndex(m.sp))
         return;
-    state_.DealerLoaded[m.sp] = true;
-    state_.DealerActive = true;
-    for (int i = 0; i < state_.seatCount(); ++i) {
-        if (isPresent(i) && !state_.DealerLoaded[i])
-            state_.DealerActive = false;
+    state.DealerLoaded[m.sp] = true;
+    state.DealerActive = true;
+    for (int i = 0; i < state.seatCount(); ++i) {
+        if (t_.isPresent(i) && !state.DealerLoaded[i])
+            state.DealerActive = false;
     }
 }
 
-void DealerEngine::onLoadFailed(const Message& m)
+void GameLoader::onLoadFailed(const DealerMessage& m)
 {
-    if (ownSeat() < 0 || ownSeat() != state_.StartingIndex)
+    if (!t_.ownsDealer())
         return;
-    core_->logText(m.f.value(QStringLiteral("R")), false);
-    execute(dealerMessage(u"UNLOADDEALER"));
+    t_.core().logText(m.f.value(QStringLiteral("R")), false);
+    t_.execute(t_.dealerMessage(u"UNLOADDEALER"));
 }
 
-void DealerEngine::onSendGame(const Message& m)
+void GameLoader::onSendGame(const DealerMessage& m)
 {
-    if (ownSeat() < 0 || ownSeat() != state_.StartingIndex)
+    if (!t_.ownsDealer())
         return;
     SendGameFile(m.f.value(QStringLiteral("GAMENAME")), static_cast<qint16>(m.sp));
 }
 
-void DealerEngine::onGameFile(const Message& m)
+void GameLoader::onGameFile(const DealerMessage& m)
 {
     const auto di = session::proto::parseInt32(m.f.value(QStringLiteral("DI")));
-    if (!di || *di != ownSeat() || ownSeat() < 0 || m.sp != state_.StartingIndex)
+    const qint16 own = t_.ownSeat();
+    if (!di || *di != own || own < 0 || m.sp != t_.state().StartingIndex)
         return;
     SaveGameFile(m.f.value(QStringLiteral("NAME")), m.f.value(QStringLiteral("DATA")));
 }
 
-void DealerEngine::SendGameFile(const QString& name, qint16 seat)
+// Game files between the machines ---------------------------------------------------------------------------
+
+void GameLoader::SendGameFile(const QString& name, qint16 seat)
 {
     const QString path = gamePath(name);
-    if (path.isEmpty() || !links_) {
-        log(QStringLiteral("SENDGAME names no game file here: ") + name);
+    if (path.isEmpty() || !t_.links()) {
+        t_.log(QStringLiteral("SENDGAME names no game file here: ") + name);
         return;
     }
     const QByteArray bytes = readWhole(path);
-    const QString message = MessageBuilder(u"DEALER")
-                                .number(u"SP", ownSeat())
-                                .word(u"DC", u"GAMEFILE")
-                                .number(u"DI", seat)
-                                .text(u"NAME", name)
-                                .text(u"DATA", platform::Cp1252::decode(bytes))
-                                .toString();
-    if (links_->serving()) {
-        const session::model::PlayerSeat* p = core_->table.Player(seat);
-        if (p && p->tcpClient >= 1)
-            links_->serverSend(p->tcpClient, message, false);
-    } else if (links_->connected()) {
-        links_->clientSend(message);
-    }
+    t_.sendToMachineOf(seat,
+                       MessageBuilder(u"DEALER")
+                           .number(u"SP", t_.ownSeat())
+                           .word(u"DC", u"GAMEFILE")
+                           .number(u"DI", seat)
+                           .text(u"NAME", name)
+                           .text(u"DATA", platform::Cp1252::decode(bytes))
+                           .toString());
 }
 
-void DealerEngine::SaveGameFile(const QString& name, const QString& text)
+void GameLoader::SaveGameFile(const QString& name, const QString& text)
 {
     // Only the game this machine waits for is stored, under a plain name of the games folder.
-    if (!isPlainGameName(name) || awaited_.isEmpty() || name.compare(awaited_, Qt::CaseInsensitive) != 0
-        || context_.gamesFolder.isEmpty()) {
-        log(QStringLiteral("GAMEFILE not stored: ") + name);
+    const QString folder = t_.program().gamesFolder();
+    if (!isPlainGameName(name) || !awaited_ || name.compare(awaited_->name, Qt::CaseInsensitive) != 0
+        || folder.isEmpty()) {
+        t_.log(QStringLiteral("GAMEFILE not stored: ") + name);
         return;
     }
-    QDir().mkpath(context_.gamesFolder);
-    const QDir dir(context_.gamesFolder);
+    QDir().mkpath(folder);
+    const QDir dir(folder);
     const QString existing = gamePath(name);
     if (!existing.isEmpty()) {
-        const QString copy = dir.filePath(QStringLiteral("%1_%2_Old.Game").arg(name).arg(unixTime()));
+        const QString copy = dir.filePath(QStringLiteral("%1_%2_Old.Game").arg(name).arg(t_.unixTime()));
         QFile::remove(copy);
         QFile::copy(existing, copy);
     }
     const QString path = existing.isEmpty() ? dir.filePath(name + QStringLiteral(".Game")) : existing;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(platform::Cp1252::encode(text)) < 0 || !file.commit()) {
-        log(QStringLiteral("GAMEFILE could not be written: ") + path);
+        t_.log(QStringLiteral("GAMEFILE could not be written: ") + path);
         return;
     }
-    if (awaitedDone_) {
-        auto done = std::move(awaitedDone_);
-        awaitedDone_ = nullptr;
-        done();
-    }
+    endWait();
 }
 
 QString loadGameMessage(const QString& path, qint16 localSeat)

@@ -1,7 +1,5 @@
-#include "dealer/messages/DealerEngine.h"
-#include "dealer/messages/DealerWords.h"
+#include "dealer/messages/DealerMessages.h"
 
-#include "session/apply/TableCore.h"
 #include "session/proto/Numbers.h"
 
 namespace tavik::dealer {
@@ -19,9 +17,8 @@ QString outside(const char* key, const QString& value, const char* what)
 
 // What the dealer cannot apply is refused before anything changes: a deck, seat or card number
 // outside the tables, an unknown zone word, or card numbers beyond the last one.
-std::optional<QString> DealerEngine::malformed(const session::proto::MessageFields& f) const
+std::optional<QString> malformedDealerMessage(const session::proto::MessageFields& f, int decks)
 {
-    const int decks = core_ ? core_->table.MaxPlayerIndex() + 1 : state_.seatCount();
     const auto isDeck = [decks](const QString& w) { return isDigit(w) && w.toInt() < decks; };
     const auto isSeatOrDealer = [decks](std::optional<qint32> v) { return v && *v >= -1 && *v < decks; };
     const QString dc = f.value(QStringLiteral("DC")).toUpper();

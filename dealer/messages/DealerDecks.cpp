@@ -1,10 +1,10 @@
-#include "dealer/messages/DealerEngine.h"
-#include "dealer/messages/DealerWords.h"
+#include "dealer/messages/DealerDecks.h"
+
+#include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
 #include "session/exchange/CardExchange.h"
-#include "session/links/SessionLinks.h"
 #include "session/proto/MessageBuilder.h"
 #include "session/proto/Numbers.h"
 
@@ -14,45 +14,46 @@ using session::model::Card;
 using session::model::Zone;
 using session::proto::parseInt32;
 
-QString dealerShuffleKindText(const std::function<QString(int)>& t, qint32 kind)
+QString dealerShuffleKindText(const std::function<QString(foundation::TextId)>& t, qint32 kind)
 {
+    using foundation::TextId;
     switch (kind) {
     case 0:
-        return t(9133);
+        return t(TextId(9133));
     case 1:
-        return t(9134);
+        return t(TextId(9134));
     case 2:
-        return t(9135);
+        return t(TextId(9135));
     case 3:
-        return t(9136);
+        return t(TextId(9136));
     default:
         break;
     }
     if (kind <= 3)
         return QString();
-    QString out = t(9133);
+    QString out = t(TextId(9133));
     const bool split = kind & 16;
     const bool cut = kind & 32;
     if (kind & 8)
-        out += QStringLiteral(", ") + (!split && !cut ? t(9137) : QString()) + t(9134);
+        out += QStringLiteral(", ") + (!split && !cut ? t(TextId(9137)) : QString()) + t(TextId(9134));
     if (split)
-        out += QStringLiteral(", ") + (!cut ? QStringLiteral("and ") : QString()) + t(9135);
+        out += QStringLiteral(", ") + (!cut ? QStringLiteral("and ") : QString()) + t(TextId(9135));
     if (cut)
-        out += QStringLiteral(", ") + t(9137) + QLatin1Char(' ') + t(9136);
+        out += QStringLiteral(", ") + t(TextId(9137)) + QLatin1Char(' ') + t(TextId(9136));
     return out;
 }
 
-std::shared_ptr<Card> DealerEngine::DealerDeckPop(Zone& deck, int pile, qint32 position)
+std::shared_ptr<Card> DealerDecks::DealerDeckPop(Zone& deck, int pile, qint32 position)
 {
     auto card = deck.Remove(position);
     if (pile >= 0)
-        refreshPile(pile);
-    windows_->refreshDraftEditor();
+        t_.refreshPile(pile);
+    t_.windows().refreshDraftEditor();
     return card;
 }
 
-void DealerEngine::DealerDeckPush(Zone& deck, int pile, std::shared_ptr<Card> card, bool bottom, qint32 position,
-                                  bool redraw)
+void DealerDecks::DealerDeckPush(Zone& deck, int pile, std::shared_ptr<Card> card, bool bottom, qint32 position,
+                                 bool redraw)
 {
     if (!card)
         return;
@@ -62,37 +63,43 @@ void DealerEngine::DealerDeckPush(Zone& deck, int pile, std::shared_ptr<Card> ca
         deck.AddCardPosition(std::move(card), position);
     else
         deck.AddCardTop(std::move(card));
-    windows_->refreshDraftEditor();
+    t_.windows().refreshDraftEditor();
     if (redraw)
-        refreshPile(pile);
+        t_.refreshPile(pile);
 }
 
-void DealerEngine::ShuffleDealerDeck(int n)
+void DealerDecks::announceOrder(int n, qint32 kind)
 {
-    const auto deck = state_.dealerDeck(n);
-    if (!deck || !core_)
+    const auto deck = t_.state().dealerDeck(n);
+    t_.execute(session::proto::MessageBuilder(u"DEALER")
+                   .number(u"SP", t_.ownSeat())
+                   .word(u"DC", u"DECKSHUFFLED")
+                   .number(u"I", n)
+                   .word(u"CONTENTS", deck->GetContents())
+                   .number(u"T", kind)
+                   .toString());
+}
+
+void DealerDecks::ShuffleDealerDeck(int n)
+{
+    const auto deck = t_.state().dealerDeck(n);
+    if (!deck || !t_.bound())
         return;
-    core_->table.ShuffleZone(*deck, shuffleOptions);
+    t_.core().table.ShuffleZone(*deck, shuffleOptions);
     qint32 kind = shuffleOptions.SeparateLands ? 12 : 4;
     if (shuffleOptions.SplitShuffle)
         kind += 16;
     if (shuffleOptions.CutDeck)
         kind += 32;
-    execute(session::proto::MessageBuilder(u"DEALER")
-                .number(u"SP", ownSeat())
-                .word(u"DC", u"DECKSHUFFLED")
-                .number(u"I", n)
-                .word(u"CONTENTS", deck->GetContents())
-                .number(u"T", kind)
-                .toString());
+    announceOrder(n, kind);
 }
 
-void DealerEngine::ShuffleDealerDeckOnce(int n, int kind)
+void DealerDecks::ShuffleDealerDeckOnce(int n, int kind)
 {
-    const auto deck = state_.dealerDeck(n);
-    if (!deck || !core_)
+    const auto deck = t_.state().dealerDeck(n);
+    if (!deck || !t_.bound())
         return;
-    auto& table = core_->table;
+    auto& table = t_.core().table;
     if (kind == 1)
         deck->SeperateShuffle(table.CardRecords());
     else if (kind == 2)
@@ -101,42 +108,39 @@ void DealerEngine::ShuffleDealerDeckOnce(int n, int kind)
         deck->CutShuffle(table.Random());
     else
         deck->RandomShuffle(table.Random());
-    execute(session::proto::MessageBuilder(u"DEALER")
-                .number(u"SP", ownSeat())
-                .word(u"DC", u"DECKSHUFFLED")
-                .number(u"I", n)
-                .word(u"CONTENTS", deck->GetContents())
-                .number(u"T", 0)
-                .toString());
+    announceOrder(n, 0);
 }
 
-void DealerEngine::SetDealerDeckContents(qint64 n, const QString& contents, bool sound, qint32 kind)
+void DealerDecks::SetDealerDeckContents(qint64 n, const QString& contents, bool sound, qint32 kind)
 {
-    const auto deck = state_.dealerDeck(n);
-    if (!deck || !core_)
+    const auto deck = t_.state().dealerDeck(n);
+    if (!deck || !t_.bound())
         return;
-    deck->SetContents(contents, core_->table.Cards);
+    session::apply::TableCore& core = t_.core();
+    deck->SetContents(contents, core.table.Cards);
     if (kind != -1) {
-        const session::apply::TableTexts& texts = core_->texts;
+        const session::apply::TableTexts& texts = core.texts;
         const QString kinds
-            = dealerShuffleKindText([&texts](int id) { return texts.text(foundation::TextId(id)); }, kind).simplified();
-        core_->log(foundation::TextId(9019), {QStringLiteral("The Dealer"), kinds, deck->GetName()}, sound);
+            = dealerShuffleKindText([&texts](foundation::TextId id) { return texts.text(id); }, kind).simplified();
+        core.log(foundation::TextId(9019), {QStringLiteral("The Dealer"), kinds, deck->GetName()}, sound);
         if (sound)
-            observer_->shuffleSound();
+            t_.observer().shuffleSound();
     }
-    const qint16 own = ownSeat();
-    if (state_.Drafting && own >= 0 && n == own && !windows_->draftEditorVisible())
-        windows_->openDraftEditor(own);
-    windows_->refreshDraftEditor();
-    refreshPile(n);
+    const qint16 own = t_.ownSeat();
+    if (t_.state().Drafting && own >= 0 && n == own && !t_.windows().draftEditorVisible())
+        t_.windows().openDraftEditor(own);
+    t_.windows().refreshDraftEditor();
+    t_.refreshPile(n);
 }
 
-void DealerEngine::AddDealerCards(const QString& deckKey, qint16 owner, qint32 first, const QString& ids)
+void DealerDecks::AddDealerCards(const QString& deckKey, qint16 owner, qint32 first, const QString& ids)
 {
-    if (!core_)
+    if (!t_.bound())
         return;
-    if (links_ && links_->cardExchange)
-        links_->cardExchange->LoadCardInfo(ids, owner);
+    session::apply::TableCore& core = t_.core();
+    DealerState& state = t_.state();
+    if (session::exchange::CardExchange* exchange = t_.cardExchange())
+        exchange->LoadCardInfo(ids, owner);
     const QStringList items = ids.split(QLatin1Char(','));
     const auto deckNumber = parseInt32(deckKey);
     for (qsizetype k = 0; k < items.size(); ++k) {
@@ -144,31 +148,42 @@ void DealerEngine::AddDealerCards(const QString& deckKey, qint16 owner, qint32 f
         const qint64 number = qint64(first) + k;
         if (!id || number > 32767)
             break;
-        auto card = std::make_shared<Card>(*id, static_cast<qint32>(number), owner, &core_->table.CardRecords());
+        auto card = std::make_shared<Card>(*id, static_cast<qint32>(number), owner, &core.table.CardRecords());
         card->Controller = owner;
-        core_->table.Cards.Add(card);
+        core.table.Cards.Add(card);
         if (deckNumber) {
             // Looked up again for every card: what the push redraws may re-enter the dealer.
-            const auto deck = state_.dealerDeck(*deckNumber);
+            const auto deck = state.dealerDeck(*deckNumber);
             if (!deck)
                 return;
             DealerDeckPush(*deck, *deckNumber, card, false, 0, true);
             continue;
         }
-        auto draft = state_.DraftDecks.value(deckKey);
+        auto draft = state.DraftDecks.value(deckKey);
         if (!draft) {
             draft = std::make_shared<Zone>();
             draft->Init(deckKey);
-            state_.DraftDecks.insert(deckKey, draft);
+            state.DraftDecks.insert(deckKey, draft);
         }
         // Pile 0 is redrawn from dealer deck 0 after the last card only: the panel ends as it was.
         DealerDeckPush(*draft, 0, card, false, 0, k == items.size() - 1);
     }
     if (deckNumber)
-        refreshPile(*deckNumber);
+        t_.refreshPile(*deckNumber);
 }
 
-void DealerEngine::onAdd(const Message& m)
+void DealerDecks::SetDealerDeckVisible(int n, qint16 who)
+{
+    const auto d = t_.state().dealerDeck(n);
+    if (!d)
+        return;
+    d->SetVisible(who);
+    t_.refreshPile(n);
+}
+
+// The words ---------------------------------------------------------------------------------------
+
+void DealerDecks::onAdd(const DealerMessage& m)
 {
     const auto owner = parseInt32(m.f.value(QStringLiteral("P")));
     if (!owner)
@@ -176,15 +191,29 @@ void DealerEngine::onAdd(const Message& m)
     AddDealerCards(m.f.value(QStringLiteral("D")), static_cast<qint16>(*owner), m.f.I, m.f.value(QStringLiteral("L")));
 }
 
-void DealerEngine::onDeckShuffled(const Message& m)
+void DealerDecks::onDeckShuffled(const DealerMessage& m)
 {
+    DealerState& state = t_.state();
     if (m.f.contains(QStringLiteral("DR"))) {
         const auto round = session::proto::parseInt16(m.f.value(QStringLiteral("DR")));
-        if (round && *round != state_.DraftRound)
-            state_.DraftRound = *round;
+        if (round && *round != state.DraftRound)
+            state.DraftRound = *round;
     }
     const auto kind = parseInt32(m.f.value(QStringLiteral("T")));
     SetDealerDeckContents(m.f.I, m.f.value(QStringLiteral("CONTENTS")), true, kind.value_or(0));
+}
+
+void DealerDecks::onClearDealer(const DealerMessage&)
+{
+    DealerState& state = t_.state();
+    for (int i = 0; i < state.seatCount(); ++i) {
+        if (const auto deck = state.dealerDeck(i))
+            deck->Clear();
+        if (PanelDeck* pile = state.panel.deck(i)) {
+            pile->count = 0;
+            t_.observer().pileChanged(i);
+        }
+    }
 }
 
 } // namespace tavik::dealer

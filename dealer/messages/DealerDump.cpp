@@ -1,4 +1,6 @@
-#include "dealer/messages/DealerEngine.h"
+#include "dealer/messages/DealerDump.h"
+
+#include "dealer/state/DealerState.h"
 
 #include "session/dump/TableDump.h"
 
@@ -46,9 +48,8 @@ QString list(const QList<T>& values, F show)
 
 } // namespace
 
-QStringList DealerEngine::dumpShared() const
+QStringList dumpDealerShared(const DealerState& s)
 {
-    const DealerState& s = state_;
     QStringList out;
     out << QStringLiteral("dealer gameinfo ") + entries(s.GameInfo, [](const QString& v) { return quoted(v); });
     out << QStringLiteral("dealer cardvalues ") + entries(s.CardValues, [](const QString& v) { return quoted(v); });
@@ -87,9 +88,8 @@ QStringList DealerEngine::dumpShared() const
     return out;
 }
 
-QStringList DealerEngine::dumpLocal() const
+QStringList dumpDealerLocal(const DealerState& s)
 {
-    const DealerState& s = state_;
     return {QStringLiteral("dealer timer start=%1 interval=%2 enabled=%3 lastseconds=%4")
                 .arg(num(s.TimerStart), num(s.TimerInterval), num(s.TimerEnabled), num(s.LastTimerSeconds)),
             QStringLiteral("dealer playervalues ") + list(s.PlayerValues, [](qint32 v) { return num(v); }),

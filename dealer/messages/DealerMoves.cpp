@@ -1,6 +1,8 @@
+#include "dealer/messages/DealerMoves.h"
+
 #include "dealer/messages/Deal.h"
-#include "dealer/messages/DealerEngine.h"
-#include "dealer/messages/DealerWords.h"
+#include "dealer/messages/DealerDecks.h"
+#include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
@@ -21,61 +23,61 @@ bool isGraveWord(const QString& w)
 
 } // namespace
 
-std::shared_ptr<Card> DealerEngine::takeCard(const QString& from, qint64 s, qint32 position)
+std::shared_ptr<Card> DealerMoves::takeCard(const QString& from, qint64 s, qint32 position)
 {
     if (isDigit(from)) {
-        const auto deck = state_.dealerDeck(from.toInt());
-        return deck ? DealerDeckPop(*deck, from.toInt(), position) : nullptr;
+        const auto deck = t_.state().dealerDeck(from.toInt());
+        return deck ? decks_.DealerDeckPop(*deck, from.toInt(), position) : nullptr;
     }
     if (from == u"PLAY")
-        return core_->PlayPop(static_cast<qint32>(s));
+        return t_.core().PlayPop(static_cast<qint32>(s));
     if (const auto kind = zoneOfWord(from))
-        return core_->DeckPop(s, *kind, position);
+        return t_.core().DeckPop(s, *kind, position);
     return nullptr;
 }
 
 // The line of a single card: who moved what from where to where, or only who played a card
 // face down from where.
-void DealerEngine::moveLine(const Message& m, const Card& card, const QString& from, const QString& to)
+void DealerMoves::moveLine(const DealerMessage& m, const Card& card, const QString& from, const QString& to)
 {
     const qint64 p = parseInt32(m.f.value(QStringLiteral("P"))).value_or(0);
-    const QString mover = p == -1 ? QStringLiteral("The Dealer") : seatName(p);
+    const QString mover = p == -1 ? QStringLiteral("The Dealer") : t_.seatName(p);
     const auto placeName = [this](const QString& word) {
         if (isDigit(word)) {
-            const auto deck = state_.dealerDeck(word.toInt());
+            const auto deck = t_.state().dealerDeck(word.toInt());
             return deck ? deck->GetName() : word;
         }
-        return core_->texts.localizeZoneName(word);
+        return t_.core().texts.localizeZoneName(word);
     };
     const bool playMove = from == u"PLAY" || to == u"PLAY";
     QString description = QStringLiteral("a card");
     if (isGraveWord(from) || isGraveWord(to) || playMove) {
-        description = QStringLiteral("\t#") + core_->GetCardTitle(card) + QStringLiteral("\t.");
-        core_->table.LastCardState = 0;
+        description = QStringLiteral("\t#") + t_.core().GetCardTitle(card) + QStringLiteral("\t.");
+        t_.core().table.LastCardState = 0;
     }
-    const qint32 initial = state_.InitialCardState;
+    const qint32 initial = t_.state().InitialCardState;
     const qint32 shown = m.f.B != 0 ? (initial & ~qint32(session::apply::kStateFaceDown)) : initial;
     const bool hidden = to == u"PLAY" && ((initial != 0 && shown != 0) || (initial == 0 && m.f.B != 0));
     if (hidden)
-        core_->log(foundation::TextId(9037), {mover, placeName(from)}, true);
+        t_.core().log(foundation::TextId(9037), {mover, placeName(from)}, true);
     else
-        core_->log(foundation::TextId(9038), {mover, description, placeName(from), m.f.TIN + placeName(to)}, true);
+        t_.core().log(foundation::TextId(9038), {mover, description, placeName(from), m.f.TIN + placeName(to)}, true);
 }
 
-void DealerEngine::putCard(const Message& m, std::shared_ptr<Card> card, const QString& from, const QString& to,
-                           qint32 place, bool moreFollow)
+void DealerMoves::putCard(const DealerMessage& m, std::shared_ptr<Card> card, const QString& from, const QString& to,
+                          qint32 place, bool moreFollow)
 {
     const qint64 p = parseInt32(m.f.value(QStringLiteral("P"))).value_or(0);
     const bool bottom = m.f.B != 0;
     if (isDigit(to)) {
-        const auto deck = state_.dealerDeck(to.toInt());
+        const auto deck = t_.state().dealerDeck(to.toInt());
         if (!deck) {
-            core_->table.RemoveCardByNumber(card->GetCardNumber());
+            t_.core().table.RemoveCardByNumber(card->GetCardNumber());
             return;
         }
         card->SetPlayerIndex(-1);
         card->Controller = -1;
-        DealerDeckPush(*deck, to.toInt(), card, bottom, m.f.TI, true);
+        decks_.DealerDeckPush(*deck, to.toInt(), card, bottom, m.f.TI, true);
         return;
     }
     if (to == u"PLAY") {
@@ -86,76 +88,76 @@ void DealerEngine::putCard(const Message& m, std::shared_ptr<Card> card, const Q
         if (!x || !y) {
             // Beside the receiving seat's area (the dealer panel for the dealer), 30 pixels
             // further right for each further card of the move.
-            qint64 left = state_.panel.left;
-            qint64 top = state_.panel.top;
-            qint64 height = state_.panel.height;
-            if (const session::model::PlayerSeat* seat = core_->table.Player(p)) {
+            qint64 left = t_.state().panel.left;
+            qint64 top = t_.state().panel.top;
+            qint64 height = t_.state().panel.height;
+            if (const session::model::PlayerSeat* seat = t_.core().table.Player(p)) {
                 left = seat->Left;
                 top = seat->Top;
                 height = seat->AreaHeight;
             }
-            const session::view::TableMetrics& metrics = core_->metrics;
+            const session::view::TableMetrics& metrics = t_.core().metrics;
             px = left + metrics.pixels(50 + 30 * qint64(place));
             py = (top + height / 2) * 4 < qint64(metrics.windowInnerHeight()) * 3 ? top + height + metrics.pixels(50)
                                                                                    : top - height;
         }
-        const qint32 initial = state_.InitialCardState;
+        const qint32 initial = t_.state().InitialCardState;
         const qint16 state = static_cast<qint16>(bottom ? (~initial) & session::apply::kStateFaceDown : initial);
-        core_->PlayPush(card, static_cast<qint32>(std::clamp<qint64>(px, INT32_MIN, INT32_MAX)),
-                        static_cast<qint32>(std::clamp<qint64>(py, INT32_MIN, INT32_MAX)), state, card->Controller);
+        t_.core().PlayPush(card, static_cast<qint32>(std::clamp<qint64>(px, INT32_MIN, INT32_MAX)),
+                           static_cast<qint32>(std::clamp<qint64>(py, INT32_MIN, INT32_MAX)), state, card->Controller);
         return;
     }
     if (to == u"VOID") {
-        core_->table.RemoveCardByNumber(card->GetCardNumber());
+        t_.core().table.RemoveCardByNumber(card->GetCardNumber());
         return;
     }
     const auto kind = zoneOfWord(to);
     if (!kind) {
-        core_->table.RemoveCardByNumber(card->GetCardNumber());
+        t_.core().table.RemoveCardByNumber(card->GetCardNumber());
         return;
     }
     card->SetPlayerIndex(static_cast<qint16>(p));
     if (*kind == ZoneKind::Hand) {
-        if (p == ownSeat())
-            core_->drawingCards = moreFollow;
-        core_->HandPush(p, card, bottom, m.f.TI);
+        if (p == t_.ownSeat())
+            t_.core().drawingCards = moreFollow;
+        t_.core().HandPush(p, card, bottom, m.f.TI);
         return;
     }
     if (*kind == ZoneKind::Graveyard && from == u"HAND")
-        core_->observer.sound(session::view::Sound::HandToGrave);
-    core_->DeckPush(p, *kind, card, bottom, m.f.TI);
+        t_.core().observer.sound(session::view::Sound::HandToGrave);
+    t_.core().DeckPush(p, *kind, card, bottom, m.f.TI);
 }
 
-void DealerEngine::onMove(const Message& m)
+void DealerMoves::onMove(const DealerMessage& m)
 {
     const QString from = m.f.value(QStringLiteral("F")).toUpper();
     const QString to = m.f.value(QStringLiteral("T")).toUpper();
     const qint64 p = parseInt32(m.f.value(QStringLiteral("P"))).value_or(0);
     const qint64 s = parseInt32(m.f.value(QStringLiteral("S"))).value_or(0);
-    const QString mover = p == -1 ? QStringLiteral("The Dealer") : seatName(p);
-    const auto zoneName = [this](const QString& word) {
-        return isDigit(word) ? word : core_->texts.localizeZoneName(word);
-    };
+    const QString mover = p == -1 ? QStringLiteral("The Dealer") : t_.seatName(p);
+    const auto zoneName
+        = [this](const QString& word) { return isDigit(word) ? word : t_.core().texts.localizeZoneName(word); };
     const qint32 count = m.f.C;
     if (count != 1)
-        core_->log(foundation::TextId(9035), {mover, QString::number(count), zoneName(from), m.f.TIN + zoneName(to)},
-                   true);
+        t_.core().log(foundation::TextId(9035), {mover, QString::number(count), zoneName(from), m.f.TIN + zoneName(to)},
+                      true);
     // A zone of an empty seat takes no card: nothing is taken out to be lost.
     const auto targetKind = zoneOfWord(to);
-    if (targetKind && !isPresent(p))
+    if (targetKind && !t_.isPresent(p))
         return;
 
-    const QString ownerRule = state_.info(QStringLiteral("CARDOWNER")).toUpper();
-    const QString controlRule = state_.info(QStringLiteral("CARDCONTROLER")).toUpper();
+    const QString ownerRule = t_.state().info(QStringLiteral("CARDOWNER")).toUpper();
+    const QString controlRule = t_.state().info(QStringLiteral("CARDCONTROLER")).toUpper();
     const qint32 rounds = count < 1 ? 1 : count;
     for (qint32 round = 1; round <= rounds; ++round) {
         auto card = takeCard(from, s, m.f.I);
         if (!card)
             continue;
         if (card->IsToken) {
-            core_->log(foundation::TextId(9132),
-                       {mover, zoneName(from), m.f.TIN + core_->texts.localizeZoneName(QStringLiteral("Void"))}, true);
-            core_->table.RemoveCardByNumber(card->GetCardNumber());
+            t_.core().log(foundation::TextId(9132),
+                          {mover, zoneName(from), m.f.TIN + t_.core().texts.localizeZoneName(QStringLiteral("Void"))},
+                          true);
+            t_.core().table.RemoveCardByNumber(card->GetCardNumber());
             continue;
         }
         if (count == 1)
@@ -170,29 +172,29 @@ void DealerEngine::onMove(const Message& m)
             card->Controller = -1;
         putCard(m, card, from, to, round, round < rounds);
     }
-    core_->drawingCards = false;
-    core_->ShowDeckCount(p, {from, to});
+    t_.core().drawingCards = false;
+    t_.core().ShowDeckCount(p, {from, to});
 }
 
-void DealerEngine::onDeal(const Message& m)
+void DealerMoves::onDeal(const DealerMessage& m)
 {
-    const qint16 own = ownSeat();
-    const bool dealsHere = own != -1 && (m.sp == own || (m.sp == -1 && own == state_.StartingIndex));
+    const qint16 own = t_.ownSeat();
+    const bool dealsHere = own != -1 && (m.sp == own || (m.sp == -1 && own == t_.state().StartingIndex));
     if (!dealsHere)
         return;
     DealInput in;
-    in.dealList = state_.info(QStringLiteral("DEAL"));
-    in.dealTarget = state_.info(QStringLiteral("DEALTARGET"));
+    in.dealList = t_.state().info(QStringLiteral("DEAL"));
+    in.dealTarget = t_.state().info(QStringLiteral("DEALTARGET"));
     in.ownSeat = own;
-    for (qint16 i = 0; i <= core_->table.MaxPlayerIndex(); ++i) {
-        if (const session::model::PlayerSeat* p = core_->table.Player(i))
+    for (qint16 i = 0; i <= t_.core().table.MaxPlayerIndex(); ++i) {
+        if (const session::model::PlayerSeat* p = t_.core().table.Player(i))
             in.seats.append({i, p->Left, p->Top, p->AreaHeight});
     }
-    in.dealer = {-1, state_.panel.left, state_.panel.top, state_.panel.height};
+    in.dealer = {-1, t_.state().panel.left, t_.state().panel.top, t_.state().panel.height};
     // Nothing a move changes is read by the deal, so the list is built once and each message is
     // applied and sent before the next.
-    for (const QString& message : dealMessages(in, core_->metrics))
-        execute(message);
+    for (const QString& message : dealMessages(in, t_.core().metrics))
+        t_.execute(message);
 }
 
 } // namespace tavik::dealer

@@ -1,10 +1,21 @@
 #pragma once
 
 #include "session/apply/TableCore.h"
+#include "session/proto/MessageFields.h"
+#include "session/proto/Origin.h"
 
 #include <QString>
 
 namespace tavik::dealer {
+
+// A dealer message as its word's duty applies it: the fields, the origin, SP (0 when missing) and
+// the word DC upper-cased.
+struct DealerMessage {
+    const session::proto::MessageFields& f;
+    session::proto::Origin origin;
+    qint32 sp;
+    QString dc;
+};
 
 // A digit is exactly one of "0" to "9"; "10" is none.
 inline bool isDigit(const QString& text)

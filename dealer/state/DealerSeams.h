@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,37 @@ public:
     virtual void openDraftEditor(qint16 seat) { (void)seat; }
     virtual bool draftEditorVisible() const { return false; }
     virtual void refreshDraftEditor() {}
+};
+
+// Where the dealer's own messages go: to the dispatcher as a local action, applied before the
+// call returns.
+class DealerOutlet {
+public:
+    virtual ~DealerOutlet() = default;
+    virtual void execute(const QString& message) = 0;
+};
+
+// What the dealer needs of the program it runs in. Tavik and tavik-node implement it; until one
+// is attached the dealer answers each of these duties with a log line that names it.
+class DealerProgram {
+public:
+    virtual ~DealerProgram() = default;
+    // MESSAGE of a game script: a numbered or game text with its arguments ("<CLI>" first), sent
+    // to the whole table.
+    virtual void sendText(const QString& textId, const QStringList& args) = 0;
+    // SETCARDSTATE: the table's card attack of one card in play.
+    virtual void cardAttack(qint32 cardNumber, qint32 kind) = 0;
+    // SLEEP: rounds of 1 ms that read the sockets without dispatching.
+    virtual void sleep(int rounds) = 0;
+    // The version a game's MINVERSION is compared with.
+    virtual QString version() const = 0;
+    // Game texts: added unless the language texts hold the key (true when added), removed.
+    virtual bool addGameText(const QString& key, const QString& text) = 0;
+    virtual void removeGameText(const QString& key) = 0;
+    // The data folder's Games folder (empty: this machine has no games).
+    virtual QString gamesFolder() const = 0;
+    // The shared key of the official test.
+    virtual QString sharedKey() const = 0;
 };
 
 } // namespace tavik::dealer

@@ -1,8 +1,12 @@
 // The dealer state for joining machines: GAMEDATA written from this machine's state and applied
 // onto another's, SENDDEALER, and the returning drafter a GAMEDATA puts back to work.
+#include "dealer/sync/GameDataSync.h"
+
 #include "dealer/game/GameChecksum.h"
-#include "dealer/game/GameFile.h"
-#include "dealer/messages/DealerEngine.h"
+#include "dealer/game/GameLoader.h"
+#include "dealer/messages/DealerDecks.h"
+#include "dealer/messages/DealerScripts.h"
+#include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
 #include "session/links/SessionLinks.h"
@@ -43,11 +47,11 @@ bool truthOf(const QString& v)
 
 } // namespace
 
-QString DealerEngine::gameDataMessage(qint32 receiver) const
+QString GameDataSync::gameDataMessage(qint32 receiver) const
 {
-    const DealerState& s = state_;
+    const DealerState& s = t_.state();
     QString m = session::proto::MessageBuilder(u"DEALER")
-                    .number(u"SP", ownSeat())
+                    .number(u"SP", t_.ownSeat())
                     .number(u"DI", receiver)
                     .text(u"CHECKSUM", s.Checksum)
                     .word(u"DC", u"GAMEDATA")
@@ -89,40 +93,40 @@ QString DealerEngine::gameDataMessage(qint32 receiver) const
     return m;
 }
 
-void DealerEngine::SendGameData(std::optional<int> connection)
+void GameDataSync::SendGameData(std::optional<int> connection)
 {
-    if (!links_ || !core_)
+    session::links::SessionLinks* links = t_.links();
+    if (!links || !t_.bound())
         return;
     if (!connection) {
-        links_->clientSend(gameDataMessage(-1));
+        links->clientSend(gameDataMessage(-1));
         return;
     }
-    links_->serverSend(*connection, gameDataMessage(session::model::playerSeatOf(core_->table, *connection)), false);
+    links->serverSend(*connection, gameDataMessage(session::model::playerSeatOf(t_.core().table, *connection)), false);
 }
 
-void DealerEngine::onSendDealer(const Message&)
+void GameDataSync::onSendDealer(const DealerMessage&)
 {
-    const qint16 own = ownSeat();
-    if (own >= 0 && own == state_.StartingIndex)
+    if (t_.ownsDealer())
         SendGameData(std::nullopt);
 }
 
-void DealerEngine::onGameData(const Message& m)
+void GameDataSync::onGameData(const DealerMessage& m)
 {
     const auto di = parseInt32(m.f.value(QStringLiteral("DI")));
-    if (di && *di == ownSeat())
+    if (di && *di == t_.ownSeat())
         ApplyGameData(m.f);
 }
 
 // Applying ------------------------------------------------------------------------------------
 
 // One field of a GAMEDATA; false when it cannot be applied, which ends the application.
-DealerEngine::GameDataStep DealerEngine::applyGameDataField(const QString& key, const QString& value)
+GameDataSync::GameDataStep GameDataSync::applyGameDataField(const QString& key, const QString& value)
 {
     const qsizetype blank = key.indexOf(QLatin1Char(' '));
     const QString word = (blank < 0 ? key : key.left(blank)).toUpper();
     const QString name = blank < 0 ? QString() : key.mid(blank + 1).toUpper();
-    DealerState& s = state_;
+    DealerState& s = t_.state();
     const auto number = parseInt32(value.trimmed());
     // The seat a per-seat section names.
     const auto seat = [&]() -> std::optional<int> {
@@ -133,7 +137,7 @@ DealerEngine::GameDataStep DealerEngine::applyGameDataField(const QString& key, 
     if (word == u"CHECKSUM") {
         s.Checksum = value;
     } else if (word == u"GAMEINFO") {
-        GameLoadTarget target = loadTarget();
+        GameLoadTarget target = loader_.loadTarget();
         if (!applyReceivedGameInfo(target, name, value))
             return GameDataStep::BadVersion;
     } else if (word == u"CARDVALUES") {
@@ -157,14 +161,14 @@ DealerEngine::GameDataStep DealerEngine::applyGameDataField(const QString& key, 
             return GameDataStep::Stop;
         auto deck = std::make_shared<session::model::Zone>();
         deck->Init(name);
-        deck->SetContents(value, core_->table.Cards);
+        deck->SetContents(value, t_.core().table.Cards);
         s.DraftDecks.insert(name, deck);
     } else if (word == u"DEALERDECK") {
         const auto i = seat();
         if (!i)
             return GameDataStep::Stop;
-        s.dealerDeck(*i)->SetContents(value, core_->table.Cards);
-        refreshPile(*i);
+        s.dealerDeck(*i)->SetContents(value, t_.core().table.Cards);
+        t_.refreshPile(*i);
     } else if (word == u"PLAYERSTATES") {
         const auto i = seat();
         if (!i || (!number && !value.trimmed().isEmpty()))
@@ -204,11 +208,11 @@ DealerEngine::GameDataStep DealerEngine::applyGameDataField(const QString& key, 
     return GameDataStep::Applied;
 }
 
-void DealerEngine::ApplyGameData(const session::proto::MessageFields& f)
+void GameDataSync::ApplyGameData(const session::proto::MessageFields& f)
 {
-    DealerState& s = state_;
+    DealerState& s = t_.state();
     for (int i = 0; i < s.seatCount(); ++i) {
-        if (isPresent(i))
+        if (t_.isPresent(i))
             s.DealerLoaded[i] = true;
     }
     bool complete = true;
@@ -217,50 +221,52 @@ void DealerEngine::ApplyGameData(const session::proto::MessageFields& f)
         if (step == GameDataStep::Applied)
             continue;
         if (step == GameDataStep::BadVersion) {
-            execute(session::proto::MessageBuilder(u"DEALER")
-                        .number(u"SP", ownSeat())
-                        .word(u"DC", u"LOADFAILED")
-                        .text(u"R", QStringLiteral("Bad Version"))
-                        .text(u"GAMENAME", s.GameName)
-                        .toString());
+            t_.execute(session::proto::MessageBuilder(u"DEALER")
+                           .number(u"SP", t_.ownSeat())
+                           .word(u"DC", u"LOADFAILED")
+                           .text(u"R", QStringLiteral("Bad Version"))
+                           .text(u"GAMENAME", s.GameName)
+                           .toString());
             return;
         }
-        log(QStringLiteral("GAMEDATA stops at the field ") + field.key.toString());
+        t_.log(QStringLiteral("GAMEDATA stops at the field ") + field.key.toString());
         complete = false;
         break;
     }
-    observer_->panelChanged();
-    observer_->stateMenuChanged();
+    t_.observer().panelChanged();
+    t_.observer().stateMenuChanged();
     if (!complete)
         return;
     s.DealerActive = true;
     if (!s.GameInfo.contains(QStringLiteral("GAMESTAMP"))
-        || !isOfficial(s.info(QStringLiteral("GAMESTAMP")), s.Checksum, context_.sharedKey)) {
+        || !isOfficial(s.info(QStringLiteral("GAMESTAMP")), s.Checksum, t_.program().sharedKey())) {
         s.Unofficial = true;
         s.panel.color = DealerPanelModel::kUnofficialColor;
-        observer_->panelChanged();
+        t_.observer().panelChanged();
     }
-    if (!s.DraftDecks.isEmpty() && ownSeat() >= 0)
+    if (!s.DraftDecks.isEmpty() && t_.ownSeat() >= 0)
         restoreDrafter();
-    execute(dealerMessage(u"DEALERLOADED"));
+    t_.execute(t_.dealerMessage(u"DEALERLOADED"));
 }
 
 // A drafter back at the table: picks rebuilt when they were lost, the pack, the editor, the wait.
-void DealerEngine::restoreDrafter()
+void GameDataSync::restoreDrafter()
 {
-    DealerState& s = state_;
-    const qint16 own = ownSeat();
+    DealerState& s = t_.state();
+    const qint16 own = t_.ownSeat();
     const qint16 round = s.DraftRound;
     const auto draftDeck = [&](int r) { return s.DraftDecks.value(QStringLiteral("R%1D%2").arg(r).arg(own)); };
     QStringList picks;
-    const auto library = core_->zone(own, session::view::ZoneKind::Library);
-    const auto sideboard = core_->zone(own, session::view::ZoneKind::Sideboard);
-    if (!core_->table.ClientReconnected && library && sideboard && library->GetCount() == 0 && sideboard->GetCount() == 0) {
+    session::apply::TableCore& core = t_.core();
+    const auto library = core.zone(own, session::view::ZoneKind::Library);
+    const auto sideboard = core.zone(own, session::view::ZoneKind::Sideboard);
+    if (!core.table.ClientReconnected && library && sideboard && library->GetCount() == 0
+        && sideboard->GetCount() == 0) {
         // The packs on the table are as large as the smallest one.
         qint32 packSize = 16384;
         for (int i = 0; i < s.seatCount(); ++i) {
             const qint32 n = s.dealerDeck(i)->GetCount();
-            if (isPresent(i) && n > 0)
+            if (t_.isPresent(i) && n > 0)
                 packSize = std::min(packSize, n);
         }
         for (int r = 0; r < round; ++r) {
@@ -269,38 +275,38 @@ void DealerEngine::restoreDrafter()
         }
         if (const auto current = draftDeck(round)) {
             for (qint32 position = current->GetCount(); position > packSize; --position) {
-                if (const auto card = DealerDeckPop(*current, -1, position))
+                if (const auto card = decks_.DealerDeckPop(*current, -1, position))
                     picks << QString::number(card->GetCardNumber());
             }
         }
     }
-    windows_->openDraftEditor(own);
-    if (windows_ == &nullWindows_)
-        log(QStringLiteral("Dealer draft editor for seat ") + QString::number(own));
+    t_.windows().openDraftEditor(own);
+    if (!t_.hasWindows())
+        t_.log(QStringLiteral("Dealer draft editor for seat ") + QString::number(own));
     const qint32* wait = s.GameStates.find(QStringLiteral("WAIT"));
     if (wait && QString::number(*wait) == s.PlayerStates.value(own))
-        runScript(s.info(QStringLiteral("WAIT")), own);
+        scripts_.run(s.info(QStringLiteral("WAIT")), own);
     if (picks.isEmpty())
         return;
     const auto current = draftDeck(round);
-    execute(session::proto::MessageBuilder(u"LIBRARYSHUFFLED")
-                .number(u"I", own)
-                .word(u"CONTENTS", picks.join(QLatin1Char(',')))
-                .number(u"T", -1)
-                .toString());
-    execute(session::proto::MessageBuilder(u"DEALER")
-                .number(u"SP", own)
-                .word(u"DC", u"DECKSHUFFLED")
-                .number(u"I", own)
-                .word(u"CONTENTS", current ? current->GetContents() : QString())
-                .number(u"T", -1)
-                .toString());
+    t_.execute(session::proto::MessageBuilder(u"LIBRARYSHUFFLED")
+                   .number(u"I", own)
+                   .word(u"CONTENTS", picks.join(QLatin1Char(',')))
+                   .number(u"T", -1)
+                   .toString());
+    t_.execute(session::proto::MessageBuilder(u"DEALER")
+                   .number(u"SP", own)
+                   .word(u"DC", u"DECKSHUFFLED")
+                   .number(u"I", own)
+                   .word(u"CONTENTS", current ? current->GetContents() : QString())
+                   .number(u"T", -1)
+                   .toString());
     if (wait)
-        execute(session::proto::MessageBuilder(u"DEALER")
-                    .number(u"SP", own)
-                    .word(u"DC", u"SETSTATE")
-                    .word(u"STATE", u"WAIT")
-                    .toString());
+        t_.execute(session::proto::MessageBuilder(u"DEALER")
+                       .number(u"SP", own)
+                       .word(u"DC", u"SETSTATE")
+                       .word(u"STATE", u"WAIT")
+                       .toString());
 }
 
 } // namespace tavik::dealer

@@ -1,7 +1,9 @@
 #pragma once
 
 // A table with the real dealer behind the seam: model, core, dispatcher, recording view and
-// fake links, the dealer reset as the table window does when it loads.
+// fake links, a recording program, the dealer reset as the table window does when it loads.
+
+#include "RecordingProgram.h"
 
 #include "dealer/messages/DealerEngine.h"
 
@@ -12,8 +14,11 @@ namespace tavik::dealer::testing {
 class DealerHarness : public session::testing::BasicTableHarness<DealerEngine> {
 public:
     // Player seats 0 .. seats-1 ("Player k"), LocalSeat 0, a reset dealer.
+    RecordingProgram program;
+
     explicit DealerHarness(int seats = 3)
     {
+        dealer.attachProgram(&program);
         this->seats(seats);
         dealer.DealerReset();
     }

@@ -143,6 +143,31 @@ TEST(Boosters, OddMapsAndNamesGiveNoCardsForThem)
     EXPECT_FALSE(dealer::draft::drawBooster(d.db(), u"Sample Tiny"_qs, u"Booster) --"_qs, rng));
 }
 
+// A set that does not exist is no fault; a failing query is, and says why: for the set's map the
+// whole pack fails, for a slot the slot is noted and the pack goes on without it.
+TEST(Boosters, AMissingSetIsToldFromAFailingQuery)
+{
+    DealerDb d;
+    foundation::Mt19937 g(7);
+    session::model::Mt19937Rng rng(g);
+    const auto missing = dealer::draft::drawBooster(d.db(), u"No Such Set"_qs, u"Booster"_qs, rng);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, dealer::draft::kNoSuchPack);
+
+    ASSERT_TRUE(foundation::db::SqlExec(d.db(), u"ALTER TABLE tblCards RENAME TO tblGone"_qs).ok());
+    const auto slotsFail = dealer::draft::drawBooster(d.db(), u"Sample Tiny"_qs, u"Booster"_qs, rng);
+    ASSERT_TRUE(slotsFail);
+    EXPECT_TRUE(slotsFail->ids.isEmpty());
+    ASSERT_FALSE(slotsFail->notes.isEmpty());
+    EXPECT_TRUE(slotsFail->notes[0].contains(u"tblCards"_qs)) << slotsFail->notes[0].toStdString();
+
+    ASSERT_TRUE(foundation::db::SqlExec(d.db(), u"ALTER TABLE tlkpCardSets RENAME TO tlkpGone"_qs).ok());
+    const auto mapFails = dealer::draft::drawBooster(d.db(), u"Sample Tiny"_qs, u"Booster"_qs, rng);
+    ASSERT_FALSE(mapFails);
+    EXPECT_EQ(mapFails.error().code, dealer::draft::kQueryFailed);
+    EXPECT_TRUE(mapFails.error().text.contains(u"tlkpCardSets"_qs)) << mapFails.error().text.toStdString();
+}
+
 // GenerateBooster: one number reservation and one A of the dealer's cards per pack.
 TEST(Boosters, EachPackIsOneAWithItsOwnNumbers)
 {
@@ -157,9 +182,9 @@ TEST(Boosters, EachPackIsOneAWithItsOwnNumbers)
     QStringList logged;
     h.dealer.context().log = [&logged](const QString& l) { logged << l; };
 
-    h.dealer.GenerateBooster(u"Sample Alpha"_qs, u"Booster"_qs, u"R0D2"_qs);
-    h.dealer.GenerateBoosterPack(u"Sample Tiny"_qs, u"1"_qs);
-    h.dealer.GenerateBoosterPack(u"No Such Set"_qs, u"R0D1"_qs);
+    h.dealer.draft().GenerateBooster(u"Sample Alpha"_qs, u"Booster"_qs, u"R0D2"_qs);
+    h.dealer.draft().GenerateBoosterPack(u"Sample Tiny"_qs, u"1"_qs);
+    h.dealer.draft().GenerateBoosterPack(u"No Such Set"_qs, u"R0D1"_qs);
     const QStringList adds = h.sentOnce().filter(u";DC=A;"_qs);
     ASSERT_EQ(adds.size(), 2) << h.sentOnce().join(u'\n').toStdString();
     EXPECT_TRUE(adds[0].startsWith(u"=DEALER;SP=0;DC=A;D=R0D2;P=-1;I=1;L="_qs)) << adds[0].toStdString();
@@ -178,7 +203,7 @@ TEST(Boosters, EachPackIsOneAWithItsOwnNumbers)
     h.links.isClient = true;
     x.waitLimitMs = 50;
     logged.clear();
-    h.dealer.GenerateBoosterPack(u"Sample Alpha"_qs, u"R1D0"_qs);
+    h.dealer.draft().GenerateBoosterPack(u"Sample Alpha"_qs, u"R1D0"_qs);
     EXPECT_TRUE(h.links.toServer.filter(u"DC=A;"_qs).isEmpty());
     EXPECT_EQ(logged.filter(u"no card numbers"_qs).size(), 1) << logged.join(u'\n').toStdString();
 }

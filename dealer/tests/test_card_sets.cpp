@@ -69,7 +69,7 @@ TEST(CardSets, QuerySelectsTheSetsLessTheExcludedTitles)
     EXPECT_EQ(count("1(Nothing)"), -1);
 
     const auto ids = dealer::cardSetIds(d.db(), dealer::readCardSets(u"1(Sample Tiny,Exclude())"_qs).value(0));
-    EXPECT_EQ(ids, (QStringList{u"3001"_qs, u"3002"_qs}));
+    EXPECT_EQ(ids.value_or(QStringList()), (QStringList{u"3001"_qs, u"3002"_qs}));
 }
 
 // Loading a game counts its card-set decks: SetCounts only, nothing sent, no card number taken.
@@ -81,7 +81,7 @@ TEST(CardSets, GameLoadCountsOnly)
     x.setDatabase([&d] { return d.db(); }, nullptr);
     h.links.cardExchange = &x;
     QTemporaryDir dir;
-    h.dealer.context().gamesFolder = dir.path();
+    h.program.games = dir.path();
     const QString text = QStringLiteral("GAME:Counting\r\n"
                                         "CARDSET: 1(Sample Alpha,Exclude(%Elf%)):3(Sample Tiny,Exclude())\r\n"
                                         "DECKCOUNT: 1=60\r\n");
@@ -102,7 +102,7 @@ TEST(CardSets, GameLoadCountsOnly)
     // A failing entry ends the counting: the entries after it keep their counts.
     h.run(QStringLiteral("=DEALER;SP=0;DC=UNLOADDEALER"), -1);
     h.st().GameInfo.insert(u"CARDSET"_qs, u"1(Only):3(Sample Tiny,Exclude())"_qs);
-    h.dealer.DealCardSetDecks(-1, true);
+    h.dealer.cardSets().DealCardSetDecks(-1, true);
     EXPECT_EQ(h.st().SetCounts.mid(0, 3), (QList<qint32>{0, 0, 0}));
 }
 
@@ -114,7 +114,6 @@ struct DealRig {
     DealerDb d;
     dealer::testing::DealerHarness h;
     session::exchange::CardExchange x{h.table, h.links, h.records, [](const QString&) {}};
-    QStringList said;
     QStringList logged;
     DealRig()
     {
@@ -124,9 +123,14 @@ struct DealRig {
         h.host({1});
         for (int i = 0; i < 100000; ++i) // the shuffles
             h.rng.push(i % 2);
-        h.dealer.context().sendText = [this](const QString& id, const QStringList& args) {
-            said << id + u':' + args.join(u':');
-        };
+    }
+    // The MESSAGE texts sent, "ID:arguments".
+    QStringList said() const
+    {
+        QStringList out;
+        for (const auto& [id, args] : h.program.texts)
+            out << id + u':' + args.join(u':');
+        return out;
     }
     QStringList adds() const
     {
@@ -157,7 +161,7 @@ TEST(CardSetDealing, WholeCopiesForEachEntry)
         EXPECT_EQ(r.h.st().DeckCounts[0], 60);
         EXPECT_EQ(r.h.st().SetCounts[0], 22);
         EXPECT_EQ(r.h.st().dealerDeck(0)->Cards().front()->GetPlayerIndex(), 0);
-        EXPECT_EQ(r.said, QStringList{u"9115:<CLI>:The Dealer"_qs});
+        EXPECT_EQ(r.said(), QStringList{u"9115:<CLI>:The Dealer"_qs});
     }
     {
         // 30 wanted from 40: one copy; two entries fill two decks; a deck without an item keeps

@@ -1,4 +1,5 @@
 // The dealer's clock: Unix seconds by the system's time-zone rules and the timer caption.
+#include "dealer/state/DealerSeams.h"
 #include "dealer/timer/DealerClock.h"
 #include "dealer/timer/DealerTimer.h"
 
@@ -73,10 +74,11 @@ namespace {
 using tavik::dealer::timer::DealerTimer;
 using tavik::dealer::timer::TimerFields;
 
-struct TimerRig {
+struct TimerRig final : tavik::dealer::DealerOutlet {
     tavik::platform::Clock clock;
     QStringList sent;
-    DealerTimer timer{clock, [this](const QString& m) { sent.append(m); }};
+    DealerTimer timer{clock, *this};
+    void execute(const QString& m) override { sent.append(m); }
     qint64 start = 0;
     qint32 interval = 0;
     qint32 enabled = 0;

@@ -22,7 +22,7 @@ struct RecordingWindows final : dealer::DealerWindows {
 
 TEST(DealerDecks, ShuffleKindTextsJoinAsTheBitsSay)
 {
-    const auto t = [](int id) { return QString::number(id); };
+    const auto t = [](foundation::TextId id) { return QString::number(id.value); };
     const QList<QPair<qint32, QString>> cases = {
         {0, u"9133"_qs},           {1, u"9134"_qs},
         {2, u"9135"_qs},           {3, u"9136"_qs},
@@ -72,7 +72,7 @@ TEST(DealerDecks, ShuffleAnnouncesTheNewOrderToEveryMachine)
     DealerHarness h;
     h.host({1});
     h.deal(1, {5, 6});
-    h.dealer.shuffleOptions.CutDeck = true;
+    h.dealer.decks().shuffleOptions.CutDeck = true;
     for (int answer : {0, 0, 1, 0, 0, 0})
         h.rng.push(answer);
     h.dealer.ShuffleDealerDeck(1);

@@ -16,7 +16,6 @@ namespace {
 // the seat it ran for (PLAYER stays the word for the dealer).
 struct TickRig {
     dealer::testing::DealerHarness h{3};
-    QStringList said; // "ID:argument" of every MESSAGE
     QStringList windowCalls;
 
     struct Windows final : dealer::DealerWindows {
@@ -28,9 +27,6 @@ struct TickRig {
 
     explicit TickRig(qint16 owner = 0)
     {
-        h.dealer.context().sendText = [this](const QString& id, const QStringList& args) {
-            said.append(id + u':' + args.mid(1).join(u','));
-        };
         auto& st = h.st();
         st.GameStates.insert(u"START"_qs, 32);
         st.GameStates.insert(u"PLAYING"_qs, 64);
@@ -41,6 +37,14 @@ struct TickRig {
         st.GameInfo.insert(u"PASS"_qs, u"MESSAGE(PASS,PLAYER)"_qs);
         st.StartingIndex = owner;
         st.DealerActive = true;
+    }
+    // "ID:argument" of every MESSAGE.
+    QStringList said() const
+    {
+        QStringList out;
+        for (const auto& [id, args] : h.program.texts)
+            out.append(id + u':' + args.mid(1).join(u','));
+        return out;
     }
     void tick() { h.dealer.DealerExecute(nullptr, std::nullopt); }
     // Host at seat 0 with connections 1 and 2 for seats 1 and 2.
@@ -71,7 +75,7 @@ TEST(DealerTick, HandOverOnTheHost)
         EXPECT_EQ(r.h.st().StartingIndex, 0);
         EXPECT_EQ(r.h.st().info(u"GAMESTARTER"_qs), u"PLAYER:Player 1:0"_qs);
         EXPECT_EQ(r.h.st().GameState, 32);
-        EXPECT_TRUE(r.said.isEmpty()) << "the take-over does not start the game again";
+        EXPECT_TRUE(r.said().isEmpty()) << "the take-over does not start the game again";
         r.tick();
         EXPECT_EQ(r.h.st().panel.timeLife, u"7"_qs);
     }
@@ -136,16 +140,16 @@ TEST(DealerTick, OwnerStartsPlaysAndEnds)
     // The start step is applied here only (origin -6): nothing goes to the connections.
     r.tick();
     EXPECT_EQ(r.h.st().GameState, 32);
-    EXPECT_EQ(r.said, QStringList{u"START:PLAYER"_qs});
+    EXPECT_EQ(r.said(), QStringList{u"START:PLAYER"_qs});
     EXPECT_TRUE(r.h.links.sent.isEmpty());
     r.tick();
-    EXPECT_EQ(r.said.size(), 1) << "started once";
+    EXPECT_EQ(r.said().size(), 1) << "started once";
     // GAMEEND runs for the own seat; while it is True the end scripts run on every tick.
     r.h.st().PlayerStates[0] = u"128"_qs;
-    r.said.clear();
+    r.h.program.texts.clear();
     r.tick();
     r.tick();
-    EXPECT_EQ(r.said, (QStringList{u"WIN:"_qs, u"LOSE:"_qs, u"END:"_qs, u"WIN:"_qs, u"LOSE:"_qs, u"END:"_qs}));
+    EXPECT_EQ(r.said(), (QStringList{u"WIN:"_qs, u"LOSE:"_qs, u"END:"_qs, u"WIN:"_qs, u"LOSE:"_qs, u"END:"_qs}));
 
     // Another seat's machine runs nothing; a game without STARTINGSTATE starts in state 0.
     TickRig other(1);
@@ -165,26 +169,26 @@ TEST(DealerStates, SetStateCases)
     r.h.run(u"=DEALER;SP=-1;DC=SETSTATE;STATE=playing"_qs);
     r.h.run(u"=DEALER;SP=-1;DC=SETSTATE;STATE=PLAYING"_qs);
     EXPECT_EQ(r.h.st().DealerStateValue, 64);
-    EXPECT_EQ(r.said, QStringList{u"PLAYING:PLAYER"_qs});
+    EXPECT_EQ(r.said(), QStringList{u"PLAYING:PLAYER"_qs});
     // A number is the state itself; a name is looked up. The own seat runs the script, another
     // seat's state does not, unless the host runs it for a seat whose connection is lost.
-    r.said.clear();
+    r.h.program.texts.clear();
     r.h.run(u"=DEALER;SP=0;DC=SETSTATE;STATE=128"_qs);
     r.h.run(u"=DEALER;SP=0;DC=SETSTATE;STATE=Pass"_qs);
     r.h.run(u"=DEALER;SP=1;DC=SETSTATE;STATE=PASS"_qs);
     EXPECT_EQ(r.h.st().PlayerStates[0], u"128"_qs);
     EXPECT_EQ(r.h.st().PlayerStates[1], u"128"_qs);
-    EXPECT_TRUE(r.said.isEmpty()) << "numeric 128 names no script; PASS was already 128";
+    EXPECT_TRUE(r.said().isEmpty()) << "numeric 128 names no script; PASS was already 128";
     r.h.run(u"=DEALER;SP=0;DC=SETSTATE;STATE=PLAYING"_qs);
     r.lose(2);
     r.h.run(u"=DEALER;SP=2;DC=SETSTATE;STATE=PASS"_qs);
-    EXPECT_EQ(r.said, (QStringList{u"PLAYING:Player 1"_qs, u"PASS:Player 3"_qs}));
+    EXPECT_EQ(r.said(), (QStringList{u"PLAYING:Player 1"_qs, u"PASS:Player 3"_qs}));
 
     // On a machine that does not own the dealer the dealer's state script does not run.
     TickRig client(1);
     client.h.run(u"=DEALER;SP=-1;DC=SETSTATE;STATE=PASS"_qs);
     EXPECT_EQ(client.h.st().DealerStateValue, 128);
-    EXPECT_TRUE(client.said.isEmpty());
+    EXPECT_TRUE(client.said().isEmpty());
 }
 
 TEST(DealerStates, SetGameStateRunsItsScriptOnTheOwnerOnly)
@@ -205,7 +209,7 @@ TEST(DealerStates, SetGameStateRunsItsScriptOnTheOwnerOnly)
         TickRig r(c.owner);
         r.h.run(QString::fromLatin1(c.message));
         EXPECT_EQ(r.h.st().GameState, c.gameState) << c.message;
-        EXPECT_EQ(r.said, c.said) << c.message;
+        EXPECT_EQ(r.said(), c.said) << c.message;
     }
 }
 

@@ -76,7 +76,7 @@ TEST(DraftFlow, AloneTheProposalStartsAtOnce)
     // Only seat 0 is present; connection 1 (a spectator) sees what every machine would apply.
     DraftRig r(1);
     r.h.host({1});
-    r.h.dealer.ProposeDraft(u"Sample Tiny,Sample Alpha"_qs, u"Sample Beta"_qs);
+    r.h.dealer.draft().ProposeDraft(u"Sample Tiny,Sample Alpha"_qs, u"Sample Beta"_qs);
     const QStringList dcs = r.dcs();
     // Every pack of both rounds for seat indexes 0 to 5, then round 0 of the only present seat,
     // and the start itself last.
@@ -100,7 +100,7 @@ TEST(DraftFlow, AloneTheProposalStartsAtOnce)
 
     // "Any" rounds build nothing and deal nothing.
     r.h.links.clearRecords();
-    r.h.dealer.StartDraft(u"Any,aNY"_qs);
+    r.h.dealer.draft().StartDraft(u"Any,aNY"_qs);
     EXPECT_TRUE(r.h.st().DraftDecks.isEmpty());
     EXPECT_TRUE(r.h.sentOnce().isEmpty());
 }
@@ -109,12 +109,12 @@ TEST(DraftFlow, TheHostAsksEverySeatAndStartsWithTheLastAnswer)
 {
     DraftRig r;
     r.hostSeats({1, 2});
-    r.h.dealer.ProposeDraft(u"Sample Tiny"_qs, QString());
+    r.h.dealer.draft().ProposeDraft(u"Sample Tiny"_qs, QString());
     // The request goes to seats 1 and 2 and is not applied here.
     const QString request = u"=DEALER;SP=0;DC=REQUESTDRAFT;I=0;STARTER=;BOOSTER=Sample Tiny"_qs;
     EXPECT_EQ(r.h.links.sent, (QList<QPair<int, QString>>{{1, request}, {2, request}}));
     EXPECT_TRUE(r.h.view.lines.isEmpty());
-    EXPECT_TRUE(r.h.dealer.draftProposalPending());
+    EXPECT_TRUE(r.h.dealer.draft().draftProposalPending());
 
     r.h.links.clearRecords();
     r.h.run(u"=DEALER;SP=1;DC=ACCEPTDRAFT;I=0"_qs, 1);
@@ -127,11 +127,11 @@ TEST(DraftFlow, TheHostAsksEverySeatAndStartsWithTheLastAnswer)
     ASSERT_EQ(dealt.size(), 3);
     for (int s = 0; s < 3; ++s)
         EXPECT_TRUE(dealt[s].startsWith(u"=DEALER;SP=0;DC=DECKSHUFFLED;DR=0;I=%1;CONTENTS="_qs.arg(s))) << s;
-    EXPECT_FALSE(r.h.dealer.draftProposalPending());
+    EXPECT_FALSE(r.h.dealer.draft().draftProposalPending());
 
     // A second proposal waits for every other seat's new answer.
     r.h.links.clearRecords();
-    r.h.dealer.ProposeDraft(u"Sample Tiny"_qs, QString());
+    r.h.dealer.draft().ProposeDraft(u"Sample Tiny"_qs, QString());
     r.h.run(u"=DEALER;SP=1;DC=ACCEPTDRAFT;I=0"_qs, 1);
     EXPECT_TRUE(r.words(u"STARTDRAFT"_qs).isEmpty());
 
@@ -146,7 +146,7 @@ TEST(DraftFlow, AClientProposalGoesOnceToTheHost)
 {
     DraftRig r;
     r.h.links.isClient = true;
-    r.h.dealer.ProposeDraft(u"Sample Alpha"_qs, u"x"_qs);
+    r.h.dealer.draft().ProposeDraft(u"Sample Alpha"_qs, u"x"_qs);
     EXPECT_EQ(r.h.links.toServer,
               QStringList{u"=DEALER;SP=0;DC=REQUESTDRAFT;I=0;STARTER=x;BOOSTER=Sample Alpha"_qs});
     EXPECT_TRUE(r.h.view.lines.isEmpty());
@@ -221,7 +221,7 @@ TEST(DraftFlow, PacksPassAmongPresentSeatsOnly)
         r.h.deal(2, {21});
         r.h.deal(3, {31, 32});
         r.h.deal(0, {1});
-        r.h.dealer.RotateDraftDecks(QString::fromUtf8(c.direction));
+        r.h.dealer.draft().RotateDraftDecks(QString::fromUtf8(c.direction));
         QList<QPair<int, QString>> passes;
         for (const QString& m : r.words(u"DECKSHUFFLED"_qs)) {
             EXPECT_TRUE(m.endsWith(u";T=-1"_qs) && !m.contains(u";DR="_qs)) << m.toStdString();
@@ -237,7 +237,7 @@ TEST(DraftFlow, PacksPassAmongPresentSeatsOnly)
     DraftRig alone(1);
     alone.h.host({1});
     alone.h.deal(0, {5, 6});
-    alone.h.dealer.RotateDraftDecks(u"Left"_qs);
+    alone.h.dealer.draft().RotateDraftDecks(u"Left"_qs);
     EXPECT_EQ(alone.words(u"DECKSHUFFLED"_qs), QStringList{u"=DEALER;SP=0;DC=DECKSHUFFLED;I=0;CONTENTS=5,6;T=-1"_qs});
 }
 
@@ -254,7 +254,7 @@ TEST(DraftFlow, ScriptFunctionsDriveTheRounds)
     EXPECT_EQ(r.windows.choosers, 1);
     r.h.table.LocalSeat = 0;
 
-    r.h.dealer.StartDraft(u"Sample Tiny,Any,Sample Tiny"_qs);
+    r.h.dealer.draft().StartDraft(u"Sample Tiny,Any,Sample Tiny"_qs);
     r.h.links.clearRecords();
     // ROTATEDECKS acts for the dealer (seat -1) only.
     dealer::script::evaluate(u"ROTATEDECKS(LEFT)"_qs, 0, f);

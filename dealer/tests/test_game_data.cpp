@@ -117,12 +117,9 @@ TEST(GameData, RoundTripGivesTheSameDealer)
     EXPECT_TRUE(message.endsWith(u";TIMERENABLED=-1;DISABLEAUTOKICK=False"_qs));
 
     Joiner j;
-    j.h.dealer.context().sharedKey = u"key"_qs;
-    QStringList texts;
-    j.h.dealer.context().addGameText = [&](const QString& k, const QString& t) {
-        texts << k + u'=' + t;
-        return true;
-    };
+    j.h.program.key = u"key"_qs;
+    j.h.program.addsGameTexts = true;
+    const QStringList& texts = j.h.program.gameTexts;
     j.apply(message);
     // The joiner's section equals the owner's up to the case of names; the owner's game is unstamped,
     // so both show it unofficial once the joiner has run the official test.
@@ -183,7 +180,7 @@ TEST(GameData, MinVersionIsComparedAsAWholeVersion)
     for (const Case c : {Case{u"1.9.0", u"2.0.5", true}, Case{u"1.3.530", u"1.3.527", false},
                          Case{u"1.3.527", u"1.3.527", true}}) {
         Joiner j;
-        j.h.dealer.context().version = [&] { return QString::fromUtf16(c.own); };
+        j.h.program.ownVersion = QString::fromUtf16(c.own);
         j.apply(gameData(u";GAMEINFO GAME=Duel;GAMEINFO MINVERSION=%1;GAMEINFO DEALER=True"_qs.arg(QString::fromUtf16(c.min))));
         EXPECT_EQ(j.loaded(), c.loads) << qPrintable(QString::fromUtf16(c.min));
         EXPECT_EQ(j.h.links.toServer.contains(u"=DEALER;SP=1;DC=LOADFAILED;R=Bad Version;GAMENAME="_qs), !c.loads);

@@ -11,34 +11,25 @@
 #include <gtest/gtest.h>
 
 using namespace tavik;
-using dealer::GameLoadResult;
 
 namespace {
 
+// The outcome of a read: 0 when it loaded, else the error's code; and the error's text.
+int outcome(const foundation::Expected<void>& r)
+{
+    return r ? 0 : r.error().code;
+}
+QString description(const foundation::Expected<void>& r)
+{
+    return r ? QString() : r.error().text;
+}
+
 // A reset dealer state of three decks, seats 0 and 2 taken by Ann and Cid.
-struct Load {
+struct Load final : dealer::GameLoadHost {
     dealer::DealerState state;
     QHash<QString, QString> texts{{QStringLiteral("HELLO"), QStringLiteral("language text")}};
-    dealer::GameLoadTarget target{state,
-                                  [](int seat) -> std::optional<QString> {
-                                      if (seat == 0)
-                                          return QStringLiteral("Ann");
-                                      if (seat == 2)
-                                          return QStringLiteral("Cid");
-                                      return std::nullopt;
-                                  },
-                                  [this](const QString& key, const QString& text) {
-                                      if (texts.contains(key))
-                                          return false;
-                                      texts.insert(key, text);
-                                      return true;
-                                  },
-                                  [this](const QString& key) { texts.remove(key); },
-                                  QStringLiteral("2.0.5"),
-                                  17280,
-                                  12960,
-                                  {}};
-    GameLoadResult result;
+    dealer::GameLoadTarget target{state, *this, QStringLiteral("2.0.5"), 17280, 12960};
+    foundation::Expected<void> result;
 
     explicit Load(const QString& text)
     {
@@ -46,6 +37,24 @@ struct Load {
         result = dealer::readGameFile(text, target);
     }
     QString info(const char* key) const { return state.info(QString::fromLatin1(key)); }
+
+    std::optional<QString> playerName(int seat) const override
+    {
+        if (seat == 0)
+            return QStringLiteral("Ann");
+        if (seat == 2)
+            return QStringLiteral("Cid");
+        return std::nullopt;
+    }
+    bool addGameText(const QString& key, const QString& text) override
+    {
+        if (texts.contains(key))
+            return false;
+        texts.insert(key, text);
+        return true;
+    }
+    void removeGameText(const QString& key) override { texts.remove(key); }
+    void countCardSets() override {}
 };
 
 TEST(GameFile, EntriesKeysAndSections)
@@ -64,7 +73,7 @@ TEST(GameFile, EntriesKeysAndSections)
                           "GAMESTAMP: abc\r\n"
                           "messagesection:\r\n"
                           "AFTER: game again\r\n"));
-    ASSERT_EQ(l.result.outcome, GameLoadResult::Outcome::Done);
+    ASSERT_EQ(outcome(l.result), 0);
     EXPECT_EQ(l.info("GAME "), u"Chess");
     EXPECT_EQ(l.info("GAME"), u"Chess");
     EXPECT_EQ(l.state.panel.dealerName, u"Draughts");
@@ -95,7 +104,7 @@ TEST(GameFile, StatesCardsAndPlayLogic)
                           "DEALERPLAYLOGIC: A()\r\n"
                           "DEALERPLAYLOGIC: a()\r\n"
                           "DEALERPLAYLOGIC: B()\r\n"));
-    ASSERT_EQ(l.result.outcome, GameLoadResult::Outcome::Done);
+    ASSERT_EQ(outcome(l.result), 0);
     EXPECT_EQ(l.state.GameStates.value(QStringLiteral("ATTACK")), 32);
     EXPECT_FALSE(l.state.GameStates.contains(QStringLiteral("LATER")));
     EXPECT_EQ(l.info("ATTACK"), u"SETLIFE(5)");
@@ -133,7 +142,7 @@ TEST(GameFile, DeckNamesSeatsAndFlags)
                           "DISABLEAUTOKICK: False\r\n"
                           "DEALERDECKS: PLAYERS\r\n"
                           "DEAL: 1:7/0\r\n"));
-    ASSERT_EQ(l.result.outcome, GameLoadResult::Outcome::Done) << l.result.description.toStdString();
+    ASSERT_EQ(outcome(l.result), 0) << description(l.result).toStdString();
     const auto deck = [&l](int i) { return l.state.dealerDeck(i); };
     EXPECT_EQ(deck(0)->GetName(), u"Ann");
     EXPECT_EQ(deck(1)->GetName(), u"Stock");
@@ -160,8 +169,7 @@ TEST(GameFile, MinimumVersionAsAWholeVersion)
     for (const auto& [version, passes] : QList<QPair<QString, bool>>{
              {u"1.5.0"_qs, true}, {u"1.9.0"_qs, true}, {u"2.0.5"_qs, true}, {u"2.0.6"_qs, false}, {u"3.0.0"_qs, false}}) {
         Load l(QStringLiteral("GAME:Before\r\nMINVERSION: ") + version + QStringLiteral("\r\nLATE:1\r\n"));
-        EXPECT_EQ(l.result.outcome, passes ? GameLoadResult::Outcome::Done : GameLoadResult::Outcome::BadVersion)
-            << version.toStdString();
+        EXPECT_EQ(outcome(l.result), passes ? 0 : dealer::kGameBadVersion) << version.toStdString();
         EXPECT_EQ(l.info("GAME"), u"Before");
         EXPECT_EQ(l.state.GameInfo.contains(QStringLiteral("LATE")), passes);
     }
@@ -173,12 +181,12 @@ TEST(GameFile, FailuresEndTheLoadWithADescription)
                              "REVEALDECK: ALLDECKS =x", "CAPTION: Draw", "CARD: Forest", "STATE: Alone",
                              "DEALERRETURNDECK: last", "MINVERSION: 1.2"}) {
         Load l(QString::fromLatin1(line) + QStringLiteral("\r\nAFTER:1\r\n"));
-        EXPECT_EQ(l.result.outcome, GameLoadResult::Outcome::Error) << line;
-        EXPECT_FALSE(l.result.description.isEmpty()) << line;
+        EXPECT_EQ(outcome(l.result), dealer::kGameFileError) << line;
+        EXPECT_FALSE(description(l.result).isEmpty()) << line;
         EXPECT_FALSE(l.state.GameInfo.contains(QStringLiteral("AFTER"))) << line;
     }
     Load twice(QStringLiteral("CAPTION: Draw=A\r\nCAPTION: Draw=B\r\n"));
-    EXPECT_EQ(twice.result.outcome, GameLoadResult::Outcome::Error);
+    EXPECT_EQ(outcome(twice.result), dealer::kGameFileError);
 }
 
 TEST(GameFile, ChecksumCoversTheTextUpToTheWord)

@@ -39,8 +39,8 @@ protected:
         h.core().handlers.prompts = &h.view;
         games = dir.path() + QStringLiteral("/Games");
         QDir().mkpath(games);
-        h.dealer.context().gamesFolder = games;
-        h.dealer.context().version = [] { return QStringLiteral("2.0.0"); };
+        h.program.games = games;
+        h.program.ownVersion = QStringLiteral("2.0.0");
         h.dealer.context().downloadWaitMs = 50;
         h.table.LocalSeat = 1;
         h.links.isClient = true;

@@ -14,32 +14,38 @@ using dealer::script::Value;
 
 namespace {
 
-struct FunctionRig {
+struct FunctionRig final : dealer::script::FunctionServices {
     dealer::testing::DealerHarness h{3};
     session::model::ScriptedRng rng;
     QStringList sent;
     QList<QPair<QString, QStringList>> texts;
     QList<QPair<qint32, qint32>> attacks;
     QList<int> sleeps;
-    dealer::timer::DealerTimer timer{h.clock, [this](const QString& m) { execute(m); }};
-    DealerFunctions functions{{h.st(), h.table, timer, rng, [this](const QString& m) { execute(m); },
-                               [this](qint32 id) {
-                                   const auto info = h.records.GetCardInfo(id);
-                                   return info ? info->CardTitle : QString();
-                               },
-                               [this](const QString& id, const QStringList& args) { texts.append({id, args}); },
-                               [this](qint32 n, qint32 kind) { attacks.append({n, kind}); },
-                               [this](int rounds) { sleeps.append(rounds); }, nullptr}};
+    dealer::timer::DealerTimer timer{h.clock, *this};
+    DealerFunctions functions{{h.st(), h.table, timer, rng, *this}};
 
     explicit FunctionRig(QList<int> answers = {})
         : rng(std::move(answers))
     {
     }
-    void execute(const QString& m)
+    void execute(const QString& m) override
     {
         sent.append(m);
         h.run(m);
     }
+    QString cardTitle(qint32 id) override
+    {
+        const auto info = h.records.GetCardInfo(id);
+        return info ? info->CardTitle : QString();
+    }
+    void sendText(const QString& id, const QStringList& args) override { texts.append({id, args}); }
+    void cardAttack(qint32 n, qint32 kind) override { attacks.append({n, kind}); }
+    void sleep(int rounds) override { sleeps.append(rounds); }
+    void log(const QString&) override {}
+    void dealCardSets() override {}
+    void openDraftChooser() override {}
+    void rotateDraftDecks(const QString&) override {}
+    void dealDraftRound() override {}
     Value eval(const QString& expression, std::optional<int> seat = std::nullopt)
     {
         return dealer::script::evaluate(expression, seat, functions);

@@ -44,6 +44,15 @@ public:
     void log(const QString&) override {}
 };
 
+// Every seat holds a "Player"; every game text is added; no card sets are counted.
+class PlayersHost final : public dealer::GameLoadHost {
+public:
+    std::optional<QString> playerName(int) const override { return u"Player"_qs; }
+    bool addGameText(const QString&, const QString&) override { return true; }
+    void removeGameText(const QString&) override {}
+    void countCardSets() override {}
+};
+
 TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
 {
     const QDir games(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games"));
@@ -54,11 +63,10 @@ TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
         dealer::testing::DealerHarness h;
         QFile f(games.filePath(file));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        dealer::GameLoadTarget target{h.st(), [](int) { return std::optional<QString>(u"Player"_qs); },
-                                      [](const QString&, const QString&) { return true; }, [](const QString&) {},
-                                      u"9.9.9"_qs, 0, 0, nullptr};
+        PlayersHost host;
+        dealer::GameLoadTarget target{h.st(), host, u"9.9.9"_qs, 0, 0};
         const auto result = dealer::readGameFile(QString::fromLatin1(f.readAll()), target);
-        ASSERT_EQ(result.outcome, dealer::GameLoadResult::Outcome::Done) << file.toStdString();
+        ASSERT_TRUE(result) << file.toStdString();
         QStringList scripts;
         for (const QString& key : {u"DEALERPLAYLOGIC"_qs, u"GAMEEND"_qs, u"WIN"_qs, u"LOSE"_qs, u"ENDEVENT"_qs})
             scripts << h.st().info(key);
@@ -85,11 +93,9 @@ TEST(ShippedGames, SampleDuelPassesOnlyAPlayerOutOfLifeAndEnds)
     dealer::testing::DealerHarness h(2);
     QFile f(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games/Sample Duel.Game.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    dealer::GameLoadTarget target{h.st(), [](int) { return std::optional<QString>(u"Player"_qs); },
-                                  [](const QString&, const QString&) { return true; }, [](const QString&) {},
-                                  u"9.9.9"_qs, 0, 0, nullptr};
-    ASSERT_EQ(dealer::readGameFile(QString::fromLatin1(f.readAll()), target).outcome,
-              dealer::GameLoadResult::Outcome::Done);
+    PlayersHost host;
+    dealer::GameLoadTarget target{h.st(), host, u"9.9.9"_qs, 0, 0};
+    ASSERT_TRUE(dealer::readGameFile(QString::fromLatin1(f.readAll()), target));
     auto& st = h.st();
     const QString pass = QString::number(st.GameStates.value(u"PASS"_qs));
     st.DealerStateValue = st.GameStates.value(u"PLAYING"_qs);

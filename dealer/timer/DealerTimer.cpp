@@ -1,5 +1,6 @@
 #include "dealer/timer/DealerTimer.h"
 
+#include "dealer/state/DealerSeams.h"
 #include "dealer/timer/DealerClock.h"
 
 #include "session/proto/MessageBuilder.h"
@@ -9,9 +10,9 @@
 
 namespace tavik::dealer::timer {
 
-DealerTimer::DealerTimer(const platform::Clock& clock, std::function<void(const QString&)> send)
+DealerTimer::DealerTimer(const platform::Clock& clock, DealerOutlet& outlet)
     : clock_(clock)
-    , send_(std::move(send))
+    , outlet_(outlet)
 {
 }
 
@@ -24,7 +25,7 @@ void DealerTimer::StartDealerTimer(qint32 seconds, TimerFields fields)
 {
     if (seconds == 0) {
         fields.enabled = 0;
-        send_(timerMessage(0));
+        outlet_.execute(timerMessage(0));
         return;
     }
     if (seconds < 0)
@@ -34,7 +35,7 @@ void DealerTimer::StartDealerTimer(qint32 seconds, TimerFields fields)
         fields.interval = seconds;
     fields.start = GetUnixTime(clock_);
     fields.enabled = -1;
-    send_(timerMessage(fields.interval));
+    outlet_.execute(timerMessage(fields.interval));
 }
 
 qint64 DealerTimer::DealerTimerTick(qint64 start, qint32 interval)
@@ -42,7 +43,7 @@ qint64 DealerTimer::DealerTimerTick(qint64 start, qint32 interval)
     const qint64 now = GetUnixTime(clock_);
     const qint64 remaining = start + interval - now;
     if (now != lastSecond_)
-        send_(timerMessage(remaining));
+        outlet_.execute(timerMessage(remaining));
     lastSecond_ = now;
     return remaining;
 }

@@ -2,10 +2,12 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace tavik::platform {
 class Clock;
+}
+
+namespace tavik::dealer {
+class DealerOutlet;
 }
 
 namespace tavik::dealer::timer {
@@ -19,11 +21,11 @@ struct TimerFields {
 
 // The dealer's count-down timer: started by scripts and the draft editor, stepped only when a
 // script asks whether it expired. Each change is announced with a TIMER message handed to
-// `send` (the dispatcher, as a local action). The step's last second lives as long as the
+// the outlet (the dispatcher, as a local action). The step's last second lives as long as the
 // object, which the program context keeps for its run.
 class DealerTimer {
 public:
-    DealerTimer(const platform::Clock& clock, std::function<void(const QString&)> send);
+    DealerTimer(const platform::Clock& clock, DealerOutlet& outlet);
 
     // n = 0 stops the timer and announces 0; n > 0 sets the length to n; n < 0 shortens it by
     // |n|; either way the timer runs anew from now and the length is announced.
@@ -40,7 +42,7 @@ public:
 
 private:
     const platform::Clock& clock_;
-    std::function<void(const QString&)> send_;
+    DealerOutlet& outlet_;
     qint64 lastSecond_ = 0;
 };
 

@@ -40,6 +40,11 @@ bool toSeat(const QString& text, int& out)
     return ok && out >= -1 && out <= 99;
 }
 
+void logLine(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+}
+
 QString valueLine(const Value& v)
 {
     if (v.isDone())
@@ -55,6 +60,45 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
+// The script functions' services on the eval table: each message printed as "> " and applied,
+// card titles from the machine's records, texts on standard error; there is no window, socket,
+// card database or draft here, which a line on standard error says.
+class EvalServices final : public dealer::script::FunctionServices {
+public:
+    explicit EvalServices(Machine& m)
+        : m_(m)
+    {
+    }
+
+    void execute(const QString& message) override
+    {
+        printLine(QStringLiteral("> ") + message);
+        m_.stack.execute(message, std::nullopt);
+    }
+    QString cardTitle(qint32 cardId) override
+    {
+        const auto info = m_.records.GetCardInfo(cardId);
+        return info ? info->CardTitle : QString();
+    }
+    void sendText(const QString& id, const QStringList& args) override
+    {
+        std::fprintf(stderr, "text %s %s\n", id.toUtf8().constData(), args.join(u',').toUtf8().constData());
+    }
+    void cardAttack(qint32 cardNumber, qint32) override
+    {
+        logLine(QStringLiteral("SETCARDSTATE: no table window for card %1").arg(cardNumber));
+    }
+    void sleep(int rounds) override { logLine(QStringLiteral("SLEEP: no sockets for %1 rounds").arg(rounds)); }
+    void log(const QString& line) override { logLine(line); }
+    void dealCardSets() override { logLine(QStringLiteral("DEALERLOADDECK: card-set dealing is not available")); }
+    void openDraftChooser() override { logLine(QStringLiteral("SELECTDRAFT: no set chooser")); }
+    void rotateDraftDecks(const QString& direction) override { logLine(QStringLiteral("ROTATEDECKS ") + direction); }
+    void dealDraftRound() override { logLine(QStringLiteral("NEXTROUND: no draft")); }
+
+private:
+    Machine& m_;
+};
+
 // A fresh table of `seats` players ("Player 1" ...) with a dealer: the real script functions,
 // each message they dispatch printed as "> " and the message before the value line.
 int evalOnTable(int seats, int localSeat, std::optional<int> seat, const QStringList& gameInfo)
@@ -68,24 +112,9 @@ int evalOnTable(int seats, int localSeat, std::optional<int> seat, const QString
         const qsizetype eq = entry.indexOf(u'=');
         m.dealer.state().GameInfo.insert(entry.left(eq).toUpper(), entry.mid(eq + 1));
     }
-    const auto execute = [&m](const QString& message) {
-        printLine(QStringLiteral("> ") + message);
-        m.stack.execute(message, std::nullopt);
-    };
-    dealer::timer::DealerTimer timer(m.clock, execute);
-    dealer::script::DealerFunctions functions({m.dealer.state(), m.table, timer, m.table.Random(), execute,
-                                               [&m](qint32 id) {
-                                                   const auto info = m.records.GetCardInfo(id);
-                                                   return info ? info->CardTitle : QString();
-                                               },
-                                               [](const QString& id, const QStringList& args) {
-                                                   std::fprintf(stderr, "text %s %s\n", id.toUtf8().constData(),
-                                                                args.join(u',').toUtf8().constData());
-                                               },
-                                               nullptr, nullptr,
-                                               [](const QString& line) {
-                                                   std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-                                               }});
+    EvalServices services(m);
+    dealer::timer::DealerTimer timer(m.clock, services);
+    dealer::script::DealerFunctions functions({m.dealer.state(), m.table, timer, m.table.Random(), services});
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')

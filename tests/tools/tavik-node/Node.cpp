@@ -128,22 +128,8 @@ Machine::Machine(const Options& o)
     if (o.has("max-spectator"))
         table.SetMaxSpectatorIndex(o.number("max-spectator", 15));
     view.questions = questions.get();
-    tavik::dealer::DealerContext& games = dealer.context();
-    if (o.has("data"))
-        games.gamesFolder = o.value("data") + QStringLiteral("/Games");
-    games.version = [this] { return net.ownVersion; };
-    // SETCARDSTATE: no table window here, one log line per card; SLEEP: bounded waits on the sockets.
-    games.cardAttack = [this](qint32 cardNumber, qint32 kind) { session.tableServices.cardAttack(cardNumber, kind); };
-    games.sleep = [this](int rounds) { session.net.sleepRounds(rounds); };
-    games.sharedKey = security.SharedKey();
-    // Game texts join the language texts of the data folder's administration.
-    games.addGameText = [this](const QString& key, const QString& text) {
-        return services && services->texts.AddGameText(key, text);
-    };
-    games.removeGameText = [this](const QString& key) {
-        if (services)
-            services->texts.RemoveGameText(key);
-    };
+    dealerProgram = std::make_unique<NodeDealer>(*this, o);
+    dealer.attachProgram(dealerProgram.get());
     net.own.name = o.value("name", QStringLiteral("Player"));
     net.own.id = foundation::Security::NewChallenge();
     net.virtualWidth = o.number("res", 1152);
@@ -170,8 +156,9 @@ Machine::Machine(const Options& o)
 
 Machine::~Machine()
 {
-    // The draft's picks stop first; the exchange goes before the card database and the folder it
-    // was lent.
+    // The dealer answers by itself from here; the draft's picks stop first; the exchange goes
+    // before the card database and the folder it was lent.
+    dealer.attachProgram(nullptr);
     draft.reset();
     exchange.reset();
 }
@@ -190,10 +177,6 @@ void Machine::attachAdmin(const Options& o)
 {
     folder = std::make_unique<platform::DataFolder>(o.value("data"));
     services = std::make_unique<NodeServices>(*this, *folder);
-    // The dealer's MESSAGE: a language or game text with "<CLI>" in place of the target.
-    dealer.context().sendText = [this](const QString& id, const QStringList& args) {
-        services->texts.SendText(id, foundation::LanguageTexts::SendMode::Table, args.value(0), args.mid(1));
-    };
     if (o.flag("version-list")) {
         services->versions.LoadFeatureFile();
         services->versions.LoadVersionFile();

@@ -6,6 +6,7 @@
 #include "session/assembly/SessionAssembly.h"
 #include "session/view/NullView.h"
 
+#include "NodeDealer.h"
 #include "NodeDraft.h"
 #include "NodeExchange.h"
 
@@ -139,6 +140,8 @@ struct Machine {
     std::unique_ptr<NodeExchange> exchange;
     // The dealer's windows: the draft set chooser and, with --draft-auto, the draft editor's picks.
     std::unique_ptr<NodeDraft> draft;
+    // The dealer's program: texts, card attacks, waits, the version, the games and the shared key.
+    std::unique_ptr<NodeDealer> dealerProgram;
 
     // A line typed as the chat box hands it ("/" and the command) to the administration.
     void typeLine(const QString& line);
