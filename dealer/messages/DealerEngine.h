@@ -47,7 +47,7 @@ public:
     // "DealerEngine.program" while no program is attached.
     QStringList unsetHooks() const;
 
-    // The context's clock, log and download wait may be changed after construction.
+    // The context's log and download wait may be changed after construction.
     DealerContext& context() { return table_.context(); }
     DealerState& state() { return state_; }
     const DealerState& state() const { return state_; }
