@@ -193,6 +193,11 @@ int main(int argc, char* argv[])
         windows.themeWindows().showThemeEditor(window, none);
         windows.applyTheme(window);
     };
+    // The card search window's theme and folder; the card-set file's picture copies.
+    deckEditorParts.theme = [&windows](QWidget* window) { windows.applyTheme(window); };
+    deckEditorParts.searchFolder = [&appSettings] { return appSettings.SearchDir; };
+    deckEditorParts.pictureFolder = [&pictures] { return pictures.roots().imageDir(); };
+    deckEditorParts.progress = progress.get();
     deckeditor::DeckEditorHost deckEditor([&cardToolsHost, &context, &deckEditorParts] {
         return new deckeditor::DeckEditorWindow(cardToolsHost, foundation::db::QueryTemplates::Prepare(context.texts),
                                                 deckEditorParts);

@@ -85,6 +85,8 @@ void RegisterDeckEditorAutomation(lookfeel::UiAutomation& ui, DeckEditorHost& ho
         host.openFromTable(seat);
         return QJsonObject{{QStringLiteral("opened"), QStringLiteral("frmDataEnv")}};
     };
+    // The editor's card search window, once the search command has opened it.
+    ui.registerAlias(QStringLiteral("search"), QStringLiteral("frmSearch"));
     ui.registerOpener(QStringLiteral("deckeditor"), open);
     ui.registerOpener(QStringLiteral("frmDataEnv"), open);
     ui.registerViewState(QStringLiteral("frmDataEnv"), [&host](QWidget*) { return host.window().automationState(); });

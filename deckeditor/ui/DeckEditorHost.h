@@ -59,7 +59,8 @@ private:
 };
 
 // The editor on the automation socket: "open deckeditor [SEAT]" opens it as the table's button
-// does (the local seat when none is given) and "view deckeditor" adds the editor's state.
+// does (the local seat when none is given), "view deckeditor" adds the editor's state, and the
+// alias "search" names the card search window.
 void RegisterDeckEditorAutomation(lookfeel::UiAutomation& ui, DeckEditorHost& host, std::function<int()> localSeat);
 
 } // namespace tavik::deckeditor

@@ -3,8 +3,10 @@
 #include "deckeditor/db/Columns.h"
 #include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/editor/EditorPlacement.h"
+#include "deckeditor/spoiler/SpoilerCommand.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
+#include "deckeditor/ui/search/SearchWindow.h"
 #include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
 #include "lookfeel/KitServices.h"
@@ -46,7 +48,7 @@ const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
 
 DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries,
                                    DeckEditorParts parts, QWidget* parent)
-    : QMainWindow(parent), m_host(host), m_parts(std::move(parts))
+    : QMainWindow(parent), m_host(host), m_parts(std::move(parts)), m_allCardsQuery(queries.AllCardsQuery)
 {
     setObjectName(QStringLiteral("frmDataEnv"));
     setWindowTitle(QStringLiteral("Tavik - Deck Editor"));
@@ -134,8 +136,9 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     m_modeLabel->setObjectName(QStringLiteral("lblDEMode"));
     // Commands of later work: shown, not yet active.
     for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)},
-                            {"cmdCreateSpoiler", TextId(2037)}, {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
+                            {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
         addButton(name, id, {})->setEnabled(false);
+    addButton("cmdCreateSpoiler", TextId(2037), [this] { createSpoiler(); });
 
     buildDeckInfo();
     buildMenus();
@@ -154,6 +157,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
 DeckEditorWindow::~DeckEditorWindow()
 {
     qApp->removeEventFilter(this);
+    // The search window works on the editor's core: it goes first.
+    delete m_search.data();
 }
 
 QString DeckEditorWindow::text(TextId id) const
@@ -203,7 +208,7 @@ void DeckEditorWindow::buildMenus()
     item(deckCards, "mnuMainDeckCardsOwned", text(TextId(2049)), {});
     QMenu* card = menu("mnuMainCard", QStringLiteral("Card Grid"));
     item(card, "mnuMainCardAddAll", text(TextId(2039)), {});
-    item(card, "mnuMainCardCreateSpoiler", text(TextId(2037)), {});
+    item(card, "mnuMainCardCreateSpoiler", text(TextId(2037)), [this] { createSpoiler(); });
     QMenu* search = menu("mnuMainSearch", text(TextId(2057)));
     item(search, "mnuMainSearchOpen", text(TextId(2061)), [this] { m_core->cmdSearch(); });
     QMenu* utilities = menu("mnuMainUtilities", QStringLiteral("Utilities"));
@@ -623,6 +628,40 @@ void DeckEditorWindow::closeEvent(QCloseEvent* event)
     event->accept();
     if (m_closed)
         m_closed();
+}
+
+SearchWindow* DeckEditorWindow::searchWindow() const
+{
+    return m_search;
+}
+
+void DeckEditorWindow::showSearchWindow()
+{
+    if (!m_search) {
+        SearchWindowParts parts{m_allCardsQuery, m_parts.screen, m_parts.theme, m_parts.searchFolder};
+        editor::DeckEditorView& view = *this;
+        m_search = new SearchWindow(m_host, *m_core, view, std::move(parts), this);
+    }
+    m_search->showForSearch();
+}
+
+void DeckEditorWindow::createSpoiler()
+{
+    // The search state, as the search command sets it; the card grid is the grid acted on.
+    m_core->cmdSearch();
+    foundation::grids::GridOps::RememberGrid(m_host.grids, m_core->cards(), m_gridCards);
+    platform::NullProgress noProgress;
+    spoiler::SpoilerServices services{
+        m_host.context.texts,
+        m_host.context.prompts,
+        m_host.context.errors,
+        m_parts.progress ? *m_parts.progress : noProgress,
+        m_host.context.dataFolder.root(),
+        m_parts.pictureFolder ? m_parts.pictureFolder() : QString(),
+        [this](qint64 cardId) { return spoiler::ArtistOf(m_host.database(), cardId); },
+        m_host.context.clock.now().date(),
+    };
+    (void)spoiler::CreateSpoiler(spoiler::CardsOfGrid(m_core->cards()), services);
 }
 
 void DeckEditorWindow::setCardText(const QString& value)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -25,6 +26,9 @@ class QPushButton;
 namespace tavik::foundation {
 struct ScreenScale;
 }
+namespace tavik::platform {
+class ProgressReporter;
+}
 
 namespace tavik::deckeditor {
 
@@ -32,6 +36,7 @@ namespace tools {
 struct CardToolsHost;
 }
 class FlexGridView;
+class SearchWindow;
 
 // What the editor uses of the program besides the card tools' host. Empty parts leave their
 // feature out (tests).
@@ -49,6 +54,14 @@ struct DeckEditorParts {
     // Runs the theme editor modally over the window and themes the window; none disables
     // cmdTheme.
     std::function<void(QWidget* window)> themeEditor;
+    // The theme in force for a window the editor opens (the search window); none: unthemed.
+    std::function<void(QWidget* window)> theme;
+    // The card picture folder on this machine and the folder of search files; none: no picture
+    // copies, and the data folder's "search".
+    std::function<QString()> pictureFolder;
+    std::function<QString()> searchFolder;
+    // The progress window of long operations; none: no progress shown.
+    platform::ProgressReporter* progress = nullptr;
 };
 
 // The deck editor (frmDataEnv): the deck grid, the card grid and the deck-card grid, the card's
@@ -79,6 +92,10 @@ public:
     // What the automation socket's "view deckeditor" adds: the editor's state, labels, column
     // widths and every control's geometry in twips.
     QJsonObject automationState() const;
+    // The card search window once the search command opened it; null before.
+    SearchWindow* searchWindow() const;
+    // Writes the card grid's cards as a card-set file (cmdCreateSpoiler).
+    void createSpoiler();
 
     int windowMode() const override { return m_windowMode; }
     void setWindowMode(int mode) override;
@@ -99,7 +116,7 @@ private:
     void setControlVisible(const QString& control, bool visible) override;
     void setFocusTo(const QString& control) override;
     void applyActiveLayout() override {}
-    void showSearchWindow() override {}
+    void showSearchWindow() override;
     void refreshShownValues() override;
     bool askOkCancel(const QString& text) override;
     bool askYesNo(const QString& text) override;
@@ -152,6 +169,8 @@ private:
     int m_lastKey = 0;
     int m_keyUps = 0;
     std::function<void()> m_closed;
+    QString m_allCardsQuery;
+    QPointer<SearchWindow> m_search;
 };
 
 } // namespace tavik::deckeditor

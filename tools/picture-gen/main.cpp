@@ -2,7 +2,8 @@
 // default card back, and large pictures of the starter cards named on the command line (drawn
 // from their rows in the starter database source). With --kit it draws the look-and-feel
 // pictures instead: the button sets of Buttons (each face with its "ro" twin), the table
-// backgrounds, further card backs and the programs' icons and logos.
+// backgrounds, further card backs, the programs' icons and logos, and the colour symbols of the
+// card search (Images/Color*.bmp).
 //
 //   picture-gen --seed data/db/seed.sql --out <share dir> --ids 50615001,50615003,...
 //   picture-gen --kit --out <share dir>
@@ -290,6 +291,65 @@ QImage Logo(const QColor& colour, const QString& letters, int size)
     return image;
 }
 
+// A colour's round symbol for the card search: a shaded disc of the colour with its letter, or
+// for the whole mana cost a disc of the five colours.
+QImage ColourSymbol(const QColor& colour, const QString& letter, bool wheel)
+{
+    constexpr int kSize = 48;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(QColor(236, 232, 222));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(3, 3, kSize - 6, kSize - 6);
+    if (wheel) {
+        const QColor five[] = {QColor(236, 228, 190), QColor(44, 96, 184), QColor(48, 40, 44), QColor(190, 52, 36),
+                               QColor(44, 132, 60)};
+        for (int i = 0; i < 5; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(five[i]);
+            p.drawPie(disc, (90 + i * 72) * 16, 72 * 16);
+        }
+    } else {
+        QRadialGradient shade(kSize * 0.38, kSize * 0.34, kSize * 0.6);
+        shade.setColorAt(0, colour.lighter(150));
+        shade.setColorAt(1, colour.darker(120));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawEllipse(disc);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(40, 36, 32), 2));
+    p.drawEllipse(disc);
+    if (!letter.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(24);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(colour.lightness() > 150 ? QColor(40, 36, 32) : QColor(250, 248, 240));
+        p.drawText(disc, Qt::AlignCenter, letter);
+    }
+    return image;
+}
+
+bool ColourSymbols(const QString& out)
+{
+    const struct {
+        const char* name;
+        QColor colour;
+        const char* letter;
+    } symbols[] = {{"White", QColor(236, 228, 190), "W"}, {"Blue", QColor(44, 96, 184), "U"},
+                   {"Green", QColor(44, 132, 60), "G"},   {"Red", QColor(190, 52, 36), "R"},
+                   {"Black", QColor(48, 40, 44), "B"},    {"Land", QColor(150, 112, 70), "L"},
+                   {"Multi", QColor(212, 172, 56), "M"},  {"Colorless", QColor(160, 160, 168), "C"}};
+    bool ok = true;
+    for (const auto& s : symbols)
+        ok = SaveAs(ColourSymbol(s.colour, QLatin1String(s.letter), false),
+                    out + QStringLiteral("/Images/Color") + QLatin1String(s.name) + QStringLiteral(".bmp"), "BMP")
+             && ok;
+    return SaveAs(ColourSymbol(QColor(236, 232, 222), QString(), true), out + QStringLiteral("/Images/ColorAll.bmp"), "BMP")
+           && ok;
+}
+
 bool Kit(const QString& out)
 {
     struct Set {
@@ -348,7 +408,7 @@ bool Kit(const QString& out)
             ok = SaveAs(Logo(icon.colour, QLatin1String(icon.letters), 32), dir + QLatin1String(icon.large) + QStringLiteral(".ico"), "ICO") && ok;
         ok = SaveAs(Logo(icon.colour, QLatin1String(icon.letters), 16), dir + QLatin1String(icon.small) + QStringLiteral(".ico"), "ICO") && ok;
     }
-    return ok;
+    return ColourSymbols(out) && ok;
 }
 
 } // namespace

@@ -1,0 +1,502 @@
+#include "deckeditor/ui/search/SearchWindow.h"
+
+#include "deckeditor/search/TvsFile.h"
+#include "deckeditor/tools/CardToolsHost.h"
+#include "foundation/ScreenScale.h"
+#include "lookfeel/KitServices.h"
+#include "lookfeel/PictureLoader.h"
+#include "lookfeel/WidgetPlacement.h"
+#include "lookfeel/widgets/GButton.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace tavik::deckeditor {
+
+using foundation::TextId;
+using search::ControlKind;
+
+namespace {
+
+const QString kPlacement = QStringLiteral("SearchPosition");
+constexpr QSize kDesignSize(760, 636);
+constexpr int kRow = 28;       // one row of a group
+constexpr int kBoxHeight = 24; // combo and text boxes
+// A search file is a few hundred bytes; anything far beyond is no search file.
+constexpr qint64 kMaxSearchFileBytes = 1 << 20;
+
+// The colour buttons: tag, caption, picture.
+struct ColourButton {
+    const char* tag;
+    TextId caption;
+    const char* picture;
+};
+const ColourButton kColourButtons[] = {
+    {"White", TextId(14011), "ColorWhite"}, {"Blue", TextId(14012), "ColorBlue"},   {"Green", TextId(14013), "Colorgreen"},
+    {"Land", TextId(14014), "ColorLand"},   {"Red", TextId(14015), "ColorRed"},     {"Black", TextId(14016), "ColorBlack"},
+    {"Multi", TextId(14017), "ColorMulti"}, {"Colorless", TextId(14018), "ColorColorless"}};
+
+// The mana rows: the tags' stem, caption, picture beside the row.
+struct ManaRow {
+    const char* stem;
+    TextId caption;
+    const char* picture;
+};
+const ManaRow kManaRows[] = {{"Red", TextId(14015), "ColorRed"},       {"Green", TextId(14013), "ColorGreen"},
+                             {"White", TextId(14011), "ColorWhite"},   {"Blue", TextId(14012), "ColorBlue"},
+                             {"Black", TextId(14016), "ColorBlack"},   {"Colorless", TextId(14018), "ColorColorless"},
+                             {"Converted", TextId(14021), "ColorAll"}};
+
+QComboBox* AsCombo(QWidget* w)
+{
+    return qobject_cast<QComboBox*>(w);
+}
+
+} // namespace
+
+SearchWindow::SearchWindow(tools::CardToolsHost& host, editor::DeckEditorCore& core, editor::DeckEditorView& view,
+                           SearchWindowParts parts, QWidget* owner)
+    : QWidget(owner, Qt::Window)
+    , m_host(host)
+    , m_parts(std::move(parts))
+    , m_search({host.database, m_parts.allCardsQuery, host.context.log}, core, view)
+{
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(text(TextId(14001)));
+    build();
+    setFixedSize(kDesignSize);
+    lookfeel::WidgetPlacement placement(*this, true);
+    foundation::Startup::RestoreFormPlacement(m_host.context.regKeys, kPlacement, placement);
+    if (m_parts.theme)
+        m_parts.theme(this);
+    lookfeel::SetTopMost(this, true);
+    scaleOnce();
+    fillLists();
+    cmdClear();
+}
+
+SearchWindow::~SearchWindow() = default;
+
+QString SearchWindow::text(TextId id) const
+{
+    return m_host.context.texts.text(id);
+}
+
+void SearchWindow::build()
+{
+    const auto label = [](QWidget* parent, const QString& caption, const QRect& at, const char* name = nullptr) {
+        auto* l = new QLabel(caption, parent);
+        if (name)
+            l->setObjectName(QLatin1String(name));
+        l->setGeometry(at);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    const auto group = [this](const char* name, const QString& title, const QRect& at) {
+        auto* g = new QGroupBox(title, this);
+        g->setObjectName(QLatin1String(name));
+        g->setGeometry(at);
+        return g;
+    };
+    const auto combo = [this](QWidget* parent, const QString& tag, const QRect& at) {
+        const search::ControlSpec* spec = search::ControlOfTag(tag);
+        auto* c = new QComboBox(parent);
+        c->setObjectName(spec->name);
+        c->setGeometry(at);
+        c->addItems(spec->items);
+        c->setMaxVisibleItems(spec->items.size() + 1);
+        if (spec->kind == ControlKind::Editable) {
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            // A typed text that is an item's text chooses that item.
+            connect(c, &QComboBox::editTextChanged, c, [c](const QString& typed) {
+                const int at = c->findText(typed.trimmed(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+                if (at >= 0 && at != c->currentIndex())
+                    c->setCurrentIndex(at);
+            });
+        }
+        m_controls.insert(tag, c);
+        return c;
+    };
+
+    // Keywords and the fields they are matched in.
+    label(this, text(TextId(14002)), {10, 10, 90, kBoxHeight}, "lblKeyword");
+    m_keywords = new QLineEdit(this);
+    m_keywords->setObjectName(QStringLiteral("txtSearch"));
+    m_keywords->setGeometry(100, 10, 270, kBoxHeight);
+    m_keywords->setToolTip(text(TextId(14009)));
+    connect(m_keywords, &QLineEdit::returnPressed, this, &SearchWindow::cmdList);
+    m_controls.insert(QStringLiteral("Keyword"), m_keywords);
+    label(this, text(TextId(14003)), {10, 40, 90, 20}, "lblFields");
+    const std::pair<const char*, TextId> fields[] = {{"Name", TextId(14004)}, {"Text", TextId(14005)}, {"Flavor", TextId(14006)},
+                                                  {"Creature", TextId(14007)}, {"Oracle", TextId(14008)}};
+    for (int i = 0; i < int(std::size(fields)); ++i) {
+        const QString tag = QLatin1String(fields[i].first);
+        auto* box = new QCheckBox(text(fields[i].second), this);
+        box->setObjectName(search::ControlOfTag(tag)->name);
+        box->setGeometry(100 + (i % 3) * 92, 40 + (i / 3) * 22, 92, 20);
+        m_controls.insert(tag, box);
+    }
+    auto* hint = label(this, text(TextId(14009)), {10, 84, 360, 30}, "lblKeywordHint");
+    hint->setWordWrap(true);
+    QFont small = hint->font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    hint->setFont(small);
+
+    // Colour buttons: two-state picture buttons with their names below.
+    QGroupBox* colours = group("fraColours", text(TextId(14010)), {10, 118, 360, 96});
+    int i = 0;
+    for (const ColourButton& c : kColourButtons) {
+        const QString tag = QLatin1String(c.tag);
+        auto* button = new lookfeel::GButton(colours);
+        button->setObjectName(search::ControlOfTag(tag)->name);
+        button->setMode(1);
+        button->setStretch(true);
+        button->setRollOverMode(1);
+        button->setPicture(lookfeel::LoadPicture(m_host.context.dataFolder.resolve(
+            QStringLiteral("Images\\") + QLatin1String(c.picture) + QStringLiteral(".bmp"))));
+        button->setToolTip(text(c.caption));
+        button->setGeometry(12 + i * 43, 24, 36, 36);
+        m_controls.insert(tag, button);
+        auto* name = label(colours, text(c.caption), {6 + i * 43, 62, 48, 26});
+        name->setObjectName(QStringLiteral("lblColour"));
+        name->setProperty("index", i);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        name->setWordWrap(true);
+        name->setFont(small);
+        ++i;
+    }
+
+    // Legality in the four formats: a sign and a rule.
+    QGroupBox* legality = group("fraLegality", text(TextId(14019)), {10, 220, 360, 30 + 4 * kRow});
+    const std::pair<const char*, TextId> formats[] = {{"Classic", TextId(12013)}, {"Block", TextId(12014)}, {"Extended", TextId(12015)},
+                                                   {"Standard", TextId(12016)}};
+    i = 0;
+    for (const auto& [format, caption] : formats) {
+        const QString stem = QLatin1String(format);
+        const int y = 24 + i * kRow;
+        label(legality, text(caption), {12, y, 100, kBoxHeight})->setObjectName(QStringLiteral("lbl") + stem);
+        combo(legality, stem + u'S', {116, y, 60, kBoxHeight});
+        combo(legality, stem + u'V', {182, y, 166, kBoxHeight});
+        ++i;
+    }
+
+    // Mana costs: a picture, a sign and a number for each colour and for the converted cost.
+    QGroupBox* mana = group("fraMana", text(TextId(14020)), {380, 10, 370, 30 + 7 * kRow});
+    i = 0;
+    for (const ManaRow& row : kManaRows) {
+        const QString stem = QLatin1String(row.stem);
+        const int y = 24 + i * kRow;
+        auto* picture = new QLabel(mana);
+        picture->setObjectName(QStringLiteral("picMana") + stem);
+        picture->setProperty("vbType", QStringLiteral("PictureBox"));
+        picture->setGeometry(12, y + 1, 22, 22);
+        const QImage image = lookfeel::LoadPicture(m_host.context.dataFolder.resolve(
+            QStringLiteral("Images\\") + QLatin1String(row.picture) + QStringLiteral(".bmp")));
+        if (!image.isNull())
+            picture->setPixmap(QPixmap::fromImage(lookfeel::FitPicture(image, picture->size(), false)));
+        label(mana, text(row.caption), {42, y, 120, kBoxHeight})->setObjectName(QStringLiteral("lblMana") + stem);
+        combo(mana, stem + u'S', {168, y, 60, kBoxHeight});
+        combo(mana, stem + u'V', {236, y, 120, kBoxHeight});
+        ++i;
+    }
+
+    // Power and toughness.
+    QGroupBox* strength = group("fraStrength", text(TextId(14022)), {380, 244, 370, 30 + 2 * kRow});
+    i = 0;
+    for (const auto& [part, caption] : {std::pair{"Power", TextId(12008)}, std::pair{"Toughness", TextId(12009)}}) {
+        const QString stem = QLatin1String(part);
+        const int y = 24 + i * kRow;
+        label(strength, text(caption), {12, y, 150, kBoxHeight})->setObjectName(QStringLiteral("lbl") + stem);
+        combo(strength, stem + u'S', {168, y, 60, kBoxHeight});
+        combo(strength, stem + u'V', {236, y, 120, kBoxHeight});
+        ++i;
+    }
+
+    // Ownership and rarity.
+    label(this, text(TextId(14023)), {390, 318, 90, kBoxHeight}, "lblOwnership");
+    combo(this, QStringLiteral("Ownership"), {480, 318, 110, kBoxHeight});
+    label(this, text(TextId(12020)), {600, 318, 50, kBoxHeight}, "lblRarity");
+    combo(this, QStringLiteral("Rarity"), {650, 318, 100, kBoxHeight});
+
+    // The three lists: any chosen name matches.
+    const std::pair<const char*, TextId> lists[] = {{"SpellTypes", TextId(14024)}, {"CardSets", TextId(14025)}, {"CreatureTypes", TextId(14026)}};
+    i = 0;
+    for (const auto& [tag, caption] : lists) {
+        const QString t = QLatin1String(tag);
+        const int x = 10 + i * 250;
+        label(this, text(caption), {x, 356, 240, 20})->setObjectName(QStringLiteral("lbl") + t);
+        auto* list = new QListWidget(this);
+        list->setObjectName(search::ControlOfTag(t)->name);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setGeometry(x, 378, 240, 206);
+        list->setToolTip(text(TextId(14031)));
+        m_controls.insert(t, list);
+        ++i;
+    }
+
+    // The commands.
+    const struct {
+        const char* name;
+        TextId caption;
+        void (SearchWindow::*command)();
+    } buttons[] = {{"cmdList", TextId(2061), &SearchWindow::cmdList},
+                   {"cmdlistallcards", TextId(14027), &SearchWindow::cmdListAll},
+                   {"cmdClear", TextId(14028), &SearchWindow::cmdClear},
+                   {"cmdSearchSave", TextId(14029), &SearchWindow::cmdSearchSave},
+                   {"cmdSearchLoad", TextId(14030), &SearchWindow::cmdSearchLoad},
+                   {"cmdClearSelection", TextId(14028), &SearchWindow::cmdClear}};
+    i = 0;
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(text(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setGeometry(10 + i * 150, 596, 140, 30);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.command);
+        ++i;
+    }
+    // The second clear button of the design does what the first does; one is shown.
+    findChild<QPushButton*>(QStringLiteral("cmdClearSelection"))->hide();
+}
+
+void SearchWindow::scaleOnce()
+{
+    if (m_scaled || !m_parts.screen || !m_parts.screen->scaled)
+        return;
+    m_scaled = true;
+    const double s = m_parts.screen->scale;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            lookfeel::ScaleControl(w, s, s);
+            QFont font = w->font();
+            if (font.pointSizeF() > 0 && font.pointSizeF() < 6) {
+                font.setPointSizeF(6);
+                w->setFont(font);
+            }
+        }
+    }
+    setFixedSize(int(kDesignSize.width() * s), int(kDesignSize.height() * s));
+}
+
+void SearchWindow::fillLists()
+{
+    if (auto loaded = search::LoadSearchLists(m_host.database(), m_form); !loaded)
+        m_host.context.log.WriteLog(QStringLiteral("Search lists: ") + loaded.error().text);
+}
+
+void SearchWindow::showForSearch()
+{
+    show();
+    raise();
+    activateWindow();
+    m_keywords->setFocus();
+    m_keywords->selectAll();
+}
+
+search::SearchForm SearchWindow::form()
+{
+    for (const search::ControlSpec& spec : search::SearchControls()) {
+        QWidget* w = m_controls.value(spec.tag);
+        switch (spec.kind) {
+        case ControlKind::Text: m_form.texts[spec.tag] = static_cast<QLineEdit*>(w)->text(); break;
+        case ControlKind::Check: {
+            const Qt::CheckState state = static_cast<QCheckBox*>(w)->checkState();
+            m_form.ticks[spec.tag] = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+            break;
+        }
+        case ControlKind::Colour: m_form.ticks[spec.tag] = static_cast<lookfeel::GButton*>(w)->Value() != 0 ? 1 : 0; break;
+        case ControlKind::DropDown: m_form.combos[spec.tag].position = AsCombo(w)->currentIndex(); break;
+        case ControlKind::Editable: {
+            QComboBox* c = AsCombo(w);
+            search::ComboState& state = m_form.combos[spec.tag];
+            state.position = c->currentIndex();
+            // A typed text that is no item: an item of its own when it fits, else nothing.
+            if (c->currentText() != state.text()) {
+                const qsizetype before = state.items.size();
+                if (search::ChooseComboText(state, spec, c->currentText()) >= 0) {
+                    if (state.items.size() > before)
+                        c->addItem(state.items.last());
+                    c->setCurrentIndex(state.position);
+                } else {
+                    state.position = -1;
+                }
+            }
+            break;
+        }
+        case ControlKind::List: {
+            auto* list = static_cast<QListWidget*>(w);
+            search::ListState& state = m_form.lists[spec.tag];
+            for (int r = 0; r < list->count() && r < state.items.size(); ++r)
+                state.items[r].selected = list->item(r)->isSelected();
+            break;
+        }
+        }
+    }
+    return m_form;
+}
+
+void SearchWindow::showForm(const search::SearchForm& form)
+{
+    m_form = form;
+    for (const search::ControlSpec& spec : search::SearchControls()) {
+        QWidget* w = m_controls.value(spec.tag);
+        switch (spec.kind) {
+        case ControlKind::Text: static_cast<QLineEdit*>(w)->setText(form.text(spec.tag)); break;
+        case ControlKind::Check: {
+            const int tick = form.tick(spec.tag);
+            auto* box = static_cast<QCheckBox*>(w);
+            box->setTristate(tick == 2);
+            box->setCheckState(tick == 1 ? Qt::Checked : tick == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            break;
+        }
+        case ControlKind::Colour: {
+            auto* button = static_cast<lookfeel::GButton*>(w);
+            const int value = form.tick(spec.tag) != 0 ? 1 : 0;
+            if (button->Value() != value)
+                button->setValue(value);
+            break;
+        }
+        case ControlKind::DropDown:
+        case ControlKind::Editable: {
+            QComboBox* c = AsCombo(w);
+            const search::ComboState state = form.combos.value(spec.tag);
+            QStringList shown;
+            for (int r = 0; r < c->count(); ++r)
+                shown << c->itemText(r);
+            if (shown != state.items) {
+                c->clear();
+                c->addItems(state.items);
+            }
+            c->setCurrentIndex(state.position);
+            if (state.position < 0 && c->isEditable())
+                c->setEditText(QString());
+            break;
+        }
+        case ControlKind::List: {
+            auto* list = static_cast<QListWidget*>(w);
+            const search::ListState state = form.lists.value(spec.tag);
+            bool same = list->count() == state.items.size();
+            for (int r = 0; same && r < list->count(); ++r)
+                same = list->item(r)->text() == state.items.at(r).name;
+            if (!same) {
+                list->clear();
+                for (const search::ListItem& item : state.items) {
+                    auto* row = new QListWidgetItem(item.name, list);
+                    row->setData(Qt::UserRole, item.id);
+                }
+            }
+            for (int r = 0; r < list->count(); ++r)
+                list->item(r)->setSelected(state.items.at(r).selected);
+            break;
+        }
+        }
+    }
+}
+
+void SearchWindow::cmdList()
+{
+    if (auto shown = m_search.run(form()); !shown) {
+        report(TextId(8020), QString(), shown.error().text);
+        return;
+    }
+    hide();
+}
+
+void SearchWindow::cmdListAll()
+{
+    (void)m_search.listAll();
+    hide();
+}
+
+void SearchWindow::cmdClear()
+{
+    search::SearchForm cleared = form();
+    search::ResetForm(cleared);
+    showForm(cleared);
+}
+
+QString SearchWindow::searchFolder() const
+{
+    QString folder = m_parts.searchFolder ? m_parts.searchFolder() : QString();
+    if (folder.isEmpty())
+        folder = m_host.context.dataFolder.root() + QStringLiteral("/search");
+    return folder.replace(u'\\', u'/');
+}
+
+void SearchWindow::cmdSearchSave()
+{
+    platform::Prompts::FileOptions options;
+    options.initialName = QStringLiteral("search");
+    options.overwriteCheck = true;
+    const QString path = m_host.context.prompts.saveFile(text(TextId(11006)), searchFolder(), QStringLiteral(".tvs"),
+                                                         QStringLiteral("Tavik search File|*.tvs"), options);
+    if (!path.isEmpty())
+        saveFile(path);
+}
+
+void SearchWindow::cmdSearchLoad()
+{
+    platform::Prompts::FileOptions options;
+    options.mustExist = true;
+    const QString path = m_host.context.prompts.openFile(text(TextId(11005)), searchFolder(), QStringLiteral(".tvs"),
+                                                         QStringLiteral("Tavik Search File|*.tvs"), options);
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+bool SearchWindow::saveFile(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(search::TvsFile::write(form())) < 0 || !file.commit()) {
+        report(TextId(8028), path);
+        return false;
+    }
+    return true;
+}
+
+bool SearchWindow::loadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > kMaxSearchFileBytes) {
+        m_host.context.log.WriteLog(QStringLiteral("Search file: ") + path + QStringLiteral(" is too large to be a search"));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxSearchFileBytes);
+    search::SearchForm loaded = form();
+    search::ResetForm(loaded);
+    for (const QString& line : search::TvsFile::read(bytes, loaded))
+        m_host.context.log.WriteLog(line);
+    showForm(loaded);
+    cmdList();
+    return true;
+}
+
+void SearchWindow::report(TextId id, const QString& argument, const QString& detail)
+{
+    QString message = m_host.context.texts.text(id, argument.isEmpty() ? QStringList() : QStringList{argument});
+    if (!detail.isEmpty())
+        message += QStringLiteral("\r\r") + detail;
+    m_host.context.errors.ReportError(message, false);
+}
+
+void SearchWindow::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) {
+        lookfeel::WidgetPlacement placement(*this, true);
+        foundation::Startup::SaveFormPlacement(m_host.context.regKeys, kPlacement, placement);
+    }
+    hide();
+    event->ignore();
+}
+
+} // namespace tavik::deckeditor
