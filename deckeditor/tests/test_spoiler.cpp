@@ -3,6 +3,8 @@
 #include "deckeditor/db/Columns.h"
 #include "deckeditor/spoiler/SpoilerCommand.h"
 #include "deckeditor/spoiler/SpoilerWriter.h"
+#include "deckeditor/tests/DeckDbFixture.h"
+#include "deckeditor/tests/SearchFixture.h"
 #include "foundation/cardsets/CardSetParser.h"
 #include "foundation/grids/FlexGrid.h"
 #include "foundation/tests/test_db_env.h"
@@ -188,6 +190,15 @@ TEST(SpoilerWriter, NameStemTextAndDate)
     EXPECT_EQ(ReleaseLine(QDate(1999, 12, 31)), QStringLiteral("(Released December 31, 1999)"));
     EXPECT_EQ(PictureCopyName(7, QStringLiteral("LargeJPG\\a.b\\c.Png")), QStringLiteral("7.Png"));
     EXPECT_EQ(PictureCopyName(7, QStringLiteral("x")), QStringLiteral("7"));
+}
+
+TEST(SpoilerCommand, ArtistOfACard)
+{
+    deckeditor::testing::DeckDb d(deckeditor::testing::kSearchCards);
+    EXPECT_EQ(ArtistOf(d.db(), 1), QStringLiteral("Ann Ink"));
+    EXPECT_EQ(ArtistOf(d.db(), 2), QStringLiteral("n/a")); // the record then shows none
+    EXPECT_EQ(ArtistOf(d.db(), 4), QString());              // no artist id
+    EXPECT_EQ(ArtistOf(d.db(), 99), QString());             // no such card
 }
 
 // Answers the name box and the question; records every message.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 
@@ -27,7 +28,7 @@ using search::ControlKind;
 namespace {
 
 const QString kPlacement = QStringLiteral("SearchPosition");
-constexpr QSize kDesignSize(760, 636);
+constexpr QSize kDesignSize(760, 680);
 constexpr int kRow = 28;       // one row of a group
 constexpr int kBoxHeight = 24; // combo and text boxes
 // A search file is a few hundred bytes; anything far beyond is no search file.
@@ -55,6 +56,18 @@ const ManaRow kManaRows[] = {{"Red", TextId(14015), "ColorRed"},       {"Green",
                              {"Black", TextId(14016), "ColorBlack"},   {"Colorless", TextId(14018), "ColorColorless"},
                              {"Converted", TextId(14021), "ColorAll"}};
 
+// A colour button's face while it is down: its picture darkened inside a bright frame.
+QImage DownFace(const QImage& picture)
+{
+    QImage down = picture.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&down);
+    p.fillRect(down.rect(), QColor(0, 0, 0, 80));
+    const int pen = std::max(2, down.width() / 12);
+    p.setPen(QPen(QColor(255, 196, 0), pen));
+    p.drawRect(QRectF(down.rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0));
+    return down;
+}
+
 QComboBox* AsCombo(QWidget* w)
 {
     return qobject_cast<QComboBox*>(w);
@@ -77,6 +90,8 @@ SearchWindow::SearchWindow(tools::CardToolsHost& host, editor::DeckEditorCore& c
     foundation::Startup::RestoreFormPlacement(m_host.context.regKeys, kPlacement, placement);
     if (m_parts.theme)
         m_parts.theme(this);
+    // After the theme, which gives skinned buttons its own pictures.
+    showColourPictures();
     lookfeel::SetTopMost(this, true);
     scaleOnce();
     fillLists();
@@ -92,10 +107,9 @@ QString SearchWindow::text(TextId id) const
 
 void SearchWindow::build()
 {
-    const auto label = [](QWidget* parent, const QString& caption, const QRect& at, const char* name = nullptr) {
+    const auto label = [](QWidget* parent, const QString& caption, const QRect& at, const QString& name) {
         auto* l = new QLabel(caption, parent);
-        if (name)
-            l->setObjectName(QLatin1String(name));
+        l->setObjectName(name);
         l->setGeometry(at);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
@@ -106,13 +120,16 @@ void SearchWindow::build()
         g->setGeometry(at);
         return g;
     };
-    const auto combo = [this](QWidget* parent, const QString& tag, const QRect& at) {
+    const QString signTip = text(TextId(14032));
+    const auto combo = [this, &signTip](QWidget* parent, const QString& tag, const QRect& at) {
         const search::ControlSpec* spec = search::ControlOfTag(tag);
         auto* c = new QComboBox(parent);
         c->setObjectName(spec->name);
         c->setGeometry(at);
         c->addItems(spec->items);
-        c->setMaxVisibleItems(spec->items.size() + 1);
+        c->setMaxVisibleItems(int(spec->items.size()) + 1);
+        if (spec->items == search::SignItems())
+            c->setToolTip(signTip);
         if (spec->kind == ControlKind::Editable) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
@@ -126,118 +143,105 @@ void SearchWindow::build()
         m_controls.insert(tag, c);
         return c;
     };
+    // A row of a group: its caption, then a sign list and a value list.
+    const auto compared = [&](QGroupBox* g, int row, int left, const QString& stem, TextId caption, int captionWidth,
+                              int valueWidth) {
+        const int y = 24 + row * kRow;
+        label(g, text(caption), {left, y, captionWidth, kBoxHeight}, QStringLiteral("lbl") + stem);
+        combo(g, stem + u'S', {left + captionWidth + 6, y, 60, kBoxHeight});
+        combo(g, stem + u'V', {left + captionWidth + 72, y, valueWidth, kBoxHeight});
+    };
 
-    // Keywords and the fields they are matched in.
-    label(this, text(TextId(14002)), {10, 10, 90, kBoxHeight}, "lblKeyword");
+    // Keywords over the whole width, the fields they are matched in, and how to write them.
+    label(this, text(TextId(14002)), {10, 10, 90, kBoxHeight}, QStringLiteral("lblKeyword"));
     m_keywords = new QLineEdit(this);
     m_keywords->setObjectName(QStringLiteral("txtSearch"));
-    m_keywords->setGeometry(100, 10, 270, kBoxHeight);
+    m_keywords->setGeometry(100, 10, 650, kBoxHeight);
     m_keywords->setToolTip(text(TextId(14009)));
     connect(m_keywords, &QLineEdit::returnPressed, this, &SearchWindow::cmdList);
     m_controls.insert(QStringLiteral("Keyword"), m_keywords);
-    label(this, text(TextId(14003)), {10, 40, 90, 20}, "lblFields");
-    const std::pair<const char*, TextId> fields[] = {{"Name", TextId(14004)}, {"Text", TextId(14005)}, {"Flavor", TextId(14006)},
-                                                  {"Creature", TextId(14007)}, {"Oracle", TextId(14008)}};
-    for (int i = 0; i < int(std::size(fields)); ++i) {
-        const QString tag = QLatin1String(fields[i].first);
-        auto* box = new QCheckBox(text(fields[i].second), this);
-        box->setObjectName(search::ControlOfTag(tag)->name);
-        box->setGeometry(100 + (i % 3) * 92, 40 + (i / 3) * 22, 92, 20);
-        m_controls.insert(tag, box);
+    label(this, text(TextId(14003)), {10, 40, 90, 20}, QStringLiteral("lblFields"));
+    const std::pair<const char*, TextId> fields[] = {{"Name", TextId(14004)}, {"Text", TextId(14005)},
+                                                     {"Flavor", TextId(14006)}, {"Creature", TextId(14007)},
+                                                     {"Oracle", TextId(14008)}};
+    int i = 0;
+    for (const auto& [tag, caption] : fields) {
+        const QString t = QLatin1String(tag);
+        auto* box = new QCheckBox(text(caption), this);
+        box->setObjectName(search::ControlOfTag(t)->name);
+        box->setGeometry(100 + i * 130, 40, 126, 20);
+        m_controls.insert(t, box);
+        ++i;
     }
-    auto* hint = label(this, text(TextId(14009)), {10, 84, 360, 30}, "lblKeywordHint");
+    auto* hint = label(this, text(TextId(14009)), {10, 64, 740, 32}, QStringLiteral("lblKeywordHint"));
     hint->setWordWrap(true);
     QFont small = hint->font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     hint->setFont(small);
 
-    // Colour buttons: two-state picture buttons with their names below.
-    QGroupBox* colours = group("fraColours", text(TextId(14010)), {10, 118, 360, 96});
-    int i = 0;
+    // Colour buttons over the whole width: two-state picture buttons with their names below.
+    QGroupBox* colours = group("fraColours", text(TextId(14010)), {10, 100, 740, 86});
+    i = 0;
     for (const ColourButton& c : kColourButtons) {
         const QString tag = QLatin1String(c.tag);
         auto* button = new lookfeel::GButton(colours);
         button->setObjectName(search::ControlOfTag(tag)->name);
         button->setMode(1);
-        button->setStretch(true);
-        button->setRollOverMode(1);
-        button->setPicture(lookfeel::LoadPicture(m_host.context.dataFolder.resolve(
-            QStringLiteral("Images\\") + QLatin1String(c.picture) + QStringLiteral(".bmp"))));
         button->setToolTip(text(c.caption));
-        button->setGeometry(12 + i * 43, 24, 36, 36);
+        button->setGeometry(12 + i * 90 + 27, 22, 36, 36);
         m_controls.insert(tag, button);
-        auto* name = label(colours, text(c.caption), {6 + i * 43, 62, 48, 26});
-        name->setObjectName(QStringLiteral("lblColour"));
+        auto* name = label(colours, text(c.caption), {12 + i * 90, 60, 90, 20}, QStringLiteral("lblColour"));
         name->setProperty("index", i);
-        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        name->setWordWrap(true);
-        name->setFont(small);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         ++i;
     }
 
-    // Legality in the four formats: a sign and a rule.
-    QGroupBox* legality = group("fraLegality", text(TextId(14019)), {10, 220, 360, 30 + 4 * kRow});
-    const std::pair<const char*, TextId> formats[] = {{"Classic", TextId(12013)}, {"Block", TextId(12014)}, {"Extended", TextId(12015)},
-                                                   {"Standard", TextId(12016)}};
+    // Left: legality in the four formats, and power and toughness.
+    QGroupBox* legality = group("fraLegality", text(TextId(14019)), {10, 192, 360, 30 + 4 * kRow});
+    const std::pair<const char*, TextId> formats[] = {{"Classic", TextId(12013)}, {"Block", TextId(12014)},
+                                                      {"Extended", TextId(12015)}, {"Standard", TextId(12016)}};
     i = 0;
-    for (const auto& [format, caption] : formats) {
-        const QString stem = QLatin1String(format);
-        const int y = 24 + i * kRow;
-        label(legality, text(caption), {12, y, 100, kBoxHeight})->setObjectName(QStringLiteral("lbl") + stem);
-        combo(legality, stem + u'S', {116, y, 60, kBoxHeight});
-        combo(legality, stem + u'V', {182, y, 166, kBoxHeight});
-        ++i;
-    }
+    for (const auto& [format, caption] : formats)
+        compared(legality, i++, 12, QLatin1String(format), caption, 100, 164);
+    QGroupBox* strength = group("fraStrength", text(TextId(14022)), {10, 340, 360, 30 + 2 * kRow});
+    compared(strength, 0, 12, QStringLiteral("Power"), TextId(12008), 100, 164);
+    compared(strength, 1, 12, QStringLiteral("Toughness"), TextId(12009), 100, 164);
 
-    // Mana costs: a picture, a sign and a number for each colour and for the converted cost.
-    QGroupBox* mana = group("fraMana", text(TextId(14020)), {380, 10, 370, 30 + 7 * kRow});
+    // Right: mana costs, a picture beside each colour's sign and number.
+    QGroupBox* mana = group("fraMana", text(TextId(14020)), {380, 192, 370, 30 + 7 * kRow + 8});
     i = 0;
     for (const ManaRow& row : kManaRows) {
         const QString stem = QLatin1String(row.stem);
-        const int y = 24 + i * kRow;
         auto* picture = new QLabel(mana);
         picture->setObjectName(QStringLiteral("picMana") + stem);
         picture->setProperty("vbType", QStringLiteral("PictureBox"));
-        picture->setGeometry(12, y + 1, 22, 22);
+        picture->setGeometry(12, 24 + i * kRow + 1, 22, 22);
         const QImage image = lookfeel::LoadPicture(m_host.context.dataFolder.resolve(
             QStringLiteral("Images\\") + QLatin1String(row.picture) + QStringLiteral(".bmp")));
         if (!image.isNull())
             picture->setPixmap(QPixmap::fromImage(lookfeel::FitPicture(image, picture->size(), false)));
-        label(mana, text(row.caption), {42, y, 120, kBoxHeight})->setObjectName(QStringLiteral("lblMana") + stem);
-        combo(mana, stem + u'S', {168, y, 60, kBoxHeight});
-        combo(mana, stem + u'V', {236, y, 120, kBoxHeight});
-        ++i;
-    }
-
-    // Power and toughness.
-    QGroupBox* strength = group("fraStrength", text(TextId(14022)), {380, 244, 370, 30 + 2 * kRow});
-    i = 0;
-    for (const auto& [part, caption] : {std::pair{"Power", TextId(12008)}, std::pair{"Toughness", TextId(12009)}}) {
-        const QString stem = QLatin1String(part);
-        const int y = 24 + i * kRow;
-        label(strength, text(caption), {12, y, 150, kBoxHeight})->setObjectName(QStringLiteral("lbl") + stem);
-        combo(strength, stem + u'S', {168, y, 60, kBoxHeight});
-        combo(strength, stem + u'V', {236, y, 120, kBoxHeight});
+        compared(mana, i, 42, stem, row.caption, 120, 124);
         ++i;
     }
 
     // Ownership and rarity.
-    label(this, text(TextId(14023)), {390, 318, 90, kBoxHeight}, "lblOwnership");
-    combo(this, QStringLiteral("Ownership"), {480, 318, 110, kBoxHeight});
-    label(this, text(TextId(12020)), {600, 318, 50, kBoxHeight}, "lblRarity");
-    combo(this, QStringLiteral("Rarity"), {650, 318, 100, kBoxHeight});
+    label(this, text(TextId(14023)), {22, 434, 100, kBoxHeight}, QStringLiteral("lblOwnership"));
+    combo(this, QStringLiteral("Ownership"), {128, 434, 230, kBoxHeight});
+    label(this, text(TextId(12020)), {392, 434, 120, kBoxHeight}, QStringLiteral("lblRarity"));
+    combo(this, QStringLiteral("Rarity"), {518, 434, 220, kBoxHeight});
 
     // The three lists: any chosen name matches.
-    const std::pair<const char*, TextId> lists[] = {{"SpellTypes", TextId(14024)}, {"CardSets", TextId(14025)}, {"CreatureTypes", TextId(14026)}};
+    const std::pair<const char*, TextId> lists[] = {{"SpellTypes", TextId(14024)}, {"CardSets", TextId(14025)},
+                                                    {"CreatureTypes", TextId(14026)}};
     i = 0;
     for (const auto& [tag, caption] : lists) {
         const QString t = QLatin1String(tag);
         const int x = 10 + i * 250;
-        label(this, text(caption), {x, 356, 240, 20})->setObjectName(QStringLiteral("lbl") + t);
+        label(this, text(caption), {x, 466, 240, 20}, QStringLiteral("lbl") + t);
         auto* list = new QListWidget(this);
         list->setObjectName(search::ControlOfTag(t)->name);
         list->setSelectionMode(QAbstractItemView::MultiSelection);
-        list->setGeometry(x, 378, 240, 206);
+        list->setGeometry(x, 488, 240, 140);
         list->setToolTip(text(TextId(14031)));
         m_controls.insert(t, list);
         ++i;
@@ -258,13 +262,31 @@ void SearchWindow::build()
     for (const auto& b : buttons) {
         auto* button = new QPushButton(text(b.caption), this);
         button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(10 + i * 150, 596, 140, 30);
+        button->setGeometry(10 + i * 150, 640, 140, 30);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.command);
         ++i;
     }
     // The second clear button of the design does what the first does; one is shown.
     findChild<QPushButton*>(QStringLiteral("cmdClearSelection"))->hide();
+}
+
+void SearchWindow::showColourPictures()
+{
+    for (const ColourButton& c : kColourButtons) {
+        auto* button = static_cast<lookfeel::GButton*>(m_controls.value(QLatin1String(c.tag)));
+        QImage& picture = m_colourPictures[QLatin1String(c.tag)];
+        if (picture.isNull())
+            picture = lookfeel::LoadPicture(m_host.context.dataFolder.resolve(QStringLiteral("Images\\")
+                                                                              + QLatin1String(c.picture)
+                                                                              + QStringLiteral(".bmp")));
+        if (picture.isNull() || button->Picture().cacheKey() == picture.cacheKey())
+            continue;
+        button->setStretch(true);
+        button->setRollOverMode(1);
+        button->setPicture(picture);
+        button->setRollOverPic(DownFace(picture));
+    }
 }
 
 void SearchWindow::scaleOnce()
@@ -294,6 +316,8 @@ void SearchWindow::fillLists()
 
 void SearchWindow::showForSearch()
 {
+    // A theme applied to every window since may have taken the colour pictures away.
+    showColourPictures();
     show();
     raise();
     activateWindow();

@@ -5,6 +5,7 @@
 #include "foundation/TextId.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +74,8 @@ private:
     void placeControls();
     void scaleOnce();
     void fillLists();
+    // The colour buttons' pictures from the Images folder (read once).
+    void showColourPictures();
     QString text(foundation::TextId id) const;
     QString searchFolder() const;
     void report(foundation::TextId id, const QString& argument, const QString& detail = {});
@@ -82,6 +85,7 @@ private:
     search::CardSearch m_search;
     search::SearchForm m_form = search::NewSearchForm();
     QHash<QString, QWidget*> m_controls; // by tag
+    QHash<QString, QImage> m_colourPictures;
     QLineEdit* m_keywords = nullptr;
     bool m_scaled = false;
 };

@@ -9,14 +9,18 @@
 #include "deckeditor/ui/tests/CardToolsEnv.h"
 #include "foundation/db/QueryTemplates.h"
 #include "lookfeel/automation/WindowCommands.h"
+#include "lookfeel/theme/ApplyTheme.h"
 #include "lookfeel/widgets/GButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,11 +33,19 @@ namespace {
 struct SearchEnv {
     CardToolsEnv t{QStringLiteral("INSERT INTO tblDecks (DeckID, DeckTitle, DeckTypeID) VALUES (5, 'Alpha', 1);\n")
                    + tavik::deckeditor::testing::kSearchCards};
-    DeckEditorHost host{[this] { return new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw()); }};
+    DeckEditorHost host{[this] {
+        DeckEditorParts parts;
+        parts.theme = [this](QWidget* window) { tavik::lookfeel::ApplyTheme(window, t.theme, t.env.folder); };
+        return new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw(), parts);
+    }};
     DeckEditorWindow& w = host.window();
 
     SearchEnv()
     {
+        // The installed colour pictures in the data folder.
+        QDir().mkpath(t.env.home() + QStringLiteral("/Images"));
+        for (const QString& file : QDir(QStringLiteral(TAVIK_SHARE_DIR "/Images")).entryList({QStringLiteral("Color*.bmp")}))
+            QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/Images/") + file, t.env.home() + QStringLiteral("/Images/") + file);
         w.show();
         w.load();
     }
@@ -95,6 +107,15 @@ TEST(SearchWindow, ColourButtonsClearCloseAndAnEmptySearch)
     ASSERT_TRUE(s);
     auto* red = e.control<tavik::lookfeel::GButton>("chkRed");
     auto* land = e.control<tavik::lookfeel::GButton>("chkLand");
+    // The colour pictures come after the theme, which gives skinned buttons pictures of its own,
+    // and come back when a later theme took them.
+    EXPECT_FALSE(red->Picture().isNull());
+    tavik::lookfeel::ApplyTheme(s, e.t.theme, e.t.env.folder);
+    EXPECT_TRUE(red->Picture().isNull());
+    s->showForSearch();
+    EXPECT_FALSE(red->Picture().isNull());
+    // A button down shows a face of its own.
+    EXPECT_NE(red->renderFace(1), red->renderFace(0));
     QTest::mouseClick(red, Qt::LeftButton);
     QTest::mouseClick(land, Qt::LeftButton);
     QTest::mouseClick(land, Qt::LeftButton);
@@ -128,6 +149,18 @@ TEST(SearchWindow, ColourButtonsClearCloseAndAnEmptySearch)
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(e.cardIds().size(), 4);
     EXPECT_EQ(e.t.env.logLines().size(), logged);
+
+    // A search the database refuses is reported; the window stays open with its fields.
+    QSqlQuery drop(e.t.db());
+    ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE tlkpRarities")));
+    s->showForSearch();
+    e.control<QComboBox>("cmbRarity")->setCurrentIndex(1);
+    QTest::mouseClick(e.control<QPushButton>("cmdList"), Qt::LeftButton);
+    EXPECT_TRUE(s->isVisible());
+    ASSERT_FALSE(e.t.env.prompts.messages.isEmpty());
+    EXPECT_TRUE(e.t.env.prompts.messages.last().startsWith(QStringLiteral("8020\r\r"))) << e.t.env.prompts.messages.last().toStdString();
+    EXPECT_EQ(e.control<QComboBox>("cmbRarity")->currentIndex(), 1);
+    EXPECT_EQ(e.cardIds().size(), 4);
 }
 
 TEST(SearchWindow, SavedSearchLoadsBackIntoTheControlsAndRuns)
