@@ -2,7 +2,7 @@
 // Three searches of the deck editor's search window on a card database (as bench-carddb makes
 // one): keywords over title and rules text, a colour with a rarity and a legality, and a
 // converted cost. For each: the milliseconds of the same statement in the sqlite3 program
-// (values inlined, rows to /dev/null, its own timer), of our run and fetch (prepare, bind, step,
+// (values inlined, rows to /dev/null, its own timer after a first statement), of our run and fetch (prepare, bind, step,
 // every value read), and of run, fetch and the card grid's fill, with the ratios to sqlite3;
 // medians of the runs. The database is read from a copy; a copy whose cost columns are all 0
 // (bench-carddb leaves them) gets them from the casting cost first, as the import would.
@@ -64,7 +64,9 @@ double SqliteMs(const QString& path, const QString& sql)
     p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path});
     if (!p.waitForStarted(10000))
         return -1;
-    p.write((QStringLiteral(".output /dev/null\n.timer on\n") + sql + QStringLiteral(";\n")).toUtf8());
+    // A first statement opens the file and reads the schema, as our connection has done before.
+    p.write((QStringLiteral(".output /dev/null\nSELECT count(*) FROM tblCards;\n.timer on\n") + sql + QStringLiteral(";\n"))
+                .toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(120000);
     static const QRegularExpression kReal(QStringLiteral("Run Time: real ([0-9.]+)"));
