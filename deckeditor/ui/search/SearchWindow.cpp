@@ -96,6 +96,9 @@ SearchWindow::SearchWindow(tools::CardToolsHost& host, editor::DeckEditorCore& c
     scaleOnce();
     fillLists();
     cmdClear();
+    // A window of the editor's: it goes when the editor closes.
+    if (owner)
+        owner->installEventFilter(this);
 }
 
 SearchWindow::~SearchWindow() = default;
@@ -511,6 +514,13 @@ void SearchWindow::report(TextId id, const QString& argument, const QString& det
     if (!detail.isEmpty())
         message += QStringLiteral("\r\r") + detail;
     m_host.context.errors.ReportError(message, false);
+}
+
+bool SearchWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous())
+        hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SearchWindow::closeEvent(QCloseEvent* event)

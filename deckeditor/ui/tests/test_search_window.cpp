@@ -98,6 +98,10 @@ TEST(SearchWindow, KeywordsAndReturnFillTheCardGridAndHide)
     EXPECT_EQ(e.open(), s);
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(keywords->selectedText(), QStringLiteral("goblin king"));
+
+    // The editor closing takes the search window with it.
+    e.w.close();
+    EXPECT_FALSE(s->isVisible());
 }
 
 TEST(SearchWindow, ColourButtonsClearCloseAndAnEmptySearch)
