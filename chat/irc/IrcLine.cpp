@@ -40,24 +40,6 @@ QString IrcLine::lastParam(int lastRead) const
     return position > lastRead ? params.constLast() : QString();
 }
 
-void splitSource(const QString& prefix, QString& nick, QString& address)
-{
-    const qsizetype bang = prefix.indexOf(QLatin1Char('!'));
-    if (bang >= 0) {
-        nick = prefix.left(bang);
-        address = prefix.mid(bang + 1);
-        return;
-    }
-    const qsizetype at = prefix.indexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        nick = prefix.left(at);
-        address = prefix.mid(at + 1);
-        return;
-    }
-    nick = prefix;
-    address.clear();
-}
-
 namespace {
 
 // The end of the source prefix starting at from (the first blank, or n), with the first "!" and

@@ -58,7 +58,4 @@ IrcLine parseIrcLine(const QString& line);
 // set anew, reusing the storage of the previous line where nothing else holds it.
 void tokenizeIrcLine(IrcLine& line);
 
-// The nick and address of a source prefix, as IrcLine splits them.
-void splitSource(const QString& prefix, QString& nick, QString& address);
-
 } // namespace tavik::chat
