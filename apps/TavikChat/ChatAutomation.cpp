@@ -145,7 +145,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
     automation.registerCommand(QStringLiteral("windows"), [&core, &main](const QJsonObject&) {
         QJsonArray windows;
         const ChatWindow* active = main.activeChatWindow();
-        for (const auto& m : core.windows()) {
+        for (const auto& m : core.windows().all()) {
             ChatWindow* w = main.chatWindow(m.get());
             QJsonObject o{{QStringLiteral("kind"), kindText(*m)},
                           {QStringLiteral("net"), m->Index},
@@ -181,8 +181,8 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
         const lookfeel::ClsTrayIcon* tray = main.trayIcon();
         return QJsonObject{{QStringLiteral("networks"), nets},
                            {QStringLiteral("StartConnectPending"), main.StartConnectPending()},
-                           {QStringLiteral("Blink"), core.Blink},
-                           {QStringLiteral("fileTag"), core.FileMenuTag},
+                           {QStringLiteral("Blink"), core.state().Blink},
+                           {QStringLiteral("fileTag"), core.state().FileMenuTag},
                            {QStringLiteral("windowState"), main.isVisible() ? stateText(&main) : QStringLiteral("hidden")},
                            {QStringLiteral("tray"), tray && tray->Visible()},
                            {QStringLiteral("unsetHooks"), QJsonArray::fromStringList(core.unsetHooks())}};

@@ -192,7 +192,7 @@ QByteArray joinsAndParts(int count)
     return out;
 }
 
-struct Rig {
+struct Rig : SendSeam {
     QTemporaryDir dir;
     platform::DataFolder data{dir.path()};
     platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")), dir.filePath(QStringLiteral("machine.ini"))};
@@ -209,8 +209,9 @@ struct Rig {
         ctx.networks.add(std::make_unique<IrcNetwork>());
         ctx.CurrentNicks = {QStringLiteral("me")};
         core = std::make_unique<ChatCore>(ctx, sink);
-        core->setSendSeam([this](int, const QString&) { ++sent; });
+        core->setSendSeam(this);
     }
+    void sendLine(int, const QString&) override { ++sent; }
     void feed(const QByteArray& bytes)
     {
         for (qsizetype at = 0; at < bytes.size(); at += kChunk)

@@ -1,10 +1,21 @@
-// The life of a network's connection: attempts through the server rotation, login, the close
-// and error handling with their reconnect rules.
+#include "chat/core/ChatConnect.h"
+
 #include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-#include "chat/core/ChatCoreState.h"
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatParser.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatTicker.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/irc/IrcCompose.h"
+#include "chat/irc/IrcConnection.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/settings/ChatLists.h"
 #include "chat/shell/ChatVersion.h"
+
+#include <QTimer>
+
+#include <memory>
 
 namespace tavik::chat {
 
@@ -13,46 +24,70 @@ namespace {
 // The signature that ends the QUIT and PART lines.
 QString leaveSignature()
 {
-    return ChatCore::kWebAddress + QStringLiteral(" :") + ChatCore::kProduct + QStringLiteral(" : ") + ChatAppVersion() +
+    return ChatConnect::kWebAddress + QStringLiteral(" :") + ChatConnect::kProduct + QStringLiteral(" : ") + ChatAppVersion() +
            QStringLiteral(":WIN32");
 }
 
 } // namespace
 
-QString ChatCore::quitLine() const
+ChatConnect::ChatConnect(ChatState& state, ChatWindows& windows, ChatLink& link, ChatParser& parser, ChatTicker& ticker)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
+    , m_parser(parser)
+    , m_ticker(ticker)
 {
-    return QStringLiteral("QUIT :") + leaveSignature();
 }
 
-QString ChatCore::partLine(const QString& channel) const
+QString ChatConnect::quitLine()
 {
-    return QStringLiteral("PART ") + channel + QStringLiteral(" :") + leaveSignature();
+    return IrcCompose::quit(leaveSignature());
 }
 
-void ChatCore::fileConnectNetwork_Click(int Index)
+QString ChatConnect::partLine(const QString& channel)
 {
-    IrcNetwork* net = network(Index);
+    return IrcCompose::part(channel, leaveSignature());
+}
+
+void ChatConnect::ApplyNetworks()
+{
+    ChatContext& ctx = m_state.ctx;
+    const int count = ctx.networks.size();
+    while (ctx.CurrentNicks.size() < count)
+        ctx.CurrentNicks.append(QString());
+    while (ctx.AttemptServers.size() < count)
+        ctx.AttemptServers.append(QString());
+    while (ctx.AttemptPorts.size() < count)
+        ctx.AttemptPorts.append(0);
+    for (int i = 0; i < count; ++i) {
+        m_state.net(i);
+        m_link.connection(i);
+        m_ticker.ensureTimer(i);
+        if (IrcNetwork* n = m_state.network(i))
+            m_state.sink.networkState(i, n->connected());
+        if (ctx.CurrentNicks.at(i).isEmpty())
+            ctx.CurrentNicks[i] = ctx.reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
+                                                      QStringLiteral("PlayerName"), QString());
+    }
+}
+
+void ChatConnect::fileConnectNetwork_Click(int index)
+{
+    IrcNetwork* net = m_state.network(index);
     if (!net)
         return;
-    NetState& s = state(Index);
-    net->TCPIndex = Index;
+    net->TCPIndex = index;
     ApplyNetworks();
 
     // Cancel an attempt.
     if (net->IRCConnecting && !net->Reconnecting) {
         net->Disconnecting = true;
         net->IRCConnecting = false;
-        onClosed(Index);
+        onClosed(index);
         return;
     }
-    // Disconnect.
-    if (net->connected() && IsChatConnected(Index)) {
-        showServer(Index, QStringLiteral("*** Disconnecting..."));
-        net->IRCConnecting = false;
-        net->Disconnecting = true;
-        net->reset();
-        SendData(Index, quitLine());
-        s.conn->armQuitWait();
+    if (net->connected() && m_link.IsChatConnected(index)) {
+        disconnect(index);
         return;
     }
     // Connect: a request from outside the close handler starts a new count of attempts.
@@ -60,114 +95,168 @@ void ChatCore::fileConnectNetwork_Click(int Index)
         net->startCycle();
     net->IRCConnecting = true;
     net->Disconnecting = false;
-    LoadServerMessages(Index);
-    if (ChatWindowModel* w = serverWindow(Index); w && !w->visible) {
-        w->visible = true;
-        m_sink.windowShown(*w);
-    }
-    setNetworkCheck(Index, true);
+    m_windows.LoadServerMessages(index);
+    m_windows.reveal(m_state.serverWindow(index));
+    m_state.sink.networkState(index, true);
     net->cycle();
     if (net->fullCycle()) {
-        showServer(Index, QStringLiteral("All Attempts Failed..."));
-        showServer(Index, QStringLiteral("Please Try again Later..."));
-        net->IRCConnecting = false;
-        net->reset();
-        s.conn->closeLocal();
-        net->socketConnected = false;
-        setNetworkCheck(Index, false);
+        giveUp(index);
         return;
     }
-    s.conn->closeLocal();
+    IrcConnection& conn = m_link.connection(index);
+    conn.closeLocal();
     net->socketConnected = false;
-    s.framer.clear();
+    m_parser.clearFramer(index);
     const qint32 port = net->takePort();
     const QString server = net->takeServer();
-    m_ctx.AttemptPorts[Index] = port;
-    m_ctx.AttemptServers[Index] = server;
+    m_state.ctx.AttemptPorts[index] = port;
+    m_state.ctx.AttemptServers[index] = server;
     if (port > 0 && port <= 65535)
-        s.conn->connectTo(server, quint16(port));
-    showServer(Index, QStringLiteral("Attempting Server:") + server + QLatin1Char(':') + QString::number(port));
+        conn.connectTo(server, quint16(port));
+    m_windows.showServer(index, QStringLiteral("Attempting Server:") + server + QLatin1Char(':') + QString::number(port));
 }
 
-void ChatCore::onConnected(int Index)
+void ChatConnect::disconnect(int index)
 {
-    IrcNetwork* net = network(Index);
+    IrcNetwork* net = m_state.network(index);
+    m_windows.showServer(index, QStringLiteral("*** Disconnecting..."));
+    net->IRCConnecting = false;
+    net->Disconnecting = true;
+    net->reset();
+    m_link.SendData(index, quitLine());
+    m_link.connection(index).armQuitWait();
+}
+
+void ChatConnect::giveUp(int index)
+{
+    IrcNetwork* net = m_state.network(index);
+    m_windows.showServer(index, QStringLiteral("All Attempts Failed..."));
+    m_windows.showServer(index, QStringLiteral("Please Try again Later..."));
+    net->IRCConnecting = false;
+    net->reset();
+    m_link.connection(index).closeLocal();
+    net->socketConnected = false;
+    m_state.sink.networkState(index, false);
+}
+
+void ChatConnect::onConnected(int index)
+{
+    IrcNetwork* net = m_state.network(index);
     if (!net)
         return;
     net->socketConnected = true;
-    showServer(Index, QStringLiteral("Tavik Chat Connected..."));
-    showServer(Index, QStringLiteral("Tavik Chat Sending login information..."));
-    SendData(Index, QStringLiteral("NICK ") + currentNick(Index));
-    QString local = state(Index).conn->localAddress();
+    m_windows.showServer(index, QStringLiteral("Tavik Chat Connected..."));
+    m_windows.showServer(index, QStringLiteral("Tavik Chat Sending login information..."));
+    m_link.SendData(index, IrcCompose::nick(m_state.currentNick(index)));
+    QString local = m_link.connection(index).localAddress();
     // An IPv6 address would start with ":" and end the USER line's parameters early.
     if (local.isEmpty() || local.startsWith(QLatin1Char(':')))
         local = QStringLiteral("0");
-    SendData(Index, QStringLiteral("USER tavikchat ") + local + QLatin1Char(' ') + m_ctx.AttemptServers.value(Index) +
-                        QStringLiteral(" :") + kRealName);
+    m_link.SendData(index, IrcCompose::user(QStringLiteral("tavikchat"), local, m_state.ctx.AttemptServers.value(index), kRealName));
     net->IRCConnecting = true;
-    setNetworkCheck(Index, true);
+    m_state.sink.networkState(index, true);
 }
 
-void ChatCore::onClosed(int Index)
+void ChatConnect::onClosed(int index)
 {
-    IrcNetwork* net = network(Index);
+    IrcNetwork* net = m_state.network(index);
     if (!net)
         return;
-    NetState& s = state(Index);
+    NetState& s = m_state.net(index);
     net->ChanTypes.clear();
     net->ChanModes.clear();
-    if (m_hooks.connectionClosed)
-        m_hooks.connectionClosed(Index);
+    m_state.hooks.runConnectionClosed(index);
     net->ChanTypes.insert(QStringLiteral("#"), QStringLiteral("#"));
     net->setConnected(false);
     net->socketConnected = false;
     net->UserPrefixesM.clear();
     net->UserPrefixesP.clear();
     s.prefixes.reset();
-    setCaseMapping(Index, CaseMapping::Rfc1459);
+    m_windows.setCaseMapping(index, CaseMapping::Rfc1459);
     net->AvailableCommands.clear();
     net->Identified = false;
-    setNetworkCheck(Index, false);
+    m_state.sink.networkState(index, false);
     s.NickRetryCount = 0;
     s.chanModeGroups.clear();
-    for (const auto& w : m_windows) {
-        if (w->Index != Index || !w->isChannel())
+    for (const auto& w : m_windows.all()) {
+        if (w->Index != index || !w->isChannel())
             continue;
         w->Joined = false;
         w->ChatParticipants.clear();
         w->clearNicks();
     }
-    flushNickLists();
+    m_windows.flushNickLists();
 
-    if (!net->IRCConnecting && (net->Disconnecting || !m_ctx.settings.AutoReconnect)) {
-        LoadServerMessages(Index);
-        if (ChatWindowModel* w = serverWindow(Index))
-            m_sink.windowRestored(*w);
-        showServer(Index, QStringLiteral("*** Disconnected"));
-        s.conn->closeLocal();
+    if (!net->IRCConnecting && (net->Disconnecting || !m_state.ctx.settings.AutoReconnect)) {
+        m_windows.LoadServerMessages(index);
+        if (ChatWindowModel* w = m_state.serverWindow(index))
+            m_state.sink.windowRestored(*w);
+        m_windows.showServer(index, QStringLiteral("*** Disconnected"));
+        m_link.connection(index).closeLocal();
         net->Reconnecting = false;
         net->Disconnecting = false;
         return;
     }
     net->Reconnecting = true;
-    fileConnectNetwork_Click(Index);
-    if (IrcNetwork* again = network(Index))
+    fileConnectNetwork_Click(index);
+    if (IrcNetwork* again = m_state.network(index))
         again->Reconnecting = false;
 }
 
-void ChatCore::onFailed(int Index, int error, const QString& description)
+void ChatConnect::onFailed(int index, int error, const QString& description)
 {
-    IrcNetwork* net = network(Index);
+    IrcNetwork* net = m_state.network(index);
     if (!net)
         return;
-    LoadServerMessages(Index);
-    if (ChatWindowModel* w = serverWindow(Index))
-        m_sink.windowRestored(*w);
-    showServer(Index, QStringLiteral("Disconnected...   "));
-    showServer(Index, QStringLiteral("Error: ") + QString::number(error) + QStringLiteral(": ") + description);
+    m_windows.LoadServerMessages(index);
+    if (ChatWindowModel* w = m_state.serverWindow(index))
+        m_state.sink.windowRestored(*w);
+    m_windows.showServer(index, QStringLiteral("Disconnected...   "));
+    m_windows.showServer(index, QStringLiteral("Error: ") + QString::number(error) + QStringLiteral(": ") + description);
     if (!net->Disconnecting && !net->IRCConnecting)
         net->reset();
-    onClosed(Index);
+    onClosed(index);
+}
+
+void ChatConnect::shutdown(std::function<void()> done)
+{
+    for (int i = 0; i < m_state.netCount(); ++i) {
+        IrcNetwork* net = m_state.network(i);
+        if (!net || !m_state.netIf(i))
+            continue;
+        // Online: quit; attempting: cancel. A socket still registering has nothing to quit, and a
+        // click would start a new attempt, so it is closed here.
+        if ((net->connected() && m_link.IsChatConnected(i)) || net->IRCConnecting)
+            fileConnectNetwork_Click(i);
+        else if (m_link.IsChatConnected(i))
+            m_link.connection(i).closeLocal();
+    }
+    auto finish = [this, done = std::move(done)] {
+        m_link.closeAll();
+        SaveIgnoreList(m_state.ctx.data, m_state.ctx.ignoreList);
+        m_state.ctx.networks.saveAndClear(m_state.ctx.data);
+        if (done)
+            done();
+    };
+    auto waited = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, waited, poll, finish] {
+        bool open = false;
+        for (int i = 0; i < m_state.netCount(); ++i)
+            open = open || m_link.IsChatConnected(i);
+        if (!open || *waited >= kShutdownWaitMs) {
+            auto last = finish;
+            *poll = nullptr; // breaks the self-reference; nothing captured is used after this
+            last();
+            return;
+        }
+        *waited += 50;
+        QTimer::singleShot(50, &m_pollContext, [poll] {
+            if (*poll)
+                (*poll)();
+        });
+    };
+    (*poll)();
 }
 
 } // namespace tavik::chat

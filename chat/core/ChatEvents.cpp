@@ -1,35 +1,50 @@
-// Handlers of channel and user events: JOIN, PART, QUIT, NICK, KICK, MODE, TOPIC and INVITE.
-#include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-#include "chat/core/ChatCoreState.h"
+#include "chat/core/ChatEvents.h"
+
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/core/CommandTable.h"
+#include "chat/irc/IrcCompose.h"
 #include "chat/networks/IrcNetwork.h"
 
-#include <QPointer>
 #include <QStringBuilder>
 
 namespace tavik::chat {
 
-void ChatCore::onJoin(LineContext& c)
+ChatEvents::ChatEvents(ChatState& state, ChatWindows& windows, ChatLink& link, CommandTable& commands)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
+{
+    using T = CommandTable;
+    commands.add({"JOIN"}, T::handler<ChatEvents, &ChatEvents::onJoin>(*this));
+    commands.add({"PART"}, T::handler<ChatEvents, &ChatEvents::onPart>(*this));
+    commands.add({"QUIT"}, T::handler<ChatEvents, &ChatEvents::onQuit>(*this));
+    commands.add({"NICK"}, T::handler<ChatEvents, &ChatEvents::onNick>(*this));
+    commands.add({"KICK"}, T::handler<ChatEvents, &ChatEvents::onKick>(*this));
+    commands.add({"MODE"}, T::handler<ChatEvents, &ChatEvents::onMode>(*this, false));
+    commands.add({"TOPIC"}, T::handler<ChatEvents, &ChatEvents::onTopic>(*this));
+    commands.add({"INVITE"}, T::handler<ChatEvents, &ChatEvents::onInvite>(*this, false));
+}
+
+void ChatEvents::onJoin(LineContext& c)
 {
     const IrcLine& l = c.line;
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     if (!w || !w->isChannel() || c.channel.isEmpty())
         return;
     const QString nick = l.sourceNick;
     const QString joined =
         QLatin1String("*** ") % nick % QLatin1String(" has joined ") % w->Channel % QLatin1String(" (") % l.sourceAddress % QLatin1Char(')');
-    if (nick == currentNick(c.index)) {
+    if (nick == m_state.currentNick(c.index)) {
         // A window left by a kick (or a closed connection) starts its participants afresh.
         if (!w->Joined)
             w->ChatParticipants.clear();
         w->clearNicks();
-        if (!w->visible) {
-            w->visible = true;
-            m_sink.windowShown(*w);
-        }
-        show(w, joined, 11);
-        if (m_hooks.startNotificationBlock)
-            m_hooks.startNotificationBlock(c.index);
+        m_windows.reveal(w);
+        m_windows.show(w, joined, 11);
+        m_state.hooks.runStartNotificationBlock(c.index);
         return;
     }
     UserInfoPtr rec = w->participant(nick);
@@ -41,57 +56,57 @@ void ChatCore::onJoin(LineContext& c)
         w->ChatParticipants.insert(nick, rec);
     }
     if (rec)
-        setNickEntry(w, nick, *rec);
-    show(w, joined, 11);
+        m_windows.setNickEntry(w, nick, *rec);
+    m_windows.show(w, joined, 11);
 }
 
-void ChatCore::onPart(LineContext& c)
+void ChatEvents::onPart(LineContext& c)
 {
-    UpdateNick(c.index, c.line.sourceNick, PartAction, c.channel, c.line.lastParam(2));
+    m_windows.UpdateNick(c.index, c.line.sourceNick, ChatWindows::PartAction, c.channel, c.line.lastParam(2));
 }
 
-void ChatCore::onQuit(LineContext& c)
+void ChatEvents::onQuit(LineContext& c)
 {
-    UpdateNick(c.index, c.line.sourceNick, QuitAction, QString(), c.line.lastParam(1));
+    m_windows.UpdateNick(c.index, c.line.sourceNick, ChatWindows::QuitAction, QString(), c.line.lastParam(1));
 }
 
-void ChatCore::onNick(LineContext& c)
+void ChatEvents::onNick(LineContext& c)
 {
     const QString newNick = c.line.arg(2);
     if (newNick.isEmpty() || c.line.sourceNick.isEmpty())
         return;
-    state(c.index).NickRetryCount = 0;
-    if (c.line.sourceNick == currentNick(c.index))
-        network(c.index)->Identified = false;
-    UpdateNick(c.index, c.line.sourceNick, NickChange, newNick, QString());
+    m_state.net(c.index).NickRetryCount = 0;
+    if (c.line.sourceNick == m_state.currentNick(c.index))
+        m_state.network(c.index)->Identified = false;
+    m_windows.UpdateNick(c.index, c.line.sourceNick, ChatWindows::NickChange, newNick, QString());
 }
 
-void ChatCore::onKick(LineContext& c)
+void ChatEvents::onKick(LineContext& c)
 {
     const IrcLine& l = c.line;
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     const QString kicked = l.arg(3);
     if (!w || !w->isChannel() || kicked.isEmpty())
         return;
-    show(w,
-         QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaovh")) + l.sourceNick + QStringLiteral(" Kicked ") + kicked +
+    m_windows.show(w,
+         QStringLiteral("*** ") + m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaovh")) + l.sourceNick + QStringLiteral(" Kicked ") + kicked +
              QLatin1Char(' ') + w->Channel + QLatin1Char('(') + l.raw + QLatin1Char(')'),
          14);
-    const bool own = kicked == currentNick(c.index);
+    const bool own = kicked == m_state.currentNick(c.index);
     if (!own)
         w->ChatParticipants.remove(kicked);
     w->removeNick(kicked);
     if (own) {
         w->Joined = false;
         w->visible = false;
-        m_sink.windowHidden(*w);
+        m_state.sink.windowHidden(*w);
     }
 }
 
-void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& modeText, const QStringList& params)
+void ChatEvents::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& modeText, const QStringList& params)
 {
-    const MemberPrefixes& prefixes = memberPrefixes(c.index);
-    const QStringList groups = chanModeGroups(c.index);
+    const MemberPrefixes& prefixes = m_state.memberPrefixes(c.index);
+    const QStringList groups = m_state.chanModeGroups(c.index);
     const bool channel = w && w->isChannel();
     QChar sign = QLatin1Char('-');
     int next = 0;
@@ -110,7 +125,7 @@ void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& 
             if (!u)
                 continue;
             u->setMemberMode(ch, plus);
-            setNickEntry(w, w->ChatParticipants.spelling(nick), *u);
+            m_windows.setNickEntry(w, w->ChatParticipants.spelling(nick), *u);
             continue;
         }
         QString param;
@@ -137,10 +152,10 @@ void ChatCore::applyModeWalk(LineContext& c, ChatWindowModel* w, const QString& 
     }
 }
 
-void ChatCore::onMode(LineContext& c)
+void ChatEvents::onMode(LineContext& c)
 {
     const IrcLine& l = c.line;
-    const QString own = currentNick(c.index);
+    const QString own = m_state.currentNick(c.index);
     const QString modeText = l.arg(3);
     QStringList params;
     for (int i = 4; i < l.argCount(); ++i)
@@ -148,22 +163,21 @@ void ChatCore::onMode(LineContext& c)
     const bool userModes = !l.sourceNick.isEmpty() && l.sourceNick == own && c.nickTarget == own;
 
     if (c.channel.isEmpty() && userModes) {
-        ChatWindowModel* active = m_sink.activeWindow();
+        ChatWindowModel* active = m_state.sink.activeWindow();
         if (!active) {
-            LoadServerMessages(c.index);
-            state(c.index).target = serverWindow(c.index);
+            m_windows.targetServer(c.index);
         } else {
-            activeChannelRule(c);
+            m_windows.activeChannelRule(c);
         }
-        show(targetWindow(c.index),
+        m_windows.show(m_state.targetWindow(c.index),
              QStringLiteral("***") + l.sourceNick + QStringLiteral(" Sets ") + c.nickTarget + QLatin1Char(' ') + modeText, 7);
         return;
     }
 
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     applyModeWalk(c, w, modeText, params);
 
-    const MemberPrefixes& prefixes = memberPrefixes(c.index);
+    const MemberPrefixes& prefixes = m_state.memberPrefixes(c.index);
     bool member = false;
     for (const QChar ch : modeText)
         member = member || prefixes.isMemberMode(ch);
@@ -178,44 +192,44 @@ void ChatCore::onMode(LineContext& c)
         QString shown;
         for (const QString& p : params)
             shown += p + QLatin1Char(' ');
-        show(w,
-             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaoh")) + l.sourceNick + QStringLiteral(" Sets ") + shown +
+        m_windows.show(w,
+             QStringLiteral("*** ") + m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaoh")) + l.sourceNick + QStringLiteral(" Sets ") + shown +
                  modeText + end,
              7);
         return;
     }
     const QString shown = modeText + (params.isEmpty() ? QString() : QLatin1Char(' ') + params.join(QLatin1Char(' ')));
     if (l.sourceNick.isEmpty()) {
-        show(w, QStringLiteral("*** Channel ") + (inChannel ? w->Channel : channel) + QStringLiteral(" Modes are ") + shown + end, 7);
+        m_windows.show(w, QStringLiteral("*** Channel ") + (inChannel ? w->Channel : channel) + QStringLiteral(" Modes are ") + shown + end, 7);
     } else if (inChannel) {
-        show(w,
-             QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets ") + channel +
+        m_windows.show(w,
+             QStringLiteral("*** ") + m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets ") + channel +
                  QStringLiteral(" mode ") + shown + end,
              7);
     } else {
-        show(w, QStringLiteral("*** ") + l.sourceNick + QStringLiteral(" Sets ") + channel + QStringLiteral(" mode ") + shown + end, 7);
+        m_windows.show(w, QStringLiteral("*** ") + l.sourceNick + QStringLiteral(" Sets ") + channel + QStringLiteral(" mode ") + shown + end, 7);
     }
 }
 
-void ChatCore::onTopic(LineContext& c)
+void ChatEvents::onTopic(LineContext& c)
 {
     const IrcLine& l = c.line;
     if (c.channel.isEmpty())
-        SetChannel(c.index, l.word(3), false, l.command);
-    ChatWindowModel* w = targetWindow(c.index);
+        m_windows.SetChannel(c.index, l.word(3), false, l.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     const QString topic = l.lastParam(2);
-    show(w, topic, 0, true);
+    m_windows.show(w, topic, 0, true);
     if (w && w->isChannel()) {
         w->TopicCreator = l.sourceNick + QLatin1Char('!') + l.sourceAddress;
-        w->TopicCreationTime = m_now();
+        w->TopicCreationTime = m_state.now();
     }
-    show(w,
-         QStringLiteral("** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets the Topic To: ") +
+    m_windows.show(w,
+         QStringLiteral("** ") + m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(" Sets the Topic To: ") +
              topic,
          9);
 }
 
-void ChatCore::onInvite(LineContext& c)
+void ChatEvents::onInvite(LineContext& c)
 {
     const QString channel = c.line.arg(c.line.argCount() - 1);
     if (channel.isEmpty() || c.line.argCount() < 4)
@@ -225,10 +239,9 @@ void ChatCore::onInvite(LineContext& c)
     q.title = QStringLiteral("You have been Invited!");
     q.text = QStringLiteral("You are being invited to channel ") + channel + QStringLiteral(", would you like to join that channel?");
     const int index = c.index;
-    QPointer<ChatCore> self(this);
-    m_sink.ask(q, [self, index, channel](bool yes, const QString&) {
-        if (self && yes)
-            self->SendData(index, QStringLiteral("JOIN ") + channel);
+    m_state.sink.ask(q, [this, alive = m_state.lifetime(), index, channel](bool yes, const QString&) {
+        if (!alive.expired() && yes)
+            m_link.SendData(index, IrcCompose::join(channel));
     });
 }
 

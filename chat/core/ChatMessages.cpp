@@ -1,12 +1,14 @@
-// Messages and notices, the CTCP hand-off, the ignore list and the server's SILENCE list, the
-// answers to NickServ and the notification of a message while the main window is minimised.
+#include "chat/core/ChatMessages.h"
+
 #include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-#include "chat/core/ChatCoreState.h"
-#include "chat/irc/IrcLog.h"
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatParser.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/irc/IrcCompose.h"
 #include "chat/networks/IrcNetwork.h"
 
-#include <QPointer>
 #include <QStringBuilder>
 
 namespace tavik::chat {
@@ -19,15 +21,6 @@ const QChar kCtcpMark(1);
 QString messageText(const IrcLine& l)
 {
     return l.lastParam(2);
-}
-
-// A password goes into one IRC line; line ends or NUL in it would start another.
-QString oneLine(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    text.remove(QChar(0));
-    return text;
 }
 
 enum class ServiceNick { None, NickServ, Other };
@@ -63,31 +56,39 @@ ServiceNick serviceNick(const QString& nick)
 
 } // namespace
 
-void ChatCore::fillMessageHooks()
+ChatMessages::ChatMessages(ChatState& state, ChatWindows& windows, ChatLink& link, const ChatParser& parser)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
+    , m_parser(parser)
 {
-    if (!m_hooks.ignoreCheck)
-        m_hooks.ignoreCheck = [this](LineContext& c) { return onIgnoreCheck(c); };
-    if (!m_hooks.notificationCheck)
-        m_hooks.notificationCheck = [this](LineContext& c) { onNotificationCheck(c); };
-    if (!m_hooks.privmsg)
-        m_hooks.privmsg = [this](LineContext& c) { onPrivmsg(c); };
-    if (!m_hooks.notice)
-        m_hooks.notice = [this](LineContext& c) { onNotice(c); };
-    if (!m_hooks.silence)
-        m_hooks.silence = [this](LineContext& c) { onSilence(c); };
-    if (!m_hooks.silenceList)
-        m_hooks.silenceList = [this](LineContext& c) { onSilenceList(c); };
-    if (!m_hooks.startNotificationBlock)
-        m_hooks.startNotificationBlock = [this](int Index) { state(Index).notificationBlock = true; };
-    if (!m_hooks.endNotificationBlock)
-        m_hooks.endNotificationBlock = [this](int Index) { state(Index).notificationBlock = false; };
 }
 
-bool ChatCore::isServerSource(int Index, const IrcLine& line) const
+void ChatMessages::fillHooks(ChatHooks& hooks)
+{
+    if (!hooks.ignoreCheck)
+        hooks.ignoreCheck = [this](LineContext& c) { return onIgnoreCheck(c); };
+    if (!hooks.notificationCheck)
+        hooks.notificationCheck = [this](LineContext& c) { onNotificationCheck(c); };
+    if (!hooks.privmsg)
+        hooks.privmsg = [this](LineContext& c) { onPrivmsg(c); };
+    if (!hooks.notice)
+        hooks.notice = [this](LineContext& c) { onNotice(c); };
+    if (!hooks.silence)
+        hooks.silence = [this](LineContext& c) { onSilence(c); };
+    if (!hooks.silenceList)
+        hooks.silenceList = [this](LineContext& c) { onSilenceList(c); };
+    if (!hooks.startNotificationBlock)
+        hooks.startNotificationBlock = [this](int index) { m_state.net(index).notificationBlock = true; };
+    if (!hooks.endNotificationBlock)
+        hooks.endNotificationBlock = [this](int index) { m_state.net(index).notificationBlock = false; };
+}
+
+bool ChatMessages::isServerSource(int Index, const IrcLine& line) const
 {
     if (line.sourceNick.isEmpty())
         return false;
-    const IrcNetwork* net = network(Index);
+    const IrcNetwork* net = m_state.network(Index);
     // Case folding keeps the length, so a nick of another length is not the server's name.
     if (net) {
         const QString server = net->currentServer();
@@ -98,79 +99,69 @@ bool ChatCore::isServerSource(int Index, const IrcLine& line) const
     return line.sourceAddress.isEmpty() && line.sourceNick.contains(QLatin1Char('.'));
 }
 
-void ChatCore::handOnCtcp(int Index, const QString& text, const QString& nick, const QString& extra)
-{
-    if (m_hooks.ctcpProcess) {
-        m_hooks.ctcpProcess(Index, text, nick, extra);
-        return;
-    }
-    qCInfo(lcIrc).noquote() << QStringLiteral("network %1: CTCP %2 from %3 not handled").arg(Index).arg(extra, nick);
-}
-
-bool ChatCore::onIgnoreCheck(LineContext& c)
+bool ChatMessages::onIgnoreCheck(LineContext& c)
 {
     const IrcLine& l = c.line;
     const QString& nick = l.sourceNick;
-    if (nick.isEmpty() || !m_ctx.settings.EnableIgnore || isServerSource(c.index, l))
+    if (nick.isEmpty() || !m_state.ctx.settings.EnableIgnore || isServerSource(c.index, l))
         return false;
-    const auto end = m_ctx.ignoreList.expiry(nick);
+    const auto end = m_state.ctx.ignoreList.expiry(nick);
     if (!end)
         return false;
-    if (*end == -1 || *end > m_now()) {
-        SendData(c.index, QStringLiteral("SILENCE +") + nick);
-    } else if (m_ctx.ignoreList.remove(nick)) {
-        SendData(c.index, QStringLiteral("SILENCE -") + nick);
+    if (*end == -1 || *end > m_state.now()) {
+        m_link.SendData(c.index, IrcCompose::silence(nick, true));
+    } else if (m_state.ctx.ignoreList.remove(nick)) {
+        m_link.SendData(c.index, IrcCompose::silence(nick, false));
     }
     return l.known == IrcCommand::Privmsg || l.known == IrcCommand::Notice;
 }
 
-void ChatCore::onNotificationCheck(LineContext& c)
+void ChatMessages::onNotificationCheck(LineContext& c)
 {
-    if (state(c.index).notificationBlock || !mainMinimised)
+    if (m_state.net(c.index).notificationBlock || !m_state.mainMinimised)
         return;
     const IrcLine& l = c.line;
-    const QString& own = currentNick(c.index);
+    const QString& own = m_state.currentNick(c.index);
     const bool message = l.known == IrcCommand::Privmsg || l.known == IrcCommand::Notice;
     const QString text = message ? messageText(l) : l.trailing();
     const bool privateToMe = l.known == IrcCommand::Privmsg && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0 &&
                              !text.contains(kCtcpMark);
     if (!privateToMe && (own.isEmpty() || !text.contains(own, Qt::CaseInsensitive)))
         return;
-    FileMenuTag = QString::number(c.index) % QLatin1Char('|') % (c.channel.isEmpty() ? l.sourceNick : c.channel);
-    Blink = true;
-    m_sink.notify(c.index, FileMenuTag, QStringLiteral("Message From User: ") + l.sourceNick, text);
+    m_state.FileMenuTag = QString::number(c.index) % QLatin1Char('|') % (c.channel.isEmpty() ? l.sourceNick : c.channel);
+    m_state.Blink = true;
+    m_state.sink.notify(c.index, m_state.FileMenuTag, QStringLiteral("Message From User: ") + l.sourceNick, text);
 }
 
-void ChatCore::onPrivmsg(LineContext& c)
+void ChatMessages::onPrivmsg(LineContext& c)
 {
     const IrcLine& l = c.line;
     const QString text = messageText(l);
     if (text.contains(kCtcpMark)) {
-        handOnCtcp(c.index, text, l.sourceNick, QStringLiteral("PRIVMSG"));
+        m_state.hooks.runCtcpProcess(c.index, text, l.sourceNick, QStringLiteral("PRIVMSG"));
         return;
     }
-    NetState& s = state(c.index);
+    NetState& s = m_state.net(c.index);
     if (isServerSource(c.index, l)) {
-        LoadServerMessages(c.index);
-        s.target = s.serverWindow;
-    } else if (const QString& own = currentNick(c.index);
+        m_windows.targetServer(c.index);
+    } else if (const QString& own = m_state.currentNick(c.index);
                c.nickTarget.size() == own.size() && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0) {
         // (case folding keeps the length, so another length never matches)
-        s.target = openQuery(c.index, l.sourceNick, Qt::CaseInsensitive);
+        s.target = m_windows.openQuery(c.index, l.sourceNick, Qt::CaseInsensitive);
     }
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     const ServiceNick service = serviceNick(l.sourceNick);
     if (service != ServiceNick::None) {
-        show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 16);
+        m_windows.show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 16);
         if (service == ServiceNick::NickServ)
             nickServRules(c.index, text);
         return;
     }
     if (!w || !w->isChannel()) {
-        show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 0);
+        m_windows.show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 0);
         return;
     }
-    const QString prefix = statusPrefix(w, l.sourceNick, QStringLiteral("qaohv"));
+    const QString prefix = m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaohv"));
     int type = 0;
     if (prefix == QLatin1String("%"))
         type = 10;
@@ -178,23 +169,22 @@ void ChatCore::onPrivmsg(LineContext& c)
         type = 3;
     else if (!prefix.isEmpty())
         type = 2; // "@" and the ranks above it
-    show(w, QLatin1Char('<') % prefix % l.sourceNick % QLatin1String("> ") % text, type);
+    m_windows.show(w, QLatin1Char('<') % prefix % l.sourceNick % QLatin1String("> ") % text, type);
 }
 
-void ChatCore::nickServRules(int Index, const QString& text)
+void ChatMessages::nickServRules(int Index, const QString& text)
 {
-    IrcNetwork* net = network(Index);
+    IrcNetwork* net = m_state.network(Index);
     if (!net)
         return;
-    NetState& s = state(Index);
-    ChatSettings& settings = m_ctx.settings;
+    NetState& s = m_state.net(Index);
+    ChatSettings& settings = m_state.ctx.settings;
     // A user who never chose a nick is not registered (for this run only).
-    if (currentNick(Index).contains(QLatin1String("TavikChatUser"), Qt::CaseInsensitive))
+    if (m_state.currentNick(Index).contains(QLatin1String("TavikChatUser"), Qt::CaseInsensitive))
         settings.RegisterNicks = false;
     if (text.contains(QLatin1String(" REGISTER"))) {
         if (!net->Identified && settings.RegisterNicks && net->UseNickServ)
-            SendData(Index, QStringLiteral("PRIVMSG NickServ :REGISTER ") + oneLine(settings.ChatPassword) + QLatin1Char(' ') +
-                                oneLine(settings.Email));
+            m_link.SendData(Index, IrcCompose::registerNick(settings.ChatPassword, settings.Email));
         s.NickRetryCount = 0;
         net->Identified = true;
     }
@@ -213,67 +203,65 @@ void ChatCore::nickServRules(int Index, const QString& text)
         ChatAsk question;
         question.kind = ChatAsk::Kind::Text;
         question.text = QStringLiteral("The Password You entered was incorrect\r\nPlease enter the correct password:");
-        QPointer<ChatCore> self(this);
-        m_sink.ask(question, [self, Index](bool accepted, const QString& answer) {
-            if (!self)
+        m_state.sink.ask(question, [this, alive = m_state.lifetime(), Index](bool accepted, const QString& answer) {
+            if (alive.expired())
                 return;
-            self->m_ctx.settings.ChatPassword = accepted ? answer : QString();
-            self->sendIdentify(Index);
+            m_state.ctx.settings.ChatPassword = accepted ? answer : QString();
+            sendIdentify(Index);
         });
     }
 }
 
-void ChatCore::sendIdentify(int Index)
+void ChatMessages::sendIdentify(int Index)
 {
-    SendData(Index, QStringLiteral("PRIVMSG NickServ :IDENTIFY ") + oneLine(m_ctx.settings.ChatPassword));
+    m_link.SendData(Index, IrcCompose::identify(m_state.ctx.settings.ChatPassword));
 }
 
-void ChatCore::onNotice(LineContext& c)
+void ChatMessages::onNotice(LineContext& c)
 {
     const IrcLine& l = c.line;
     const QString text = messageText(l);
     if (text.contains(kCtcpMark)) {
-        handOnCtcp(c.index, text, l.sourceNick, QStringLiteral("NOTICE"));
+        m_state.hooks.runCtcpProcess(c.index, text, l.sourceNick, QStringLiteral("NOTICE"));
         return;
     }
     const bool fromServer = isServerSource(c.index, l);
     const int type = fromServer ? 4 : 5;
-    NetState& s = state(c.index);
+    NetState& s = m_state.net(c.index);
     const bool auth = c.nickTarget == QLatin1String("AUTH");
-    if (!c.nickTarget.isEmpty() && !auth && !isChannelName(c.index, c.nickTarget)) {
+    if (!c.nickTarget.isEmpty() && !auth && !m_parser.isChannelName(c.index, c.nickTarget)) {
         if (fromServer) {
-            LoadServerMessages(c.index);
-            s.target = s.serverWindow;
+            m_windows.targetServer(c.index);
         } else {
-            s.target = openQuery(c.index, l.sourceNick, Qt::CaseSensitive);
+            s.target = m_windows.openQuery(c.index, l.sourceNick, Qt::CaseSensitive);
         }
-        show(targetWindow(c.index), QLatin1Char('>') % l.sourceNick % QLatin1String("--> ") % text, type);
+        m_windows.show(m_state.targetWindow(c.index), QLatin1Char('>') % l.sourceNick % QLatin1String("--> ") % text, type);
     } else if (auth) {
-        show(targetWindow(c.index), QLatin1Char('>') % l.sourceNick % QLatin1String("--> ") % text, type);
+        m_windows.show(m_state.targetWindow(c.index), QLatin1Char('>') % l.sourceNick % QLatin1String("--> ") % text, type);
     } else {
-        ChatWindowModel* w = targetWindow(c.index);
+        ChatWindowModel* w = m_state.targetWindow(c.index);
         QString prefix;
         if (w && w->isChannel()) {
             if (const UserInfoPtr u = w->participant(l.sourceNick))
                 prefix = u->Oped ? QStringLiteral("@") : u->Voiced ? QStringLiteral("+") : QString();
         }
-        show(w, QLatin1Char('>') % prefix % l.sourceNick % QLatin1String("-->") % (w ? w->Channel : QString()) % QLatin1String(": ") % text,
+        m_windows.show(w, QLatin1Char('>') % prefix % l.sourceNick % QLatin1String("-->") % (w ? w->Channel : QString()) % QLatin1String(": ") % text,
              type);
     }
 }
 
-void ChatCore::onSilence(LineContext& c)
+void ChatMessages::onSilence(LineContext& c)
 {
-    activeChannelRule(c);
-    show(targetWindow(c.index), QLatin1String("** You have added ") % c.nickTarget % QLatin1String(" To your ignore list"), 19);
+    m_windows.activeChannelRule(c);
+    m_windows.show(m_state.targetWindow(c.index), QLatin1String("** You have added ") % c.nickTarget % QLatin1String(" To your ignore list"), 19);
 }
 
-void ChatCore::onSilenceList(LineContext& c)
+void ChatMessages::onSilenceList(LineContext& c)
 {
     const IrcLine& l = c.line;
     QString text;
     if (l.command == QLatin1String("271")) {
-        const QString& own = currentNick(c.index);
+        const QString& own = m_state.currentNick(c.index);
         const qsizetype first = own.isEmpty() ? -1 : l.raw.indexOf(own);
         const qsizetype second = first < 0 ? -1 : l.raw.indexOf(own, first + own.size());
         if (second >= 0)
@@ -281,7 +269,7 @@ void ChatCore::onSilenceList(LineContext& c)
     } else {
         text = l.trailing();
     }
-    showServer(c.index, QStringLiteral("<Ignore List> ") + text, 0);
+    m_windows.showServer(c.index, QStringLiteral("<Ignore List> ") + text, 0);
 }
 
 } // namespace tavik::chat

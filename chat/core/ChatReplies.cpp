@@ -1,10 +1,13 @@
-// Handlers of the server's numeric replies.
-#include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-#include "chat/core/ChatCoreState.h"
-#include "chat/networks/IrcNetwork.h"
+#include "chat/core/ChatReplies.h"
 
-#include <QPointer>
+#include "chat/ChatContext.h"
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/core/CommandTable.h"
+#include "chat/irc/IrcCompose.h"
+#include "chat/networks/IrcNetwork.h"
 
 namespace tavik::chat {
 
@@ -19,24 +22,50 @@ qint16 toInt16(const QString& text, qint16 fallback)
 
 } // namespace
 
-void ChatCore::onWelcome(LineContext& c)
+ChatReplies::ChatReplies(ChatState& state, ChatWindows& windows, ChatLink& link, CommandTable& commands)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
 {
-    IrcNetwork* net = network(c.index);
+    using T = CommandTable;
+    commands.add({"001"}, T::handler<ChatReplies, &ChatReplies::onWelcome>(*this));
+    commands.add({"005"}, T::handler<ChatReplies, &ChatReplies::onFeatures>(*this));
+    commands.add({"221"}, T::handler<ChatReplies, &ChatReplies::onUserModes>(*this, false));
+    commands.add({"301"}, T::handler<ChatReplies, &ChatReplies::onAway>(*this));
+    commands.add({"307", "311", "312", "317", "318", "319", "378"}, T::handler<ChatReplies, &ChatReplies::onWhois>(*this));
+    commands.add({"321", "322", "323"}, T::handler<ChatReplies, &ChatReplies::onChannelList>(*this, false));
+    commands.add({"324"}, T::handler<ChatReplies, &ChatReplies::onChannelModes>(*this));
+    commands.add({"329"}, T::handler<ChatReplies, &ChatReplies::onCreationTime>(*this));
+    commands.add({"332"}, T::handler<ChatReplies, &ChatReplies::onTopicReply>(*this));
+    commands.add({"333"}, T::handler<ChatReplies, &ChatReplies::onTopicSetter>(*this));
+    commands.add({"353"}, T::handler<ChatReplies, &ChatReplies::onNames>(*this));
+    commands.add({"366"}, T::handler<ChatReplies, &ChatReplies::onEndOfNames>(*this));
+    commands.add({"367"}, T::handler<ChatReplies, &ChatReplies::onBanList>(*this));
+    commands.add({"368"}, T::handler<ChatReplies, &ChatReplies::onEndOfBanList>(*this));
+    commands.add({"372", "375", "376", "422"}, T::handler<ChatReplies, &ChatReplies::onMotd>(*this));
+    commands.add({"433"}, T::handler<ChatReplies, &ChatReplies::onNickInUse>(*this));
+    commands.add({"290", "292", "704", "705", "706"}, T::handler<ChatReplies, &ChatReplies::onHelp>(*this));
+    commands.setErrorReply(T::handler<ChatReplies, &ChatReplies::onErrorReply>(*this));
+}
+
+void ChatReplies::onWelcome(LineContext& c)
+{
+    IrcNetwork* net = m_state.network(c.index);
     const QString& raw = c.line.raw;
     if (const qsizetype at = raw.indexOf(QLatin1Char('@')); at >= 0)
-        ExternalHost = raw.mid(at + 1).section(QLatin1Char('@'), 0, 0);
-    state(c.index).NickRetryCount = 0;
+        m_state.ExternalHost = raw.mid(at + 1).section(QLatin1Char('@'), 0, 0);
+    m_state.net(c.index).NickRetryCount = 0;
     net->ChanModes.clear();
     net->UserPrefixesM.clear();
     net->UserPrefixesP.clear();
-    state(c.index).prefixes.reset();
+    m_state.net(c.index).prefixes.reset();
     net->setConnected(true);
-    setNetworkCheck(c.index, true);
+    m_state.sink.networkState(c.index, true);
 }
 
-void ChatCore::onFeatures(LineContext& c)
+void ChatReplies::onFeatures(LineContext& c)
 {
-    IrcNetwork* net = network(c.index);
+    IrcNetwork* net = m_state.network(c.index);
     const IrcLine& l = c.line;
     const int end = int(l.params.size()) - (l.hasTrailing ? 1 : 0);
     for (int p = 1; p < end; ++p) {
@@ -55,7 +84,7 @@ void ChatCore::onFeatures(LineContext& c)
                 net->UserPrefixesM.insert(letters.mid(j, 1), symbols.mid(j, 1));
                 net->UserPrefixesP.insert(symbols.mid(j, 1), letters.mid(j, 1));
             }
-            state(c.index).prefixes.read(value);
+            m_state.net(c.index).prefixes.read(value);
         } else if (key == QLatin1String("CHANTYPES")) {
             for (const QChar ch : value)
                 if (!net->ChanTypes.contains(QString(ch)))
@@ -72,7 +101,7 @@ void ChatCore::onFeatures(LineContext& c)
                     net->ChanModes.insert(QString(ch), QString(ch));
             while (groups.size() < 4)
                 groups.append(QString());
-            state(c.index).chanModeGroups = groups.mid(0, 4);
+            m_state.net(c.index).chanModeGroups = groups.mid(0, 4);
         } else if (key == QLatin1String("NETWORK")) {
             if (isValidNetworkName(value))
                 net->setName(value);
@@ -81,7 +110,7 @@ void ChatCore::onFeatures(LineContext& c)
                 if (!net->AvailableCommands.contains(item))
                     net->AvailableCommands.insert(item, item);
         } else if (key == QLatin1String("CASEMAPPING")) {
-            setCaseMapping(c.index, caseMappingNamed(value));
+            m_windows.setCaseMapping(c.index, caseMappingNamed(value));
             if (!net->AvailableCommands.contains(key))
                 net->AvailableCommands.insert(key, value.isEmpty() ? key : value);
         } else if (!net->AvailableCommands.contains(key)) {
@@ -90,74 +119,72 @@ void ChatCore::onFeatures(LineContext& c)
     }
 }
 
-void ChatCore::onUserModes(LineContext& c)
+void ChatReplies::onUserModes(LineContext& c)
 {
-    activeChannelRule(c);
-    show(targetWindow(c.index), QStringLiteral("*** Your modes are: ") + c.line.arg(3), 18);
+    m_windows.activeChannelRule(c);
+    m_windows.show(m_state.targetWindow(c.index), QStringLiteral("*** Your modes are: ") + c.line.arg(3), 18);
 }
 
-void ChatCore::onAway(LineContext& c)
+void ChatReplies::onAway(LineContext& c)
 {
     const QString nick = c.line.arg(3);
-    if (c.nickTarget.compare(currentNick(c.index), Qt::CaseInsensitive) == 0 && !nick.isEmpty())
-        queryWindowRule(c.index, nick);
-    ChatWindowModel* w = targetWindow(c.index);
+    if (c.nickTarget.compare(m_state.currentNick(c.index), Qt::CaseInsensitive) == 0 && !nick.isEmpty())
+        m_state.net(c.index).target = m_windows.openQuery(c.index, nick, Qt::CaseSensitive);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     if (!w)
         return;
-    const QString prefix = w->isChannel() ? statusPrefix(w, nick, QStringLiteral("qaohv")) : QString();
-    show(w, QLatin1Char('>') + prefix + nick + QStringLiteral(" is Away : ") + c.line.lastParam(3), 18);
+    const QString prefix = w->isChannel() ? m_windows.statusPrefix(w, nick, QStringLiteral("qaohv")) : QString();
+    m_windows.show(w, QLatin1Char('>') + prefix + nick + QStringLiteral(" is Away : ") + c.line.lastParam(3), 18);
 }
 
-void ChatCore::onWhois(LineContext& c)
+void ChatReplies::onWhois(LineContext& c)
 {
     const IrcLine& l = c.line;
     const QString nick = l.arg(3);
     const QString last = l.lastParam(3);
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     const QString sep = QStringLiteral(" \u00BB ");
     const QString& n = l.command;
     if (n == QLatin1String("311")) {
-        show(w, nick + sep + QStringLiteral("/Whois Information"), 18);
-        show(w, nick + sep + QStringLiteral("Name: ") + last, 18);
+        m_windows.show(w, nick + sep + QStringLiteral("/Whois Information"), 18);
+        m_windows.show(w, nick + sep + QStringLiteral("Name: ") + last, 18);
     } else if (n == QLatin1String("312")) {
-        show(w, nick + sep + QStringLiteral("Server: ") + l.arg(4) + QLatin1Char(' ') + l.lastParam(4), 18);
+        m_windows.show(w, nick + sep + QStringLiteral("Server: ") + l.arg(4) + QLatin1Char(' ') + l.lastParam(4), 18);
     } else if (n == QLatin1String("317")) {
         bool ok = false;
         const qint64 signon = l.arg(5).toLongLong(&ok);
-        show(w, nick + sep + l.arg(4) + QStringLiteral(", ") + (ok ? UnixTimeToDate(signon) : QString()) + QStringLiteral(" : ") +
+        m_windows.show(w, nick + sep + l.arg(4) + QStringLiteral(", ") + (ok ? m_state.UnixTimeToDate(signon) : QString()) + QStringLiteral(" : ") +
                     l.lastParam(5),
              18);
     } else if (n == QLatin1String("319")) {
-        show(w, nick + sep + QStringLiteral("On Channels: ") + last, 18);
+        m_windows.show(w, nick + sep + QStringLiteral("On Channels: ") + last, 18);
     } else {
-        show(w, nick + sep + l.lastParam(3), 18);
+        m_windows.show(w, nick + sep + l.lastParam(3), 18);
     }
 }
 
-void ChatCore::onChannelList(LineContext& c)
+void ChatReplies::onChannelList(LineContext& c)
 {
     static const QString kCaption = QStringLiteral("Channel List");
     ChatWindowModel* list = nullptr;
-    for (const auto& w : m_windows)
+    for (const auto& w : m_windows.all())
         if (w->caption == kCaption && w->kind == ChatWindowModel::Kind::Query)
             list = w.get();
     if (!list)
-        list = createWindow(ChatWindowModel::Kind::Query, c.index, kCaption, false);
+        list = m_windows.create(ChatWindowModel::Kind::Query, c.index, kCaption, false);
     if (c.line.command != QLatin1String("322"))
         return;
-    if (!IsChatConnected(c.index)) {
+    if (!m_link.IsChatConnected(c.index)) {
         c.stopChunk = true;
         return;
     }
     const IrcLine& l = c.line;
-    show(list, l.arg(3) + QLatin1Char('\t') + l.arg(4) + QStringLiteral("\t:") + l.lastParam(4));
-    if (c.lastInChunk && !list->visible) {
-        list->visible = true;
-        m_sink.windowShown(*list);
-    }
+    m_windows.show(list, l.arg(3) + QLatin1Char('\t') + l.arg(4) + QStringLiteral("\t:") + l.lastParam(4));
+    if (c.lastInChunk)
+        m_windows.reveal(list);
 }
 
-void ChatCore::onChannelModes(LineContext& c)
+void ChatReplies::onChannelModes(LineContext& c)
 {
     const IrcLine& l = c.line;
     QString channel = c.channel;
@@ -167,10 +194,10 @@ void ChatCore::onChannelModes(LineContext& c)
     QStringList params;
     for (int i = 5; i < l.argCount(); ++i)
         params.append(l.arg(i));
-    SetChannel(c.index, channel, false, l.command);
+    m_windows.SetChannel(c.index, channel, false, l.command);
     if (c.source)
-        UpdateUser(c.index, l.sourceNick, *c.source);
-    ChatWindowModel* w = targetWindow(c.index);
+        m_windows.UpdateUser(c.index, l.sourceNick, *c.source);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     if (w && w->isChannel()) {
         w->Modes.clear();
         QChar sign;
@@ -201,42 +228,42 @@ void ChatCore::onChannelModes(LineContext& c)
     const QString tail = l.lastParam(l.argCount() - 1);
     const QString end = modeText + (tail.isEmpty() ? QString() : QLatin1Char(':') + tail);
     if (!l.sourceNick.isEmpty()) {
-        show(w, QStringLiteral("*** ") + statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(": ") +
+        m_windows.show(w, QStringLiteral("*** ") + m_windows.statusPrefix(w, l.sourceNick, QStringLiteral("qaov")) + l.sourceNick + QStringLiteral(": ") +
                     channel + QStringLiteral(" modes are ") + end,
              7);
     } else {
-        show(w, QStringLiteral("*** Channel ") + (w ? w->Channel : channel) + QStringLiteral(" Modes are ") + end, 7);
+        m_windows.show(w, QStringLiteral("*** Channel ") + (w ? w->Channel : channel) + QStringLiteral(" Modes are ") + end, 7);
     }
 }
 
-void ChatCore::onCreationTime(LineContext& c)
+void ChatReplies::onCreationTime(LineContext& c)
 {
     const IrcLine& l = c.line;
-    SetChannel(c.index, l.arg(3), false, l.command);
-    ChatWindowModel* w = targetWindow(c.index);
+    m_windows.SetChannel(c.index, l.arg(3), false, l.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     bool ok = false;
     const qint64 t = l.arg(4).toLongLong(&ok);
-    show(w, QStringLiteral("*** Channel Created on ") + (ok ? UnixTimeToDate(t) : QString()), 19);
+    m_windows.show(w, QStringLiteral("*** Channel Created on ") + (ok ? m_state.UnixTimeToDate(t) : QString()), 19);
     if (w && ok)
         w->ChannelCreationTime = t;
 }
 
-void ChatCore::onTopicReply(LineContext& c)
+void ChatReplies::onTopicReply(LineContext& c)
 {
     if (c.channel.isEmpty())
-        SetChannel(c.index, c.line.arg(3), false, c.line.command);
-    ChatWindowModel* w = targetWindow(c.index);
-    show(w, c.line.lastParam(3), 0, true);
+        m_windows.SetChannel(c.index, c.line.arg(3), false, c.line.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
+    m_windows.show(w, c.line.lastParam(3), 0, true);
 }
 
-void ChatCore::onTopicSetter(LineContext& c)
+void ChatReplies::onTopicSetter(LineContext& c)
 {
     const IrcLine& l = c.line;
-    SetChannel(c.index, l.arg(3), false, l.command);
-    ChatWindowModel* w = targetWindow(c.index);
+    m_windows.SetChannel(c.index, l.arg(3), false, l.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     bool ok = false;
     const qint64 t = l.arg(5).toLongLong(&ok);
-    show(w, QStringLiteral("Topic Created on ") + (ok ? UnixTimeToDate(t) : QString()) + QStringLiteral(" By ") + l.arg(4), 19);
+    m_windows.show(w, QStringLiteral("Topic Created on ") + (ok ? m_state.UnixTimeToDate(t) : QString()) + QStringLiteral(" By ") + l.arg(4), 19);
     if (w && w->isChannel()) {
         if (ok)
             w->TopicCreationTime = t;
@@ -244,14 +271,14 @@ void ChatCore::onTopicSetter(LineContext& c)
     }
 }
 
-void ChatCore::onNames(LineContext& c)
+void ChatReplies::onNames(LineContext& c)
 {
     const IrcLine& l = c.line;
-    SetChannel(c.index, l.arg(4), false, l.command);
-    ChatWindowModel* w = targetWindow(c.index);
+    m_windows.SetChannel(c.index, l.arg(4), false, l.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     if (!w || !w->isChannel())
         return;
-    const MemberPrefixes& prefixes = memberPrefixes(c.index);
+    const MemberPrefixes& prefixes = m_state.memberPrefixes(c.index);
     const QString names = l.lastParam(4);
     const QChar* text = names.constData();
     const qsizetype size = names.size();
@@ -283,35 +310,34 @@ void ChatCore::onNames(LineContext& c)
             for (const QChar mode : prefixes.modes())
                 if (rec.holdsMemberMode(mode))
                     stored->setMemberMode(mode, true);
-            setNickEntry(w, nick, *stored);
+            m_windows.setNickEntry(w, nick, *stored);
         } else {
             auto fresh = std::make_shared<clsUserInformation>(std::move(rec));
             fresh->NetworkIndex = qint16(c.index);
             w->ChatParticipants.insert(nick, fresh);
-            setNickEntry(w, nick, *fresh);
+            m_windows.setNickEntry(w, nick, *fresh);
         }
     }
 }
 
-void ChatCore::onEndOfNames(LineContext& c)
+void ChatReplies::onEndOfNames(LineContext& c)
 {
     if (c.channel.isEmpty())
-        SetChannel(c.index, c.line.arg(3), false, c.line.command);
-    ChatWindowModel* w = targetWindow(c.index);
+        m_windows.SetChannel(c.index, c.line.arg(3), false, c.line.command);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     if (w && w->isChannel())
         w->Joined = true;
-    if (m_hooks.endNotificationBlock)
-        m_hooks.endNotificationBlock(c.index);
-    if (m_ctx.settings.QueryServers && w && w->isChannel()) {
-        show(w, QStringLiteral("*** Checking for Public Servers - ") + w->Channel, 19);
-        SendData(c.index, QStringLiteral("PRIVMSG ") + w->Channel + QStringLiteral(" :\x01VERSION\x01"));
+    m_state.hooks.runEndNotificationBlock(c.index);
+    if (m_state.ctx.settings.QueryServers && w && w->isChannel()) {
+        m_windows.show(w, QStringLiteral("*** Checking for Public Servers - ") + w->Channel, 19);
+        m_link.SendData(c.index, IrcCompose::ctcpRequest(w->Channel, QStringLiteral("VERSION")));
     }
 }
 
-void ChatCore::onBanList(LineContext& c)
+void ChatReplies::onBanList(LineContext& c)
 {
     const IrcLine& l = c.line;
-    ChatWindowModel* w = targetWindow(c.index);
+    ChatWindowModel* w = m_state.targetWindow(c.index);
     const QString mask = l.arg(4);
     if (!w || !w->isChannel() || mask.isEmpty())
         return;
@@ -322,46 +348,46 @@ void ChatCore::onBanList(LineContext& c)
         w->BanList.insert(mask, entry.join(QLatin1Char(' ')).trimmed());
 }
 
-void ChatCore::onEndOfBanList(LineContext& c)
+void ChatReplies::onEndOfBanList(LineContext& c)
 {
     if (c.channel.isEmpty())
-        SetChannel(c.index, c.line.arg(3), true, c.line.command);
+        m_windows.SetChannel(c.index, c.line.arg(3), true, c.line.command);
     else
-        SetChannel(c.index, c.channel, true, c.line.command);
-    show(targetWindow(c.index), QStringLiteral("... ") + c.line.lastParam(3), 19);
+        m_windows.SetChannel(c.index, c.channel, true, c.line.command);
+    m_windows.show(m_state.targetWindow(c.index), QStringLiteral("... ") + c.line.lastParam(3), 19);
 }
 
-void ChatCore::onMotd(LineContext& c)
+void ChatReplies::onMotd(LineContext& c)
 {
     const QString& n = c.line.command;
     if (n == QLatin1String("376") || n == QLatin1String("422"))
-        state(c.index).MotdDone = true;
+        m_state.net(c.index).MotdDone = true;
     if (n != QLatin1String("422"))
-        show(targetWindow(c.index), c.line.lastParam(2));
+        m_windows.show(m_state.targetWindow(c.index), c.line.lastParam(2));
 }
 
-void ChatCore::sendNick(int Index, const QString& nick)
+void ChatReplies::sendNick(int index, const QString& nick)
 {
-    SendData(Index, QStringLiteral("NICK ") + nick);
-    IrcNetwork* net = network(Index);
+    m_link.SendData(index, IrcCompose::nick(nick));
+    IrcNetwork* net = m_state.network(index);
     if (net && !net->IRCConnecting)
-        currentNick(Index) = nick;
+        m_state.currentNick(index) = nick;
 }
 
-void ChatCore::onNickInUse(LineContext& c)
+void ChatReplies::onNickInUse(LineContext& c)
 {
-    IrcNetwork* net = network(c.index);
+    IrcNetwork* net = m_state.network(c.index);
     if (net->connected()) {
         onErrorReply(c); // a rename the user asked for: the server's answer is all there is to show
         return;
     }
-    NetState& s = state(c.index);
+    NetState& s = m_state.net(c.index);
     ++s.NickRetryCount;
     QString candidate;
     if (s.NickRetryCount == 1)
-        candidate = m_ctx.settings.Alternate1;
+        candidate = m_state.ctx.settings.Alternate1;
     else if (s.NickRetryCount == 2)
-        candidate = m_ctx.settings.Alternate2;
+        candidate = m_state.ctx.settings.Alternate2;
     if (!candidate.isEmpty()) {
         sendNick(c.index, candidate);
         return;
@@ -372,32 +398,30 @@ void ChatCore::onNickInUse(LineContext& c)
     q.title = text;
     q.text = text + QStringLiteral("\r\nPlease enter a new Nick:");
     const int index = c.index;
-    QPointer<ChatCore> self(this);
-    m_sink.ask(q, [self, index](bool, const QString& answer) {
-        if (self)
-            self->sendNick(index, answer);
+    m_state.sink.ask(q, [this, alive = m_state.lifetime(), index](bool, const QString& answer) {
+        if (!alive.expired())
+            sendNick(index, answer);
     });
 }
 
-void ChatCore::onHelp(LineContext& c)
+void ChatReplies::onHelp(LineContext& c)
 {
-    activeChannelRule(c);
-    show(targetWindow(c.index), QStringLiteral("HELP> ") + c.line.lastParam(2));
+    m_windows.activeChannelRule(c);
+    m_windows.show(m_state.targetWindow(c.index), QStringLiteral("HELP> ") + c.line.lastParam(2));
 }
 
-void ChatCore::onErrorReply(LineContext& c)
+void ChatReplies::onErrorReply(LineContext& c)
 {
-    ChatWindowModel* active = m_sink.activeWindow();
+    ChatWindowModel* active = m_state.sink.activeWindow();
     if (!active) {
-        LoadServerMessages(c.index);
-        state(c.index).target = serverWindow(c.index);
+        m_windows.targetServer(c.index);
     } else if (active->isChannel() && c.channel.isEmpty()) {
-        activeChannelRule(c);
+        m_windows.activeChannelRule(c);
     }
     // Word 3 is the subject of the error when the text follows it.
     const IrcLine& l = c.line;
     const QString subject = l.argCount() - 1 > 3 ? l.arg(3) : QString();
-    show(targetWindow(c.index), QStringLiteral("** Error #") + l.command + QLatin1Char(' ') + subject + QStringLiteral(": ") + l.lastParam(2),
+    m_windows.show(m_state.targetWindow(c.index), QStringLiteral("** Error #") + l.command + QLatin1Char(' ') + subject + QStringLiteral(": ") + l.lastParam(2),
          19);
 }
 

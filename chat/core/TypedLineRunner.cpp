@@ -1,18 +1,28 @@
 #include "chat/core/TypedLineRunner.h"
 
 #include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-
-#include <QPointer>
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/irc/IrcCompose.h"
+#include "chat/irc/IrcLog.h"
 
 namespace tavik::chat {
+
+ShortcutLineRunner::ShortcutLineRunner(ChatState& state, ChatWindows& windows, ChatLink& link)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
+{
+}
 
 void ShortcutLineRunner::run(int index, const QString& windowKey, const QString& text)
 {
     if (text.isEmpty())
         return;
     if (!text.startsWith(QLatin1Char('/'))) {
-        m_core.showServerText(index, QStringLiteral("*** Text is only sent from channel and query windows"), 19);
+        m_windows.showServer(index, QStringLiteral("*** Text is only sent from channel and query windows"), 19);
         return;
     }
     const QString word = text.mid(1).section(QLatin1Char(' '), 0, 0).toUpper();
@@ -20,18 +30,63 @@ void ShortcutLineRunner::run(int index, const QString& windowKey, const QString&
     const QString rest = space < 0 ? QString() : text.mid(space + 1);
     if (word.isEmpty())
         return;
-    if (!m_core.context().commandShortcuts.contains(word)) {
-        m_core.SendData(index, rest.isEmpty() ? word : word + QLatin1Char(' ') + rest);
+    if (!m_state.ctx.commandShortcuts.contains(word)) {
+        m_link.SendData(index, IrcCompose::typed(word, rest));
         return;
     }
-    QPointer<ChatCore> core(&m_core);
-    m_core.ExpandShortcut(index, word, rest, windowKey, [core, index](const QString& lines) {
+    // done runs only while the core lives (see expandWith).
+    ExpandShortcut(index, word, rest, windowKey, [this, index](const QString& lines) {
         QString toSend = lines;
         while (toSend.endsWith(QLatin1String("\r\n")))
             toSend.chop(2);
-        if (core)
-            core->SendData(index, toSend);
+        m_link.SendData(index, toSend);
     });
+}
+
+void ShortcutLineRunner::ExpandShortcut(int index, const QString& word, const QString& args, const QString& channel,
+                                        std::function<void(const QString& lines)> done)
+{
+    expandWith(index, word, args, channel, {}, std::move(done));
+}
+
+void ShortcutLineRunner::expandWith(int index, const QString& word, const QString& args, const QString& channel,
+                                    const QStringList& answers, std::function<void(const QString&)> done)
+{
+    // The expansion runs again from the start with one more answer each time it meets a "$?"
+    // it has no answer for; only the last run's echoes and log lines count.
+    const ShortcutExpansion e = expandShortcut(m_state.ctx.commandShortcuts, word, args, channel, answers);
+    if (e.needsAnswer) {
+        ChatAsk question;
+        question.kind = ChatAsk::Kind::Text;
+        question.text = QStringLiteral("Exter Varible");
+        m_state.sink.ask(question, [=, this, alive = m_state.lifetime(), done = std::move(done)](bool accepted,
+                                                                                              const QString& text) mutable {
+            if (alive.expired())
+                return;
+            expandWith(index, word, args, channel, answers + QStringList{accepted ? text : QString()}, std::move(done));
+        });
+        return;
+    }
+    for (const QString& line : e.logLines)
+        qCWarning(lcIrc).noquote() << line;
+    for (const QString& echoed : e.echoes)
+        echo(index, echoed, channel);
+    if (done)
+        done(e.result);
+}
+
+void ShortcutLineRunner::echo(int index, const QString& result, const QString& channel)
+{
+    const auto text = shortcutEchoText(result);
+    if (!text)
+        return;
+    const QString& own = m_state.currentNick(index);
+    if (result.contains(QChar(1))) {
+        m_windows.SetChannel(index, channel, false, QString());
+        m_state.hooks.runCtcpProcess(index, *text, own, result.section(QLatin1Char(' '), 0, 0));
+        return;
+    }
+    m_state.sink.echoActive(QLatin1Char('<') + own + QStringLiteral("> ") + *text);
 }
 
 } // namespace tavik::chat

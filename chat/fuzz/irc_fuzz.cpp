@@ -45,7 +45,7 @@ public:
     }
 };
 
-struct Rig {
+struct Rig : SendSeam {
     QTemporaryDir dir;
     platform::DataFolder data{dir.path()};
     platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")), dir.filePath(QStringLiteral("machine.ini"))};
@@ -65,17 +65,19 @@ struct Rig {
         ctx.settings.Alternate1 = QStringLiteral("ann_");
         ctx.settings.QueryServers = true;
         core = std::make_unique<ChatCore>(ctx, sink);
-        core->setSendSeam([this](int, const QString& line) {
-            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QChar(0)))
-                std::abort(); // a line end or NUL inside a sent line
-            ++sent;
-        });
+        core->setSendSeam(this);
+    }
+    void sendLine(int, const QString& line) override
+    {
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QChar(0)))
+            std::abort(); // a line end or NUL inside a sent line
+        ++sent;
     }
 
     void feed(int index, const QByteArray& bytes, std::mt19937& rng)
     {
         core->ChatExecute(index, bytes);
-        const auto& ws = core->windows();
+        const auto& ws = core->windows().all();
         if (!ws.empty()) {
             const size_t pick = rng() % ws.size();
             switch (rng() % 8) {

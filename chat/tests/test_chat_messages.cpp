@@ -31,6 +31,69 @@ TEST(ChatHooks, TheCoreNamesEveryHookNobodySet)
     EXPECT_EQ(rig.core->unsetHooks(), QStringList{QStringLiteral("ChatHooks.ctcpProcess")});
 }
 
+// Emptying any one hook never switches its duty off in silence: a message hook comes back as the
+// core's own handler (its effect shows), and the two duties of later parts name themselves in the
+// log whenever they are due.
+TEST(ChatHooks, EachEmptiedHookIsReplacedOrNamed)
+{
+    using Hooks = ChatHooks;
+    const QByteArray join = ":ann!a@h JOIN :#c\r\n";
+    const struct {
+        const char* name;
+        std::function<void(Hooks&)> empty;
+        QByteArray chunk;     // received on network 0 (none: a cancelled attempt)
+        const char* expected; // an event, or a log line's text
+        bool present = true;
+    } cases[] = {
+        {"ignoreCheck", [](Hooks& h) { h.ignoreCheck = {}; }, ":troll!t@h PRIVMSG #c :hi\r\n", "sent|0|SILENCE +troll"},
+        {"notificationCheck", [](Hooks& h) { h.notificationCheck = {}; }, ":obs!o@h PRIVMSG ann :psst\r\n",
+         "notify|0|0|obs|Message From User: obs|psst"},
+        {"privmsg", [](Hooks& h) { h.privmsg = {}; }, ":obs!o@h PRIVMSG #c :hi\r\n", "text|0|#c|0|<obs> hi"},
+        {"notice", [](Hooks& h) { h.notice = {}; }, ":obs!o@h NOTICE #c :hi\r\n", "text|0|#c|5|>obs-->#c: hi"},
+        {"silence", [](Hooks& h) { h.silence = {}; }, ":srv SILENCE bob\r\n",
+         "text|0|SERVERMESSAGES|19|** You have added bob To your ignore list"},
+        {"silenceList", [](Hooks& h) { h.silenceList = {}; }, ":srv 272 ann :End of list\r\n",
+         "text|0|SERVERMESSAGES|0|<Ignore List> End of list"},
+        // The own join blocks notifications until the end of the names list.
+        {"startNotificationBlock", [](Hooks& h) { h.startNotificationBlock = {}; }, join + ":obs!o@h PRIVMSG #c :ann?\r\n",
+         "notify|", false},
+        {"endNotificationBlock", [](Hooks& h) { h.endNotificationBlock = {}; },
+         join + ":srv 366 ann #c :End\r\n:obs!o@h PRIVMSG #c :ann?\r\n", "notify|0|0|#c|Message From User: obs|ann?"},
+        {"connectionClosed", [](Hooks& h) { h.connectionClosed = {}; }, {},
+         "network 0: closed, no card request queues emptied (ChatHooks.connectionClosed unset)"},
+        {"ctcpProcess", [](Hooks& h) { h.ctcpProcess = {}; }, ":obs!o@h PRIVMSG ann :\x01VERSION\x01\r\n",
+         "network 0: CTCP PRIVMSG from obs not handled (ChatHooks.ctcpProcess unset)"},
+    };
+    EXPECT_EQ(std::size(cases), sizeof(ChatHooks) / sizeof(std::function<void()>)) << "a case for every hook";
+    for (const auto& c : cases) {
+        CoreRig rig;
+        rig.sendTo([](int, const QString&) {});
+        rig.ctx.settings.EnableIgnore = true;
+        rig.ctx.ignoreList.add(QStringLiteral("troll"), -1);
+        rig.core->state().mainMinimised = true;
+        Hooks hooks = rig.core->hooks();
+        hooks.connectionClosed = [](int) {};
+        c.empty(hooks);
+        rig.core->setHooks(hooks);
+        g_log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+        if (c.chunk.isEmpty()) {
+            rig.core->setSendSeam(nullptr);
+            rig.net().addServer(QStringLiteral("127.0.0.1"));
+            rig.net().addPort(1);
+            rig.core->fileConnectNetwork_Click(0); // attempting
+            rig.core->fileConnectNetwork_Click(0); // cancelled: closed
+        } else {
+            rig.core->ChatExecute(0, c.chunk);
+        }
+        qInstallMessageHandler(previous);
+        const QString expected = QString::fromLatin1(c.expected);
+        const bool seen = std::any_of(rig.events.cbegin(), rig.events.cend(), [&](const QString& e) { return e.startsWith(expected); }) ||
+                          g_log.contains(expected);
+        EXPECT_EQ(seen, c.present) << c.name;
+    }
+}
+
 TEST(ChatMessages, AnswersNickServ)
 {
     CoreRig rig(QStringLiteral("alice"));
@@ -106,7 +169,7 @@ TEST(ChatMessages, PrivateMessageStaysOnItsNetwork)
     rig.ctx.networks.add(std::make_unique<IrcNetwork>());
     rig.ctx.CurrentNicks.append(QStringLiteral("alice"));
     rig.core->ApplyNetworks();
-    rig.core->setSendSeam([](int, const QString&) {});
+    rig.sendTo([](int, const QString&) {});
     rig.core->ChatExecute(0, ":obs!~o@h PRIVMSG alice :on zero\r\n");
     rig.core->ChatExecute(1, ":obs!~o@h PRIVMSG alice :on one\r\n");
     rig.core->ChatExecute(1, ":Obs!~o@h PRIVMSG alice :again\r\n");

@@ -23,7 +23,7 @@ struct TimerRig {
     }
     void seam()
     {
-        rig.core->setSendSeam([this](int net, const QString& line) {
+        rig.sendTo([this](int net, const QString& line) {
             sent.append(QStringLiteral("%1 %2 %3").arg(tick).arg(net).arg(line));
         });
     }
@@ -82,7 +82,7 @@ TEST(ChatTimer, PacesPerformsAndJoinsAfterTheMotd)
 TEST(ChatTimer, EntriesDueOfflineAreUsedUp)
 {
     TimerRig t;
-    t.rig.core->setSendSeam({});
+    t.rig.core->setSendSeam(nullptr);
     for (const char* j : {"#t", "#u"})
         t.rig.net().addJoin(QString::fromLatin1(j));
     t.endOfMotd();
@@ -131,16 +131,16 @@ TEST(ChatTimer, StatusBarAndTrayBlink)
     XdccTotals totals{1536, 0, 2};
     t.rig.core->timer().registerXdccTotals([&totals] { return totals; });
     t.second();
-    t.rig.core->Blink = true;
+    t.rig.core->state().Blink = true;
     t.seconds(3);
-    t.rig.core->Blink = false;
+    t.rig.core->state().Blink = false;
     t.seconds(2);
     // The tray blinks on network 0's tick only, alternating; it ends on the icon.
     EXPECT_EQ(statusEvents(), (QStringList{QStringLiteral("status|3|XDCC Stats: 1.50KB Up / .00B Down : Clients 2||"),
                                            QStringLiteral("blink|0"), QStringLiteral("blink|1"), QStringLiteral("blink|0")}));
-    t.rig.core->Blink = true;
+    t.rig.core->state().Blink = true;
     t.second();
-    t.rig.core->Blink = false;
+    t.rig.core->state().Blink = false;
     t.seconds(2);
     EXPECT_EQ(statusEvents().mid(4), (QStringList{QStringLiteral("blink|1"), QStringLiteral("blink|0")}));
 
@@ -153,7 +153,7 @@ TEST(ChatTimer, StatusBarAndTrayBlink)
 TEST(ChatTimer, EndsTemporaryIgnoresOnTheTickingNetworkOnly)
 {
     TimerRig t(2);
-    t.rig.core->setClock([] { return qint64(1000); });
+    t.rig.core->state().clock.freeze(QDateTime::fromSecsSinceEpoch(1000));
     t.rig.ctx.ignoreList.add(QStringLiteral("t1"), 500);
     t.rig.ctx.ignoreList.add(QStringLiteral("perm"), -1);
     t.rig.ctx.ignoreList.add(QStringLiteral("later"), 2000);
@@ -175,7 +175,7 @@ TEST(ChatTimer, RunsRegisteredDutiesInOrder)
         log.append(QStringLiteral("duty 4"));
         return XdccTotals{};
     });
-    t.rig.core->Blink = true;
+    t.rig.core->state().Blink = true;
     t.seconds(5);
     log.clear();
     t.second(); // RefreshTicks, advanced by both networks, is 6 on network 0's tick of the sixth second

@@ -120,7 +120,9 @@ TEST(ChatCore, MasksSecretsInSentLinesBeforeAnySink)
     ChatCore core(ctx, sink);
     core.setTimersRunning(false);
     QStringList wire;
-    core.setSendSeam([&](int, const QString& line) { wire.append(line); });
+    tavik::chat::testing::SendTo seam;
+    seam.to = [&](int, const QString& line) { wire.append(line); };
+    core.setSendSeam(&seam);
     // The log printer's mask holds the same rules.
     tavik::foundation::SecretMask mask;
     addChatMaskRules(mask);

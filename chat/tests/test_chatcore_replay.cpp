@@ -74,7 +74,7 @@ struct Replay {
 
     Replay()
     {
-        rig.core->setSendSeam([this](int, const QString& line) { sent.append(line); });
+        rig.sendTo([this](int, const QString& line) { sent.append(line); });
         rig.ctx.AttemptServers = {QStringLiteral("127.0.0.1")};
     }
 
@@ -100,11 +100,11 @@ struct Replay {
         if (field.startsWith(QLatin1String("Cmd.")))
             return n.AvailableCommands.value(field.mid(4), QStringLiteral("<none>"));
         if (field == QLatin1String("ChanModeGroups"))
-            return rig.core->chanModeGroups(0).join(QLatin1Char(','));
+            return rig.core->state().chanModeGroups(0).join(QLatin1Char(','));
         if (field == QLatin1String("CurrentNick"))
             return rig.ctx.CurrentNicks.value(0);
         if (field == QLatin1String("NickRetryCount"))
-            return QString::number(rig.core->NickRetryCount(0));
+            return QString::number(rig.core->state().NickRetryCount(0));
         if (field == QLatin1String("Connected"))
             return QString::number(int(n.connected()));
         if (field == QLatin1String("IRCConnecting"))
@@ -112,15 +112,15 @@ struct Replay {
         if (field == QLatin1String("Identified"))
             return QString::number(int(n.Identified));
         if (field == QLatin1String("ExternalHost"))
-            return rig.core->ExternalHost;
+            return rig.core->state().ExternalHost;
         if (field == QLatin1String("MotdDone"))
-            return QString::number(int(rig.core->MotdDone(0)));
+            return QString::number(int(rig.core->state().MotdDone(0)));
         if (field == QLatin1String("TopicLen"))
             return QString::number(n.TopicLen);
         if (field == QLatin1String("Blink"))
-            return QString::number(int(rig.core->Blink));
+            return QString::number(int(rig.core->state().Blink));
         if (field == QLatin1String("FileMenuTag"))
-            return rig.core->FileMenuTag;
+            return rig.core->state().FileMenuTag;
         if (field == QLatin1String("RegisterNicks"))
             return QString::number(int(rig.ctx.settings.RegisterNicks));
         if (field == QLatin1String("ChatPassword"))
@@ -229,9 +229,9 @@ struct Replay {
             rig.ctx.ignoreList.add(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1).toLongLong());
         } else if (op == QLatin1String("clock")) {
             const qint64 now = rest.toLongLong();
-            rig.core->setClock([now] { return now; });
+            rig.core->state().clock.freeze(QDateTime::fromSecsSinceEpoch(now));
         } else if (op == QLatin1String("minimised")) {
-            rig.core->mainMinimised = rest == QLatin1String("1");
+            rig.core->state().mainMinimised = rest == QLatin1String("1");
         } else if (op == QLatin1String("connecting")) {
             rig.net().IRCConnecting = true;
             rig.ctx.AttemptServers = {rest};

@@ -127,7 +127,7 @@ TEST(CommandShortcuts, TypedLinesRunThroughTheShortcuts)
 {
     CoreRig rig(QStringLiteral("alice"));
     QStringList sent;
-    rig.core->setSendSeam([&sent](int, const QString& line) { sent.append(line); });
+    rig.sendTo([&sent](int, const QString& line) { sent.append(line); });
     rig.ctx.commandShortcuts = table();
     rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/j"));
     rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/k bob go away"));

@@ -197,7 +197,7 @@ TEST_F(ConnectionTest, CloseAfterLoginFollowsAutoReconnect)
             const ChatWindowModel* w = rig.core->findWindow(0, QStringLiteral("#cards"));
             return w && w->Joined;
         }));
-        rig.core->SetChannel(1, QStringLiteral("#other"), false, QStringLiteral("JOIN"));
+        rig.core->windows().SetChannel(1, QStringLiteral("#other"), false, QStringLiteral("JOIN"));
         ChatWindowModel* other = rig.core->findWindow(1, QStringLiteral("#other"));
         ASSERT_TRUE(other);
         other->Joined = true;
@@ -248,7 +248,7 @@ TEST_F(ConnectionTest, ClosingAJoinedChannelWindowParts)
     rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#gone")));
     rig.core->closeWindow(rig.core->findWindow(0, QStringLiteral("#cards")));
     EXPECT_FALSE(rig.core->findWindow(0, QStringLiteral("#cards")));
-    const QString quit = rig.core->quitLine();
+    const QString quit = ChatConnect::quitLine();
     ASSERT_TRUE(quit.startsWith(QLatin1String("QUIT :")));
     const QByteArray part = (QStringLiteral("PART #cards :") + quit.mid(6) + QStringLiteral("\r\n")).toLatin1();
     ASSERT_TRUE(fake.waitFor(part)) << fake.received.toStdString();
@@ -302,7 +302,7 @@ TEST_F(ConnectionTest, ShutdownQuitsWaitsAndSaves)
     rig.core->shutdown([&] { done = true; });
     ASSERT_TRUE(fake.waitFor("QUIT :"));
     fake.peer->close(); // the server answers the quit by closing
-    ASSERT_TRUE(waitUntil([&] { return done; }, ChatCore::kShutdownWaitMs + 500));
+    ASSERT_TRUE(waitUntil([&] { return done; }, ChatConnect::kShutdownWaitMs + 500));
     EXPECT_TRUE(QFile::exists(rig.env.path(QStringLiteral("Ignore.lst"))));
     EXPECT_EQ(rig.ctx.networks.size(), 0);
 }
@@ -315,7 +315,7 @@ TEST_F(ConnectionTest, ShutdownWhileRegisteringStartsNoNewAttempt)
     ASSERT_TRUE(waitUntil([&] { return !rig.net().IRCConnecting; }));
     bool done = false;
     rig.core->shutdown([&] { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }, ChatCore::kShutdownWaitMs + 500));
+    ASSERT_TRUE(waitUntil([&] { return done; }, ChatConnect::kShutdownWaitMs + 500));
     QTest::qWait(100);
     EXPECT_EQ(fake.accepted, 1);
     EXPECT_EQ(rig.count(server(QStringLiteral("Attempting Server:127.0.0.1:%1").arg(fake.port()))), 1);

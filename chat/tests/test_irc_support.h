@@ -37,11 +37,18 @@ inline bool waitUntil(const std::function<bool()>& cond, int ms = 3000)
     return cond();
 }
 
+// A send seam that hands every line to a function.
+struct SendTo : SendSeam {
+    std::function<void(int index, const QString& line)> to;
+    void sendLine(int index, const QString& line) override { to(index, line); }
+};
+
 struct CoreRig {
     ChatEnv env;
     ChatContext ctx{env.data, env.reg, env.prompts};
     QStringList events;
     TraceSink sink{[this](const QString& line) { events.append(line); }, QLatin1Char('|')};
+    SendTo wire;
     std::unique_ptr<ChatCore> core;
 
     explicit CoreRig(const QString& nick = QStringLiteral("ann"))
@@ -58,6 +65,12 @@ struct CoreRig {
         core->setTimersRunning(false);
     }
     IrcNetwork& net(int i = 0) { return *ctx.networks.at(i); }
+    // Lines leave through to instead of the sockets.
+    void sendTo(std::function<void(int index, const QString& line)> to)
+    {
+        wire.to = std::move(to);
+        core->setSendSeam(&wire);
+    }
     // Index of the first event at or after from equal to line, -1 when none.
     int find(const QString& line, int from = 0) const
     {

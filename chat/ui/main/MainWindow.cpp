@@ -67,7 +67,7 @@ MainWindow::MainWindow(ChatContext& context, ChatWindowContext& windows, ChatUi&
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmMDIMain"));
-    setWindowTitle(ChatCore::kProduct);
+    setWindowTitle(ChatConnect::kProduct);
     resize(twips(12315), twips(9225));
     m_windows.host = this;
 
@@ -389,7 +389,7 @@ void MainWindow::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange)
         onResize();
     else if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_core)
-        m_core->Blink = false;
+        m_core->state().Blink = false;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)
@@ -406,13 +406,13 @@ void MainWindow::onResize()
     m_serverList->setWordWrap(m_ctx.settings.ListViewIcon);
     const ShowState state = showState();
     if (m_core)
-        m_core->mainMinimised = state == ShowState::Minimized;
+        m_core->state().mainMinimised = state == ShowState::Minimized;
     const bool trayHost = m_hooks.trayAvailable ? m_hooks.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     const TrayShell::ResizeStep step = m_shell.resized(state, m_ctx.settings.MinimizeToTray, trayHost);
     if (step.toTray) {
         showTrayIcon();
         if (const ChatWindowModel* active = modelOf(activeChatWindow()); active && m_core)
-            m_core->FileMenuTag = windowTagText(active->Index, active->Tag);
+            m_core->state().FileMenuTag = windowTagText(active->Index, active->Tag);
         hide();
         setTrayItemsVisible(true);
         fillWindowList();
@@ -424,7 +424,7 @@ void MainWindow::onResize()
     setTrayItemsVisible(false);
     layoutTabBar();
     if (m_core)
-        m_core->Blink = false;
+        m_core->state().Blink = false;
     if (state == ShowState::Normal) {
         if (const std::optional<QSize> snap = snapMainSize(size() * 15)) {
             resize((snap->width() + 14) / 15, (snap->height() + 14) / 15);
@@ -440,7 +440,7 @@ void MainWindow::onResize()
 lookfeel::ClsTrayIcon& MainWindow::tray()
 {
     if (!m_tray) {
-        m_tray = std::make_unique<lookfeel::ClsTrayIcon>(ChatCore::kProduct);
+        m_tray = std::make_unique<lookfeel::ClsTrayIcon>(ChatConnect::kProduct);
         m_tray->ShowBalloons = m_ctx.settings.AllowBalloon;
         m_tray->UseSounds = m_ctx.settings.AllowBalloonSound;
         m_tray->Icon(windowIcon());
@@ -546,7 +546,7 @@ void MainWindow::openRemembered()
 {
     if (!m_core)
         return;
-    const std::optional<WindowTag> tag = parseWindowTag(m_core->FileMenuTag);
+    const std::optional<WindowTag> tag = parseWindowTag(m_core->state().FileMenuTag);
     if (!tag)
         return;
     QStringList types;

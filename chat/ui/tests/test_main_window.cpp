@@ -41,6 +41,11 @@ struct MainWindowTest : ::testing::Test {
     bool trayHost = true;
     int alerts = 0;
     QStringList sent;
+    struct Wire : SendSeam {
+        QStringList& sent;
+        explicit Wire(QStringList& to) : sent(to) {}
+        void sendLine(int index, const QString& line) override { sent << QString::number(index) + QLatin1Char(' ') + line; }
+    } wire{sent};
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<ChatCore> core;
 
@@ -61,7 +66,7 @@ struct MainWindowTest : ::testing::Test {
         main = std::make_unique<MainWindow>(ctx, windows, ui, hooks);
         core = std::make_unique<ChatCore>(ctx, *main);
         core->setTimersRunning(false);
-        core->setSendSeam([this](int index, const QString& line) { sent << QString::number(index) + QLatin1Char(' ') + line; });
+        core->setSendSeam(&wire);
         main->setCore(core.get());
         main->Load();
         main->resize(800, 600);
@@ -94,7 +99,7 @@ struct MainWindowTest : ::testing::Test {
     QStringList coreWindows() const
     {
         QStringList out;
-        for (const auto& w : core->windows())
+        for (const auto& w : core->windows().all())
             out << QString::number(w->Index) + QLatin1Char(':') + w->Channel;
         return out;
     }
@@ -154,13 +159,13 @@ TEST_F(MainWindowTest, MinimisingIntoTheTrayAndBack)
     main->setWindowState(Qt::WindowMinimized);
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->trayShell().inTray());
-    EXPECT_TRUE(core->mainMinimised);
+    EXPECT_TRUE(core->state().mainMinimised);
     // The File menu serves as the tray's menu: the state items and the window list.
     const QStringList items = visibleFileItems();
     for (const char* item : {"&Restore", "&Maximize", "&Normal", "0|#a", "0|#b"})
         EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
     // The active child is remembered for the balloon.
-    EXPECT_EQ(core->FileMenuTag, QStringLiteral("0|#b"));
+    EXPECT_EQ(core->state().FileMenuTag, QStringLiteral("0|#b"));
 
     main->trayMessage(515);
     EXPECT_TRUE(main->isVisible());
@@ -187,8 +192,8 @@ TEST_F(MainWindowTest, NotificationWhileMinimisedAndTheBalloonClick)
     main->setWindowState(Qt::WindowMinimized);
     ASSERT_FALSE(main->isVisible());
     core->ChatExecute(0, ":obs!o@h PRIVMSG #t :alice: are you there?\r\n");
-    EXPECT_EQ(core->FileMenuTag, QStringLiteral("0|#t"));
-    EXPECT_TRUE(core->Blink);
+    EXPECT_EQ(core->state().FileMenuTag, QStringLiteral("0|#t"));
+    EXPECT_TRUE(core->state().Blink);
     EXPECT_EQ(alerts, 1);
     ASSERT_TRUE(main->trayIcon());
     EXPECT_EQ(main->trayIcon()->lastBalloon().title.trimmed(), QStringLiteral("Message From User: obs"));
@@ -197,7 +202,7 @@ TEST_F(MainWindowTest, NotificationWhileMinimisedAndTheBalloonClick)
     main->trayMessage(1029);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(activeTitle(), QStringLiteral("#t"));
-    EXPECT_FALSE(core->Blink);
+    EXPECT_FALSE(core->state().Blink);
 }
 
 TEST_F(MainWindowTest, SizeSnapsToTheSmallestWindow)

@@ -122,7 +122,7 @@ private:
                 pump();
             });
         } else if (cmd == QLatin1String("/minimised")) {
-            m_core.mainMinimised = number(rest) != 0;
+            m_core.state().mainMinimised = number(rest) != 0;
         } else if (cmd == QLatin1String("/type")) {
             m_core.lineRunner().run(number(rest.section(QLatin1Char(' '), 0, 0)), rest.section(QLatin1Char(' '), 1, 1),
                                     rest.section(QLatin1Char(' '), 2));

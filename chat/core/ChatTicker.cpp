@@ -1,16 +1,55 @@
-// One tick of a network's one-second timer: the start-up connect, the status bar, temporary
-// ignores, the tray blink, the pacing of performs and auto-joins, and the steps other parts
-// register.
+#include "chat/core/ChatTicker.h"
+
 #include "chat/ChatContext.h"
-#include "chat/core/ChatCore.h"
-#include "chat/core/ChatCoreState.h"
+#include "chat/core/ChatLink.h"
+#include "chat/core/ChatSink.h"
+#include "chat/core/ChatState.h"
+#include "chat/core/ChatWindows.h"
+#include "chat/core/TypedLineRunner.h"
+#include "chat/irc/IrcCompose.h"
 #include "chat/networks/IrcNetwork.h"
 
 namespace tavik::chat {
 
-void ChatCore::ChatTimerTick(int Index)
+ChatTicker::ChatTicker(ChatState& state, ChatWindows& windows, ChatLink& link, NetworkSwitch& networks,
+                       TypedLineRunner& ownRunner)
+    : m_state(state)
+    , m_windows(windows)
+    , m_link(link)
+    , m_networks(networks)
+    , m_ownRunner(ownRunner)
 {
-    if (Index < 0 || Index >= m_ctx.networks.size())
+}
+
+ChatTicker::~ChatTicker() = default;
+
+void ChatTicker::ensureTimer(int index)
+{
+    while (index >= int(m_tickTimers.size())) {
+        const int i = int(m_tickTimers.size());
+        auto t = std::make_unique<QTimer>();
+        t->setInterval(1000);
+        QObject::connect(t.get(), &QTimer::timeout, t.get(), [this, i] { ChatTimerTick(i); });
+        if (m_timersRunning)
+            t->start();
+        m_tickTimers.push_back(std::move(t));
+    }
+}
+
+void ChatTicker::setTimersRunning(bool on)
+{
+    m_timersRunning = on;
+    for (auto& t : m_tickTimers) {
+        if (on)
+            t->start();
+        else
+            t->stop();
+    }
+}
+
+void ChatTicker::ChatTimerTick(int Index)
+{
+    if (Index < 0 || Index >= m_state.ctx.networks.size())
         return;
     NetworkTimer& t = m_timer;
     t.runNetworkDuty(NetworkTimer::HiddenSenders, Index);
@@ -22,7 +61,7 @@ void ChatCore::ChatTimerTick(int Index)
     expireIgnores(Index);
     if (Index == 0)
         trayBlinkStep();
-    if (network(Index)) {
+    if (m_state.network(Index)) {
         performStep(Index);
         joinStep(Index);
     }
@@ -43,26 +82,26 @@ void ChatCore::ChatTimerTick(int Index)
     }
 }
 
-void ChatCore::startupConnect()
+void ChatTicker::startupConnect()
 {
     if (!m_timer.StartConnectPending)
         return;
     m_timer.StartConnectPending = false;
-    for (int i = 0; i < m_ctx.networks.size(); ++i) {
-        IrcNetwork* net = network(i);
+    for (int i = 0; i < m_state.ctx.networks.size(); ++i) {
+        IrcNetwork* net = m_state.network(i);
         if (!net)
             continue;
         if (net->connectOnStart())
-            fileConnectNetwork_Click(i);
-        if (IrcNetwork* again = network(i))
+            m_networks.fileConnectNetwork_Click(i);
+        if (IrcNetwork* again = m_state.network(i))
             again->setConnectOnStart(false);
     }
 }
 
-void ChatCore::statusPanels()
+void ChatTicker::statusPanels()
 {
     NetworkTimer& t = m_timer;
-    const bool online = AnyNetworkConnected();
+    const bool online = m_link.AnyNetworkConnected();
     const QString text = online ? QStringLiteral("Connected...") : QStringLiteral("Disconnected...");
     QString picture;
     const int shown = online ? 1 : 2;
@@ -72,46 +111,46 @@ void ChatCore::statusPanels()
     }
     if (!picture.isEmpty() || t.panelText[1] != text) {
         t.panelText[1] = text;
-        m_sink.statusPanel(1, text, text, picture);
+        m_state.sink.statusPanel(1, text, text, picture);
     }
     const QString xdcc = NetworkTimer::xdccText(t.totals());
     if (t.panelText[3] != xdcc) {
         t.panelText[3] = xdcc;
-        m_sink.statusPanel(3, xdcc, QString(), QString());
+        m_state.sink.statusPanel(3, xdcc, QString(), QString());
     }
 }
 
-void ChatCore::expireIgnores(int Index)
+void ChatTicker::expireIgnores(int Index)
 {
-    const qint64 now = m_now();
+    const qint64 now = m_state.now();
     QStringList ended;
-    for (const IgnoreList::Entry& e : m_ctx.ignoreList.entries())
+    for (const IgnoreList::Entry& e : m_state.ctx.ignoreList.entries())
         if (e.expiry > 0 && e.expiry < now)
             ended.append(e.nick);
     for (const QString& nick : ended) {
-        SendData(Index, QStringLiteral("SILENCE -") + nick);
-        m_ctx.ignoreList.remove(nick);
+        m_link.SendData(Index, IrcCompose::silence(nick, false));
+        m_state.ctx.ignoreList.remove(nick);
     }
 }
 
-void ChatCore::trayBlinkStep()
+void ChatTicker::trayBlinkStep()
 {
     NetworkTimer& t = m_timer;
-    if (Blink) {
+    if (m_state.Blink) {
         t.blinkState = !t.blinkState;
         t.blinkPictureShown = !t.blinkState;
-        m_sink.trayBlink(t.blinkPictureShown);
+        m_state.sink.trayBlink(t.blinkPictureShown);
     } else if (t.blinkPictureShown) {
         // Blink was cleared while the blink picture showed: back to the icon.
         t.blinkPictureShown = false;
-        m_sink.trayBlink(false);
+        m_state.sink.trayBlink(false);
     }
 }
 
-void ChatCore::performStep(int Index)
+void ChatTicker::performStep(int Index)
 {
-    IrcNetwork* net = network(Index);
-    NetState& s = state(Index);
+    IrcNetwork* net = m_state.network(Index);
+    NetState& s = m_state.net(Index);
     NetworkTimer& t = m_timer;
     if (!net->performsLeft() || !(s.MotdDone || t.performPending(Index)))
         return;
@@ -123,22 +162,22 @@ void ChatCore::performStep(int Index)
         t.PerformTicks = 0;
         // A perform due while offline is used up all the same.
         const QString perform = net->takePerformEntry();
-        if (IsChatConnected(Index)) {
-            LoadServerMessages(Index);
+        if (m_link.IsChatConnected(Index)) {
+            m_windows.LoadServerMessages(Index);
             lineRunner().run(Index, ChatWindowModel::kServerMessages, perform);
         }
     }
-    if (IrcNetwork* again = network(Index))
+    if (IrcNetwork* again = m_state.network(Index))
         t.setPerformPending(Index, again->performsLeft());
     ++t.PerformTicks;
 }
 
-void ChatCore::joinStep(int Index)
+void ChatTicker::joinStep(int Index)
 {
-    IrcNetwork* net = network(Index);
+    IrcNetwork* net = m_state.network(Index);
     if (!net)
         return;
-    NetState& s = state(Index);
+    NetState& s = m_state.net(Index);
     NetworkTimer& t = m_timer;
     if (!net->joinsLeft() || !(s.MotdDone || t.joinPending(Index)))
         return;
@@ -149,11 +188,12 @@ void ChatCore::joinStep(int Index)
     }
     if (t.JoinTicks > 9) {
         t.JoinTicks = 0;
-        const QString channel = net->takeJoinEntry();
-        if (IsChatConnected(Index))
-            SendData(Index, QStringLiteral("JOIN ") + channel);
+        // An entry may give the channel's key after it.
+        const QString entry = net->takeJoinEntry();
+        if (m_link.IsChatConnected(Index))
+            m_link.SendData(Index, IrcCompose::join(entry.section(QLatin1Char(' '), 0, 0), entry.section(QLatin1Char(' '), 1)));
     }
-    if (IrcNetwork* again = network(Index))
+    if (IrcNetwork* again = m_state.network(Index))
         t.setJoinPending(Index, again->joinsLeft());
     ++t.JoinTicks;
 }
