@@ -84,7 +84,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
         const int index = net.toInt(&ok);
         if (!ok)
             return nullptr;
-        ChatWindow* w = main.chatWindow(core.findWindow(index, channel));
+        ChatWindow* w = main.area().chatWindow(core.findWindow(index, channel));
         if (!w)
             return nullptr;
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -120,7 +120,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
         const bool runs = a.removeAll(QStringLiteral("--runs")) > 0;
         bool ok = false;
         const int index = a.value(0).toInt(&ok);
-        ChatWindow* w = ok ? main.chatWindow(core.findWindow(index, a.value(1))) : nullptr;
+        ChatWindow* w = ok ? main.area().chatWindow(core.findWindow(index, a.value(1))) : nullptr;
         if (!w)
             return Automation::error(QStringLiteral("no window ") + a.join(QLatin1Char(' ')));
         QJsonObject out;
@@ -136,7 +136,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
     });
     automation.registerCommand(QStringLiteral("asks"), [&main](const QJsonObject&) {
         QJsonArray asks;
-        for (const MainWindow::OpenAsk& ask : main.openAsks())
+        for (const MainChatSink::OpenAsk& ask : main.sink().openAsks())
             asks.append(QJsonObject{{QStringLiteral("id"), ask.id},
                                     {QStringLiteral("title"), ask.title},
                                     {QStringLiteral("text"), ask.text}});
@@ -144,17 +144,17 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
     });
     automation.registerCommand(QStringLiteral("windows"), [&core, &main](const QJsonObject&) {
         QJsonArray windows;
-        const ChatWindow* active = main.activeChatWindow();
+        const ChatWindow* active = main.area().activeChatWindow();
         for (const auto& m : core.windows().all()) {
-            ChatWindow* w = main.chatWindow(m.get());
+            ChatWindow* w = main.area().chatWindow(m.get());
             QJsonObject o{{QStringLiteral("kind"), kindText(*m)},
                           {QStringLiteral("net"), m->Index},
                           {QStringLiteral("Channel"), m->Channel}};
             if (w) {
                 const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-                const int tab = main.tabOf(w);
+                const int tab = main.area().tabOf(w);
                 o.insert(QStringLiteral("caption"), w->windowTitle());
-                o.insert(QStringLiteral("tab"), tab >= 0 ? main.tbWindows()->tabText(tab) : QString());
+                o.insert(QStringLiteral("tab"), tab >= 0 ? main.area().tabs()->tabText(tab) : QString());
                 o.insert(QStringLiteral("state"), stateText(frame));
                 o.insert(QStringLiteral("visible"), frame->isVisible());
                 o.insert(QStringLiteral("active"), w == active);
@@ -178,7 +178,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
                                     {QStringLiteral("server"), ctx.AttemptServers.value(i)},
                                     {QStringLiteral("port"), ctx.AttemptPorts.value(i)}});
         }
-        const lookfeel::ClsTrayIcon* tray = main.trayIcon();
+        const lookfeel::ClsTrayIcon* tray = main.tray().icon();
         return QJsonObject{{QStringLiteral("networks"), nets},
                            {QStringLiteral("StartConnectPending"), main.StartConnectPending()},
                            {QStringLiteral("Blink"), core.state().Blink},

@@ -219,7 +219,7 @@ int main(int argc, char* argv[])
     main.setHooks(withAbout);
     if (widgetPrompts)
         widgetPrompts->setParent(&main);
-    ChatCore core(context, main);
+    ChatCore core(context, main.sink());
     main.setCore(&core);
     main.setCommandLine(commandLine);
     main.Load();

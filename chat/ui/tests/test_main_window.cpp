@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -63,8 +65,10 @@ struct MainWindowTest : ::testing::Test {
         MainWindowHooks hooks;
         hooks.trayAvailable = [this] { return trayHost; };
         hooks.alert = [this](QWidget*) { ++alerts; };
+        hooks.applyTheme = [](QWidget*) {};
+        hooks.mdiBackground = [] { return std::optional<QColor>(); };
         main = std::make_unique<MainWindow>(ctx, windows, ui, hooks);
-        core = std::make_unique<ChatCore>(ctx, *main);
+        core = std::make_unique<ChatCore>(ctx, main->sink());
         core->setTimersRunning(false);
         core->setSendSeam(&wire);
         main->setCore(core.get());
@@ -87,13 +91,13 @@ struct MainWindowTest : ::testing::Test {
     QStringList tabTexts() const
     {
         QStringList out;
-        for (int i = 0; i < main->tbWindows()->count(); ++i)
-            out << main->tbWindows()->tabText(i);
+        for (int i = 0; i < main->area().tabs()->count(); ++i)
+            out << main->area().tabs()->tabText(i);
         return out;
     }
     QString activeTitle() const
     {
-        QMdiSubWindow* sub = main->mdiArea()->currentSubWindow();
+        QMdiSubWindow* sub = main->area().mdi()->currentSubWindow();
         return sub ? sub->widget()->windowTitle() : QString();
     }
     QStringList coreWindows() const
@@ -106,7 +110,7 @@ struct MainWindowTest : ::testing::Test {
     QStringList visibleFileItems() const
     {
         QStringList out;
-        for (QAction* a : main->fileMenu()->actions()) {
+        for (QAction* a : main->menus().file()->actions()) {
             if (a->isVisible() && !a->isSeparator())
                 out << (a->data().isValid() ? a->data().toString() : a->text());
         }
@@ -123,13 +127,13 @@ TEST_F(MainWindowTest, TabsFollowWindowsAndXClosesEveryNetworksNamesake)
     EXPECT_EQ(tabTexts(), (QStringList{server, "#cards", server, "#cards", "#other"}));
 
     // A click on the first "#cards" tab brings its window up.
-    QTabBar* tabs = main->tbWindows();
+    QTabBar* tabs = main->area().tabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    EXPECT_EQ(main->activeChatWindow(), main->FindChannel(0, QStringLiteral("#cards")));
+    EXPECT_EQ(main->area().activeChatWindow(), main->area().FindChannel(0, QStringLiteral("#cards")));
     EXPECT_EQ(tabs->currentIndex(), 1);
 
     // A minimised child leaves the area; its tab brings it back, normal.
-    QMdiSubWindow* other = main->mdiArea()->subWindowList().last();
+    QMdiSubWindow* other = main->area().mdi()->subWindowList().last();
     other->showMinimized();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !other->isVisible(); }, 1000));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
@@ -139,10 +143,10 @@ TEST_F(MainWindowTest, TabsFollowWindowsAndXClosesEveryNetworksNamesake)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
 
     // "X" on "#cards" closes it on both networks and leaves "#other".
-    QTest::mouseClick(main->cmdWinClose(), Qt::LeftButton);
+    QTest::mouseClick(main->area().winClose(), Qt::LeftButton);
     EXPECT_EQ(tabTexts(), (QStringList{server, server, "#other"}));
     EXPECT_EQ(coreWindows(), (QStringList{"0:SERVERMESSAGES", "1:SERVERMESSAGES", "0:#other"}));
-    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(main->area().mdi()->subWindowList().size(), 3);
     // Each closed window stored its placement under its network's name.
     EXPECT_TRUE(env.stored(foundation::kChatSettingsKey, QStringLiteral("Zero:C:#cards_Position")));
     EXPECT_TRUE(env.stored(foundation::kChatSettingsKey, QStringLiteral("One:C:#cards_Position")));
@@ -158,7 +162,7 @@ TEST_F(MainWindowTest, MinimisingIntoTheTrayAndBack)
     QTest::qWait(20);
     main->setWindowState(Qt::WindowMinimized);
     EXPECT_FALSE(main->isVisible());
-    EXPECT_TRUE(main->trayShell().inTray());
+    EXPECT_TRUE(main->tray().shell().inTray());
     EXPECT_TRUE(core->state().mainMinimised);
     // The File menu serves as the tray's menu: the state items and the window list.
     const QStringList items = visibleFileItems();
@@ -167,7 +171,7 @@ TEST_F(MainWindowTest, MinimisingIntoTheTrayAndBack)
     // The active child is remembered for the balloon.
     EXPECT_EQ(core->state().FileMenuTag, QStringLiteral("0|#b"));
 
-    main->trayMessage(515);
+    main->tray().message(515);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(main->isMaximized());
     EXPECT_FALSE(visibleFileItems().contains(QStringLiteral("&Restore")));
@@ -180,7 +184,7 @@ TEST_F(MainWindowTest, WithoutATrayHostMinimisingKeepsTheWindow)
     trayHost = false;
     main->setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->trayShell().inTray());
+    EXPECT_FALSE(main->tray().shell().inTray());
     EXPECT_FALSE(visibleFileItems().contains(QStringLiteral("&Restore")));
 }
 
@@ -195,11 +199,11 @@ TEST_F(MainWindowTest, NotificationWhileMinimisedAndTheBalloonClick)
     EXPECT_EQ(core->state().FileMenuTag, QStringLiteral("0|#t"));
     EXPECT_TRUE(core->state().Blink);
     EXPECT_EQ(alerts, 1);
-    ASSERT_TRUE(main->trayIcon());
-    EXPECT_EQ(main->trayIcon()->lastBalloon().title.trimmed(), QStringLiteral("Message From User: obs"));
-    EXPECT_EQ(main->trayIcon()->lastBalloon().text, QStringLiteral("alice: are you there?"));
+    ASSERT_TRUE(main->tray().icon());
+    EXPECT_EQ(main->tray().icon()->lastBalloon().title.trimmed(), QStringLiteral("Message From User: obs"));
+    EXPECT_EQ(main->tray().icon()->lastBalloon().text, QStringLiteral("alice: are you there?"));
 
-    main->trayMessage(1029);
+    main->tray().message(1029);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(activeTitle(), QStringLiteral("#t"));
     EXPECT_FALSE(core->state().Blink);
@@ -216,9 +220,9 @@ TEST_F(MainWindowTest, StoredChannelPlacementFillsTheInnerSize)
 {
     env.setUserValue(foundation::kChatSettingsKey, QStringLiteral("Zero:C:#p_Position"), QStringLiteral("1500;3000;-1;-1;0"));
     join(0, "#p");
-    QMdiSubWindow* sub = main->mdiArea()->currentSubWindow();
+    QMdiSubWindow* sub = main->area().mdi()->currentSubWindow();
     ASSERT_TRUE(sub);
-    EXPECT_EQ(sub->geometry(), QRect(QPoint(100, 200), main->mdiArea()->viewport()->size()));
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(100, 200), main->area().mdi()->viewport()->size()));
 }
 
 TEST_F(MainWindowTest, MainPlacementSavedAtShutdownAndRestored)
@@ -238,7 +242,7 @@ TEST_F(MainWindowTest, MainPlacementSavedAtShutdownAndRestored)
 
     // The next start's Load puts the window back where it was, frame and all: the stored value
     // does not creep from start to start.
-    MainWindow next(ctx, windows, ui, {});
+    MainWindow next(ctx, windows, ui, main->hooks());
     next.Load();
     next.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
@@ -263,7 +267,7 @@ TEST_F(MainWindowTest, LinkMakesATemporaryNetworkThatConnectsLater)
     EXPECT_TRUE(main->StartConnectPending());
     EXPECT_TRUE(ctx.settings.ConnectOnStart);
     // The File, Connect menu has the new network.
-    const QList<QAction*> items = main->fileMenu()->findChildren<QAction*>(QStringLiteral("fileConnectNetwork"));
+    const QList<QAction*> items = main->menus().file()->findChildren<QAction*>(QStringLiteral("fileConnectNetwork"));
     QStringList names;
     for (QAction* a : items)
         names << a->text();
@@ -277,27 +281,27 @@ TEST_F(MainWindowTest, ServerPanelDocksByTheDropPoint)
 {
     main->showNormal();
     main->resize(800, 600);
-    main->dropServerPanel(QPoint(10, 300));
-    EXPECT_EQ(main->serverPanelEdge(), DockEdge::Left);
+    main->serverPanel().drop(QPoint(10, 300));
+    EXPECT_EQ(main->serverPanel().edge(), DockEdge::Left);
     EXPECT_TRUE(ctx.settings.ListViewIcon);
-    EXPECT_TRUE(main->picServers()->isVisible());
-    EXPECT_EQ(main->dockWidgetArea(main->picServers()), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(main->picServers()->width(), 80);
+    EXPECT_TRUE(main->serverPanel().dock()->isVisible());
+    EXPECT_EQ(main->dockWidgetArea(main->serverPanel().dock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(main->serverPanel().dock()->width(), 80);
     // The icon view survives a resize.
     main->resize(820, 600);
-    EXPECT_EQ(main->lvServers()->viewMode(), QListView::IconMode);
-    main->dropServerPanel(QPoint(400, 595));
-    EXPECT_EQ(main->serverPanelEdge(), DockEdge::Bottom);
+    EXPECT_EQ(main->serverPanel().list()->viewMode(), QListView::IconMode);
+    main->serverPanel().drop(QPoint(400, 595));
+    EXPECT_EQ(main->serverPanel().edge(), DockEdge::Bottom);
     EXPECT_FALSE(ctx.settings.ListViewIcon);
 }
 
 TEST_F(MainWindowTest, EchoGoesToTheActiveChildOfAnyKind)
 {
     core->ChatExecute(0, ":obs!o@h PRIVMSG alice :hi\r\n");
-    ChatWindow* query = main->FindChannel(0, QStringLiteral("obs"));
+    ChatWindow* query = main->area().FindChannel(0, QStringLiteral("obs"));
     ASSERT_TRUE(query);
-    main->activateChatWindow(query);
-    main->echoActive(QStringLiteral("echoed"));
+    main->area().activate(query);
+    main->sink().echoActive(QStringLiteral("echoed"));
     EXPECT_TRUE(query->txtIncoming->toPlainText().contains(QStringLiteral("echoed")));
 }
 
@@ -309,8 +313,8 @@ namespace {
 
 TEST_F(MainWindowTest, DialogItemsFollowTheirHooks)
 {
-    QAction* setup = main->fileMenu()->findChild<QAction*>(QStringLiteral("mnuFileSetup"));
-    QAction* theme = main->fileMenu()->findChild<QAction*>(QStringLiteral("mnuFileTheme"));
+    QAction* setup = main->menus().file()->findChild<QAction*>(QStringLiteral("mnuFileSetup"));
+    QAction* theme = main->menus().file()->findChild<QAction*>(QStringLiteral("mnuFileTheme"));
     ASSERT_TRUE(setup && theme);
     EXPECT_FALSE(setup->isEnabled());
     EXPECT_FALSE(theme->isEnabled());
@@ -323,10 +327,93 @@ TEST_F(MainWindowTest, DialogItemsFollowTheirHooks)
     setup->trigger();
     EXPECT_EQ(opened, QStringList{"setup"});
     // Empty Server Commands and Tavik menus stay out of the bar until the server panel fills them.
-    EXPECT_FALSE(main->serverCommandsMenu()->menuAction()->isVisible());
-    main->serverCommandsMenu()->addAction(QStringLiteral("Refresh"));
-    EXPECT_TRUE(main->serverCommandsMenu()->menuAction()->isVisible());
-    EXPECT_FALSE(main->tavikMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(main->menus().serverCommands()->menuAction()->isVisible());
+    main->menus().serverCommands()->addAction(QStringLiteral("Refresh"));
+    EXPECT_TRUE(main->menus().serverCommands()->menuAction()->isVisible());
+    EXPECT_FALSE(main->menus().tavik()->menuAction()->isVisible());
+}
+
+
+namespace {
+
+QStringList g_checks;
+
+void keepChecks(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (QByteArray(context.category) == "tavik.check")
+        g_checks.append(text);
+}
+
+} // namespace
+
+// Emptying any one of the window's hooks is never silent: a dialog's menu item turns grey, a
+// desktop service falls back to the toolkit's own, and the theme's two hooks give a check
+// message (once per process: no other test leaves them empty).
+TEST_F(MainWindowTest, EachEmptiedHookShows)
+{
+    const auto item = [this](const char* name) { return main->menuBar()->findChild<QAction*>(QLatin1String(name)); };
+    const auto checked = [](const char* hook) {
+        return std::any_of(g_checks.cbegin(), g_checks.cend(),
+                           [hook](const QString& line) { return line.startsWith(QStringLiteral("check failed: ") + QLatin1String(hook)); });
+    };
+    MainWindowHooks full = main->hooks();
+    for (std::function<void()> MainWindowHooks::*dialog :
+         {&MainWindowHooks::setup, &MainWindowHooks::connections, &MainWindowHooks::options, &MainWindowHooks::themeEditor,
+          &MainWindowHooks::about})
+        full.*dialog = [] {};
+    const struct {
+        const char* name;
+        std::function<void(MainWindowHooks&)> empty;
+        std::function<bool()> shows;
+    } cases[] = {
+        {"setup", [](MainWindowHooks& h) { h.setup = {}; }, [&] { return !item("mnuFileSetup")->isEnabled(); }},
+        {"connections", [](MainWindowHooks& h) { h.connections = {}; }, [&] { return !item("mnuFileConnections")->isEnabled(); }},
+        {"options", [](MainWindowHooks& h) { h.options = {}; }, [&] { return !item("mnuFileOptions")->isEnabled(); }},
+        {"themeEditor", [](MainWindowHooks& h) { h.themeEditor = {}; }, [&] { return !item("mnuFileTheme")->isEnabled(); }},
+        {"about", [](MainWindowHooks& h) { h.about = {}; }, [&] { return !item("mnuHelpAbout")->isEnabled(); }},
+        {"applyTheme", [](MainWindowHooks& h) { h.applyTheme = {}; },
+         [&] {
+             main->applyChatTheme();
+             return checked("applyTheme");
+         }},
+        {"mdiBackground", [](MainWindowHooks& h) { h.mdiBackground = {}; },
+         [&] {
+             main->applyChatTheme();
+             return checked("mdiBackground") && main->area().mdi()->background().color() == QColor(64, 64, 64);
+         }},
+        // The toolkit's answers: minimising goes to the tray only where the desktop has one.
+        {"trayAvailable", [](MainWindowHooks& h) { h.trayAvailable = {}; },
+         [&] {
+             ctx.settings.MinimizeToTray = true;
+             main->setWindowState(Qt::WindowMinimized);
+             const bool shown = main->tray().shell().inTray() == QSystemTrayIcon::isSystemTrayAvailable();
+             main->tray().message(515);
+             main->showNormal();
+             return shown;
+         }},
+        // The toolkit's alert; the balloon still comes.
+        {"alert", [](MainWindowHooks& h) { h.alert = {}; },
+         [&] {
+             main->sink().notify(0, QStringLiteral("0|#t"), QStringLiteral("title"), QStringLiteral("text"));
+             return alerts == 0 && main->tray().icon() && main->tray().icon()->lastBalloon().text == QStringLiteral("text");
+         }},
+    };
+    EXPECT_EQ(std::size(cases), sizeof(MainWindowHooks) / sizeof(std::function<void()>)) << "a case for every hook";
+    for (const auto& c : cases) {
+        MainWindowHooks hooks = full;
+        c.empty(hooks);
+        main->setHooks(hooks);
+        g_checks.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepChecks);
+        const bool shows = c.shows();
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(shows) << c.name;
+        main->setHooks(full);
+    }
+    // The two the program must set are named when missing; the others have their fallbacks.
+    MainWindowHooks none;
+    main->setHooks(none);
+    EXPECT_EQ(main->unsetHooks(), (QStringList{"MainWindowHooks.applyTheme", "MainWindowHooks.mdiBackground"}));
 }
 
 } // namespace
