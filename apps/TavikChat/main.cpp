@@ -63,142 +63,137 @@ QString userName()
     return user;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// 1. A copy already runs: it takes the link, and this start ends without needing a display.
+SingleInstance::Result askRunningCopy(int argc, char* argv[], const QString& instanceName)
 {
-    // 1. A copy already runs: it takes the link, and this start ends without needing a display.
-    const QString instanceName = SingleInstance::serverName(
-        userName(), platform::DataFolder::defaultRoot(), configRoot());
-    SingleInstance::Result first = SingleInstance::Result::First;
-    {
-        QCoreApplication probe(argc, argv);
-        first = SingleInstance::handOver(
-            instanceName, foundation::Startup::ProgramCommandLine(probe.arguments().mid(1)).trimmed());
-    }
-    if (first == SingleInstance::Result::Forwarded)
-        return 0;
+    QCoreApplication probe(argc, argv);
+    return SingleInstance::handOver(instanceName,
+                                    foundation::Startup::ProgramCommandLine(probe.arguments().mid(1)).trimmed());
+}
 
-    QApplication app(argc, argv);
+void setUpApplication(QApplication& app)
+{
     lookfeel::initKitStyle(app);
     app.setApplicationName(QStringLiteral("TavikChat"));
     app.setApplicationVersion(ChatAppVersion());
     // The main window ends the program after its shutdown.
     app.setQuitOnLastWindowClosed(false);
-    const QString commandLine = foundation::Startup::ProgramCommandLine(app.arguments().mid(1)).trimmed();
+}
 
-    platform::DataFolder data(platform::DataFolder::defaultRoot());
-    const QString socketPath = platform::Automation::pathFromEnvironment();
-    const bool headless = !qEnvironmentVariableIsEmpty("TAVIK_PROMPTS") || !socketPath.isEmpty();
-
-    // 1. One copy per user and folders: a later start hands its link over and ends.
-    SingleInstance instance;
-    if (first == SingleInstance::Result::AlreadyRunning) {
-        if (!headless)
-            QMessageBox::information(nullptr, SingleInstance::alreadyRunningTitle(), SingleInstance::alreadyRunningText());
-        return 0;
-    }
-    switch (instance.start(instanceName, commandLine)) {
+// 1. One copy per user and folders: a later start hands its link over and ends. False: this
+// start ends.
+bool becomeTheOnlyCopy(SingleInstance& instance, SingleInstance::Result first, const QString& instanceName,
+                       const QString& commandLine, bool headless)
+{
+    SingleInstance::Result result = first;
+    if (first != SingleInstance::Result::AlreadyRunning)
+        result = instance.start(instanceName, commandLine);
+    switch (result) {
     case SingleInstance::Result::Forwarded:
-        return 0;
+        return false;
     case SingleInstance::Result::AlreadyRunning:
         if (!headless)
             QMessageBox::information(nullptr, SingleInstance::alreadyRunningTitle(), SingleInstance::alreadyRunningText());
-        return 0;
+        return false;
     case SingleInstance::Result::Failed:
     case SingleInstance::Result::First:
         break;
     }
+    return true;
+}
 
-    // 2. The program folder, filled from the installed data.
-    const platform::DataFolder::SeedResult seeded = data.seed(platform::DataFolder::installedDataDir());
-    if (!seeded.ok) {
+// 2. The program folder, filled from the installed data.
+bool fillProgramFolder(const platform::DataFolder& data)
+{
+    if (!data.seed(platform::DataFolder::installedDataDir()).ok) {
         qWarning("TavikChat cannot fill its program folder %s", qPrintable(data.root()));
-        return 1;
+        return false;
     }
     QDir::setCurrent(data.root());
-    platform::SettingsStore store(platform::SettingsStore::defaultUserFile(), platform::SettingsStore::defaultMachineFile());
-    platform::Protect protect(platform::Protect::defaultKeyFile());
-    foundation::RegKeys reg(store, protect);
+    return true;
+}
+
+// The stores and the boxes of the program: widgets, or headless prompts for tests.
+struct Services {
+    platform::SettingsStore store{platform::SettingsStore::defaultUserFile(), platform::SettingsStore::defaultMachineFile()};
+    platform::Protect protect{platform::Protect::defaultKeyFile()};
+    foundation::RegKeys reg{store, protect};
     std::unique_ptr<platform::Prompts> prompts;
     lookfeel::WidgetPrompts* widgetPrompts = nullptr;
-    if (headless) {
-        prompts = platform::makeHeadlessPrompts();
-    } else {
+
+    explicit Services(bool headless)
+    {
+        if (headless) {
+            prompts = platform::makeHeadlessPrompts();
+            return;
+        }
         auto owned = std::make_unique<lookfeel::WidgetPrompts>();
         widgetPrompts = owned.get();
         widgetPrompts->setChooserOnTop(true);
         prompts = std::move(owned);
     }
-    ChatContext context(data, reg, *prompts);
+};
 
-    // 4. The predecessor's settings, once.
-    if (ImportPredecessorSettings(context) == ImportResult::MustExit)
-        return 0;
-
-    // 5. The language ("end program": the file is missing, the user was told).
-    ChatLanguageTexts language(data, reg, *prompts, {});
-    if (language.LoadChatLanguage() == ChatLanguageTexts::LoadResult::EndProgram)
-        return 1;
-
-    // 6.-8. Colours, settings (with the networks), the chat theme.
-    const IrcColorTable colors = LoadIrcColors();
+// 6.-7. The settings with the networks, and the command shortcuts they load.
+void loadSettings(ChatContext& context, const QString& commandLine)
+{
     ChatLoadHooks loadHooks;
     loadHooks.loadCommandShortcuts = [&context] {
         LoadCommandShortcuts(context.data, context.commandShortcuts);
         SaveCommandShortcuts(context.data, context.commandShortcuts);
     };
     LoadChatSettings(context, commandLine, loadHooks);
-    ChatTheme theme;
-    LoadChatTheme(theme, ChatThemeEnv{reg, data, QLocale()}, context.settings.ThemePath);
+}
 
-    const foundation::WinTools::StartDetached start = [](const QString& program, const QStringList& args,
-                                                         const QString& folder) {
+foundation::WinTools::StartDetached detachedStarter()
+{
+    return [](const QString& program, const QStringList& args, const QString& folder) {
         return platform::Process::startDetached(program, args, folder);
     };
-    ChatUi chatUi(*prompts, language, start);
-    chatUi.theme = chatThemeHooks(theme, data, colors);
-    language.setMessageBox([&chatUi](const QString& text, int buttons, const QString& title) {
-        return chatUi.ShowMessageBox(text, buttons, title);
-    });
+}
 
-    lookfeel::ThemeSettings kitTheme = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data),
-                                                  chatButtonPicture(theme.ButtonRollOver, data));
+// The kit's services under the chat theme and language.
+lookfeel::KitServices kitServices(lookfeel::ThemeSettings& kitTheme, const ChatTheme& theme, const IrcColorTable& colors,
+                                  const platform::DataFolder& data, Services& services, ChatLanguageTexts& language,
+                                  ChatUi& chatUi, ChatContext& context)
+{
     lookfeel::KitServices kit{lookfeel::tavikChatProduct(),
                               language.lookup(),
                               kitTheme,
                               data,
-                              *prompts,
+                              *services.prompts,
                               [&theme, &data, &colors](QWidget* w) { ApplyChatTheme(w, theme, data, colors); },
                               [&language](QWidget* w) { lookfeel::LocalizeForm(w, language.lookup()); },
                               [&chatUi](const QString& target) { return chatUi.ShellOpen(target, QString(), QString(), false); },
                               [&context] { return context.CurrentNicks.value(0); },
                               [](const QString& text) { return text; }};
     kit.product.version = ChatAppVersion();
-    if (widgetPrompts)
-        widgetPrompts->setKit(&kit);
+    return kit;
+}
 
-    // 9.-11. The version step and the splash.
+// 9.-13. The version step with its splash, the card lists (only without a command line), and the
+// setup dialog before the main window while the password or the e-mail is missing.
+void versionAndSetup(ChatContext& context, lookfeel::KitServices& kit, const QString& commandLine)
+{
     QPointer<lookfeel::SplashWindow> splash;
     if (ChatVersionStep(context)) {
         splash = new lookfeel::SplashWindow(kit);
         splash->show();
         QCoreApplication::processEvents();
     }
-
     StartupHooks startup;
-    // 12. Card lists, only without a command line.
     if (commandLine.isEmpty() && startup.loadCardLists)
         startup.loadCardLists();
-    // 13. The setup dialog before the main window while the password or the e-mail is missing.
     if ((context.settings.ChatPassword.isEmpty() || context.settings.Email.isEmpty()) && startup.setupDialog) {
         if (splash)
             splash->close();
         startup.setupDialog();
     }
+}
 
-    // The main window and the IRC core behind it; Load runs before a link is handled.
-    ChatWindowContext windows{theme, colors, context.settings, data, nullptr, &language, desktopLinkOpener(), {}};
+// The main window's theme and background, from the chat theme.
+MainWindowHooks mainWindowHooks(const ChatTheme& theme, const platform::DataFolder& data, const IrcColorTable& colors)
+{
     MainWindowHooks hooks;
     hooks.applyTheme = [&theme, &data, &colors](QWidget* w) { ApplyChatTheme(w, theme, data, colors); };
     hooks.mdiBackground = [&theme]() -> std::optional<QColor> {
@@ -209,7 +204,13 @@ int main(int argc, char* argv[])
             return std::nullopt;
         return QColor(lookfeel::redOf(*c), lookfeel::greenOf(*c), lookfeel::blueOf(*c));
     };
-    MainWindow main(context, windows, chatUi, hooks);
+    return hooks;
+}
+
+// The About window, and the boxes' owner.
+void completeMainWindow(MainWindow& main, ChatUi& chatUi, lookfeel::KitServices& kit, Services& services,
+                        const QString& commandLine)
+{
     chatUi.setOwner(&main);
     MainWindowHooks withAbout = main.hooks();
     withAbout.about = [&kit, &main] {
@@ -217,31 +218,103 @@ int main(int argc, char* argv[])
         window.exec();
     };
     main.setHooks(withAbout);
-    if (widgetPrompts)
-        widgetPrompts->setParent(&main);
-    ChatCore core(context, main.sink());
-    main.setCore(&core);
+    if (services.widgetPrompts)
+        services.widgetPrompts->setParent(&main);
     main.setCommandLine(commandLine);
+}
+
+// 16. A link handed over by a second start, or on the command line; 17. the main window.
+void startMainWindow(MainWindow& main, ChatCore& core, SingleInstance& instance, QApplication& app,
+                     const QString& commandLine)
+{
+    main.setCore(&core);
     main.Load();
     QObject::connect(&instance, &SingleInstance::received, &core, [&core](const QString& line) { core.handOverLink(line); });
     QObject::connect(&main, &MainWindow::finished, &app, [] { QCoreApplication::exit(0); });
-
-    // 16. A link on the command line. 17. The main window.
     if (!commandLine.isEmpty())
         core.handOverLink(commandLine);
     main.show();
+}
 
-    std::unique_ptr<platform::Automation> automation;
-    std::unique_ptr<ChatAutomation> chatAutomation;
-    if (!socketPath.isEmpty()) {
-        automation = std::make_unique<platform::Automation>(QStringLiteral("TavikChat"), ChatAppVersion());
-        automation->setPrompts(prompts.get());
-        automation->setQuitHook([&main] { main.close(); });
-        chatAutomation = std::make_unique<ChatAutomation>(*automation, main, core, kit);
-        if (!automation->listen(socketPath)) {
+// The automation socket when TAVIK_AUTOMATION names one; false when it cannot listen.
+struct Automation {
+    std::unique_ptr<platform::Automation> socket;
+    std::unique_ptr<ChatAutomation> commands;
+
+    bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit)
+    {
+        if (socketPath.isEmpty())
+            return true;
+        socket = std::make_unique<platform::Automation>(QStringLiteral("TavikChat"), ChatAppVersion());
+        socket->setPrompts(services.prompts.get());
+        socket->setQuitHook([&main] { main.close(); });
+        commands = std::make_unique<ChatAutomation>(*socket, main, core, kit);
+        if (!socket->listen(socketPath)) {
             qWarning("Automation socket failed: %s", qPrintable(socketPath));
-            return 1;
+            return false;
         }
+        return true;
     }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QString instanceName = SingleInstance::serverName(userName(), platform::DataFolder::defaultRoot(), configRoot());
+    const SingleInstance::Result first = askRunningCopy(argc, argv, instanceName);
+    if (first == SingleInstance::Result::Forwarded)
+        return 0;
+
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    const QString commandLine = foundation::Startup::ProgramCommandLine(app.arguments().mid(1)).trimmed();
+    platform::DataFolder data(platform::DataFolder::defaultRoot());
+    const QString socketPath = platform::Automation::pathFromEnvironment();
+    const bool headless = !qEnvironmentVariableIsEmpty("TAVIK_PROMPTS") || !socketPath.isEmpty();
+
+    SingleInstance instance;
+    if (!becomeTheOnlyCopy(instance, first, instanceName, commandLine, headless))
+        return 0;
+    if (!fillProgramFolder(data))
+        return 1;
+    Services services(headless);
+    ChatContext context(data, services.reg, *services.prompts);
+
+    // 4. The predecessor's settings, once.
+    if (ImportPredecessorSettings(context) == ImportResult::MustExit)
+        return 0;
+    // 5. The language ("end program": the file is missing, the user was told).
+    ChatLanguageTexts language(data, services.reg, *services.prompts, {});
+    if (language.LoadChatLanguage() == ChatLanguageTexts::LoadResult::EndProgram)
+        return 1;
+    // 6.-8. Colours, settings (with the networks), the chat theme.
+    const IrcColorTable colors = LoadIrcColors();
+    loadSettings(context, commandLine);
+    ChatTheme theme;
+    LoadChatTheme(theme, ChatThemeEnv{services.reg, data, QLocale()}, context.settings.ThemePath);
+
+    ChatUi chatUi(*services.prompts, language, detachedStarter());
+    chatUi.theme = chatThemeHooks(theme, data, colors);
+    language.setMessageBox([&chatUi](const QString& text, int buttons, const QString& title) {
+        return chatUi.ShowMessageBox(text, buttons, title);
+    });
+    lookfeel::ThemeSettings kitTheme = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data),
+                                                  chatButtonPicture(theme.ButtonRollOver, data));
+    lookfeel::KitServices kit = kitServices(kitTheme, theme, colors, data, services, language, chatUi, context);
+    if (services.widgetPrompts)
+        services.widgetPrompts->setKit(&kit);
+    versionAndSetup(context, kit, commandLine);
+
+    // The main window and the IRC core behind it; Load runs before a link is handled.
+    ChatWindowContext windows{theme, colors, context.settings, data, nullptr, &language, desktopLinkOpener(), {}};
+    MainWindow main(context, windows, chatUi, mainWindowHooks(theme, data, colors));
+    completeMainWindow(main, chatUi, kit, services, commandLine);
+    ChatCore core(context, main.sink());
+    startMainWindow(main, core, instance, app, commandLine);
+
+    Automation automation;
+    if (!automation.serve(socketPath, services, main, core, kit))
+        return 1;
     return app.exec();
 }
