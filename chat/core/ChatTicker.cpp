@@ -189,9 +189,9 @@ void ChatTicker::joinStep(int Index)
     if (t.JoinTicks > 9) {
         t.JoinTicks = 0;
         // An entry may give the channel's key after it.
-        const QString entry = net->takeJoinEntry();
+        const QStringList words = net->takeJoinEntry().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (m_link.IsChatConnected(Index))
-            m_link.SendData(Index, IrcCompose::join(entry.section(QLatin1Char(' '), 0, 0), entry.section(QLatin1Char(' '), 1)));
+            m_link.SendData(Index, IrcCompose::join(words.value(0), words.value(1)));
     }
     if (IrcNetwork* again = m_state.network(Index))
         t.setJoinPending(Index, again->joinsLeft());

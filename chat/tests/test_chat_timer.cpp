@@ -63,6 +63,8 @@ TEST(ChatTimer, PacesPerformsAndJoinsAfterTheMotd)
          joins,
          {QStringLiteral("1 0 PRIVMSG obs :p1"), QStringLiteral("1 0 JOIN #t"), QStringLiteral("11 0 PRIVMSG obs :p2"),
           QStringLiteral("11 0 JOIN #u"), QStringLiteral("21 0 JOIN #v")}},
+        // An entry may give the channel's key after a blank (or several).
+        {{}, {QStringLiteral("#k key"), QStringLiteral("#d  pw")}, {QStringLiteral("1 0 JOIN #k key"), QStringLiteral("11 0 JOIN #d pw")}},
     };
     for (const Case& c : cases) {
         TimerRig t;
