@@ -185,7 +185,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
                            {QStringLiteral("fileTag"), core.state().FileMenuTag},
                            {QStringLiteral("windowState"), main.isVisible() ? stateText(&main) : QStringLiteral("hidden")},
                            {QStringLiteral("tray"), tray && tray->Visible()},
-                           {QStringLiteral("unsetHooks"), QJsonArray::fromStringList(core.unsetHooks())}};
+                           {QStringLiteral("unsetHooks"), QJsonArray::fromStringList(core.unsetHooks() + main.unsetHooks())}};
     });
 }
 
