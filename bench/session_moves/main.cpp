@@ -375,13 +375,13 @@ int main(int argc, char** argv)
         for (int r = 0; r < kRounds; ++r) {
             // As the host sends it: each message with its NUL, then the closing empty message.
             wire.clear();
-            QStringList messages = net.joinMessages(kSpectators - 1, true);
+            QStringList messages = net.seats().joinState.messages(kSpectators - 1, true);
             messages << QString();
             for (const QString& m : messages)
                 wire += session::proto::encodeFrame(m);
         }
         const double joinMs = timer.nsecsElapsed() / 1e6 / kRounds;
-        const QStringList batch = net.joinMessages(kSpectators - 1, true);
+        const QStringList batch = net.seats().joinState.messages(kSpectators - 1, true);
 
         double applyJoinMs = 0;
         for (int r = 0; r < 5; ++r) {

@@ -22,18 +22,14 @@ public:
     // GOTPLAYERINDEXSWITCH / GOTSPECTATORINDEXSWITCH on the requester.
     virtual ApplyResult switchReply(ApplyCall& call, bool spectator) = 0;
     // AdminConnectPending: the connection being made is a command-only administration link.
-    virtual bool adminConnectPending() const { return false; }
+    virtual bool adminConnectPending() const = 0;
 
     // What the parse of a host's VER needs of the seat code: AlertedServer (this client told its
     // host that the host's version is banned), giving up the own seat once alerted, and the
     // version list's own verdict on a version (besides the feature table's).
-    virtual bool hostAlerted() const { return false; }
-    virtual void giveUpSeatForBannedServer() {}
-    virtual bool versionListBans(const QString& version) const
-    {
-        (void)version;
-        return false;
-    }
+    virtual bool hostAlerted() const = 0;
+    virtual void giveUpSeatForBannedServer() = 0;
+    virtual bool versionListBans(const QString& version) const = 0;
 };
 
 // The appliers of those words; without a seat exchange they change nothing.

@@ -34,7 +34,7 @@ SessionAssembly::SessionAssembly(const SessionServices& s)
     s.dealer.DealerReset();
     takeBack.install();
     // A client that left its host (closed by it, or over the frame cap) sits alone again.
-    net.onLeft = [this] { control.tcpClientClose(); };
+    net.hooks.onLeft = [this] { control.tcpClientClose(); };
     bindProgram();
     // The card records: a missing one is loaded through this session from now on.
     s.records.bindTable(&tableServices);
@@ -57,7 +57,9 @@ SessionAssembly::~SessionAssembly()
 void SessionAssembly::bindProgram()
 {
     SessionProgram& program = services_.program;
-    net.onSeatReply = [&program](int seat, const QString& reason) { program.seatReply(seat, reason); };
+    net.seats().replies.hooks.onSeatReply = [&program](int seat, const QString& reason) {
+        program.seatReply(seat, reason);
+    };
     net.onVirtualWidth = [&program](qint32 width) { program.virtualWidthChanged(width); };
     ticker.hooks.reopenDeckEditor = [&program] { program.reopenDeckEditor(); };
     ticker.hooks.deferredDeckLoad = [&program] { program.deferredDeckLoad(); };
@@ -85,17 +87,7 @@ QStringList SessionAssembly::unsetHooks()
     ticker.hooks.listHooks(list);
     list.owner(QStringLiteral("SessionControl"));
     control.hooks.listHooks(list);
-    list.owner(QStringLiteral("SessionNet"));
-    list.required("onSeatReply", net.onSeatReply);
-    list.required("onVirtualWidth", net.onVirtualWidth);
-    list.required("onLeft", net.onLeft);
-    // Unset: the feature table decides alone, and the table's own seat loading loads a granted seat.
-    list.optional("isBannedVersion", net.isBannedVersion);
-    list.optional("loadGrantedSeat", net.loadGrantedSeat);
-    list.owner(QStringLiteral("HostServer"));
-    net.host().hooks.listHooks(list);
-    list.owner(QStringLiteral("ClientLink"));
-    net.client().hooks.listHooks(list);
+    net.listHooks(list);
     list.owner(QStringLiteral("TableCore"));
     list.required("execute", stack.core.execute);
     if (admin_) {

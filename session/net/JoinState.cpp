@@ -1,11 +1,15 @@
 // The table state a newcomer receives in one batch, and its announcement to the others.
-#include "session/net/SessionNet.h"
+#include "session/net/JoinState.h"
 
 #include "session/apply/TableCore.h"
+#include "session/exchange/ImageExchange.h"
 #include "session/links/MessageExecutor.h"
+#include "session/net/HostServer.h"
+#include "session/net/NetLinks.h"
+#include "session/net/VersionGate.h"
 
+#include "foundation/cards/Avatars.h"
 #include "foundation/cards/CardInfoCache.h"
-#include "foundation/features/FeatureFlags.h"
 #include "foundation/text/Escape.h"
 
 #include <QSet>
@@ -37,14 +41,15 @@ QString movePlayer(qint16 seat, const model::PlayerSeat& p)
 
 } // namespace
 
-QString SessionNet::joinBatch(qint64 seat, bool spectator) const
+QString JoinState::batch(qint64 seat, bool spectator) const
 {
-    return joinMessages(seat, spectator).join(QChar(0));
+    return messages(seat, spectator).join(QChar(0));
 }
 
-QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
+QStringList JoinState::messages(qint64 seat, bool spectator) const
 {
-    const model::TableState& t = core_->table;
+    const apply::TableCore& core = *ctx_.core;
+    const model::TableState& t = core.table;
     QStringList batch;
     // Seats.
     for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
@@ -59,7 +64,7 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
             + QStringLiteral(";ID=") + esc(p->ID) + QStringLiteral(";COLOR=") + esc(num(p->Color))
             + QStringLiteral(";WIDTH=") + num(p->Width) + QStringLiteral(";HEIGHT=") + num(p->Height)
             + QStringLiteral(";PICW=") + num(p->AreaWidth);
-        if (feature(1))
+        if (ctx_.feature(1))
             load += maleField(p->Male);
         load += QStringLiteral(";VER=") + p->CVersion;
         batch << load;
@@ -76,7 +81,7 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
         QString load = QStringLiteral("=LOADSPECTATOR;I=") + num(i) + QStringLiteral(";NAME=") + esc(s->Name)
             + QStringLiteral(";COLOR=") + esc(num(s->Color)) + QStringLiteral(";WIDTH=") + num(s->Width)
             + QStringLiteral(";HEIGHT=") + num(s->Height);
-        if (feature(1))
+        if (ctx_.feature(1))
             load += maleField(s->Male);
         load += QStringLiteral(";VER=") + s->CVersion;
         batch << load;
@@ -89,7 +94,7 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
         if (!card || seen.contains(card->GetID()))
             continue;
         seen.insert(card->GetID());
-        const foundation::CardInfoPtr record = core_->records ? core_->records->find(card->GetID()) : nullptr;
+        const foundation::CardInfoPtr record = core.records ? core.records->find(card->GetID()) : nullptr;
         if (record && record->ColorCode.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0)
             continue;
         ids << num(card->GetID());
@@ -113,7 +118,7 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
         batch << c;
         if (card->InPlay)
             inPlay << QStringLiteral("=PLAY;I=") + num(card->GetCardNumber()) + QStringLiteral(";X=")
-                    + num(core_->centreX(card->Left)) + QStringLiteral(";Y=") + num(core_->centreY(card->Top))
+                    + num(core.centreX(card->Left)) + QStringLiteral(";Y=") + num(core.centreY(card->Top))
                     + QStringLiteral(";S=") + num(card->State);
     }
     batch << inPlay;
@@ -140,7 +145,7 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
             batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
             batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
         }
-        const QString command = core_->ZoneCommandForWidth(p->AreaWidth);
+        const QString command = core.ZoneCommandForWidth(p->AreaWidth);
         if (!command.isEmpty())
             batch << QStringLiteral("=") + command + QStringLiteral(";I=") + num(i);
         if (own)
@@ -153,17 +158,26 @@ QStringList SessionNet::joinMessages(qint64 seat, bool spectator) const
     return batch;
 }
 
-QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, const proto::MessageFields& request)
+void JoinState::sendAvatarsTo(int connection)
 {
-    model::TableState& t = core_->table;
+    exchange::ImageExchange* images = ctx_.links.imageExchange;
+    if (ctx_.feature(6) && images && images->avatars)
+        images->avatars->SendAllAvatars(connection);
+}
+
+QString JoinState::send(qint64 seat, int connection, bool spectator, const proto::MessageFields& request)
+{
+    apply::TableCore& core = *ctx_.core;
+    model::TableState& t = core.table;
     // One send; the batch ends with an empty message.
-    host_.serverSendBatch(connection, joinMessages(seat, spectator) << QString(), true);
+    ctx_.host.serverSendBatch(connection, messages(seat, spectator) << QString(), true);
     // Then the avatars of the seated players, except the newcomer's own.
     sendAvatarsTo(connection);
 
-    const QString ver = requestVersion(request);
+    const QString ver = gate_.requestVersion(request);
     const QString name = spectator ? (t.Spectator(seat) ? t.Spectator(seat)->Name : QString())
                                    : (t.Player(seat) ? t.Player(seat)->Name : QString());
+    const QString& ownVersion = ctx_.ownVersion;
     if (ver != ownVersion) {
         if (spectator) {
             if (t.Spectator(seat))
@@ -171,11 +185,11 @@ QString SessionNet::sendJoinState(qint64 seat, int connection, bool spectator, c
         } else if (t.Player(seat)) {
             t.Player(seat)->CVersion = ver;
         }
-        const QString hostName = t.Player(0) ? t.Player(0)->Name : own.name;
-        if (feature(4))
-            core_->log(foundation::TextId(9119), {name, ver, hostName, ownVersion}, false);
+        const QString hostName = t.Player(0) ? t.Player(0)->Name : ctx_.own.name;
+        if (ctx_.feature(4))
+            core.log(foundation::TextId(9119), {name, ver, hostName, ownVersion}, false);
         else
-            dispatcher_->execute(QStringLiteral("=H;T=!") + esc(name) + QStringLiteral(" Version ") + ver
+            ctx_.dispatcher->execute(QStringLiteral("=H;T=!") + esc(name) + QStringLiteral(" Version ") + ver
                                  + QStringLiteral(", server (") + esc(hostName) + QStringLiteral(") ") + ownVersion);
     }
 

@@ -61,8 +61,6 @@ void NetLinks::disconnectClient(int connection, const QString& reason)
 void NetLinks::leaveServer()
 {
     client_.stop();
-    if (onLeave)
-        onLeave();
 }
 
 } // namespace tavik::session::net

@@ -2,8 +2,6 @@
 
 #include "session/links/SessionLinks.h"
 
-#include <functional>
-
 namespace tavik::session::apply {
 class SeatExchange;
 }
@@ -17,9 +15,6 @@ class HostServer;
 class NetLinks final : public links::SessionLinks {
 public:
     NetLinks(HostServer& host, ClientLink& client) : host_(host), client_(client) {}
-
-    // The client leaves its host; the table reset of joining is bound here later.
-    std::function<void()> onLeave;
 
     bool serving() const override;
     bool connected() const override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "session/apply/SeatLoading.h"
-#include "session/net/SessionNet.h"
+#include "session/net/SeatContext.h"
 
 namespace tavik::session::net {
 

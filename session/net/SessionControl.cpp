@@ -9,6 +9,7 @@
 #include "session/net/SessionNet.h"
 #include "session/net/SessionTicker.h"
 
+#include "foundation/Check.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
 #include "foundation/startup/Startup.h"
@@ -70,9 +71,9 @@ SessionControl::SessionControl(SessionNet& net, apply::TableCore& core, SessionT
     ticker_.hooks.servingStarted = [this] { servingStartedDuty(); };
     ticker_.hooks.writeRefreshFile = [this] { writeRefreshFile(); };
     ticker_.hooks.startInstance = [this] { return startInstance(); };
-    ticker_.hooks.reconnectPending = [this] { return net_.reconnectPending; };
+    ticker_.hooks.reconnectPending = [this] { return net_.seats().replies.reconnectPending; };
     ticker_.hooks.reconnect = [this] {
-        net_.reconnectPending = false;
+        net_.seats().replies.reconnectPending = false;
         connectTo(lastAddress_, lastPort_, settings.gamePassword, settings.spectatorMode);
     };
 }
@@ -151,8 +152,8 @@ void SessionControl::stopHosting()
             dropPlayer(i, QStringLiteral("Server stopped"));
     }
     for (const qint16 i : occupiedSeats(t, true)) {
-        if (t.Spectator(i) && i != t.LocalSpectatorSeat && core_.execute)
-            core_.execute(QStringLiteral("=UNLOADSPECTATOR;I=") + num(i), std::nullopt);
+        if (t.Spectator(i) && i != t.LocalSpectatorSeat)
+            execute(QStringLiteral("=UNLOADSPECTATOR;I=") + num(i));
     }
     net_.stopHosting();
     if (features_)
@@ -223,10 +224,9 @@ void SessionControl::switchSeat(bool spectator, const QString& unload)
         ownSeatRequest(spectator ? QStringLiteral("GETSPECTATORINDEXSWITCH") : QStringLiteral("GETPLAYERINDEXSWITCH"));
     if (net_.client().connected() && !hosting())
         net_.client().send(request);
-    else if (core_.execute)
-        core_.execute(request, foundation::Origin::ThisMachine);
-    if (core_.execute)
-        core_.execute(unload, std::nullopt);
+    else
+        execute(request, foundation::Origin::ThisMachine);
+    execute(unload);
 }
 
 void SessionControl::becomeSpectator(qint16 seat)
@@ -251,8 +251,7 @@ void SessionControl::resetTable()
         apply::UnloadSpectator(core_, space, i);
     for (const qint16 i : occupiedSeats(t, false))
         apply::UnloadPlayer(core_, space, i);
-    if (hooks.reloadTokens)
-        hooks.reloadTokens();
+    reloadTokens();
     const apply::SeatLoad own = OwnSeatLoad(net_.own, space, 0, space.myWidth, space.myHeight);
     if (settings.spectatorMode == -1) {
         apply::LoadSpectator(core_, space, own, net_.ownVersion);
@@ -274,9 +273,9 @@ void SessionControl::tcpClientClose()
 {
     if (features_)
         features_->ClearActiveVersion();
-    net_.serverAuthenticated = false;
+    net_.seats().handshake.serverAuthenticated = false;
     net_.client().stop();
-    net_.alertedServer = false;
+    net_.seats().replies.alertedServer = false;
     updateStatusCaption();
     resetTable();
     model::TableState& t = core_.table;
@@ -303,8 +302,7 @@ void SessionControl::dropPlayer(qint16 seat, const QString& reason)
         p->tcpClient = model::kConnectionLost;
         net_.host().disconnectClient(c, reason);
     }
-    if (core_.execute)
-        core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat), std::nullopt);
+    execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat));
 }
 
 void SessionControl::waitFor(std::function<bool()> condition, int limitMs, std::function<void(bool)> then)
@@ -343,14 +341,12 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
     net_.own.spectator = spectatorMode != 0;
     lastAddress_ = address;
     lastPort_ = port;
-    if (hooks.store) {
-        hooks.store(QStringLiteral("IP"), address);
-        hooks.store(QStringLiteral("PORT"), num(port));
-        hooks.store(QStringLiteral("Password"), password);
-        hooks.store(QStringLiteral("SpectatorMode"), num(spectatorMode));
-    }
+    store(QStringLiteral("IP"), address);
+    store(QStringLiteral("PORT"), num(port));
+    store(QStringLiteral("Password"), password);
+    store(QStringLiteral("SpectatorMode"), num(spectatorMode));
     net_.client().stop();
-    if (!net_.adminConnect) {
+    if (!net_.seats().handshake.adminConnect) {
         resetTable();
         if (spectatorMode != 0 && core_.table.LocalSeat >= 0)
             becomeSpectator(core_.table.LocalSeat);
@@ -363,12 +359,13 @@ void SessionControl::connectTo(const QString& address, quint16 port, const QStri
         connectWait_ = new QTimer(this);
         connectWait_->setInterval(10);
         QObject::connect(connectWait_, &QTimer::timeout, this, [this] {
-            const int reply = settings.spectatorMode != 0 ? net_.spectatorSeatReply : net_.playerSeatReply;
+            const SeatReplies& replies = net_.seats().replies;
+            const int reply = settings.spectatorMode != 0 ? replies.spectatorSeatReply : replies.playerSeatReply;
             const int state = net_.client().state();
             if (reply == -3 && state >= 3 && state <= 7 && connectClock_.elapsed() < seatReplyLimitMs)
                 return;
             connectWait_->stop();
-            const bool ok = net_.playerSeatReply >= 0 || net_.spectatorSeatReply >= 0;
+            const bool ok = replies.playerSeatReply >= 0 || replies.spectatorSeatReply >= 0;
             if (!ok) {
                 logText(foundation::TextId(9003), {}, true);
                 net_.client().stop();
@@ -390,7 +387,7 @@ void SessionControl::connectAdmin(const QString& address, const QString& port, c
     }
     bool ok = false;
     const uint number = port.trimmed().toUInt(&ok);
-    net_.adminConnect = true;
+    net_.seats().handshake.adminConnect = true;
     connectTo(address, ok && number <= 65535 ? static_cast<quint16>(number) : 0, password, 0, std::move(done));
 }
 
@@ -408,7 +405,7 @@ void SessionControl::finishConnect(bool ok)
     if (connectWait_)
         connectWait_->stop();
     // The request covers one attempt: a failed one leaves no administration link pending.
-    net_.adminConnect = false;
+    net_.seats().handshake.adminConnect = false;
     connecting_ = false;
     core_.table.Connecting = false;
     delete connectHold_;
@@ -457,8 +454,7 @@ void SessionControl::leave(std::function<void(bool)> done, std::optional<view::T
                         finish(false);
                         return;
                     }
-                    if (core_.execute)
-                        core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat), std::nullopt);
+                    execute(QStringLiteral("=UNLOADPLAYER;I=") + num(seat));
                     waitFor([this, seat] { return !core_.table.Player(seat) || !net_.client().connected(); },
                             giveUpStepLimitMs, finish);
                 });
@@ -499,14 +495,15 @@ bool SessionControl::startInstance() const
 
 QString SessionControl::statusText(bool minimized) const
 {
-    const QSize px = hooks.playAreaPixels ? hooks.playAreaPixels() : QSize();
+    const QSize px = playAreaPixels();
     const QString base = QStringLiteral("Tavik - ") + num(px.width()) + u'x' + num(px.height())
         + (minimized ? QStringLiteral(" - Ver. ") : QStringLiteral(" - Version ")) + net_.ownVersion;
     if (hosting())
         return core_.texts.text(foundation::TextId(9010), {listeningAddress() + u':' + num(listeningPort())})
             + QStringLiteral(" - ") + base;
     if (net_.client().connected())
-        return core_.texts.text(net_.serverAuthenticated ? foundation::TextId(11002) : foundation::TextId(11001))
+        return core_.texts.text(net_.seats().handshake.serverAuthenticated ? foundation::TextId(11002)
+                                                                           : foundation::TextId(11001))
             + QStringLiteral(" - ") + base;
     return base;
 }
@@ -515,8 +512,8 @@ void SessionControl::updateStatusCaption()
 {
     const QString text = statusText();
     core_.observer.status(text);
-    if (hooks.status)
-        hooks.status(text);
+    TAVIK_CHECK(hooks.status, return);
+    hooks.status(text);
 }
 
 QString SessionControl::serverStatusText() const
@@ -533,8 +530,32 @@ QString SessionControl::serverStatusText() const
 
 void SessionControl::showServerStatus()
 {
-    if (hosting() && core_.execute)
-        core_.execute(QStringLiteral("=H;T=") + foundation::EscapeField(serverStatusText()), std::nullopt);
+    if (hosting())
+        execute(QStringLiteral("=H;T=") + foundation::EscapeField(serverStatusText()));
+}
+
+void SessionControl::execute(const QString& message, proto::Origin origin)
+{
+    TAVIK_CHECK(core_.execute, return);
+    core_.execute(message, origin);
+}
+
+void SessionControl::store(const QString& name, const QString& value)
+{
+    TAVIK_CHECK(hooks.store, return);
+    hooks.store(name, value);
+}
+
+void SessionControl::reloadTokens()
+{
+    TAVIK_CHECK(hooks.reloadTokens, return);
+    hooks.reloadTokens();
+}
+
+QSize SessionControl::playAreaPixels() const
+{
+    TAVIK_CHECK(hooks.playAreaPixels, return QSize());
+    return hooks.playAreaPixels();
 }
 
 void SessionControl::setDebug(bool on)

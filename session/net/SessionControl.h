@@ -2,6 +2,7 @@
 
 #include "session/net/ServerInfoFile.h"
 #include "session/net/TimerSuspend.h"
+#include "session/proto/Origin.h"
 #include "session/view/TablePrompts.h"
 
 #include "foundation/HookList.h"
@@ -55,7 +56,7 @@ public:
         QString program;              // the own executable; empty: this process's program
     };
 
-    // What the window or the tool provides; empty hooks are skipped.
+    // What the program provides; an empty one is reported as a wiring fault and skipped.
     struct Hooks {
         // Stores a setting value ("IP", "PORT", "Password", "SpectatorMode", "LocalIP", "LocalPort").
         std::function<void(const QString& name, const QString& value)> store;
@@ -157,6 +158,12 @@ private:
     // unloading of the seat left behind to the dispatcher.
     void switchSeat(bool spectator, const QString& unload);
     void finishConnect(bool ok);
+    // The table core's run of a message, and the program's duties; each unset one is a wiring
+    // fault, reported once.
+    void execute(const QString& message, proto::Origin origin = std::nullopt);
+    void store(const QString& name, const QString& value);
+    void reloadTokens();
+    QSize playAreaPixels() const;
     void waitFor(std::function<bool()> condition, int limitMs, std::function<void(bool)> then);
 
     SessionNet& net_;

@@ -2,16 +2,13 @@
 
 #include "session/apply/TableCore.h"
 #include "session/exchange/CardExchange.h"
-#include "session/exchange/ImageExchange.h"
 #include "session/links/AdminPort.h"
 #include "session/links/MessageExecutor.h"
 #include "session/net/OwnSeat.h"
 
-#include "foundation/cards/Avatars.h"
-#include "foundation/features/FeatureFlags.h"
+#include "foundation/Check.h"
 #include "foundation/features/Features.h"
 #include "foundation/log/SecretMask.h"
-#include "foundation/crypto/Security.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -21,65 +18,65 @@ namespace tavik::session::net {
 SessionNet::SessionNet(const foundation::Security& security, const foundation::SecretMask& mask,
                        const platform::Clock& clock, foundation::LogLine log, QObject* parent)
     : QObject(parent)
-    , security_(security)
-    , mask_(mask)
-    , clock_(clock)
     , log_(std::move(log))
     , host_(clock, mask, &suspend_, this)
     , client_(mask, &suspend_, this)
     , links_(host_, client_)
+    , context_{host_, client_, links_, space_, hostSettings, own, ownVersion, virtualWidth, onVirtualWidth,
+               security, mask, log_}
+    , seats_(context_)
 {
-    links_.exchange = this;
-    ownChallenge = foundation::Security::NewChallenge();
-    host_.hooks.log = [this](const QString& l) { logLine(l); };
-    client_.hooks.log = [this](const QString& l) { logLine(l); };
+    links_.exchange = &seats_;
+    host_.hooks.log = [this](const QString& l) { context_.logLine(l); };
+    client_.hooks.log = [this](const QString& l) { context_.logLine(l); };
     host_.hooks.closed = [this](int c) { closeHandling(c); };
     client_.hooks.hostClosed = [this] { hostClosed(); };
-    client_.hooks.overflow = [this] {
-        if (onLeft)
-            onLeft();
-    };
+    client_.hooks.overflow = [this] { left(); };
 }
 
-void SessionNet::logLine(const QString& line) const
+void SessionNet::listHooks(foundation::HookList& list) const
 {
-    if (log_)
-        log_(mask_.apply(line));
-}
-
-bool SessionNet::feature(int id) const
-{
-    return flags_ && flags_->FeatureEnabled(id);
+    list.owner(QStringLiteral("SessionNet"));
+    list.required("onVirtualWidth", onVirtualWidth);
+    hooks.listHooks(list);
+    list.owner(QStringLiteral("SeatReplies"));
+    seats_.replies.hooks.listHooks(list);
+    // Unset: the feature table decides alone, and the table's own seat loading loads a granted seat.
+    list.owner(QStringLiteral("VersionGate"));
+    seats_.gate.hooks.listHooks(list);
+    list.owner(QStringLiteral("SeatRequests"));
+    seats_.requests.hooks.listHooks(list);
+    list.owner(QStringLiteral("HostServer"));
+    host_.hooks.listHooks(list);
+    list.owner(QStringLiteral("ClientLink"));
+    client_.hooks.listHooks(list);
 }
 
 void SessionNet::bind(links::MessageExecutor& dispatcher, apply::TableCore& core, foundation::Features* features,
                       const foundation::FeatureFlags& flags)
 {
-    dispatcher_ = &dispatcher;
-    core_ = &core;
-    features_ = features;
-    flags_ = &flags;
+    context_.dispatcher = &dispatcher;
+    context_.core = &core;
+    context_.features = features;
+    context_.flags = &flags;
     space_.ownVersion = ownVersion;
     space_.renegotiate = [this] {
-        if (features_)
-            features_->ApplyLowestVersion(QString(), false, std::nullopt);
+        if (context_.features)
+            context_.features->ApplyLowestVersion(QString(), false, std::nullopt);
     };
-    host_.hooks.dispatch = [this](int c, const QString& m) { return dispatcher_->execute(m, c); };
+    host_.hooks.dispatch = [this](int c, const QString& m) { return context_.dispatcher->execute(m, c); };
     client_.hooks.dispatch = [this](const QString& m) {
         ++clientDepth_;
-        const bool stop = dispatcher_->execute(m, foundation::Origin::FromHost);
+        const bool stop = context_.dispatcher->execute(m, foundation::Origin::FromHost);
         --clientDepth_;
         // The join batch is replayed from the granted seat reply to its one SETACTIVEPLAYER (or
         // its trailing empty message); an empty message inside a nested wait closes nothing.
-        if (core_ && core_->table.replaying && clientDepth_ == 0
-            && (m.isEmpty() || m.startsWith(QStringLiteral("=SETACTIVEPLAYER"))))
-            core_->table.replaying = false;
+        model::TableState& t = context_.core->table;
+        if (t.replaying && clientDepth_ == 0 && (m.isEmpty() || m.startsWith(QStringLiteral("=SETACTIVEPLAYER"))))
+            t.replaying = false;
         return stop;
     };
-    const auto debugLine = [this](const QString& l) {
-        if (core_)
-            core_->logText(mask_.apply(l), false);
-    };
+    const auto debugLine = [this](const QString& l) { context_.core->logText(context_.mask.apply(l), false); };
     host_.hooks.debugLine = debugLine;
     client_.hooks.debugLine = debugLine;
 }
@@ -95,17 +92,18 @@ bool SessionNet::startHosting(quint16 port)
 {
     host_.debug = debug;
     client_.debug = debug;
-    if (core_)
-        host_.setMaxConnections(core_->table.MaxPlayerIndex() + core_->table.MaxSpectatorIndex() + 3);
+    apply::TableCore* core = context_.core;
+    if (core)
+        host_.setMaxConnections(core->table.MaxPlayerIndex() + core->table.MaxSpectatorIndex() + 3);
     if (!host_.listen(hostSettings.localIp, port))
         return false;
     space_.hosting = true;
     space_.virtualWidth = virtualWidth;
-    if (core_ && !core_->table.Player(0)) {
-        apply::LoadPlayer(*core_, space_, OwnSeatLoad(own, space_, 0, space_.myWidth, space_.myHeight));
-        core_->table.Player(0)->CVersion = ownVersion;
-        core_->table.LocalSeat = 0;
-        apply::UpdatePlayAreaSize(*core_, space_);
+    if (core && !core->table.Player(0)) {
+        apply::LoadPlayer(*core, space_, OwnSeatLoad(own, space_, 0, space_.myWidth, space_.myHeight));
+        core->table.Player(0)->CVersion = ownVersion;
+        core->table.LocalSeat = 0;
+        apply::UpdatePlayAreaSize(*core, space_);
     }
     return true;
 }
@@ -123,25 +121,8 @@ void SessionNet::stopHosting()
 void SessionNet::join(const QString& host, quint16 port)
 {
     client_.debug = debug;
-    serverAuthenticated = false;
-    alertedServer = false;
-    playerSeatReply = -3;
-    spectatorSeatReply = -3;
+    seats_.restartJoin();
     client_.connectTo(host, port);
-}
-
-void SessionNet::sendOwnAvatar()
-{
-    exchange::ImageExchange* images = links_.imageExchange;
-    if (feature(6) && images && images->avatars && core_ && core_->table.LocalSeat >= 0)
-        images->avatars->SendAvatar(core_->table.LocalSeat);
-}
-
-void SessionNet::sendAvatarsTo(int connection)
-{
-    exchange::ImageExchange* images = links_.imageExchange;
-    if (feature(6) && images && images->avatars)
-        images->avatars->SendAllAvatars(connection);
 }
 
 void SessionNet::bindExchange(exchange::CardExchange& cards)
@@ -191,36 +172,43 @@ void SessionNet::closeHandling(int connection)
     // A wait for this connection's records ends at once.
     if (cards_)
         cards_->connectionClosed(connection);
-    if (!core_ || !dispatcher_)
+    apply::TableCore* core = context_.core;
+    links::MessageExecutor* dispatcher = context_.dispatcher;
+    if (!core || !dispatcher)
         return;
-    model::TableState& t = core_->table;
+    model::TableState& t = core->table;
     const qint16 player = model::playerSeatOf(t, connection);
     const qint16 seat = player >= 0 ? player : model::spectatorSeatOf(t, connection);
     const bool authenticated = host_.isAuthenticated(connection);
     const bool commandOnlyAdmin = links_.adminCommands && links_.adminCommands->commandOnlyAdminConnected();
     if (seat < 0 && authenticated && commandOnlyAdmin)
-        core_->log(foundation::TextId(9012), {QString::number(connection)}, false);
+        core->log(foundation::TextId(9012), {QString::number(connection)}, false);
     else if (seat < 0 && authenticated)
-        core_->log(foundation::TextId(9148), {QString::number(connection)}, false);
+        core->log(foundation::TextId(9148), {QString::number(connection)}, false);
     else if (!authenticated)
-        core_->log(foundation::TextId(9013), {QString::number(connection)}, false);
+        core->log(foundation::TextId(9013), {QString::number(connection)}, false);
     if (player >= 0)
-        dispatcher_->execute(QStringLiteral("=DISCONNECTED;I=") + QString::number(player));
+        dispatcher->execute(QStringLiteral("=DISCONNECTED;I=") + QString::number(player));
     for (qint16 s = 0; s <= t.MaxSpectatorIndex(); ++s) {
         const model::SpectatorSeat* sp = t.Spectator(s);
         if (sp && sp->tcpClient == connection)
-            dispatcher_->execute(QStringLiteral("=UNLOADSPECTATOR;I=") + QString::number(s));
+            dispatcher->execute(QStringLiteral("=UNLOADSPECTATOR;I=") + QString::number(s));
     }
 }
 
 void SessionNet::hostClosed()
 {
-    if (features_)
-        features_->ClearActiveVersion();
-    if (core_)
-        core_->log(foundation::TextId(9011), {}, true);
-    if (onLeft)
-        onLeft();
+    if (context_.features)
+        context_.features->ClearActiveVersion();
+    if (context_.core)
+        context_.core->log(foundation::TextId(9011), {}, true);
+    left();
+}
+
+void SessionNet::left()
+{
+    TAVIK_CHECK(hooks.onLeft, return);
+    hooks.onLeft();
 }
 
 } // namespace tavik::session::net

@@ -5,6 +5,7 @@
 #include "session/apply/TableCore.h"
 #include "session/net/SessionNet.h"
 
+#include "foundation/Check.h"
 #include "foundation/TextId.h"
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/features/Features.h"
@@ -25,6 +26,7 @@ QString num(qint64 n)
 
 TakeBackExchange::TakeBackExchange(SessionNet& net, apply::TableCore& core, foundation::Features* features)
     : net_(net)
+    , seats_(net.seats())
     , core_(core)
     , features_(features)
 {
@@ -37,69 +39,75 @@ void TakeBackExchange::install()
 
 apply::SeatSpace& TakeBackExchange::seatSpace()
 {
-    return net_.seatSpace();
+    return seats_.seatSpace();
 }
 
 apply::ApplyResult TakeBackExchange::authenticate(apply::ApplyCall& call)
 {
-    return net_.authenticate(call);
+    return seats_.authenticate(call);
 }
 
 apply::ApplyResult TakeBackExchange::seatReply(apply::ApplyCall& call, bool spectator)
 {
-    return net_.seatReply(call, spectator);
+    return seats_.seatReply(call, spectator);
 }
 
 apply::ApplyResult TakeBackExchange::switchRequest(apply::ApplyCall& call, bool spectator)
 {
-    return net_.switchRequest(call, spectator);
+    return seats_.switchRequest(call, spectator);
 }
 
 apply::ApplyResult TakeBackExchange::switchReply(apply::ApplyCall& call, bool spectator)
 {
-    return net_.switchReply(call, spectator);
+    return seats_.switchReply(call, spectator);
 }
 
 bool TakeBackExchange::adminConnectPending() const
 {
-    return net_.adminConnectPending();
+    return seats_.adminConnectPending();
 }
 
 bool TakeBackExchange::hostAlerted() const
 {
-    return net_.hostAlerted();
+    return seats_.hostAlerted();
 }
 
 void TakeBackExchange::giveUpSeatForBannedServer()
 {
-    static_cast<apply::SeatExchange&>(net_).giveUpSeatForBannedServer();
+    seats_.giveUpSeatForBannedServer();
 }
 
 bool TakeBackExchange::versionListBans(const QString& version) const
 {
-    return net_.versionListBans(version);
+    return seats_.versionListBans(version);
 }
 
 apply::ApplyResult TakeBackExchange::seatRequest(apply::ApplyCall& call, bool spectator)
 {
     // Spectator seats are never taken back; refusals are the connection code's.
     if (spectator || !net_.host().serving() || !call.origin || *call.origin < 1)
-        return net_.seatRequest(call, spectator);
+        return seats_.seatRequest(call, spectator);
     const int c = *call.origin;
-    if (!net_.versionGate(call.f, false).isEmpty() || !net_.checkSeatRequest(call.f, c).isEmpty())
-        return net_.seatRequest(call, spectator);
+    if (!seats_.gate.check(call.f, false) || !seats_.requests.check(call.f, c))
+        return seats_.seatRequest(call, spectator);
     const qint64 seat =
         apply::SeatToTakeBack(core_.table, call.f.value(QStringLiteral("ID")), call.f.value(QStringLiteral("NAME")));
     if (seat < 0)
-        return net_.seatRequest(call, spectator);
+        return seats_.seatRequest(call, spectator);
     return takeBack(call, c, seat);
+}
+
+void TakeBackExchange::execute(const QString& message)
+{
+    TAVIK_CHECK(core_.execute, return);
+    core_.execute(message, std::nullopt);
 }
 
 apply::ApplyResult TakeBackExchange::takeBack(apply::ApplyCall& call, int connection, qint64 seat)
 {
     model::TableState& t = core_.table;
-    apply::SeatSpace& space = net_.seatSpace();
-    const QString ver = net_.requestVersion(call.f);
+    apply::SeatSpace& space = seats_.seatSpace();
+    const QString ver = seats_.gate.requestVersion(call.f);
     if (features_)
         features_->ApplyLowestVersion(ver, false, connection);
 
@@ -111,15 +119,13 @@ apply::ApplyResult TakeBackExchange::takeBack(apply::ApplyCall& call, int connec
     if (core_.features.FeatureEnabled(2))
         reply += QStringLiteral(";VER=") + foundation::EscapeField(net_.ownVersion);
     net_.host().serverSend(connection, reply, false);
-    if (core_.execute)
-        core_.execute(QStringLiteral("=SETPLAYERNAME;I=") + num(seat) + QStringLiteral(";TEXT=")
-                          + foundation::EscapeField(p->Name),
-                      std::nullopt);
+    execute(QStringLiteral("=SETPLAYERNAME;I=") + num(seat) + QStringLiteral(";TEXT=")
+            + foundation::EscapeField(p->Name));
 
     // The whole table, the returning seat included (no seat is left out).
     // The host's send path writes one message per call (it ends a message at its NUL), so the
     // batch goes message by message, back to back, and is flushed once at its end.
-    const QStringList batch = net_.joinBatch(-1, false).split(QChar(0));
+    const QStringList batch = seats_.joinState.batch(-1, false).split(QChar(0));
     for (qsizetype i = 0; i < batch.size(); ++i)
         net_.host().serverSend(connection, batch[i], i + 1 == batch.size());
     net_.host().serverSend(connection, QString(), true);
@@ -130,11 +136,10 @@ apply::ApplyResult TakeBackExchange::takeBack(apply::ApplyCall& call, int connec
         const QString hostName = t.Player(0) ? t.Player(0)->Name : net_.own.name;
         if (core_.features.FeatureEnabled(4))
             core_.log(foundation::TextId(9119), {name, ver, hostName, net_.ownVersion}, false);
-        else if (core_.execute)
-            core_.execute(QStringLiteral("=H;T=!") + foundation::EscapeField(name) + QStringLiteral(" Version ") + ver
-                              + QStringLiteral(", server (") + foundation::EscapeField(hostName) + QStringLiteral(") ")
-                              + net_.ownVersion,
-                          std::nullopt);
+        else
+            execute(QStringLiteral("=H;T=!") + foundation::EscapeField(name) + QStringLiteral(" Version ") + ver
+                    + QStringLiteral(", server (") + foundation::EscapeField(hostName) + QStringLiteral(") ")
+                    + net_.ownVersion);
     }
     const model::PlayerSeat* back = t.Player(seat);
     const QString reconnected =

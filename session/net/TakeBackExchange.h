@@ -12,6 +12,7 @@ class TableCore;
 
 namespace tavik::session::net {
 
+class NetSeatExchange;
 class SessionNet;
 
 // The host's seat exchange with the taking back of kept seats: a player request that matches a
@@ -36,8 +37,11 @@ public:
 
 private:
     apply::ApplyResult takeBack(apply::ApplyCall& call, int connection, qint64 seat);
+    // A message from here, run by the table core.
+    void execute(const QString& message);
 
     SessionNet& net_;
+    NetSeatExchange& seats_;
     apply::TableCore& core_;
     foundation::Features* features_;
 };

@@ -255,7 +255,7 @@ TEST_F(AdminNet, TypedConnectOpensACommandOnlyLinkThatKeepsTheTable)
                           [&](bool ok) { bob.connected = ok; });
     ASSERT_TRUE(waitUntil([&] { return bob.connected.has_value(); }));
     EXPECT_TRUE(*bob.connected);
-    EXPECT_EQ(bob.node.net.playerSeatReply, 1);
+    EXPECT_EQ(bob.node.net.seats().replies.playerSeatReply, 1);
 }
 
 TEST_F(AdminNet, AFailedCommandOnlyConnectLeavesNothingPending)
@@ -267,7 +267,7 @@ TEST_F(AdminNet, AFailedCommandOnlyConnectLeavesNothingPending)
         bob.type(target);
         ASSERT_TRUE(waitUntil([&] { return bob.connected.has_value(); }));
         EXPECT_FALSE(*bob.connected);
-        EXPECT_FALSE(bob.node.net.adminConnect);
+        EXPECT_FALSE(bob.node.net.seats().handshake.adminConnect);
     }
     EXPECT_EQ(bob.node.view.textIds().count(9003), 2);
     bob.type(QStringLiteral("/connect:127.0.0.1"));

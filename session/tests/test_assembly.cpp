@@ -168,7 +168,8 @@ TEST_F(Assembly, LeavesNoHookUnsetAndNamesTheOneLeftOut)
     } cases[] = {
         {[&] { s.ticker.hooks.downloadMissingPictures = {}; }, "SessionTicker.downloadMissingPictures"},
         {[&] { s.control.hooks.store = {}; }, "SessionControl.store"},
-        {[&] { s.net.onLeft = {}; }, "SessionNet.onLeft"},
+        {[&] { s.net.hooks.onLeft = {}; }, "SessionNet.onLeft"},
+        {[&] { s.net.seats().replies.hooks.onSeatReply = {}; }, "SeatReplies.onSeatReply"},
         {[&] { s.net.host().hooks.closed = {}; }, "HostServer.closed"},
         {[&] { s.net.client().hooks.overflow = {}; }, "ClientLink.overflow"},
         {[&] { s.stack.core.handlers.AutoSaveGame = {}; }, "HandlerState.AutoSaveGame"},
@@ -182,6 +183,45 @@ TEST_F(Assembly, LeavesNoHookUnsetAndNamesTheOneLeftOut)
     }
 }
 
+// A hook the assembly left empty is reported where it is needed instead of being skipped in
+// silence: the program's seat reply at the join (the client is seated all the same), the leave
+// handling when the host goes.
+TEST_F(Assembly, AnEmptiedSessionHookIsReportedWhereItIsNeeded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(assembly::SessionAssembly&)> forget;
+        QString check;
+    };
+    const Case cases[] = {
+        {"seat reply", [](assembly::SessionAssembly& s) { s.net.seats().replies.hooks.onSeatReply = {}; },
+         QStringLiteral("check failed: hooks.onSeatReply, session/net/SeatReplies.cpp:")},
+        {"left", [](assembly::SessionAssembly& s) { s.net.hooks.onLeft = {}; },
+         QStringLiteral("check failed: hooks.onLeft, session/net/SessionNet.cpp:")},
+    };
+    static QStringList checks;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (QByteArray(c.category) == "tavik.check")
+                checks.append(m);
+        });
+    const auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = std::make_unique<Program>(QStringLiteral("Hal"));
+        Program client(QStringLiteral("Ann"));
+        c.forget(*client.session);
+        ASSERT_TRUE(client.join(host->host()));
+        EXPECT_EQ(client.session->table.LocalSeat, 1);
+        host.reset();
+        ASSERT_TRUE(waitUntil([&] { return !client.session->net.links().connected(); }, 3000));
+        settle(30);
+        ASSERT_EQ(checks.size(), 1);
+        EXPECT_TRUE(checks[0].startsWith(c.check)) << checks[0].toStdString();
+        checks.clear();
+    }
+}
+
 // The take-back of kept seats stands in front of the connection code's seat exchange: what the
 // table services and the parse ask of the seat code still reaches the connection code.
 TEST_F(Assembly, SeatCodeAnswersThroughTheTakeBackInFront)
@@ -192,9 +232,9 @@ TEST_F(Assembly, SeatCodeAnswersThroughTheTakeBackInFront)
     EXPECT_FALSE(s.stack.parse.alertedServer());
     EXPECT_FALSE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.3")));
 
-    s.net.adminConnect = true;
-    s.net.alertedServer = true;
-    s.net.isBannedVersion = [](const QString& v) { return v == u"1.2.3"; };
+    s.net.seats().handshake.adminConnect = true;
+    s.net.seats().replies.alertedServer = true;
+    s.net.seats().gate.hooks.isBannedVersion = [](const QString& v) { return v == u"1.2.3"; };
     EXPECT_TRUE(s.tableServices.adminConnectPending());
     EXPECT_TRUE(s.stack.parse.alertedServer());
     EXPECT_TRUE(s.stack.parse.isBannedVersion(QStringLiteral("1.2.3")));

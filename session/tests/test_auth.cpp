@@ -50,7 +50,8 @@ protected:
     bool joined(tests::NetNode& c)
     {
         c.net.join(QStringLiteral("127.0.0.1"), port);
-        return waitUntil([&] { return c.net.playerSeatReply != -3 || c.net.spectatorSeatReply != -3; });
+        const net::SeatReplies& replies = c.net.seats().replies;
+        return waitUntil([&] { return replies.playerSeatReply != -3 || replies.spectatorSeatReply != -3; });
     }
     QStringList received(const tests::NetNode& c) const
     {
@@ -76,8 +77,8 @@ TEST_F(Auth, APlayerJoinsAndReceivesTheTable)
 {
     auto ann = client(QStringLiteral("Ann"));
     ASSERT_TRUE(joined(*ann));
-    EXPECT_EQ(ann->net.playerSeatReply, 1);
-    EXPECT_TRUE(ann->net.serverAuthenticated);
+    EXPECT_EQ(ann->net.seats().replies.playerSeatReply, 1);
+    EXPECT_TRUE(ann->net.seats().handshake.serverAuthenticated);
     ASSERT_TRUE(waitUntil([&] { return received(*ann).contains(QStringLiteral("=COMBAT;I=0")); }));
     const QStringList r = received(*ann);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^=AUTHENTICATE;I=0;SR=[0-9a-f]{32}$")).match(r.value(0)).hasMatch());
@@ -127,7 +128,7 @@ TEST_F(Auth, ASpectatorIsAnnouncedToThePlayers)
     ASSERT_TRUE(joined(*ann));
     auto sam = client(QStringLiteral("Sam"), true);
     ASSERT_TRUE(joined(*sam));
-    EXPECT_EQ(sam->net.spectatorSeatReply, 0);
+    EXPECT_EQ(sam->net.seats().replies.spectatorSeatReply, 0);
     ASSERT_TRUE(waitUntil([&] { return ann->table.Spectator(0) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return received(*sam).contains(QStringLiteral("=COMBAT;I=0")); }));
     EXPECT_FALSE(sam->table.replaying);
@@ -159,7 +160,7 @@ TEST_F(Auth, RefusalsCarryTheirReasonToTheClientAndTheHostLog)
         auto bob = client(QStringLiteral("Bob"));
         c.setUp(*bob);
         ASSERT_TRUE(joined(*bob));
-        EXPECT_EQ(bob->net.playerSeatReply, -1);
+        EXPECT_EQ(bob->net.seats().replies.playerSeatReply, -1);
         EXPECT_TRUE(bob->tableLines().contains(c.reason));
         EXPECT_EQ(lastFailure(), c.reason);
         EXPECT_EQ(host.table.Player(1), nullptr);
@@ -173,7 +174,7 @@ TEST_F(Auth, AResolutionRefusalAdoptsTheHostsWidthForTheReconnection)
     bob->net.virtualWidth = 1024;
     ASSERT_TRUE(joined(*bob));
     EXPECT_EQ(bob->net.virtualWidth, 1152);
-    EXPECT_TRUE(bob->net.reconnectPending);
+    EXPECT_TRUE(bob->net.seats().replies.reconnectPending);
     EXPECT_TRUE(bob->tableLines().contains(QStringLiteral("`Reconnecting at Res: 1152")));
 }
 
@@ -185,13 +186,13 @@ TEST_F(Auth, FullTables)
     ASSERT_TRUE(joined(*ann));
     auto bob = client(QStringLiteral("Bob"));
     ASSERT_TRUE(joined(*bob));
-    EXPECT_EQ(bob->net.playerSeatReply, -1);
+    EXPECT_EQ(bob->net.seats().replies.playerSeatReply, -1);
     EXPECT_EQ(lastFailure(), QStringLiteral("Too many players"));
     auto sam = client(QStringLiteral("Sam"), true);
     ASSERT_TRUE(joined(*sam));
     auto sue = client(QStringLiteral("Sue"), true);
     ASSERT_TRUE(joined(*sue));
-    EXPECT_EQ(sue->net.spectatorSeatReply, -1);
+    EXPECT_EQ(sue->net.seats().replies.spectatorSeatReply, -1);
     EXPECT_EQ(lastFailure(), QStringLiteral("Too many spectators"));
 }
 
@@ -205,7 +206,8 @@ TEST_F(Auth, ASeatThatCannotBeLoadedRefusesTheRequest)
     const QStringList hostBefore = shared(host);
     const QStringList annBefore = shared(*ann);
     // The player table shrinks under the player's request; a spectator seat is refused outright.
-    host.net.loadGrantedSeat = [this](const apply::SeatLoad& load, bool spectator, const QString&) {
+    host.net.seats().requests.hooks.loadGrantedSeat = [this](const apply::SeatLoad& load, bool spectator,
+                                                             const QString&) {
         if (spectator)
             return false;
         host.table.SetMaxPlayerIndex(1);
@@ -215,7 +217,8 @@ TEST_F(Auth, ASeatThatCannotBeLoadedRefusesTheRequest)
         SCOPED_TRACE(spectator);
         auto bob = client(QStringLiteral("Bob"), spectator);
         ASSERT_TRUE(joined(*bob));
-        EXPECT_EQ(spectator ? bob->net.spectatorSeatReply : bob->net.playerSeatReply, -1);
+        const net::SeatReplies& replies = bob->net.seats().replies;
+        EXPECT_EQ(spectator ? replies.spectatorSeatReply : replies.playerSeatReply, -1);
         EXPECT_EQ(lastFailure(), QStringLiteral("Seat could not be loaded"));
         EXPECT_FALSE(host.log.filter(QStringLiteral("could not be loaded for connection")).isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !bob->net.client().connected(); }));
@@ -237,7 +240,7 @@ TEST_F(Auth, SameNamesAreNumbered)
     EXPECT_EQ(host.table.Player(1)->Name, QStringLiteral("Bob"));
     EXPECT_EQ(host.table.Player(2)->Name, QStringLiteral("Bob2"));
     EXPECT_EQ(host.table.Player(3)->Name, QStringLiteral("bob3"));
-    EXPECT_EQ(host.net.uniquePlayerName(4, QStringLiteral("BOB")), QStringLiteral("BOB4"));
+    EXPECT_EQ(host.net.seats().requests.uniquePlayerName(4, QStringLiteral("BOB")), QStringLiteral("BOB4"));
 }
 
 TEST_F(Auth, EachConnectionHasItsOwnChallenge)
@@ -297,7 +300,7 @@ TEST_F(Auth, AClientThatCannotVerifyTheHostLeaves)
     odd.net.join(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(waitUntil([&] { return !lastFailure().isEmpty(); }));
     EXPECT_EQ(lastFailure(), QStringLiteral("Authentication failed"));
-    EXPECT_FALSE(odd.net.serverAuthenticated);
+    EXPECT_FALSE(odd.net.seats().handshake.serverAuthenticated);
 }
 
 TEST_F(Auth, AClientTrustsOnlyAReplyThatEchoesItsOwnChallenge)
@@ -307,13 +310,13 @@ TEST_F(Auth, AClientTrustsOnlyAReplyThatEchoesItsOwnChallenge)
     const QString sr = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     for (const bool own : {true, false}) {
         tests::NetNode cid(QStringLiteral("Cid"));
-        const QString echoed = own ? cid.net.ownChallenge : foundation::Security::NewChallenge();
-        ASSERT_NE(own, echoed != cid.net.ownChallenge);
+        const QString echoed = own ? cid.net.seats().handshake.ownChallenge : foundation::Security::NewChallenge();
+        ASSERT_NE(own, echoed != cid.net.seats().handshake.ownChallenge);
         cid.stack.execute(QStringLiteral("=AUTHENTICATE;I=2;VER=1.3.533;RESWIDTH=1152;SR=") + sr
                               + QStringLiteral(";CR=") + echoed + QStringLiteral(";SC=")
-                              + cid.security.ServerResponse(sr, cid.net.ownChallenge),
+                              + cid.security.ServerResponse(sr, cid.net.seats().handshake.ownChallenge),
                           foundation::Origin::FromHost);
-        EXPECT_EQ(cid.net.serverAuthenticated, own);
+        EXPECT_EQ(cid.net.seats().handshake.serverAuthenticated, own);
         EXPECT_EQ(cid.tableLines().contains(QStringLiteral("!Cid does NOT authenticate the server")), !own);
     }
 }

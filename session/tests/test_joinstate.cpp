@@ -26,7 +26,7 @@ protected:
         apply::LoadPlayer(host.stack.core, host.net.seatSpace(), l);
         host.table.Player(k)->CVersion = QStringLiteral("1.3.533");
     }
-    QStringList batch(qint64 k, bool spectator) { return host.net.joinMessages(k, spectator); }
+    QStringList batch(qint64 k, bool spectator) { return host.net.seats().joinState.messages(k, spectator); }
     static QStringList words(const QStringList& messages)
     {
         QStringList out;

@@ -58,7 +58,7 @@ TEST_F(SeatSwitch, AJoinedPlayerBecomesASpectatorAndAPlayerAgainOnEveryMachine)
     EXPECT_EQ(host.table().Spectator(0)->CVersion, ann.node.net.ownVersion);
     EXPECT_EQ(ann.table().LocalSpectatorSeat, 0);
     EXPECT_EQ(ann.table().LocalSeat, -1);
-    EXPECT_EQ(ann.node.net.spectatorSeatReply, 0);
+    EXPECT_EQ(ann.node.net.seats().replies.spectatorSeatReply, 0);
     EXPECT_TRUE(host.logged(QStringLiteral("9017 Ann")));
     EXPECT_TRUE(host.logged(QStringLiteral("9015 Ann")));
 
@@ -73,7 +73,7 @@ TEST_F(SeatSwitch, AJoinedPlayerBecomesASpectatorAndAPlayerAgainOnEveryMachine)
     EXPECT_TRUE(host.table().Player(1)->ID.isEmpty());
     EXPECT_EQ(ann.table().LocalSeat, 1);
     EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
-    EXPECT_EQ(ann.node.net.playerSeatReply, 1);
+    EXPECT_EQ(ann.node.net.seats().replies.playerSeatReply, 1);
     // The seat's zone command reached every machine after the seat itself.
     EXPECT_FALSE(sam.node.log.join(u'|').contains(QStringLiteral("Malformed")))
         << sam.node.log.join(u'|').toStdString();
@@ -153,7 +153,7 @@ TEST_F(BannedServer, ASpectatorToldOfABannedHostReportsItAndGivesUpItsSeats)
     host.node.flags.set(2, true); // seat replies carry the host's version
     Machine ann(QStringLiteral("Ann"));
     const QString hostVersion = host.node.net.ownVersion;
-    ann.node.net.isBannedVersion = [&](const QString& v) { return v == hostVersion; };
+    ann.node.net.seats().gate.hooks.isBannedVersion = [&](const QString& v) { return v == hostVersion; };
     std::optional<bool> joined;
     ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 1,
                           [&](bool ok) { joined = ok; });
@@ -170,7 +170,7 @@ TEST_F(BannedServer, ASpectatorToldOfABannedHostReportsItAndGivesUpItsSeats)
     EXPECT_FALSE(host.table().Spectator(0));
     EXPECT_FALSE(ann.table().Spectator(0));
     EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
-    EXPECT_TRUE(ann.node.net.alertedServer);
+    EXPECT_TRUE(ann.node.net.seats().replies.alertedServer);
 
     // Alerted: a seat the user holds later goes with the next message carrying the banned version;
     // one without the version changes nothing.
@@ -185,7 +185,7 @@ TEST_F(BannedServer, ASpectatorToldOfABannedHostReportsItAndGivesUpItsSeats)
     EXPECT_EQ(ann.table().LocalSpectatorSeat, -2);
 
     ann.control.tcpClientClose();
-    EXPECT_FALSE(ann.node.net.alertedServer);
+    EXPECT_FALSE(ann.node.net.seats().replies.alertedServer);
     host.control.stopHosting();
 }
 
@@ -196,7 +196,7 @@ TEST_F(BannedServer, AnAllowedHostVersionChangesNothing)
     ASSERT_TRUE(host.control.startHosting());
     host.node.flags.set(2, true);
     Machine ann(QStringLiteral("Ann"));
-    ann.node.net.isBannedVersion = [](const QString&) { return false; };
+    ann.node.net.seats().gate.hooks.isBannedVersion = [](const QString&) { return false; };
     std::optional<bool> joined;
     ann.control.connectTo(QStringLiteral("127.0.0.1"), host.control.listeningPort(), QString(), 1,
                           [&](bool ok) { joined = ok; });
@@ -204,7 +204,7 @@ TEST_F(BannedServer, AnAllowedHostVersionChangesNothing)
     tests::settle(100);
     EXPECT_EQ(ann.table().LocalSpectatorSeat, 0);
     EXPECT_TRUE(host.table().Spectator(0));
-    EXPECT_FALSE(ann.node.net.alertedServer);
+    EXPECT_FALSE(ann.node.net.seats().replies.alertedServer);
     host.control.stopHosting();
 }
 
@@ -224,10 +224,10 @@ TEST_F(BannedServer, AResolutionRefusalReconnectsFromTheTimerAtTheHostsWidth)
                           [&](bool ok) { first = ok; });
     ASSERT_TRUE(waitUntil([&] { return first.has_value(); }, 10000));
     EXPECT_FALSE(*first);
-    EXPECT_TRUE(ann.node.net.reconnectPending);
+    EXPECT_TRUE(ann.node.net.seats().replies.reconnectPending);
     EXPECT_EQ(ann.node.net.virtualWidth, host.node.net.virtualWidth);
     ann.ticker.tick();
-    EXPECT_FALSE(ann.node.net.reconnectPending);
+    EXPECT_FALSE(ann.node.net.seats().replies.reconnectPending);
     ASSERT_TRUE(waitUntil([&] { return ann.table().LocalSeat == 1 && host.table().Player(1); }, 10000));
     host.control.stopHosting();
 }

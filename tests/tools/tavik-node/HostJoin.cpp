@@ -81,10 +81,11 @@ bool connectSession(Machine& m, const Options& o, const Flavor& flavor)
     bool joined = false;
     while (!stopRequested() && !joined && settled < 20 && t.elapsed() < 2 * limit) {
         runEventsFor(10);
-        const int reply = m.control.settings.spectatorMode != 0 ? m.net.spectatorSeatReply : m.net.playerSeatReply;
+        const session::net::SeatReplies& replies = m.net.seats().replies;
+        const int reply = m.control.settings.spectatorMode != 0 ? replies.spectatorSeatReply : replies.playerSeatReply;
         if (reply >= 0 && !m.control.connecting())
             joined = true;
-        settled = m.control.connecting() || m.net.reconnectPending ? 0 : settled + 1;
+        settled = m.control.connecting() || replies.reconnectPending ? 0 : settled + 1;
     }
     return joined;
 }

@@ -180,7 +180,9 @@ void Machine::attachAdmin(const Options& o)
     if (o.flag("version-list")) {
         services->versions.LoadFeatureFile();
         services->versions.LoadVersionFile();
-        net.isBannedVersion = [this](const QString& v) { return services->versions.IsBannedVersion(v); };
+        net.seats().gate.hooks.isBannedVersion = [this](const QString& v) {
+            return services->versions.IsBannedVersion(v);
+        };
     }
     const bool numbered = o.flag("numbered-texts");
     using Mode = foundation::LanguageTexts::SendMode;
