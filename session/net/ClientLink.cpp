@@ -2,6 +2,7 @@
 
 #include "session/proto/Wire.h"
 
+#include "foundation/Check.h"
 #include "foundation/log/SecretMask.h"
 
 #include <QTcpSocket>
@@ -106,10 +107,7 @@ void ClientLink::checkOutput()
     // The host reads nothing: leave it as after an overflow, the buffer dropped with the socket.
     // A send runs inside some dispatch, so leaving (which resets the table) waits for the loop.
     stop();
-    QTimer::singleShot(0, this, [this] {
-        if (hooks.overflow)
-            hooks.overflow();
-    });
+    QTimer::singleShot(0, this, [this] { overflowed(); });
 }
 
 void ClientLink::stop()
@@ -152,12 +150,15 @@ void ClientLink::handleOverflow()
     stop();
     // Leaving resets the table: never inside a dispatch that runs now.
     if (depth_ > 0)
-        QTimer::singleShot(0, this, [this] {
-            if (hooks.overflow)
-                hooks.overflow();
-        });
-    else if (hooks.overflow)
-        hooks.overflow();
+        QTimer::singleShot(0, this, [this] { overflowed(); });
+    else
+        overflowed();
+}
+
+void ClientLink::overflowed()
+{
+    TAVIK_CHECK(hooks.overflow, return);
+    hooks.overflow();
 }
 
 bool ClientLink::dispatchOne(const QString& text)
@@ -165,7 +166,7 @@ bool ClientLink::dispatchOne(const QString& text)
     if (hooks.wire)
         hooks.wire(false, mask_.apply(text));
     ++depth_;
-    const bool stop = hooks.dispatch && hooks.dispatch(text);
+    const bool stop = dispatch(text);
     --depth_;
     // A message that ends the block drops the rest of what was received with it.
     if (stop)
@@ -263,16 +264,27 @@ void ClientLink::onDisconnected()
     // The leave handling resets the table: never inside a dispatch or wait that runs now.
     if (depth_ > 0 || waiting_ > 0) {
         QTimer::singleShot(0, this, [this] {
-            if (socket_->state() == QAbstractSocket::UnconnectedState && hooks.hostClosed) {
+            if (socket_->state() == QAbstractSocket::UnconnectedState) {
                 SuspendGuard hold(suspend_);
-                hooks.hostClosed();
+                hostClosed();
             }
         });
         return;
     }
     SuspendGuard hold(suspend_);
-    if (hooks.hostClosed)
-        hooks.hostClosed();
+    hostClosed();
+}
+
+bool ClientLink::dispatch(const QString& text)
+{
+    TAVIK_CHECK(hooks.dispatch, return false);
+    return hooks.dispatch(text);
+}
+
+void ClientLink::hostClosed()
+{
+    TAVIK_CHECK(hooks.hostClosed, return);
+    hooks.hostClosed();
 }
 
 void ClientLink::onError()

@@ -102,6 +102,10 @@ private:
     bool dispatchOne(const QString& text);
     void onDisconnected();
     void onError();
+    // The session's hooks; an unset one is a wiring fault, reported once.
+    bool dispatch(const QString& text);
+    void hostClosed();
+    void overflowed();
     void log(const QString& line) const;
     // The debug trace of a message sent (masked).
     void traceSent(const QString& message) const;

@@ -2,6 +2,7 @@
 
 #include "session/proto/Wire.h"
 
+#include "foundation/Check.h"
 #include "foundation/crypto/Security.h"
 #include "foundation/log/SecretMask.h"
 #include "platform/Clock.h"
@@ -69,12 +70,12 @@ void HostServer::setMaxConnections(int n)
 
 HostServer::~HostServer()
 {
-    for (auto& [i, p] : peers_) {
-        if (p->socket) {
-            p->socket->disconnect(this);
-            p->socket->abort();
+    peers_.forEach([this](Peer& p) {
+        if (p.socket) {
+            p.socket->disconnect(this);
+            p.socket->abort();
         }
-    }
+    });
 }
 
 void HostServer::log(const QString& line) const
@@ -102,15 +103,14 @@ bool HostServer::listen(const QString& localIp, quint16 port)
 
 void HostServer::stop()
 {
-    for (auto& [i, p] : peers_) {
-        if (p->socket) {
-            p->socket->disconnect(this);
-            p->socket->abort();
-            p->socket->deleteLater();
+    peers_.forEach([this](Peer& p) {
+        if (p.socket) {
+            p.socket->disconnect(this);
+            p.socket->abort();
+            p.socket->deleteLater();
         }
-    }
+    });
     peers_.clear();
-    socketCount_ = 0;
     server_->close();
 }
 
@@ -124,39 +124,27 @@ quint16 HostServer::port() const
     return server_->serverPort();
 }
 
-const Peer* HostServer::peer(int connection) const
-{
-    const auto it = peers_.find(connection);
-    return it == peers_.end() ? nullptr : it->second.get();
-}
-
-Peer* HostServer::peer(int connection)
-{
-    const auto it = peers_.find(connection);
-    return it == peers_.end() ? nullptr : it->second.get();
-}
-
 bool HostServer::isConnected(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p && p->isOpen();
 }
 
 bool HostServer::isAuthenticated(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p && p->authenticated;
 }
 
 qint64 HostServer::authDeadline(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->deadline : 0;
 }
 
 void HostServer::setAuthenticated(int connection)
 {
-    if (Peer* p = peer(connection)) {
+    if (Peer* p = peers_.find(connection)) {
         p->authenticated = true;
         p->deadline = 0;
         p->framer.setCap(proto::kFrameCapAfterAuth);
@@ -165,37 +153,37 @@ void HostServer::setAuthenticated(int connection)
 
 QString HostServer::challenge(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->challenge : QString();
 }
 
 QString HostServer::peerAddress(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->address : QString();
 }
 
 quint16 HostServer::peerPort(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->port : 0;
 }
 
 qint64 HostServer::sentCount(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->sentCount : 0;
 }
 
 qint64 HostServer::receivedCount(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p ? p->receivedCount : 0;
 }
 
 void HostServer::serverSend(int connection, const QString& message, bool yield)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->isOpen())
         return;
     p->socket->write(proto::encodeFrame(message));
@@ -210,7 +198,7 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
 
 void HostServer::serverSendBatch(int connection, const QStringList& messages, bool yield)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->isOpen())
         return;
     QByteArray bytes;
@@ -230,7 +218,7 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
 
 void HostServer::checkOutput(int connection)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->socket || p->closing || p->cutOff || p->socket->bytesToWrite() <= outputCap)
         return;
     // The socket goes at once with everything it holds; the seat's close handling follows from
@@ -243,7 +231,7 @@ void HostServer::checkOutput(int connection)
     p->socket->abort();
     const QPointer<QTcpSocket> socket = p->socket;
     QTimer::singleShot(0, this, [this, connection, socket] {
-        Peer* now = peer(connection);
+        Peer* now = peers_.find(connection);
         if (now && now->socket == socket && now->cutOff) {
             SuspendGuard hold(suspend_);
             closeHandling(connection);
@@ -251,52 +239,24 @@ void HostServer::checkOutput(int connection)
     });
 }
 
-void HostServer::dropBuffers(Peer& p)
-{
-    if (p.socket) {
-        p.socket->disconnect(this);
-        p.socket->abort();
-        p.socket->deleteLater();
-        p.socket = nullptr;
-    }
-    p.framer.reset();
-    std::deque<QString>().swap(p.held);
-    p.heldChars = 0;
-}
-
-int HostServer::chooseIndex()
-{
-    for (int i = 1; i <= socketCount_; ++i) {
-        const Peer* p = peer(i);
-        // A connection cut off for its output keeps its index until its close handling ran.
-        if (!p || !p->socket || p->closing || (p->socket->state() == QAbstractSocket::UnconnectedState && !p->cutOff))
-            return i;
-    }
-    if (socketCount_ < maxConnections_)
-        return ++socketCount_;
-    return 0;
-}
-
 void HostServer::onNewConnection()
 {
     SuspendGuard hold(suspend_);
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
         debugLine(QStringLiteral("tcpServer_ConnectionRequest I=0,requestID=") + QString::number(socket->socketDescriptor())
-                  + QStringLiteral(",tcpMax=") + QString::number(socketCount_));
-        const int i = joinInProgress_ ? 0 : chooseIndex();
+                  + QStringLiteral(",tcpMax=") + QString::number(peers_.highest()));
+        const int i = joinInProgress_ ? 0 : peers_.chooseIndex(maxConnections_);
         if (i == 0) {
             // Qt has accepted it already; close it at once.
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        auto& slot = peers_[i];
-        if (slot && slot->socket) {
-            slot->socket->disconnect(this);
-            slot->socket->deleteLater();
+        if (const std::unique_ptr<Peer> old = peers_.renew(i); old && old->socket) {
+            old->socket->disconnect(this);
+            old->socket->deleteLater();
         }
-        slot = std::make_unique<Peer>();
-        Peer& p = *slot;
+        Peer& p = *peers_.find(i);
         p.socket = socket;
         socket->setParent(this);
         // Messages are small and answered at once: no waiting to coalesce them.
@@ -321,13 +281,13 @@ void HostServer::onNewConnection()
 void HostServer::onReadyRead(int connection)
 {
     SuspendGuard hold(suspend_);
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->socket || p->closing)
         return;
     QTcpSocket* socket = p->socket;
     ++p->reading;
     const auto done = qScopeGuard([this, connection, socket] {
-        if (Peer* now = peer(connection); now && now->socket == socket)
+        if (Peer* now = peers_.find(connection); now && now->socket == socket)
             --now->reading;
     });
     const QByteArray data = socket->readAll();
@@ -350,7 +310,7 @@ void HostServer::onReadyRead(int connection)
     bool stopped = false;
     for (const QString& m : messages) {
         // A message may have closed this connection or replaced its socket.
-        Peer* now = peer(connection);
+        Peer* now = peers_.find(connection);
         if (!now || now->socket != socket || now->closing)
             break;
         // Behind a hold (or behind what a hold kept) a message waits its turn; an awaited
@@ -365,14 +325,14 @@ void HostServer::onReadyRead(int connection)
         }
         if (hooks.wire)
             hooks.wire(connection, false, mask_.apply(m));
-        if (hooks.dispatch && hooks.dispatch(connection, m)) {
+        if (dispatch(connection, m)) {
             stopped = true;
             break;
         }
     }
     if (join)
         joinInProgress_ = false;
-    Peer* now = peer(connection);
+    Peer* now = peers_.find(connection);
     if (!stopped && cut.overflow && now && now->socket == socket && !now->closing)
         disconnectClient(connection, QStringLiteral("Frame too large"));
     else if (!stopped)
@@ -382,7 +342,7 @@ void HostServer::onReadyRead(int connection)
 void HostServer::drainHeld(int connection, const QTcpSocket* socket)
 {
     for (;;) {
-        Peer* now = peer(connection);
+        Peer* now = peers_.find(connection);
         if (!now || now->socket != socket || now->closing || now->holds > 0 || now->held.empty())
             return;
         const QString m = std::move(now->held.front());
@@ -390,8 +350,8 @@ void HostServer::drainHeld(int connection, const QTcpSocket* socket)
         now->heldChars -= m.size() + 1;
         if (hooks.wire)
             hooks.wire(connection, false, mask_.apply(m));
-        if (hooks.dispatch && hooks.dispatch(connection, m)) {
-            if (Peer* after = peer(connection); after && after->socket == socket) {
+        if (dispatch(connection, m)) {
+            if (Peer* after = peers_.find(connection); after && after->socket == socket) {
                 std::deque<QString>().swap(after->held);
                 after->heldChars = 0;
             }
@@ -412,7 +372,7 @@ bool HostServer::keep(int connection, Peer& p, const QString& message)
 
 void HostServer::hold(int connection, const std::function<bool(const QString& message)>& answer)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->isOpen())
         return;
     ++p->holds;
@@ -421,7 +381,7 @@ void HostServer::hold(int connection, const std::function<bool(const QString& me
 
 void HostServer::release(int connection)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || p->holds == 0)
         return;
     if (--p->holds > 0)
@@ -440,7 +400,7 @@ void HostServer::release(int connection)
 
 bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || !p->isOpen())
         return false;
     if (p->reading > 0)
@@ -458,7 +418,7 @@ bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(co
     if (socket && socket->bytesAvailable() > 0)
         onReadyRead(connection);
     --waiting_;
-    Peer* now = peer(connection);
+    Peer* now = peers_.find(connection);
     if (!now || now->socket != socket || now->holds == 0)
         return false;
     if (now->holds > 1) {
@@ -472,13 +432,13 @@ bool HostServer::waitAndRead(int connection, int ms, const std::function<bool(co
 
 bool HostServer::isHeld(int connection) const
 {
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     return p && p->holds > 0;
 }
 
 void HostServer::disconnectClient(int connection, const QString& reason)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || p->closing)
         return;
     log(QStringLiteral("Connect failed: ip=") + p->address + QStringLiteral(" port=") + QString::number(p->port)
@@ -498,10 +458,10 @@ bool HostServer::closeAfterWait(int connection, void (HostServer::*handler)(int)
 {
     if (waiting_ == 0)
         return false;
-    const Peer* p = peer(connection);
+    const Peer* p = peers_.find(connection);
     const QPointer<QTcpSocket> socket = p ? p->socket : nullptr;
     QTimer::singleShot(0, this, [this, connection, socket, handler] {
-        const Peer* now = peer(connection);
+        const Peer* now = peers_.find(connection);
         if (socket && now && now->socket == socket)
             (this->*handler)(connection);
     });
@@ -510,7 +470,7 @@ bool HostServer::closeAfterWait(int connection, void (HostServer::*handler)(int)
 
 void HostServer::onSocketError(int connection)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     // A bounded wait that ran out is no fault of the connection.
     if (!p || !p->socket || p->closing || p->socket->error() == QAbstractSocket::SocketTimeoutError)
         return;
@@ -524,9 +484,21 @@ void HostServer::onSocketError(int connection)
     closeHandling(connection);
 }
 
+bool HostServer::dispatch(int connection, const QString& message)
+{
+    TAVIK_CHECK(hooks.dispatch, return false);
+    return hooks.dispatch(connection, message);
+}
+
+void HostServer::closed(int connection)
+{
+    TAVIK_CHECK(hooks.closed, return);
+    hooks.closed(connection);
+}
+
 void HostServer::closeHandling(int connection)
 {
-    Peer* p = peer(connection);
+    Peer* p = peers_.find(connection);
     if (!p || p->closing)
         return;
     p->closing = true;
@@ -542,9 +514,8 @@ void HostServer::closeHandling(int connection)
     p->sentCount = 0;
     p->receivedCount = 0;
     debugLine(QStringLiteral("tcpServer_Close I=") + QString::number(connection));
-    if (hooks.closed)
-        hooks.closed(connection);
-    if (Peer* after = peer(connection); after && after->socket == socket) {
+    closed(connection);
+    if (Peer* after = peers_.find(connection); after && after->socket == socket) {
         after->authenticated = false;
         after->holds = 0;
         after->answer = nullptr;
@@ -552,7 +523,7 @@ void HostServer::closeHandling(int connection)
         std::deque<QString>().swap(after->held);
         after->heldChars = 0;
         if (after->cutOff)
-            dropBuffers(*after);
+            after->dropBuffers(this);
     }
 }
 

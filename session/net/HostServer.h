@@ -11,8 +11,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
-#include <memory>
 
 class QTcpServer;
 
@@ -104,7 +102,7 @@ public:
     // seen meanwhile is handled from the event loop. False when the connection is not open.
     bool waitAndRead(int connection, int ms, const std::function<bool(const QString& message)>& accept = {});
 
-    int highestConnectionIndex() const { return socketCount_; }
+    int highestConnectionIndex() const { return peers_.highest(); }
     bool isConnected(int connection) const;
     bool isAuthenticated(int connection) const;
     qint64 authDeadline(int connection) const;
@@ -130,15 +128,13 @@ private:
     // Keeps a message behind a hold; false when the connection went over heldCap (it is closed).
     bool keep(int connection, Peer& p, const QString& message);
     void closeHandling(int connection);
+    // The session's hooks; an unset one is a wiring fault, reported once.
+    bool dispatch(int connection, const QString& message);
+    void closed(int connection);
     // After a write: a connection whose unsent bytes pass outputCap is cut off at once (its
     // buffers dropped) and its close handling runs from the event loop, so that nothing is sent
     // to it again from inside the send that passed the cap.
     void checkOutput(int connection);
-    // Drops the socket and buffers of a closed connection.
-    void dropBuffers(Peer& p);
-    int chooseIndex();
-    const Peer* peer(int connection) const;
-    Peer* peer(int connection);
     void log(const QString& line) const;
     void debugLine(const QString& line) const;
 
@@ -146,8 +142,7 @@ private:
     const foundation::SecretMask& mask_;
     TimerSuspend* suspend_;
     QTcpServer* server_;
-    std::map<int, std::unique_ptr<Peer>> peers_;
-    int socketCount_ = 0;
+    PeerTable peers_;
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
     int waiting_ = 0; // bounded waits running now

@@ -8,6 +8,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace tavik::session::net {
 
@@ -34,6 +36,35 @@ struct Peer {
     int reading = 0;         // handlers of this connection's received data running now
 
     bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState && !closing; }
+    // Drops the socket of a closed connection (its signals to receiver first) and the buffers.
+    void dropBuffers(const QObject* receiver);
+};
+
+// The host's peers by connection index (1 up). A closed connection keeps its record until a new
+// connection takes the index.
+class PeerTable {
+public:
+    Peer* find(int connection);
+    const Peer* find(int connection) const;
+    // The index for a new connection: the lowest whose connection has ended (one cut off for its
+    // output keeps its index until its close handling ran), else the next one up to limit; 0
+    // when every index is taken.
+    int chooseIndex(int limit);
+    // The record of a new connection at an index; the record it replaces is returned.
+    std::unique_ptr<Peer> renew(int connection);
+    // The highest index handed out.
+    int highest() const { return highest_; }
+    void clear();
+    template <class F>
+    void forEach(F f)
+    {
+        for (auto& [connection, peer] : peers_)
+            f(*peer);
+    }
+
+private:
+    std::map<int, std::unique_ptr<Peer>> peers_;
+    int highest_ = 0;
 };
 
 // The dotted IPv4 form of an address (an IPv4-mapped IPv6 address included); other addresses

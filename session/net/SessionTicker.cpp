@@ -4,6 +4,7 @@
 #include "session/links/Dealer.h"
 #include "session/links/SessionLinks.h"
 
+#include "foundation/Check.h"
 #include "platform/Clock.h"
 
 #include <QTimer>
@@ -67,11 +68,11 @@ void SessionTicker::run(const char* name, const std::function<void()>& duty)
     try {
         duty();
     } catch (const std::exception& e) {
-        if (hooks.failed)
-            hooks.failed(QString::fromLatin1(name), QString::fromLocal8Bit(e.what()));
+        TAVIK_CHECK(hooks.failed, return);
+        hooks.failed(QString::fromLatin1(name), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        if (hooks.failed)
-            hooks.failed(QString::fromLatin1(name), QString());
+        TAVIK_CHECK(hooks.failed, return);
+        hooks.failed(QString::fromLatin1(name), QString());
     }
 }
 
@@ -90,18 +91,19 @@ void SessionTicker::tick()
         if (!servingStarted)
             return;
         servingStarted = false;
-        if (hooks.servingStarted)
-            hooks.servingStarted();
+        TAVIK_CHECK(hooks.servingStarted, return);
+        hooks.servingStarted();
     });
     run("deck editor", [this] {
         if (!reopenDE)
             return;
-        if (hooks.reopenDeckEditor)
-            hooks.reopenDeckEditor();
+        TAVIK_CHECK(hooks.reopenDeckEditor, reopenDE = false; return);
+        hooks.reopenDeckEditor();
         reopenDE = false;
     });
     run("reconnect", [this] {
-        if (hooks.reconnectPending && hooks.reconnectPending() && hooks.reconnect)
+        TAVIK_CHECK(hooks.reconnectPending && hooks.reconnect, return);
+        if (hooks.reconnectPending())
             hooks.reconnect();
     });
     run("turn change", [this] { turnChange(); });
@@ -117,14 +119,14 @@ void SessionTicker::tick()
     run("server information", [this] { refreshFile(); });
     run("keep-alive", [this] { keepAlive(); });
     run("hover text", [this] {
-        if (hooks.hoverText)
-            hooks.hoverText();
+        TAVIK_CHECK(hooks.hoverText, return);
+        hooks.hoverText();
     });
     run("extra instances", [this] { instances(); });
     run("dealer", [this] { core_.dealer.DealerExecute(nullptr, std::nullopt); });
     run("missing pictures", [this] {
-        if (hooks.downloadMissingPictures)
-            hooks.downloadMissingPictures();
+        TAVIK_CHECK(hooks.downloadMissingPictures, return);
+        hooks.downloadMissingPictures();
     });
 }
 
@@ -134,8 +136,10 @@ void SessionTicker::turnChange()
     if (t.TurnNumber == lastTurn_)
         return;
     lastTurn_ = t.TurnNumber;
-    if (t.TurnNumber > 1 && settings.autoUntap && t.LocalSeat >= 0 && t.LocalSeat == t.ActivePlayer && core_.execute)
-        core_.execute(QStringLiteral("=UNTAPALL;SOURCE=") + QString::number(t.LocalSeat), std::nullopt);
+    if (t.TurnNumber <= 1 || !settings.autoUntap || t.LocalSeat < 0 || t.LocalSeat != t.ActivePlayer)
+        return;
+    TAVIK_CHECK(core_.execute, return);
+    core_.execute(QStringLiteral("=UNTAPALL;SOURCE=") + QString::number(t.LocalSeat), std::nullopt);
 }
 
 void SessionTicker::kickInactive()
@@ -152,10 +156,20 @@ void SessionTicker::kickInactive()
         } else {
             p->KickCounter = 0;
         }
-        if (settings.kickInactiveInX > 0 && p->KickCounter >= limit
-            && !(hooks.autoKickForbidden && hooks.autoKickForbidden()) && core_.execute)
-            core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + QString::number(i), std::nullopt);
+        if (settings.kickInactiveInX <= 0 || p->KickCounter < limit)
+            continue;
+        if (kickForbidden())
+            continue;
+        TAVIK_CHECK(core_.execute, continue);
+        core_.execute(QStringLiteral("=UNLOADPLAYER;I=") + QString::number(i), std::nullopt);
     }
+}
+
+bool SessionTicker::kickForbidden() const
+{
+    // Unset: no loaded game forbids it.
+    TAVIK_CHECK(hooks.autoKickForbidden, return false);
+    return hooks.autoKickForbidden();
 }
 
 void SessionTicker::authTimeouts()
@@ -173,8 +187,11 @@ void SessionTicker::deferredDeckLoad()
         return;
     bool& reconnected = core_.table.ClientReconnected;
     if (connectSucceeded && !reconnected) {
-        if (hooks.deferredDeckLoad)
+        const auto load = [this] {
+            TAVIK_CHECK(hooks.deferredDeckLoad, return);
             hooks.deferredDeckLoad();
+        };
+        load();
         connectSucceeded = false;
         reconnected = false;
     }
@@ -190,8 +207,8 @@ void SessionTicker::refreshFile()
     if (settings.serverInfoInterval == 0 || refresh_ < static_cast<qint64>(settings.serverInfoInterval) * kUnitTicks)
         return;
     refresh_ = 0;
-    if (hooks.writeRefreshFile)
-        hooks.writeRefreshFile();
+    TAVIK_CHECK(hooks.writeRefreshFile, return);
+    hooks.writeRefreshFile();
 }
 
 void SessionTicker::keepAlive()
@@ -211,8 +228,8 @@ void SessionTicker::instances()
         if (clock_.tick() - instancePauseSince_ < kInstancePauseMs)
             return;
         instancePauseSince_ = -1;
-        if (hooks.startInstance)
-            hooks.startInstance();
+        TAVIK_CHECK(hooks.startInstance, return);
+        hooks.startInstance();
         return;
     }
     if (instancesToStart <= 0)

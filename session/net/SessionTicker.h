@@ -107,6 +107,8 @@ private:
     void run(const char* name, const std::function<void()>& duty);
     void turnChange();
     void kickInactive();
+    // The loaded game forbids kicking inactive players.
+    bool kickForbidden() const;
     void authTimeouts();
     void deferredDeckLoad();
     void refreshFile();
