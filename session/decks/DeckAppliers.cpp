@@ -8,6 +8,8 @@
 #include "session/model/TableState.h"
 #include "session/proto/Numbers.h"
 
+#include <optional>
+
 namespace tavik::session::decks {
 
 namespace {
@@ -46,28 +48,23 @@ QString joined(const QList<qint32>& ids)
 
 } // namespace
 
-std::optional<DeckDelivery> readDeckDelivery(const apply::ApplyCall& call, QString* why)
+foundation::Expected<DeckDelivery> readDeckDelivery(const apply::ApplyCall& call)
 {
-    auto refuse = [why](const QString& reason) -> std::optional<DeckDelivery> {
-        if (why)
-            *why = reason;
-        return std::nullopt;
-    };
     const auto seat = call.f.number16(u"P");
     if (!seat || !call.core.table.Player(*seat))
-        return refuse(QStringLiteral("P is no player seat"));
+        return foundation::fail(QStringLiteral("P is no player seat"));
     DeckDelivery deck;
     deck.seat = *seat;
     deck.first = call.f.I;
     const auto library = strictIds(call.f.value(QStringLiteral("L")));
     const auto sideboard = strictIds(call.f.value(QStringLiteral("S")));
     if (!library || !sideboard)
-        return refuse(QStringLiteral("a card id is not a whole number above 0"));
+        return foundation::fail(QStringLiteral("a card id is not a whole number above 0"));
     deck.library = *library;
     deck.sideboard = *sideboard;
     const qint64 count = qint64(deck.library.size()) + deck.sideboard.size();
     if (count > 0 && (deck.first < 1 || deck.first + count - 1 > exchange::kMaxCardNumber))
-        return refuse(QStringLiteral("the card numbers run past ") + QString::number(exchange::kMaxCardNumber));
+        return foundation::fail(QStringLiteral("the card numbers run past ") + QString::number(exchange::kMaxCardNumber));
     return deck;
 }
 
@@ -99,10 +96,9 @@ void ExecuteAddDeck(apply::TableCore& core, const DeckDelivery& deck, const std:
 
 apply::ApplyResult applyAddDeck(apply::ApplyCall& call)
 {
-    QString why;
-    const auto deck = readDeckDelivery(call, &why);
+    const auto deck = readDeckDelivery(call);
     if (!deck) {
-        logLine(call, QStringLiteral("A dropped: ") + why);
+        logLine(call, QStringLiteral("A dropped: ") + deck.error().text);
         apply::ApplyResult refused;
         refused.after = apply::After::E;
         return refused;

@@ -2,11 +2,12 @@
 
 #include "session/apply/ApplyCall.h"
 
+#include "foundation/Expected.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace tavik::session::decks {
 
@@ -21,8 +22,8 @@ struct DeckDelivery {
 
 // The A message's fields checked: P a player seat that holds a record, L and S comma lists of
 // card ids (each a whole number above 0, nothing else; an empty list is empty text) and the
-// block first .. first + count - 1 inside the card numbers. None with the reason otherwise.
-std::optional<DeckDelivery> readDeckDelivery(const apply::ApplyCall& call, QString* why);
+// block first .. first + count - 1 inside the card numbers. The reason otherwise.
+foundation::Expected<DeckDelivery> readDeckDelivery(const apply::ApplyCall& call);
 
 // Creates the delivered cards with the numbers of the block: the library ids in list order, each
 // put on top (the last one ends on top), then the sideboard's, which is shown when it holds
