@@ -25,15 +25,22 @@ ClientLink::ClientLink(const foundation::SecretMask& mask, TimerSuspend* suspend
         // Messages are small and answered at once: no waiting to coalesce them (Nagle's wait on
         // the peer's delayed acknowledgement stalled a joining batch by about 40 ms).
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        if (debug && hooks.debugLine)
-            hooks.debugLine(QStringLiteral("tcpClient_Connect"));
+        debugLine(QStringLiteral("tcpClient_Connect"));
     });
 }
 
 void ClientLink::log(const QString& line) const
 {
-    if (hooks.log)
-        hooks.log(mask_.apply(line));
+    TAVIK_CHECK(hooks.log, return);
+    hooks.log(mask_.apply(line));
+}
+
+void ClientLink::debugLine(const QString& line) const
+{
+    if (!debug)
+        return;
+    TAVIK_CHECK(hooks.debugLine, return);
+    hooks.debugLine(mask_.apply(line));
 }
 
 void ClientLink::connectTo(const QString& host, quint16 port)
@@ -95,8 +102,7 @@ void ClientLink::sendBatch(const QStringList& messages)
 
 void ClientLink::traceSent(const QString& message) const
 {
-    if (debug && hooks.debugLine)
-        hooks.debugLine(mask_.apply(QStringLiteral("tcpClient_SendData data=") + message));
+    debugLine(QStringLiteral("tcpClient_SendData data=") + message);
 }
 
 void ClientLink::checkOutput()
@@ -125,11 +131,12 @@ bool ClientLink::readSocket()
     if (data.isEmpty())
         return !overflow_;
     received_ += data.size();
-    if (debug && hooks.debugLine) {
+    // The debug line costs two copies of what arrived: only built when it is written.
+    if (debug) {
         QString shown = proto::decodeFrame(data);
         shown.replace(QChar(0), QChar(u'\n'));
-        hooks.debugLine(mask_.apply(QStringLiteral("tcpClient_DataArrival bytesTotal=") + QString::number(data.size())
-                                    + QStringLiteral(",data=") + shown));
+        debugLine(QStringLiteral("tcpClient_DataArrival bytesTotal=") + QString::number(data.size())
+                  + QStringLiteral(",data=") + shown);
     }
     const proto::Framer::Result cut = framer_.feed(data);
     for (const QByteArray& m : cut.messages)

@@ -107,6 +107,8 @@ private:
     void hostClosed();
     void overflowed();
     void log(const QString& line) const;
+    // A line of the debug trace (masked), while debug is on.
+    void debugLine(const QString& line) const;
     // The debug trace of a message sent (masked).
     void traceSent(const QString& message) const;
 

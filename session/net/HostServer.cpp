@@ -80,14 +80,16 @@ HostServer::~HostServer()
 
 void HostServer::log(const QString& line) const
 {
-    if (hooks.log)
-        hooks.log(mask_.apply(line));
+    TAVIK_CHECK(hooks.log, return);
+    hooks.log(mask_.apply(line));
 }
 
 void HostServer::debugLine(const QString& line) const
 {
-    if (debug && hooks.debugLine)
-        hooks.debugLine(mask_.apply(line));
+    if (!debug)
+        return;
+    TAVIK_CHECK(hooks.debugLine, return);
+    hooks.debugLine(mask_.apply(line));
 }
 
 bool HostServer::listen(const QString& localIp, quint16 port)
@@ -294,7 +296,7 @@ void HostServer::onReadyRead(int connection)
     p->receivedCount += data.size();
     const proto::Framer::Result cut = p->framer.feed(data);
     // The debug line costs two copies of what arrived: only built when it is written.
-    if (debug && hooks.debugLine)
+    if (debug)
         debugLine(QStringLiteral("tcpServer_DataArrival I=") + QString::number(connection) + QStringLiteral(",bytesTotal=")
                   + QString::number(data.size()) + QStringLiteral(",data=") + shownNuls(proto::decodeFrame(data)));
 
