@@ -42,7 +42,7 @@ public:
         bool autoUntap = false;          // the auto-untap menu option
     };
 
-    // What the duties call. Empty hooks are skipped.
+    // What the duties call; an empty one is reported as a wiring fault and skipped.
     struct Hooks {
         std::function<void()> servingStarted;     // 2: public address, then the .svi file
         std::function<void()> reopenDeckEditor;   // 3

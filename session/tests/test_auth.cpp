@@ -154,6 +154,14 @@ TEST_F(Auth, RefusalsCarryTheirReasonToTheClientAndTheHostLog)
          QStringLiteral("Incompatible version 1.1.9 (server has 1.3.533), visit https://tavik.example.org/download")},
         {"resolution", [](tests::NetNode& c) { c.net.virtualWidth = 1024; },
          QStringLiteral("Must have resize resolution set to 1152")},
+        // The host's version gate comes first; it stays for the cases after this one.
+        {"banned version",
+         [this](tests::NetNode& c) {
+             host.net.seats().gate.hooks.isBannedVersion = [v = c.net.ownVersion](const QString& asked) {
+                 return asked == v;
+             };
+         },
+         QStringLiteral("1.3.533 is a Banned Client, Check https://tavik.example.org/download for the most recient Version")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
