@@ -286,7 +286,7 @@ int main(int argc, char* argv[])
         return 0;
     // 5. The language ("end program": the file is missing, the user was told).
     ChatLanguageTexts language(data, services.reg, *services.prompts, {});
-    if (language.LoadChatLanguage() == ChatLanguageTexts::LoadResult::EndProgram)
+    if (!language.LoadChatLanguage())
         return 1;
     // 6.-8. Colours, settings (with the networks), the chat theme.
     const IrcColorTable colors = LoadIrcColors();

@@ -51,7 +51,7 @@ ChatLanguageTexts::ChatLanguageTexts(const platform::DataFolder& folder, foundat
 {
 }
 
-ChatLanguageTexts::LoadResult ChatLanguageTexts::LoadChatLanguage(std::optional<int> languageId)
+foundation::Expected<void> ChatLanguageTexts::LoadChatLanguage(std::optional<int> languageId)
 {
     const std::optional<foundation::lang::LanguageFileContent> file = foundation::lang::readLanguageFile(m_folder, m_log);
     if (!file) {
@@ -61,7 +61,7 @@ ChatLanguageTexts::LoadResult ChatLanguageTexts::LoadChatLanguage(std::optional<
             m_messageBox(text, 0, QString());
         else
             m_prompts.message(text, platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Critical, QString());
-        return LoadResult::EndProgram;
+        return foundation::fail(QStringLiteral("Language file missing"));
     }
     const QStringList& pieces = file->pieces;
     const QStringList& names = file->names;
@@ -74,7 +74,7 @@ ChatLanguageTexts::LoadResult ChatLanguageTexts::LoadChatLanguage(std::optional<
     m_languageId = std::max(id, 1);
     m_names = names;
     m_texts = foundation::lang::readColumn(pieces, m_languageId);
-    return LoadResult::Loaded;
+    return {};
 }
 
 QString ChatLanguageTexts::plain(int id) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Expected.h"
 #include "foundation/TextId.h"
 #include "foundation/Texts.h"
 
@@ -26,7 +27,6 @@ namespace tavik::chat {
 // users ("id:sender:arg1:...") shown in the local language.
 class ChatLanguageTexts final : public foundation::Texts {
 public:
-    enum class LoadResult { Loaded, EndProgram };
     // A message box of the chat program: text, button set, title; returns the answer code.
     using MessageBox = std::function<int(const QString& text, int buttons, const QString& title)>;
     // The window's AddText: the rendered line and True.
@@ -43,8 +43,8 @@ public:
     void setMessageBox(MessageBox box) { m_messageBox = std::move(box); }
 
     // Loads the column of languageId, else of the stored LanguageID; 0 runs the chooser and
-    // stores the choice. EndProgram: the file is missing (the user has been told).
-    LoadResult LoadChatLanguage(std::optional<int> languageId = std::nullopt);
+    // stores the choice. An error: the file is missing (the user has been told).
+    foundation::Expected<void> LoadChatLanguage(std::optional<int> languageId = std::nullopt);
 
     // The text of an id: "<T>" and "<CL>" first, then "<A1>", "<A2>", ... in turn, each once over
     // the whole text (a later placeholder brought in by an argument is replaced too). The result

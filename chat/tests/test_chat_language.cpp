@@ -79,7 +79,7 @@ struct LanguageEnv {
 TEST(ChatLanguage, ColumnsLookupsAndArguments)
 {
     LanguageEnv e;
-    ASSERT_EQ(e.texts.LoadChatLanguage(3), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(e.texts.LoadChatLanguage(3));
     struct Case {
         int id;
         QStringList args;
@@ -110,7 +110,7 @@ TEST(ChatLanguage, ColumnsLookupsAndArguments)
 TEST(ChatLanguage, ReceivedLines)
 {
     LanguageEnv e;
-    ASSERT_EQ(e.texts.LoadChatLanguage(1), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(e.texts.LoadChatLanguage(1));
     QStringList shown;
     const ChatLanguageTexts::AddText add = [&shown](const QString& text, bool flag) {
         EXPECT_TRUE(flag);
@@ -153,7 +153,7 @@ TEST(ChatLanguage, PlaceholderChainsStayBounded)
         fields << QStringLiteral("<A%1><A%2>abcd").arg(i + 1).arg(i + 2);
     }
     LanguageEnv e(threeLanguages(QStringLiteral("9000\t") + chainText + QStringLiteral("\r\n")));
-    ASSERT_EQ(e.texts.LoadChatLanguage(1), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(e.texts.LoadChatLanguage(1));
 
     QString line = QStringLiteral("9000:") + fields.join(QLatin1Char(':'));
     EXPECT_GE(line.size(), 590);
@@ -177,13 +177,13 @@ TEST(ChatLanguage, ChooserAndMissingFile)
 {
     LanguageEnv e;
     e.env.setUserValue(foundation::kTavikSettingsKey, QStringLiteral("LanguageID"), QStringLiteral("2"));
-    ASSERT_EQ(e.texts.LoadChatLanguage(), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(e.texts.LoadChatLanguage());
     EXPECT_EQ(e.chatText(8123, {QStringLiteral("x")}), QStringLiteral("x kam"));
     EXPECT_TRUE(e.prompts.preselected.isEmpty());
 
     // 0 runs the chooser, preselecting the loaded language, and stores the choice.
     e.prompts.answer = 2;
-    ASSERT_EQ(e.texts.LoadChatLanguage(0), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(e.texts.LoadChatLanguage(0));
     EXPECT_EQ(e.prompts.preselected, QList<int>{1});
     EXPECT_EQ(e.prompts.items.size(), 3);
     EXPECT_EQ(e.env.stored(foundation::kTavikSettingsKey, QStringLiteral("LanguageID")), QStringLiteral("3"));
@@ -191,11 +191,11 @@ TEST(ChatLanguage, ChooserAndMissingFile)
 
     // Without its language list the file still loads.
     LanguageEnv noNames(QStringLiteral("1\t1\r\nend\r\n"));
-    EXPECT_EQ(noNames.texts.LoadChatLanguage(0), ChatLanguageTexts::LoadResult::Loaded);
+    EXPECT_TRUE(noNames.texts.LoadChatLanguage(0));
     EXPECT_TRUE(noNames.boxes.isEmpty());
 
     LanguageEnv missing{QString()};
-    EXPECT_EQ(missing.texts.LoadChatLanguage(), ChatLanguageTexts::LoadResult::EndProgram);
+    EXPECT_FALSE(missing.texts.LoadChatLanguage());
     ASSERT_EQ(missing.boxes.size(), 1);
     EXPECT_EQ(missing.boxes[0].first, QStringLiteral("The Language File is MISSING.\r\nPlease re-install Tavik."));
     EXPECT_EQ(missing.boxes[0].second, 0);

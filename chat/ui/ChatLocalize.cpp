@@ -46,7 +46,9 @@ void LocalizeChatForm(QWidget* window, const ChatLanguageTexts& texts, const Cha
 void ChangeChatLanguage(const LanguageChange& change, int mode)
 {
     const QString before = change.texts.GetChatText(foundation::TextId(1));
-    change.texts.LoadChatLanguage(0);
+    // A missing file has been told to the user; the texts in force stay.
+    if (!change.texts.LoadChatLanguage(0))
+        return;
     const QList<QWidget*> windows = change.openWindows ? change.openWindows() : QApplication::topLevelWidgets();
     for (QWidget* window : windows)
         LocalizeChatForm(window, change.texts, change.ui);

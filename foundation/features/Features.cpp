@@ -58,13 +58,13 @@ void Features::showEmptyFileBox(TextId text)
                       m_texts.GetText(TextId(8035)));
 }
 
-Features::LoadResult Features::LoadFeatures()
+Expected<void> Features::LoadFeatures()
 {
     LoadFeatureFile();
-    if (LoadVersionFile() == LoadResult::EndProgram)
-        return LoadResult::EndProgram;
+    if (auto versions = LoadVersionFile(); !versions)
+        return versions;
     ApplyFeatureCode();
-    return LoadResult::Loaded;
+    return {};
 }
 
 void Features::LoadFeatureFile()
@@ -97,7 +97,7 @@ void Features::LoadFeatureFile()
     }
 }
 
-Features::LoadResult Features::LoadVersionFile()
+Expected<void> Features::LoadVersionFile()
 {
     m_versions.clear();
     const QString path = m_folder.resolve(kVersionFile);
@@ -105,11 +105,11 @@ Features::LoadResult Features::LoadVersionFile()
         path.isEmpty() ? std::nullopt : platform::TextFile::read(path, platform::TextFile::Encoding::Cp1252);
     if (!content) {
         log(QStringLiteral("Version file missing: ") + kVersionFile);
-        return LoadResult::Loaded;
+        return {};
     }
     if (isEmptyFile(*content)) {
         showEmptyFileBox(TextId(8033));
-        return LoadResult::EndProgram;
+        return fail(QStringLiteral("Version file empty: ") + kVersionFile);
     }
     const QStringList lines = features::fileLines(*content);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -124,7 +124,7 @@ Features::LoadResult Features::LoadVersionFile()
         version->FeatureCode = features::padCode(version->FeatureCode, static_cast<int>(m_features.size()));
         m_versions.append(*version);
     }
-    return LoadResult::Loaded;
+    return {};
 }
 
 void Features::InsertVersion(int major, int minor, int revision, const QString& versionText,

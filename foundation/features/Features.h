@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Expected.h"
 #include "foundation/TableServices.h"
 #include "foundation/TextId.h"
 #include "foundation/features/FeatureCode.h"
@@ -26,7 +27,6 @@ class LanguageTexts;
 // program context; it sets the FeatureFlags that everyone else reads.
 class Features {
 public:
-    enum class LoadResult { Loaded, EndProgram };
     // The version list grows by the versions that are looked up; it stops growing here.
     static constexpr int kMaxVersions = 1000;
 
@@ -35,12 +35,12 @@ public:
 
     void setTableServices(TableServices& table) { m_table = &table; }
 
-    // Loads db\Feature.dat and db\Version.dat, then applies the own version's code. EndProgram:
+    // Loads db\Feature.dat and db\Version.dat, then applies the own version's code. An error:
     // the version file is empty (the user has been told); start-up ends the program.
-    LoadResult LoadFeatures();
+    Expected<void> LoadFeatures();
     // Each stops at the first line it cannot read; what was read stays.
     void LoadFeatureFile();
-    LoadResult LoadVersionFile();
+    Expected<void> LoadVersionFile();
 
     // The feature code of a version ("1.3.527"); an empty version means the own one. A version
     // that is not listed is inserted before the first listed version older in some part, with

@@ -49,12 +49,12 @@ int LanguageTexts::chooseLanguage(const QString& namesLine, const QStringList& n
     return id;
 }
 
-LanguageTexts::LoadResult LanguageTexts::LoadLanguage(std::optional<int> languageId)
+Expected<void> LanguageTexts::LoadLanguage(std::optional<int> languageId)
 {
     const std::optional<lang::LanguageFileContent> file = lang::readLanguageFile(m_folder, m_log);
     if (!file) {
         missingFile();
-        return LoadResult::EndProgram;
+        return fail(QStringLiteral("Language file missing"));
     }
     const QStringList& pieces = file->pieces;
     const QStringList& names = file->names;
@@ -73,7 +73,7 @@ LanguageTexts::LoadResult LanguageTexts::LoadLanguage(std::optional<int> languag
     for (auto it = m_gameTexts.cbegin(); it != m_gameTexts.cend(); ++it)
         if (!m_texts.contains(it.key()))
             m_texts.insert(it.key(), it.value());
-    return LoadResult::Loaded;
+    return {};
 }
 
 bool LanguageTexts::AddGameText(const QString& key, const QString& text)

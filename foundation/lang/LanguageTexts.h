@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Expected.h"
 #include "foundation/TableServices.h"
 #include "foundation/TextId.h"
 #include "foundation/Texts.h"
@@ -26,8 +27,6 @@ class RegKeys;
 // language. One object in the program context.
 class LanguageTexts final : public Texts {
 public:
-    enum class LoadResult { Loaded, EndProgram };
-
     // How SendText delivers its message.
     enum class SendMode {
         Table = 1,        // through the dispatcher as a local action: shown here, routed to the table
@@ -43,9 +42,9 @@ public:
     void setTableServices(TableServices& table) { m_table = &table; }
 
     // Loads the column of languageId, else of the stored LanguageID; 0 asks the user with the
-    // language chooser and stores the answer. EndProgram: the file is missing or has no language
+    // language chooser and stores the answer. An error: the file is missing or has no language
     // list (the user has been told); start-up ends the program.
-    LoadResult LoadLanguage(std::optional<int> languageId = std::nullopt);
+    Expected<void> LoadLanguage(std::optional<int> languageId = std::nullopt);
 
     // The column in force (from 1) and the names of the file's languages.
     int LanguageID() const { return m_languageId; }

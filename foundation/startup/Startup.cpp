@@ -42,7 +42,7 @@ void StartupSequence::log(const QString& text)
 
 bool StartupSequence::loadLanguageAndLog(std::optional<int> id, const QString& prefix)
 {
-    if (m_p.language.LoadLanguage(id) == LanguageTexts::LoadResult::EndProgram)
+    if (!m_p.language.LoadLanguage(id))
         return false;
     log(prefix + m_p.language.GetText(TextId(2)) + QStringLiteral(" ID: ") + QString::number(m_p.language.LanguageID()));
     return true;
@@ -176,7 +176,7 @@ StartupResult StartupSequence::Main()
 
     // 24. Reference lists, features and versions, token cards.
     m_p.database.LoadCardIdLists();
-    if (m_p.features.LoadFeatures() == Features::LoadResult::EndProgram)
+    if (!m_p.features.LoadFeatures())
         return {false, kExitFeatures};
     loadTokens();
 

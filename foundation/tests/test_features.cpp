@@ -50,11 +50,11 @@ protected:
             QStringLiteral("9097\tClient <A1> runs as <A2>"),
             QStringLiteral("END"),
         }));
-        ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+        ASSERT_TRUE(env.texts.LoadLanguage(1));
     }
 
     // Writes the two files and loads them.
-    Features::LoadResult load(const QStringList& featureLines, const QStringList& versionLines)
+    Expected<void> load(const QStringList& featureLines, const QStringList& versionLines)
     {
         EXPECT_TRUE(env.writeDb(QStringLiteral("Feature.dat"), Cp1252Lines(featureLines)));
         EXPECT_TRUE(env.writeDb(QStringLiteral("Version.dat"), Cp1252Lines(versionLines)));
@@ -115,7 +115,7 @@ TEST(FeatureCode, VersionTexts)
 
 TEST_F(FeaturesTest, ShortCodesLineUpByTheirLastDigit)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
     EXPECT_EQ(enabled(), range(1, 17)) << "the own version's code 7FFFC";
     const struct {
         const char* code;
@@ -138,7 +138,7 @@ TEST_F(FeaturesTest, AFeatureOutOfPlaceNeverGetsAFlag)
 {
     QStringList lines = EighteenFeatures();
     lines[2] = QStringLiteral("5 True|Misplaced");
-    ASSERT_EQ(load(lines, kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(lines, kThreeVersions));
     EXPECT_EQ(features.FeatureList().size(), 18);
     features.ApplyFeatureCode(QStringLiteral("FFFFF"));
     EXPECT_FALSE(features.FeatureEnabled(2));
@@ -151,8 +151,8 @@ TEST_F(FeaturesTest, LoadingStopsAtAnUnreadableLineAndKeepsWhatWasRead)
     QStringList lines = EighteenFeatures();
     lines.insert(1, QString());          // an empty line is skipped but counts for the flags
     lines[4] = QStringLiteral("3 True"); // no "|"
-    ASSERT_EQ(load(lines, kThreeVersions + QStringList{QStringLiteral("1 x 0 8|Bad"), QStringLiteral("1 0 0 8|Lost")}),
-              Features::LoadResult::Loaded);
+    ASSERT_TRUE(
+        load(lines, kThreeVersions + QStringList{QStringLiteral("1 x 0 8|Bad"), QStringLiteral("1 0 0 8|Lost")}));
     EXPECT_EQ(features.FeatureList().size(), 3);
     EXPECT_EQ(env.flags.size(), 4);
     EXPECT_EQ(features.VersionList().size(), 3);
@@ -163,7 +163,7 @@ TEST_F(FeaturesTest, LoadingStopsAtAnUnreadableLineAndKeepsWhatWasRead)
 
 TEST_F(FeaturesTest, AnEmptyFeatureFileGoesOnWithTheBannedClientLine)
 {
-    ASSERT_EQ(load({}, kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load({}, kThreeVersions));
     ASSERT_EQ(env.prompts.messages.size(), 1);
     EXPECT_EQ(env.prompts.messages[0].text, QStringLiteral("No features"));
     EXPECT_EQ(env.prompts.messages[0].title, QStringLiteral("Installation error"));
@@ -175,23 +175,23 @@ TEST_F(FeaturesTest, AnEmptyFeatureFileGoesOnWithTheBannedClientLine)
 
 TEST_F(FeaturesTest, AnEmptyVersionFileEndsTheProgramAndAMissingOneDoesNot)
 {
-    ASSERT_EQ(load(EighteenFeatures(), {}), Features::LoadResult::EndProgram);
+    ASSERT_FALSE(load(EighteenFeatures(), {}));
     ASSERT_EQ(env.prompts.messages.size(), 1);
     EXPECT_EQ(env.prompts.messages[0].text, QStringLiteral("No versions"));
     EXPECT_EQ(env.prompts.messages[0].title, QStringLiteral("Installation error"));
 
     ASSERT_TRUE(env.writeDb(QStringLiteral("Version.dat"), QByteArray(1, '\0')));
-    EXPECT_EQ(features.LoadVersionFile(), Features::LoadResult::EndProgram);
+    EXPECT_FALSE(features.LoadVersionFile());
 
     QFile::remove(env.dbFile(QStringLiteral("Version.dat")));
-    EXPECT_EQ(features.LoadFeatures(), Features::LoadResult::Loaded);
+    EXPECT_TRUE(features.LoadFeatures());
     EXPECT_TRUE(features.VersionList().isEmpty());
     EXPECT_EQ(enabled(), QList<int>{});
 }
 
 TEST_F(FeaturesTest, UnlistedVersionsGoBeforeTheFirstOlderEntry)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
     ASSERT_TRUE(features.OwnVersion());
     EXPECT_EQ(features.OwnVersion()->Name, kOwn);
     EXPECT_EQ(features.VersionNameInForce(), kOwn);
@@ -218,7 +218,7 @@ TEST_F(FeaturesTest, UnlistedVersionsGoBeforeTheFirstOlderEntry)
 
 TEST_F(FeaturesTest, ThePeerVersionListStaysBounded)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
     for (int revision = 600; revision < 600 + Features::kMaxVersions + 50; ++revision)
         EXPECT_EQ(features.GetFeatureCode(QStringLiteral("1.3.%1").arg(revision)), QStringLiteral("7FFFC"));
     EXPECT_EQ(features.VersionList().size(), Features::kMaxVersions);
@@ -226,8 +226,7 @@ TEST_F(FeaturesTest, ThePeerVersionListStaysBounded)
 
 TEST_F(FeaturesTest, BannedVersionsMorePlayersAndDealer)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions + QStringList{QStringLiteral("1 1 0 80000|Banned")}),
-              Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions + QStringList{QStringLiteral("1 1 0 80000|Banned")}));
     EXPECT_TRUE(features.IsBannedVersion(QStringLiteral("1.1.0")));
     EXPECT_FALSE(features.IsBannedVersion(QStringLiteral("1.3.527")));
     EXPECT_FALSE(features.IsBannedVersion(QString()));
@@ -246,7 +245,7 @@ protected:
     void SetUp() override
     {
         FeaturesTest::SetUp();
-        ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+        ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
         env.table.hosting = true;
     }
     static QString disabled(int id) { return QStringLiteral("=H;T=Feature %1: Desc %1 Disabled").arg(id); }
@@ -332,7 +331,7 @@ TEST_F(HostNegotiation, APendingAdministrationConnectionHoldsTheAnnouncement)
 
 TEST_F(FeaturesTest, FeatureZeroGoingOffIsNotAnnounced)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
     env.table.hosting = true;
     features.ApplyFeatureCode(QStringLiteral("80000"));
     EXPECT_EQ(env.table.calls.size(), 17);
@@ -344,7 +343,7 @@ TEST_F(FeaturesTest, FeatureZeroGoingOffIsNotAnnounced)
 
 TEST_F(FeaturesTest, AConnectedClientWaitsForTheHostsAnnouncement)
 {
-    ASSERT_EQ(load(EighteenFeatures(), kThreeVersions), Features::LoadResult::Loaded);
+    ASSERT_TRUE(load(EighteenFeatures(), kThreeVersions));
     env.table.connectedClient = true;
     env.table.versions = {QStringLiteral("1.3.527")};
     features.ApplyLowestVersion(QStringLiteral("1.3.527"));
@@ -372,7 +371,7 @@ TEST_F(FeaturesTest, TheInstalledFilesGiveTheOwnVersionFeaturesOneToSeventeen)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Feature.dat"), env.dbFile(QStringLiteral("Feature.dat"))));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Version.dat"), env.dbFile(QStringLiteral("Version.dat"))));
-    ASSERT_EQ(features.LoadFeatures(), Features::LoadResult::Loaded);
+    ASSERT_TRUE(features.LoadFeatures());
     EXPECT_EQ(features.FeatureList().size(), 18);
     EXPECT_EQ(features.VersionList().size(), 4);
     EXPECT_EQ(enabled(), range(1, 17));

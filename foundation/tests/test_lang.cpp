@@ -50,7 +50,7 @@ TEST_F(LanguageLoad, EachColumnFallsBackToTheFirstAndTheFirstLineOfAnIdWins)
     for (const Case& c : {Case{1, "One", "Two", "Three"}, Case{2, "Eins", "Zwei", "Three"},
                           Case{3, "One", "Two", "Trois"}}) {
         SCOPED_TRACE(c.column);
-        ASSERT_EQ(env.texts.LoadLanguage(c.column), LanguageTexts::LoadResult::Loaded);
+        ASSERT_TRUE(env.texts.LoadLanguage(c.column));
         EXPECT_EQ(env.texts.LanguageID(), c.column);
         EXPECT_EQ(text(1), QString::number(c.column));
         EXPECT_EQ(text(100), QLatin1String(c.t100));
@@ -70,7 +70,7 @@ TEST_F(LanguageLoad, EachColumnFallsBackToTheFirstAndTheFirstLineOfAnIdWins)
 TEST_F(LanguageLoad, GameTextsAddToTheLanguageAndStay)
 {
     ASSERT_TRUE(env.writeLanguage(kThreeLanguages));
-    ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(1));
     const auto game = [this](const char* key) {
         return env.texts.texts().value(QString::fromLatin1(key), QStringLiteral("(absent)"));
     };
@@ -80,7 +80,7 @@ TEST_F(LanguageLoad, GameTextsAddToTheLanguageAndStay)
     EXPECT_EQ(game("WELCOME"), u"Hi <A1>");
     EXPECT_EQ(text(100), u"One");
 
-    ASSERT_EQ(env.texts.LoadLanguage(2), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(2));
     EXPECT_EQ(game("WELCOME"), u"Hi <A1>");
     env.texts.RemoveGameText(QStringLiteral("100"));
     env.texts.RemoveGameText(QStringLiteral("Welcome"));
@@ -93,7 +93,7 @@ TEST_F(LanguageLoad, TheLastTwoPiecesAreNeverTextLines)
     // Without a final line break the last two lines are both pieces of the end.
     ASSERT_TRUE(env.writeDb(QStringLiteral("Language.dat"),
                             Utf16Le(kThreeLanguages.join(QStringLiteral("\r\n")))));
-    ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(1));
     EXPECT_EQ(text(102), QStringLiteral("Three"));
     EXPECT_EQ(text(104), QStringLiteral("(absent)")) << "one of the last two pieces";
     EXPECT_EQ(text(105), QStringLiteral("(absent)"));
@@ -102,7 +102,7 @@ TEST_F(LanguageLoad, TheLastTwoPiecesAreNeverTextLines)
 TEST_F(LanguageLoad, TheByteOrderMarkIsNotPartOfTheFirstId)
 {
     ASSERT_TRUE(env.writeLanguage(kThreeLanguages));
-    ASSERT_EQ(env.texts.LoadLanguage(2), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(2));
     EXPECT_EQ(env.texts.GetText(TextId(1)), QStringLiteral("2"));
     EXPECT_FALSE(env.texts.texts().contains(QString(QChar(0xFEFF)) + QLatin1Char('1')));
 }
@@ -111,7 +111,7 @@ TEST_F(LanguageLoad, LinesEndingInLineFeedAloneAreRead)
 {
     ASSERT_TRUE(env.writeDb(QStringLiteral("Language.dat"),
                             Utf16Le(kThreeLanguages.join(QLatin1Char('\n')) + QLatin1Char('\n'))));
-    ASSERT_EQ(env.texts.LoadLanguage(2), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(2));
     EXPECT_EQ(text(101), QStringLiteral("Zwei"));
 }
 
@@ -124,7 +124,7 @@ TEST_F(LanguageLoad, AMissingFileOrLanguageListIsReportedAndEndsTheProgram)
         if (content != missingFile) {
             ASSERT_TRUE(fresh.writeDb(QStringLiteral("Language.dat"), Utf16Le(content)));
         }
-        EXPECT_EQ(fresh.texts.LoadLanguage(), LanguageTexts::LoadResult::EndProgram);
+        EXPECT_FALSE(fresh.texts.LoadLanguage());
         ASSERT_EQ(fresh.prompts.messages.size(), 1);
         const QStringList lines = fresh.prompts.messages[0].text.split(QLatin1Char('\n'));
         EXPECT_EQ(lines, (QStringList{QStringLiteral("The Language File is MISSING."),
@@ -138,7 +138,7 @@ TEST_F(LanguageLoad, WithoutAStoredLanguageTheChooserAsksAndTheAnswerIsStored)
     ASSERT_TRUE(env.writeLanguage(kThreeLanguages));
     env.reg.set(QStringLiteral("LanguageID"), QStringLiteral("0"));
     env.prompts.chosen.push_back(1); // the second entry
-    ASSERT_EQ(env.texts.LoadLanguage(), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage());
 
     ASSERT_EQ(env.prompts.choices.size(), 1);
     const RecordingPrompts::Choice& choice = env.prompts.choices[0];
@@ -156,7 +156,7 @@ TEST_F(LanguageLoad, WithoutAStoredLanguageTheChooserAsksAndTheAnswerIsStored)
 
     // The next start uses the stored choice without asking.
     RecordingPrompts& prompts = env.prompts;
-    ASSERT_EQ(env.texts.LoadLanguage(), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage());
     EXPECT_EQ(prompts.choices.size(), 1);
     EXPECT_EQ(env.texts.LanguageID(), 2);
 }
@@ -164,9 +164,9 @@ TEST_F(LanguageLoad, WithoutAStoredLanguageTheChooserAsksAndTheAnswerIsStored)
 TEST_F(LanguageLoad, TheChooserPreselectsTheLanguageInForceAndEscapeKeepsIt)
 {
     ASSERT_TRUE(env.writeLanguage(kThreeLanguages));
-    ASSERT_EQ(env.texts.LoadLanguage(3), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(3));
     env.prompts.chosen.push_back(-1); // Escape
-    ASSERT_EQ(env.texts.LoadLanguage(0), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(0));
     ASSERT_EQ(env.prompts.choices.size(), 1);
     EXPECT_EQ(env.prompts.choices[0].preselected, 2);
     EXPECT_EQ(env.texts.LanguageID(), 3);
@@ -177,12 +177,12 @@ TEST(LanguageInstalled, TheGeneratedFileLoadsBothLanguages)
 {
     LanguageTestEnv env;
     ASSERT_TRUE(env.installLanguage());
-    ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(1));
     EXPECT_EQ(env.texts.GetText(TextId(2)), QStringLiteral("English"));
     EXPECT_EQ(env.texts.GetText(TextId(5020)), QStringLiteral("Hand"));
     EXPECT_EQ(env.texts.languageNames().size(), 2);
     const QString english = env.texts.GetText(TextId(9098), {QStringLiteral("Bob")});
-    ASSERT_EQ(env.texts.LoadLanguage(2), LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(env.texts.LoadLanguage(2));
     EXPECT_EQ(env.texts.GetText(TextId(1)), QStringLiteral("2"));
     EXPECT_NE(env.texts.GetText(TextId(9098), {QStringLiteral("Bob")}), english);
     EXPECT_TRUE(env.texts.GetText(TextId(9098), {QStringLiteral("Bob")}).contains(QStringLiteral("Bob")));
@@ -213,7 +213,7 @@ protected:
             QStringLiteral("9203\tcase <a1> stays"),
             QStringLiteral("END"),
         }));
-        ASSERT_EQ(env.texts.LoadLanguage(1), LanguageTexts::LoadResult::Loaded);
+        ASSERT_TRUE(env.texts.LoadLanguage(1));
     }
     QString get(int id, const QStringList& args) const { return env.texts.GetText(TextId{id}, args); }
 

@@ -612,28 +612,20 @@ QObject* pickIndex(const QList<QObject*>& matches, int index)
 
 } // namespace
 
-QObject* UiAutomation::resolve(const QString& text, QString* error) const
+foundation::Expected<QObject*> UiAutomation::resolve(const QString& text) const
 {
     const auto path = automation::parseUiPath(text);
-    if (!path) {
-        if (error)
-            *error = QStringLiteral("bad path: ") + text;
-        return nullptr;
-    }
+    if (!path)
+        return foundation::fail(QStringLiteral("bad path: ") + text);
     QObject* current = findWindow(path->window);
-    if (!current) {
-        if (error)
-            *error = QStringLiteral("no window ") + path->window;
-        return nullptr;
-    }
+    if (!current)
+        return foundation::fail(QStringLiteral("no window ") + path->window);
     for (const automation::PathElement& step : path->elements) {
         QObject* next = pickIndex(stepMatches(current, step), step.index);
-        if (!next) {
-            if (error)
-                *error = QStringLiteral("no control ") + step.name + (step.index >= 0 ? QStringLiteral(":%1").arg(step.index) : QString())
-                    + QStringLiteral(" in ") + text;
-            return nullptr;
-        }
+        if (!next)
+            return foundation::fail(QStringLiteral("no control ") + step.name
+                                    + (step.index >= 0 ? QStringLiteral(":%1").arg(step.index) : QString())
+                                    + QStringLiteral(" in ") + text);
         current = next;
     }
     return current;
@@ -659,10 +651,10 @@ QJsonObject UiAutomation::ui(const QStringList& args) const
 {
     if (args.size() < 2)
         return Automation::error(QStringLiteral("ui PATH ACTION [ARG]"));
-    QString error;
-    QObject* target = resolve(args.at(0), &error);
-    if (!target)
-        return Automation::error(error);
+    const auto resolved = resolve(args.at(0));
+    if (!resolved)
+        return Automation::error(resolved.error().text);
+    QObject* target = *resolved;
     const auto action = m_actions.constFind(args.at(1).toLower());
     if (action == m_actions.constEnd())
         return Automation::error(QStringLiteral("unknown action: ") + args.at(1));
@@ -781,10 +773,10 @@ QJsonObject UiAutomation::view(const QStringList& args) const
         }
         return ok({{QStringLiteral("windows"), windows}});
     }
-    QString error;
-    QObject* target = resolve(args.join(QLatin1Char(' ')), &error);
-    if (!target)
-        return Automation::error(error);
+    const auto resolved = resolve(args.join(QLatin1Char(' ')));
+    if (!resolved)
+        return Automation::error(resolved.error().text);
+    QObject* target = *resolved;
     QJsonObject described = describeControl(target);
     if (auto* w = qobject_cast<QWidget*>(target); w && m_viewStates.contains(w->objectName()))
         described.insert(QStringLiteral("state"), m_viewStates.value(w->objectName())(w));
@@ -805,10 +797,12 @@ QJsonObject UiAutomation::grab(const QStringList& args) const
             return Automation::error(QStringLiteral("no screen"));
         picture = screen->grabWindow(0);
     } else {
-        QString error;
-        QWidget* w = qobject_cast<QWidget*>(resolve(args.at(0), &error));
+        const auto resolved = resolve(args.at(0));
+        if (!resolved)
+            return Automation::error(resolved.error().text);
+        QWidget* w = qobject_cast<QWidget*>(*resolved);
         if (!w)
-            return Automation::error(error.isEmpty() ? QStringLiteral("not a window") : error);
+            return Automation::error(QStringLiteral("not a window"));
         picture = w->grab();
     }
     if (picture.isNull() || !picture.save(file, "PNG"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -71,8 +73,8 @@ public:
     }
 
     QWidget* findWindow(const QString& nameOrAlias) const;
-    // The control a path names; an error text when there is none.
-    QObject* resolve(const QString& path, QString* error) const;
+    // The control a path names, or why there is none.
+    foundation::Expected<QObject*> resolve(const QString& path) const;
     QWidget* frontWindow() const;
 
     QJsonObject ui(const QStringList& args) const;

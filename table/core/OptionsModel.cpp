@@ -364,8 +364,8 @@ SaveOutcome OptionsModel::save(const OptionValues& v)
 bool OptionsModel::changeLanguage(int virtualWidth)
 {
     const QString before = m_in.language.GetText(foundation::TextId(1));
-    m_in.language.LoadLanguage(0);
-    if (m_in.language.GetText(foundation::TextId(1)) == before)
+    // A missing file has been told to the user; the texts in force stay.
+    if (!m_in.language.LoadLanguage(0) || m_in.language.GetText(foundation::TextId(1)) == before)
         return false;
     setWidth(virtualWidth);
     return true;

@@ -178,7 +178,7 @@ TEST_F(ChatLocalizeTest, LanguageChangeAsksToClose)
     platform::ScriptedPrompts prompts(script);
     ChatLanguageTexts texts(data, reg, prompts, {});
     ChatUi ui(prompts, texts, {});
-    ASSERT_EQ(texts.LoadChatLanguage(1), ChatLanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(texts.LoadChatLanguage(1));
 
     QWidget window;
     auto* label = new QLabel(QStringLiteral("5005"), &window);

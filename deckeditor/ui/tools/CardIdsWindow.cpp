@@ -3,6 +3,7 @@
 #include "deckeditor/db/DeckStatements.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
+#include "foundation/TextId.h"
 #include "foundation/grids/FlexGrid.h"
 #include "foundation/grids/GridOps.h"
 #include "lookfeel/KitServices.h"
@@ -16,6 +17,7 @@
 
 namespace tavik::deckeditor {
 
+using foundation::TextId;
 using lookfeel::twips;
 using tools::CardIdCheck::Lists;
 namespace CardIdCheck = tools::CardIdCheck;
@@ -25,15 +27,15 @@ namespace {
 struct ListSpec {
     const char* grid;
     const char* label;
-    int textId;
+    TextId textId;
     int left;
     int top;
 };
 // Numeric captions are language texts (LocalizeForm).
-const ListSpec kLists[] = {{"gridExtra", "lblExtra", 5160, 120, 120},
-                           {"gridMissing", "lblMissing", 5161, 3360, 120},
-                           {"gridInvalidTitle", "lblInvalidTitle", 5162, 120, 2400},
-                           {"gridInvalidSet", "lblInvalidSet", 5163, 3360, 2400}};
+const ListSpec kLists[] = {{"gridExtra", "lblExtra", TextId(5160), 120, 120},
+                           {"gridMissing", "lblMissing", TextId(5161), 3360, 120},
+                           {"gridInvalidTitle", "lblInvalidTitle", TextId(5162), 120, 2400},
+                           {"gridInvalidSet", "lblInvalidSet", TextId(5163), 3360, 2400}};
 constexpr int kGridWidth = 3135;
 constexpr int kGridHeight = 1800;
 
@@ -60,7 +62,7 @@ CardIdsWindow::CardIdsWindow(tools::CardToolsHost& host, lookfeel::KitServices& 
 
     for (int i = 0; i < 4; ++i) {
         const ListSpec& spec = kLists[i];
-        auto* label = new QLabel(QString::number(spec.textId), this);
+        auto* label = new QLabel(QString::number(spec.textId.value), this);
         label->setObjectName(QString::fromLatin1(spec.label));
         label->setGeometry(twips(spec.left), twips(spec.top), twips(kGridWidth), twips(255));
         m_grids[size_t(i)] = new foundation::grids::FlexGrid(QString::fromLatin1(spec.grid), this);
@@ -87,16 +89,16 @@ CardIdsWindow::CardIdsWindow(tools::CardToolsHost& host, lookfeel::KitServices& 
     m_cardsView->setGeometry(twips(6600), twips(390), twips(5580), twips(3690));
     setCardsColumns(false);
 
-    auto button = [this](const char* name, int textId, int left) {
+    auto button = [this](const char* name, TextId textId, int left) {
         auto* b = new lookfeel::GButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(QString::number(textId));
+        b->setCaption(QString::number(textId.value));
         b->setGeometry(twips(left), twips(4560), twips(1500), twips(375));
         return b;
     };
-    m_start = button("cmdStart", 5166, 120);
-    m_save = button("cmdSaveList", 5167, 1740);
-    m_close = button("cmdClose", 5168, 3360);
+    m_start = button("cmdStart", TextId(5166), 120);
+    m_save = button("cmdSaveList", TextId(5167), 1740);
+    m_close = button("cmdClose", TextId(5168), 3360);
     connect(m_start, &QAbstractButton::clicked, this, &CardIdsWindow::start);
     connect(m_save, &QAbstractButton::clicked, this, &CardIdsWindow::saveLists);
     connect(m_close, &QAbstractButton::clicked, this, &QWidget::close);
@@ -138,15 +140,13 @@ void CardIdsWindow::setStatus(const QString& text)
     Q_EMIT statusShown(text);
 }
 
-Lists CardIdsWindow::localLists(QString* error) const
+foundation::Expected<Lists> CardIdsWindow::localLists() const
 {
     Lists local;
     const auto sets = db::DeckStatements::LocalSets(m_host.database());
     const auto cards = db::DeckStatements::LocalCards(m_host.database());
-    if (!sets.ok() || !cards.ok()) {
-        *error = sets.ok() ? cards.error : sets.error;
-        return local;
-    }
+    if (!sets.ok() || !cards.ok())
+        return foundation::fail(sets.ok() ? cards.error : sets.error);
     for (const auto& s : sets.value)
         local.sets.insert(s.id, s.name);
     for (const auto& c : cards.value)
@@ -157,11 +157,11 @@ Lists CardIdsWindow::localLists(QString* error) const
 void CardIdsWindow::start()
 {
     enableButtons(false);
-    QString error;
-    m_localLists = localLists(&error);
-    if (!error.isEmpty()) {
+    const auto local = localLists();
+    m_localLists = local.value_or(Lists{});
+    if (!local) {
         foundation::ErrInfo info;
-        info.description = error;
+        info.description = local.error().text;
         QString message = QStringLiteral("Card ID check");
         m_host.context.errors.ReportError(message, false, info);
     }
@@ -205,8 +205,7 @@ void CardIdsWindow::saveLists()
         != platform::Prompts::Answer::Ok)
         return;
     enableButtons(false);
-    QString error;
-    const Lists local = localLists(&error);
+    const Lists local = localLists().value_or(Lists{});
     auto cannotWrite = [this, &texts](const QString& path) {
         QString message = texts.text(foundation::TextId(8028), {path});
         m_host.context.errors.ReportError(message, false);

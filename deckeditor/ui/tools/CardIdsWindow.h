@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deckeditor/tools/CardIdCheck.h"
+#include "foundation/Expected.h"
 
 #include <QWidget>
 
@@ -60,7 +61,7 @@ protected:
 
 private:
     void enableButtons(bool on);
-    tools::CardIdCheck::Lists localLists(QString* error) const;
+    foundation::Expected<tools::CardIdCheck::Lists> localLists() const;
     void setCardsColumns(bool withReal);
     void setStatus(const QString& text);
 

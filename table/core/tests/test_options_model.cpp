@@ -217,7 +217,7 @@ TEST(OptionsModel, ResolutionAndLanguage)
     // The language in force chosen again asks nothing more.
     ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Language.dat"),
                             o.env.dbDir() + QStringLiteral("/Language.dat")));
-    ASSERT_EQ(o.language.LoadLanguage(1), foundation::LanguageTexts::LoadResult::Loaded);
+    ASSERT_TRUE(o.language.LoadLanguage(1));
     EXPECT_FALSE(o.model.changeLanguage(1600));
     EXPECT_EQ(o.scale.virtualWidth, 1280);
 }

@@ -179,7 +179,8 @@ void Machine::attachAdmin(const Options& o)
     services = std::make_unique<NodeServices>(*this, *folder);
     if (o.flag("version-list")) {
         services->versions.LoadFeatureFile();
-        services->versions.LoadVersionFile();
+        // An empty list has been shown as a message; the node runs on without versions.
+        static_cast<void>(services->versions.LoadVersionFile());
         net.seats().gate.hooks.isBannedVersion = [this](const QString& v) {
             return services->versions.IsBannedVersion(v);
         };
