@@ -338,6 +338,10 @@ TEST_F(LanguageUse, ZoneWordsBecomeTheLocalZoneNames)
         EXPECT_EQ(env.texts.LocalizeZoneName(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
 }
 
+// A bare number is no text id: ids are written TextId(n), where the build's text-id check reads
+// them, and a call that passes a number to a text id parameter does not compile.
+static_assert(!std::is_convertible_v<int, TextId>);
+
 TEST_F(LanguageUse, ErrorReportsTakeTextIds)
 {
     Log log(env.tmp.path() + QStringLiteral("/Logs"));

@@ -35,13 +35,16 @@ namespace {
 
 const QString kFilter = QStringLiteral("Tavik Color Theme|*.rgb");
 
+using foundation::TextId;
+
 // The label of each colour role, in the roles' order.
-constexpr std::array<int, kColorRoles> kRoleCaptions = {5060, 5059, 5127, 5061, 5126, 5004,
-                                                        5044, 5037, 5125, 5129, 5131, 5132};
+constexpr std::array<TextId, kColorRoles> kRoleCaptions = {TextId(5060), TextId(5059), TextId(5127), TextId(5061),
+                                                           TextId(5126), TextId(5004), TextId(5044), TextId(5037),
+                                                           TextId(5125), TextId(5129), TextId(5131), TextId(5132)};
 
 // The button styles that give the picture colour a matching tone (reloads by Load and Default).
 struct StyleTone {
-    int textId;
+    TextId textId;
     std::optional<RoleColor> picture; // none: unchanged
 };
 
@@ -110,7 +113,7 @@ void ThemeEditor::build()
     top->addLayout(roles);
     for (int r = 0; r < kColorRoles; ++r) {
         const auto role = ColorRole(r);
-        roles->addWidget(label(this, QString::number(kRoleCaptions[size_t(r)]), 130), r, 0);
+        roles->addWidget(label(this, QString::number(kRoleCaptions[size_t(r)].value), 130), r, 0);
         ThemeBarRow::Binding binding;
         binding.color = [&theme, role] {
             const RoleColor& c = theme.role(role);
@@ -317,16 +320,18 @@ void ThemeEditor::load(bool reload)
 void ThemeEditor::mapStyleToPicture()
 {
     static const StyleTone tones[] = {
-        {7009, std::nullopt},          {7012, std::nullopt},          {7010, RoleColor{174, 87, 100}},
-        {7011, RoleColor{137, 179, 224}}, {7019, RoleColor{97, 112, 114}}, {7020, RoleColor{120, 182, 123}},
-        {7021, RoleColor{239, 239, 241}},
+        {TextId(7009), std::nullopt},
+        {TextId(7012), std::nullopt},
+        {TextId(7010), RoleColor{174, 87, 100}},
+        {TextId(7011), RoleColor{137, 179, 224}},
+        {TextId(7019), RoleColor{97, 112, 114}},
+        {TextId(7020), RoleColor{120, 182, 123}},
+        {TextId(7021), RoleColor{239, 239, 241}},
     };
     const KitServices& kit = m_windows.kit();
     const QString style = m_buttonStyle->currentText();
-    // The ids are listed for the text-id check: TextId(7009) TextId(7012) TextId(7010) TextId(7011)
-    // TextId(7019) TextId(7020) TextId(7021).
     for (const StyleTone& tone : tones) {
-        if (style != kit.text(foundation::TextId(tone.textId)))
+        if (style != kit.text(tone.textId))
             continue;
         if (tone.picture)
             m_windows.kit().theme.role(ColorRole::Picture) = *tone.picture;

@@ -121,7 +121,7 @@ void runCardAttack(const session::apply::TableCore& core, qint32 number, qint32 
     const bool numbered = core.features.FeatureEnabled(kNumberedTexts);
     for (const AttackStep& step : cardAttack(attackCardOf(core, *c), core.table.CombatIndex, numbered, bit, tap)) {
         if (step.textId)
-            core.texts.sendText(TextId(step.textId), core.table.LocalSeat, step.args);
+            core.texts.sendText(*step.textId, core.table.LocalSeat, step.args);
         else
             execute(step.message);
     }

@@ -8,16 +8,18 @@ namespace {
 
 constexpr qint32 kKept = kFaceDown | kDoesNotUntap | kFlipped;
 
+using foundation::TextId;
+
 // The announcement of a bit being set: its text id, the line without localised messages, and
 // whether the actor's name is an argument.
 struct Announcement {
     qint32 bit;
-    int textId;
+    TextId textId;
     bool named;
 };
 constexpr Announcement kAnnouncements[] = {
-    {kAttacking, 9105, true}, {kBlocking, 9104, true},   {kEffect, 9106, true},
-    {kTargeted, 9107, false}, {kDoesNotUntap, 9147, false}, {kFlipped, 9149, false},
+    {kAttacking, TextId(9105), true}, {kBlocking, TextId(9104), true},      {kEffect, TextId(9106), true},
+    {kTargeted, TextId(9107), false}, {kDoesNotUntap, TextId(9147), false}, {kFlipped, TextId(9149), false},
 };
 
 QString plainLine(qint32 bit, const QString& name, const QString& title)
@@ -62,7 +64,7 @@ qint32 newCardState(qint32 old, qint32 bit)
 QList<AttackStep> cardAttack(const AttackCard& card, int combatIndex, bool numberedTexts, qint32 bit, bool tap)
 {
     QList<AttackStep> steps;
-    const auto send = [&steps](const QString& m) { steps.append({m, 0, {}}); };
+    const auto send = [&steps](const QString& m) { steps.append({m, std::nullopt, {}}); };
     const bool setting = !(card.state & bit);
     const Announcement* announcement = nullptr;
     for (const Announcement& a : kAnnouncements)

@@ -4,9 +4,13 @@
 // from a card's state, the bit asked for and the combat step shown, the messages that mark or
 // unmark it, in the order they go to the dispatcher.
 
+#include "foundation/TextId.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace tavik::table::core {
 
@@ -38,11 +42,11 @@ struct AttackCard {
     QString title;
 };
 
-// One step: a message for the dispatcher, or (textId not 0) a numbered table text with its
+// One step: a message for the dispatcher, or (with a text id) a numbered table text with its
 // arguments, sent through the language texts to the whole table.
 struct AttackStep {
     QString message;
-    int textId = 0;
+    std::optional<foundation::TextId> textId;
     QStringList args;
     bool operator==(const AttackStep&) const = default;
 };

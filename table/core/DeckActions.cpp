@@ -77,13 +77,13 @@ void DeckActions::sendA(qint16 seat, qint32 first, const QList<qint32>& library,
              .word(u"S", joinIds(sideboard)).toString());
 }
 
-void DeckActions::announceSeat(qint16 seat, int textId, const QString& words) const
+void DeckActions::announceSeat(qint16 seat, TextId id, const QString& words) const
 {
     auto& core = m_p.core;
     const auto* p = core.table.Player(seat);
     const QString name = EscapeField(p ? p->Name : QString());
     if (core.features.FeatureEnabled(kNumberedTexts))
-        core.texts.sendText(TextId(textId), seat, {name});
+        core.texts.sendText(id, seat, {name});
     else
         send(QStringLiteral("=H;T=*") + name + words);
 }
@@ -131,7 +131,7 @@ void DeckActions::PlayerLoadDeck(qint16 seat)
     if (skipped > 0)
         core.logText(QStringLiteral("%1 rows of the deck hold no card id and were left out.").arg(skipped), false);
 
-    announceSeat(seat, 9115, QStringLiteral(" loads a deck"));
+    announceSeat(seat, TextId(9115), QStringLiteral(" loads a deck"));
     send(MessageBuilder(u"PLAYCLEAR").number(u"I", seat).toString());
     send(MessageBuilder(u"SETDECKNAME").number(u"I", seat).text(u"NAME", deckName).toString());
     if (m_p.clearAllowSaving)
@@ -194,7 +194,7 @@ bool DeckActions::PlayerLoadSealedDeck(qint16 seat, const QStringList& deckIds, 
     const auto* p = core.table.Player(seat);
     if (!p)
         return false;
-    announceSeat(seat, 9116, QStringLiteral(" loads a sealed deck"));
+    announceSeat(seat, TextId(9116), QStringLiteral(" loads a sealed deck"));
     send(MessageBuilder(u"PLAYCLEAR").number(u"I", seat).toString());
     send(MessageBuilder(u"SETLIFE").number(u"I", seat).number(u"VALUE", 20).toString());
     const int life = m_p.defaultLife ? m_p.defaultLife() : 20;

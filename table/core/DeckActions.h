@@ -8,6 +8,8 @@
 
 #include "table/core/TableUiState.h"
 
+#include "foundation/TextId.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -111,7 +113,7 @@ private:
     qint16 localSeat() const;
     void send(const QString& message) const { m_p.execute(message); }
     // The announcement naming a seat: the numbered text with feature 4, else "*" + name + words.
-    void announceSeat(qint16 seat, int textId, const QString& words) const;
+    void announceSeat(qint16 seat, foundation::TextId id, const QString& words) const;
     void sendA(qint16 seat, qint32 first, const QList<qint32>& library, const QList<qint32>& sideboard) const;
     // Stores the deck; a failure is reported and rolled back. True when stored.
     bool storeDeck(qint16 seat, const QString& title);

@@ -55,10 +55,10 @@ QString PlayerActions::seatName(qint16 seat) const
     return p ? p->Name : QString();
 }
 
-void PlayerActions::announce(int textId, const QStringList& args, const QString& plain)
+void PlayerActions::announce(TextId id, const QStringList& args, const QString& plain)
 {
     if (m_p.core.features.FeatureEnabled(kNumberedTexts))
-        m_p.core.texts.sendText(TextId(textId), session::apply::TableTexts::kSender, args);
+        m_p.core.texts.sendText(id, session::apply::TableTexts::kSender, args);
     else
         send(QStringLiteral("=H;T=") + plain);
 }
@@ -148,7 +148,7 @@ void PlayerActions::rollDice(QPoint at)
         return;
     const int roll = m_p.random.RandomNumber(6) + 1;
     const QString name = EscapeField(seatName(seat));
-    announce(9101, {name, num(roll)}, QStringLiteral("*") + name + QStringLiteral(" rolled \t#") + num(roll));
+    announce(TextId(9101), {name, num(roll)}, QStringLiteral("*") + name + QStringLiteral(" rolled \t#") + num(roll));
 }
 
 void PlayerActions::flipCoin(QPoint at)
@@ -158,8 +158,9 @@ void PlayerActions::flipCoin(QPoint at)
         return;
     const bool heads = m_p.random.RandomNumber(2) == 1;
     const QString name = EscapeField(seatName(seat));
-    announce(heads ? 9102 : 9103, {name},
-             QStringLiteral("*") + name + QStringLiteral(" tossed \t#") + (heads ? QStringLiteral("heads") : QStringLiteral("tails")));
+    announce(heads ? TextId(9102) : TextId(9103), {name},
+             QStringLiteral("*") + name + QStringLiteral(" tossed \t#")
+                 + (heads ? QStringLiteral("heads") : QStringLiteral("tails")));
 }
 
 void PlayerActions::targetPlayer(qint16 seat)
@@ -235,7 +236,7 @@ void PlayerActions::makeTokens(qint32 cardId, qint16 seat, qint64 count, const Q
     if (created == 0)
         return;
     const QString name = EscapeField(seatName(seat));
-    announce(9109, {name, num(created), escaped},
+    announce(TextId(9109), {name, num(created), escaped},
              QStringLiteral("*") + name + QStringLiteral(" creates ") + num(created) + QStringLiteral(" tokens,\t#")
                  + escaped);
 }

@@ -7,6 +7,8 @@
 
 #include "table/core/ZoneActions.h"
 
+#include "foundation/TextId.h"
+
 #include <QList>
 #include <QPoint>
 #include <QSize>
@@ -97,7 +99,7 @@ public:
 private:
     QString seatName(qint16 seat) const;
     // A numbered text of the table with the sender in the first place, or the plain line.
-    void announce(int textId, const QStringList& args, const QString& plain);
+    void announce(foundation::TextId id, const QStringList& args, const QString& plain);
     void askTokenText(qint32 cardId, qint16 seat, qint64 count, QPoint anchorTwips);
     void makeTokens(qint32 cardId, qint16 seat, qint64 count, const QString& text, QPoint anchorTwips);
     void send(const QString& message) const { m_p.execute(message); }

@@ -110,10 +110,10 @@ qint32 ZoneActions::countOf(const Target& t) const
     return zoneCount(t.seat, t.zone);
 }
 
-void ZoneActions::sendLog(int textId, const QStringList& args, const QString& plain) const
+void ZoneActions::sendLog(TextId id, const QStringList& args, const QString& plain) const
 {
     if (m_p.core.features.FeatureEnabled(kNumberedTexts))
-        m_p.core.texts.sendText(TextId(textId), localSeat(), args);
+        m_p.core.texts.sendText(id, localSeat(), args);
     else
         send(QStringLiteral("=H;T=") + plain);
 }
@@ -213,7 +213,7 @@ void ZoneActions::discardRandom()
     const qint32 r = 1 + static_cast<qint32>(std::floor(m_p.random.next() * count));
     const auto* seat = m_p.core.table.Player(t.seat);
     const QString name = EscapeField(seat ? seat->Name : QString());
-    sendLog(9110, {name}, QLatin1Char('*') + name + QStringLiteral(" discards a random card"));
+    sendLog(TextId(9110), {name}, QLatin1Char('*') + name + QStringLiteral(" discards a random card"));
     send(MessageBuilder(u"M").number(u"SP", localSeat()).word(u"F", t.zone).word(u"T", u"GRAVEYARD")
              .number(u"P", t.seat).number(u"S", t.seat).number(u"I", qMin(r, count)).toString());
 }
@@ -372,7 +372,7 @@ void ZoneActions::ShuffleHand(qint16 seat)
     const QString name = EscapeField(p->Name);
     const TextsOf texts(m_p.core.texts);
     const QString possessive = EscapeField(session::model::OwnerPossessive(m_p.core.table, texts, male, seat));
-    sendLog(male ? 9111 : 9112, {name},
+    sendLog(male ? TextId(9111) : TextId(9112), {name},
             QLatin1Char('*') + name + QStringLiteral(" shuffled ") + possessive + QStringLiteral(" hand."));
 }
 
@@ -428,12 +428,12 @@ void ZoneActions::visibility(qint16 value, const QString& targetName)
                                                   : session::model::OwnerPossessive(table, texts, local ? local->Male : true, t.seat));
     const QString zoneName = EscapeField(m_p.core.texts.localizeZoneName(t.zone));
     if (value == -2) {
-        sendLog(9155, {name, possessive, zoneName},
+        sendLog(TextId(9155), {name, possessive, zoneName},
                 QLatin1Char('`') + name + QStringLiteral(" Has set ") + possessive + QStringLiteral(" \t#") + zoneName
                     + QStringLiteral(" Hidden"));
     } else {
         const QString target = EscapeField(targetName);
-        sendLog(9154, {name, possessive, zoneName, target},
+        sendLog(TextId(9154), {name, possessive, zoneName, target},
                 name + QStringLiteral(" Has set ") + possessive + QLatin1Char(' ') + zoneName
                     + QStringLiteral(" Visible to ") + target);
     }

@@ -8,6 +8,8 @@
 
 #include "session/model/ShuffleOptions.h"
 
+#include "foundation/TextId.h"
+
 #include <QString>
 
 #include <functional>
@@ -94,7 +96,7 @@ private:
     qint32 zoneCount(qint16 seat, const QString& word) const;
     qint16 localSeat() const;
     void send(const QString& message) const { m_p.execute(message); }
-    void sendLog(int textId, const QStringList& args, const QString& plain) const;
+    void sendLog(foundation::TextId id, const QStringList& args, const QString& plain) const;
     void visibility(qint16 value, const QString& targetName);
     // The value of a per-seat entry: the seat, or -1 for the everyone entry; none outside.
     std::optional<qint16> itemValue(int item) const;

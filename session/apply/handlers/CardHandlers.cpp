@@ -26,16 +26,17 @@ void handOverLine(ApplyCall& call, foundation::TextId id, const model::Card& car
 // 8 land separation, 16 split passes and 32 cutting.
 QString kindsText(const TableCore& core, qint16 kinds)
 {
-    const auto t = [&core](int id) { return core.texts.text(foundation::TextId(id)); };
+    using foundation::TextId;
+    const auto t = [&core](TextId id) { return core.texts.text(id); };
     switch (kinds) {
     case 0:
-        return core.texts.text(foundation::TextId(9133));
+        return t(TextId(9133));
     case 1:
-        return core.texts.text(foundation::TextId(9134));
+        return t(TextId(9134));
     case 2:
-        return core.texts.text(foundation::TextId(9135));
+        return t(TextId(9135));
     case 3:
-        return core.texts.text(foundation::TextId(9136));
+        return t(TextId(9136));
     default:
         break;
     }
@@ -43,23 +44,23 @@ QString kindsText(const TableCore& core, qint16 kinds)
     if (kinds <= 3)
         return out;
     if (kinds & 4)
-        out += t(9133);
+        out += t(TextId(9133));
     if (kinds & 8) {
         if (!out.isEmpty())
             out += QStringLiteral(", ");
         if (!(kinds & 16) && !(kinds & 32))
-            out += core.texts.text(foundation::TextId(9137));
-        out += t(9134);
+            out += t(TextId(9137));
+        out += t(TextId(9134));
     }
     if (kinds & 16) {
         if (!out.isEmpty())
             out += QStringLiteral(", ");
         if (!(kinds & 32) && !out.isEmpty())
             out += QStringLiteral("and ");
-        out += t(9135);
+        out += t(TextId(9135));
     }
     if (kinds & 32)
-        out += QStringLiteral(", ") + t(9137) + QLatin1Char(' ') + t(9136);
+        out += QStringLiteral(", ") + t(TextId(9137)) + QLatin1Char(' ') + t(TextId(9136));
     return out;
 }
 

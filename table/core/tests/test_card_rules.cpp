@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavik::table::core;
+using tavik::foundation::TextId;
 
 namespace {
 
@@ -16,7 +17,7 @@ QList<AttackStep> plain(const QStringList& messages)
 {
     QList<AttackStep> steps;
     for (const QString& m : messages)
-        steps.append({m, 0, {}});
+        steps.append({m, std::nullopt, {}});
     return steps;
 }
 
@@ -73,17 +74,19 @@ TEST(CardAttack, LocalisedMessagesGoAsNumberedTextsInTheSameOrder)
 {
     AttackCard dealers{9, 0, false, QStringLiteral("The Dealer"), QStringLiteral("Fire; Ice")};
     const QList<AttackStep> attack = cardAttack(dealers, 0, true, kAttacking);
-    const QList<AttackStep> expected{{QStringLiteral("=PHASE;I=2"), 0, {}},
-                                     {QStringLiteral("=COMBAT;I=1"), 0, {}},
-                                     {QStringLiteral("=T;I=9"), 0, {}},
-                                     {QString(), 9105, {QStringLiteral("The Dealer"), QStringLiteral("Fire%3B Ice")}},
-                                     {QStringLiteral("=S;I=9;B=1"), 0, {}}};
+    const QList<AttackStep> expected{
+        {QStringLiteral("=PHASE;I=2"), std::nullopt, {}},
+        {QStringLiteral("=COMBAT;I=1"), std::nullopt, {}},
+        {QStringLiteral("=T;I=9"), std::nullopt, {}},
+        {QString(), TextId(9105), {QStringLiteral("The Dealer"), QStringLiteral("Fire%3B Ice")}},
+        {QStringLiteral("=S;I=9;B=1"), std::nullopt, {}}};
     EXPECT_EQ(attack, expected);
-    EXPECT_EQ(cardAttack(dealers, 0, true, kTargeted)[0], (AttackStep{QString(), 9107, {QStringLiteral("Fire%3B Ice")}}));
-    EXPECT_EQ(cardAttack(dealers, 0, true, kBlocking)[1].textId, 9104);
-    EXPECT_EQ(cardAttack(dealers, 0, true, kEffect)[0].textId, 9106);
-    EXPECT_EQ(cardAttack(dealers, 0, true, kDoesNotUntap)[0].textId, 9147);
-    EXPECT_EQ(cardAttack(dealers, 0, true, kFlipped)[0].textId, 9149);
+    EXPECT_EQ(cardAttack(dealers, 0, true, kTargeted)[0],
+              (AttackStep{QString(), TextId(9107), {QStringLiteral("Fire%3B Ice")}}));
+    EXPECT_EQ(cardAttack(dealers, 0, true, kBlocking)[1].textId, TextId(9104));
+    EXPECT_EQ(cardAttack(dealers, 0, true, kEffect)[0].textId, TextId(9106));
+    EXPECT_EQ(cardAttack(dealers, 0, true, kDoesNotUntap)[0].textId, TextId(9147));
+    EXPECT_EQ(cardAttack(dealers, 0, true, kFlipped)[0].textId, TextId(9149));
     // Without localised messages the escaped name and title are in the line itself.
     EXPECT_EQ(cardAttack({9, 0, false, QStringLiteral("A=B"), QStringLiteral("#1")}, 1, false, kEffect)[0].message,
               QStringLiteral("=H;T=*A%3DB Uses the effect of \t#%231 "));
