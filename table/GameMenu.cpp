@@ -16,27 +16,27 @@ GameMenu::GameMenu(const foundation::Texts& texts, QWidget* parent) : QMenu(pare
 {
     setObjectName(QStringLiteral("mnuMain"));
     setTitle(texts.text(TextId(1000)));
-    const auto add = [this, &texts](QMenu* in, const char* name, int id, bool checkable = false) {
-        return addOwn(in, {name, id}, texts.text(TextId(id)), checkable);
+    const auto add = [this, &texts](QMenu* in, const char* name, TextId id, bool checkable = false) {
+        return addOwn(in, {name, id}, texts.text(id), checkable);
     };
-    add(this, "mnuMainSaveGame", 1245);
-    add(this, "mnuMainLoadGame", 1244);
+    add(this, "mnuMainSaveGame", TextId(1245));
+    add(this, "mnuMainLoadGame", TextId(1244));
     // The dealer's submenu: its entries come with the dealer, which fills them when the menu opens.
     auto* dealer = addMenu(texts.text(TextId(1251)));
     dealer->setObjectName(QStringLiteral("mnuMainDealer"));
     dealer->menuAction()->setObjectName(QStringLiteral("mnuMainDealer"));
     for (const core::GameMenuSlot& s : core::dealerMenuOrder())
-        addOwn(dealer, s, texts.text(TextId(s.captionId)))->setVisible(false);
+        addOwn(dealer, s, texts.text(*s.text))->setVisible(false);
     auto* database = addMenu(texts.text(TextId(1022)));
     database->setObjectName(QStringLiteral("mnuDatabase"));
     database->menuAction()->setObjectName(QStringLiteral("mnuDatabase"));
     for (const core::GameMenuSlot& s : core::databaseMenuOrder()) {
-        if (s.separator())
+        if (s.separator)
             database->addSeparator();
         else
-            addOwn(database, s, texts.text(TextId(s.captionId)));
+            addOwn(database, s, texts.text(*s.text));
     }
-    QAction* chat = add(this, "mnuMainChat", 1029);
+    QAction* chat = add(this, "mnuMainChat", TextId(1029));
     chat->setShortcut(QKeySequence(Qt::Key_F2));
     m_modes->setExclusive(true);
     // Full screen, title bar, above the task bar, play area, windowed: captions 1031 to 1035.
@@ -60,8 +60,8 @@ GameMenu::GameMenu(const foundation::Texts& texts, QWidget* parent) : QMenu(pare
     m_minimise->setObjectName(QStringLiteral("mnuMainMinimize"));
     m_minimise->setCheckable(true);
     QObject::connect(m_minimise, &QAction::triggered, m_links, [this] { Q_EMIT minimiseChosen(); });
-    add(this, "mnuMainDebug", 1038, true)->setVisible(false);
-    add(this, "mnuMainAbout", 1039)->setShortcut(QKeySequence(Qt::Key_F1));
+    add(this, "mnuMainDebug", TextId(1038), true)->setVisible(false);
+    add(this, "mnuMainAbout", TextId(1039))->setShortcut(QKeySequence(Qt::Key_F1));
     addSeparator();
     m_exit = addAction(texts.text(TextId(1041)));
     m_exit->setObjectName(QStringLiteral("mnuMainExit"));
@@ -77,7 +77,7 @@ QAction* GameMenu::addOwn(QMenu* in, const core::GameMenuSlot& slot, const QStri
     QAction* a = in->addAction(caption);
     a->setObjectName(QString::fromLatin1(slot.name));
     a->setCheckable(checkable);
-    a->setProperty("captionId", slot.captionId);
+    a->setProperty("captionId", slot.text ? slot.text->value : 0);
     const QString name = a->objectName();
     QObject::connect(a, &QAction::triggered, m_links, [this, name] { run(name); });
     return a;
@@ -126,11 +126,11 @@ void GameMenu::arrange()
     QList<QAction*> ordered;
     qsizetype separator = 0;
     for (const core::GameMenuSlot& slot : core::gameMenuOrder()) {
-        if (slot.separator()) {
+        if (slot.separator) {
             if (separator == m_separators.size()) {
                 auto* s = new QAction(this);
                 s->setSeparator(true);
-                s->setObjectName(QStringLiteral("mnuMainSep") + QString::number(slot.captionId));
+                s->setObjectName(QLatin1String(slot.name));
                 m_separators.append(s);
             }
             ordered.append(m_separators[separator++]);

@@ -17,7 +17,7 @@ OptionEntries::OptionEntries(core::DisplayOptions& options, const foundation::Te
     menus.insert(QStringLiteral("mnuMain"), &gameMenu);
     for (const core::OptionMenu& m : core::displayOptionMenus()) {
         QMenu* parent = m.parent ? menus.value(QString::fromLatin1(m.parent)) : &gameMenu;
-        auto* menu = new QMenu(texts.text(foundation::TextId(m.captionId)), parent);
+        auto* menu = new QMenu(texts.text(m.caption), parent);
         menu->setObjectName(QString::fromLatin1(m.name));
         menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
         if (parent == &gameMenu)
@@ -28,7 +28,7 @@ OptionEntries::OptionEntries(core::DisplayOptions& options, const foundation::Te
     }
     for (const core::DisplayOptionRow& row : core::displayOptionRows()) {
         QMenu* menu = menus.value(QString::fromLatin1(row.menu));
-        auto* a = new QAction(texts.text(foundation::TextId(row.captionId)), menu);
+        auto* a = new QAction(texts.text(row.caption), menu);
         a->setObjectName(QString::fromLatin1(row.entry));
         a->setCheckable(true);
         if (menu == &gameMenu)

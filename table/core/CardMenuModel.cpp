@@ -10,42 +10,41 @@
 
 namespace tavik::table::core {
 
+using foundation::TextId;
+
 namespace {
 
-struct ItemInfo {
-    const char* name;
-    int textId;
-    const char* shortcut;
-};
-constexpr std::array<ItemInfo, kCardItemCount> kItems = {{
-    {"MnuCardMultiple", 0, ""},
-    {"mnuCardUnsummon", 1144, ""},
-    {"mnuCardBury", 1145, ""},
-    {"mnuCardAttack", 1146, "F3"},
-    {"mnuCardAttackNoTap", 1147, "Shift+F3"},
-    {"mnuCardBlock", 1148, "F4"},
-    {"mnuCardEffect", 1149, "F5"},
-    {"mnuFaceDown", 1150, "F6"},
-    {"mnuCardTargeted", 1151, "F7"},
-    {"mnuCardFlip", 1165, "F8"},
-    {"mnuCardTap", 1152, ""},
-    {"mnuCardDoesNotUntap", 1164, ""},
-    {"mnuCardSep1", 1153, ""},
-    {"mnuCardLink", 1154, ""},
-    {"mnuCardLinkBreak", 1155, ""},
-    {"mnuCardSep2", 1156, ""},
-    {"mnuCardIncCounter", 1249, ""},
-    {"mnuCardDecCounter", 1250, ""},
-    {"mnuCardSetCounter", 1157, ""},
-    {"mnuCardSetText", 1158, ""},
-    {"mnuCardSep3", 1159, ""},
-    {"mnuCardRemove", 1160, ""},
-    {"mnuCardClone", 1161, ""},
-    {"mnuCardGiveControlTo", 1162, ""},
-    {"mnuCardGiveTo", 1166, ""},
-    {"mnuCardSep4", 1169, ""},
-    {"mnuCardInfo", 1170, ""},
+constexpr std::array<MenuTableEntry, kCardItemCount> kItems = {{
+    {"MnuCardMultiple", {}},
+    {"mnuCardUnsummon", TextId(1144)},
+    {"mnuCardBury", TextId(1145)},
+    {"mnuCardAttack", TextId(1146), "F3"},
+    {"mnuCardAttackNoTap", TextId(1147), "Shift+F3"},
+    {"mnuCardBlock", TextId(1148), "F4"},
+    {"mnuCardEffect", TextId(1149), "F5"},
+    {"mnuFaceDown", TextId(1150), "F6"},
+    {"mnuCardTargeted", TextId(1151), "F7"},
+    {"mnuCardFlip", TextId(1165), "F8"},
+    {"mnuCardTap", TextId(1152)},
+    {"mnuCardDoesNotUntap", TextId(1164)},
+    separatorEntry("mnuCardSep1", TextId(1153)),
+    {"mnuCardLink", TextId(1154)},
+    {"mnuCardLinkBreak", TextId(1155)},
+    separatorEntry("mnuCardSep2", TextId(1156)),
+    {"mnuCardIncCounter", TextId(1249)},
+    {"mnuCardDecCounter", TextId(1250)},
+    {"mnuCardSetCounter", TextId(1157)},
+    {"mnuCardSetText", TextId(1158)},
+    separatorEntry("mnuCardSep3", TextId(1159)),
+    {"mnuCardRemove", TextId(1160)},
+    {"mnuCardClone", TextId(1161)},
+    {"mnuCardGiveControlTo", TextId(1162)},
+    {"mnuCardGiveTo", TextId(1166)},
+    separatorEntry("mnuCardSep4", TextId(1169)),
+    {"mnuCardInfo", TextId(1170)},
 }};
+static_assert(everyEntryNamed(kItems));
+constexpr MenuTable<CardItem> kTable(kItems);
 
 // The entry sets chosen by control. `few`: fewer than two cards are selected.
 void fullSet(CardMenuState& st, const CardMenuSnapshot& s)
@@ -102,35 +101,15 @@ void fillGive(QList<MenuEntry>& items, const CardMenuSnapshot& s)
 
 } // namespace
 
-QString cardItemName(CardItem item)
+const MenuTable<CardItem>& cardMenuTable()
 {
-    return QLatin1String(kItems[size_t(item)].name);
-}
-
-std::optional<CardItem> cardItemOfName(const QString& name)
-{
-    for (int i = 0; i < kCardItemCount; ++i)
-        if (name == QLatin1String(kItems[size_t(i)].name))
-            return CardItem(i);
-    return std::nullopt;
-}
-
-int cardItemTextId(CardItem item)
-{
-    return kItems[size_t(item)].textId;
-}
-
-QString cardItemShortcut(CardItem item)
-{
-    return QLatin1String(kItems[size_t(item)].shortcut);
+    return kTable;
 }
 
 CardMenuState initialCardMenu(const session::apply::TableTexts& texts)
 {
     CardMenuState st;
-    for (int i = 0; i < kCardItemCount; ++i)
-        if (const int id = kItems[size_t(i)].textId)
-            st.items[size_t(i)].caption = texts.text(foundation::TextId(id));
+    kTable.caption(st.items, texts);
     return st;
 }
 

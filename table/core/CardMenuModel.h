@@ -4,6 +4,7 @@
 // shown, enabled, checked and captioned, for the local user's rights and the selection. The
 // widget menu and the automation socket read this model; neither decides anything itself.
 
+#include "table/core/MenuTable.h"
 #include "table/core/TableUiState.h"
 #include "table/core/ZoneMenuModel.h"
 
@@ -52,12 +53,21 @@ enum class CardItem {
 };
 inline constexpr int kCardItemCount = int(CardItem::Info) + 1;
 
-// The control name of an entry ("mnuCardBury" ...), its caption text id (0: none) and the
-// shortcut shown beside it ("" for none).
-QString cardItemName(CardItem item);
-std::optional<CardItem> cardItemOfName(const QString& name);
-int cardItemTextId(CardItem item);
-QString cardItemShortcut(CardItem item);
+// The menu's entries: control names ("mnuCardBury" ...), caption text ids and the shortcuts
+// shown beside them.
+const MenuTable<CardItem>& cardMenuTable();
+inline QString cardItemName(CardItem item)
+{
+    return cardMenuTable().name(item);
+}
+inline std::optional<CardItem> cardItemOfName(const QString& name)
+{
+    return cardMenuTable().itemOfName(name);
+}
+inline QString cardItemShortcut(CardItem item)
+{
+    return cardMenuTable().shortcut(item);
+}
 
 // Everything the menu depends on, read from the table when the right click comes.
 struct CardMenuSnapshot {

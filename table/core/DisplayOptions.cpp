@@ -9,40 +9,46 @@ namespace tavik::table::core {
 
 namespace {
 
+using foundation::TextId;
 using S = TableDisplaySettings;
 using E = OptionEffect;
 
 constexpr std::array<DisplayOptionRow, 17> kRows{{
-    {"mnuCardOptionsShowFDCardNames", 1066, "ShowFDCardNames", &S::ShowFDCardNames, false, E::None, "mnuCardOptions"},
-    {"mnuCardOptionsSnapToGrid", 1064, "SnapToGrid", &S::SnapToGrid, false, E::None, "mnuCardOptions"},
-    {"mnuCardOptionsShowMyCardText", 1017, "CardShowMyText", &S::CardShowMyText, false, E::TextLabels, "mnuCardOptions"},
-    {"mnuCardOptionsShowOthersCardText", 1018, "CardShowOthersText", &S::CardShowOthersText, false, E::TextLabels,
+    {"mnuCardOptionsShowFDCardNames", TextId(1066), "ShowFDCardNames", &S::ShowFDCardNames, false, E::None,
      "mnuCardOptions"},
-    {"mnuCardOptionsShowActionBorders", 1019, "CardShowAction", &S::CardShowAction, false, E::None, "mnuCardOptions"},
-    {"mnuCardOptionsMarkYourCards", 1020, "CardShowMyColor", &S::CardShowMyColor, false, E::Borders, "mnuCardOptions"},
-    {"mnuCardOptionsMarkOthersCards", 1021, "CardShowOthersColor", &S::CardShowOthersColor, false, E::Borders,
+    {"mnuCardOptionsSnapToGrid", TextId(1064), "SnapToGrid", &S::SnapToGrid, false, E::None, "mnuCardOptions"},
+    {"mnuCardOptionsShowMyCardText", TextId(1017), "CardShowMyText", &S::CardShowMyText, false, E::TextLabels,
      "mnuCardOptions"},
-    {"mnuCardOptionsTappedMessage", 1065, "ShowTappedMessage", &S::ShowTappedMessage, false, E::None, "mnuCardOptions"},
-    {"mnuCardOptionsAutoUntap", 1063, "AutoUntap", &S::AutoUntap, false, E::None, "mnuCardOptions"},
-    {"mnuCardOptionsShowFaceDownOnRollover", 1055, "ShowFaceDown", &S::ShowFaceDown, false, E::TextLabels,
+    {"mnuCardOptionsShowOthersCardText", TextId(1018), "CardShowOthersText", &S::CardShowOthersText, false,
+     E::TextLabels, "mnuCardOptions"},
+    {"mnuCardOptionsShowActionBorders", TextId(1019), "CardShowAction", &S::CardShowAction, false, E::None,
      "mnuCardOptions"},
-    {"mnuMainAutosave", 1246, "AutoSave", &S::AutoSave, false, E::None, "mnuMain"},
-    {"mnuChatShowColors", 1014, "ChatShowColors", &S::ChatShowColors, false, E::None, "mnuMoreOptions"},
-    {"mnuDisableAvatars", 1243, "AvatarsEnabled", &S::AvatarsEnabled, true, E::None, "mnuMoreOptions"},
-    {"mnuShowPlayerDeckCount", 1113, "ShowPlayerDeckCount", &S::ShowPlayerDeckCount, false, E::CountEntries,
+    {"mnuCardOptionsMarkYourCards", TextId(1020), "CardShowMyColor", &S::CardShowMyColor, false, E::Borders,
+     "mnuCardOptions"},
+    {"mnuCardOptionsMarkOthersCards", TextId(1021), "CardShowOthersColor", &S::CardShowOthersColor, false, E::Borders,
+     "mnuCardOptions"},
+    {"mnuCardOptionsTappedMessage", TextId(1065), "ShowTappedMessage", &S::ShowTappedMessage, false, E::None,
+     "mnuCardOptions"},
+    {"mnuCardOptionsAutoUntap", TextId(1063), "AutoUntap", &S::AutoUntap, false, E::None, "mnuCardOptions"},
+    {"mnuCardOptionsShowFaceDownOnRollover", TextId(1055), "ShowFaceDown", &S::ShowFaceDown, false, E::TextLabels,
+     "mnuCardOptions"},
+    {"mnuMainAutosave", TextId(1246), "AutoSave", &S::AutoSave, false, E::None, "mnuMain"},
+    {"mnuChatShowColors", TextId(1014), "ChatShowColors", &S::ChatShowColors, false, E::None, "mnuMoreOptions"},
+    {"mnuDisableAvatars", TextId(1243), "AvatarsEnabled", &S::AvatarsEnabled, true, E::None, "mnuMoreOptions"},
+    {"mnuShowPlayerDeckCount", TextId(1113), "ShowPlayerDeckCount", &S::ShowPlayerDeckCount, false, E::CountEntries,
      "mnuDeckStatusOptions"},
-    {"mnuShowPlayerLibraryCount", 1114, "ShowPlayerLibraryCount", &S::ShowPlayerLibraryCount, false, E::None,
+    {"mnuShowPlayerLibraryCount", TextId(1114), "ShowPlayerLibraryCount", &S::ShowPlayerLibraryCount, false, E::None,
      "mnuDeckStatusOptions"},
-    {"mnuShowPlayerHandCount", 1115, "ShowPlayerHandCount", &S::ShowPlayerHandCount, false, E::None,
+    {"mnuShowPlayerHandCount", TextId(1115), "ShowPlayerHandCount", &S::ShowPlayerHandCount, false, E::None,
      "mnuDeckStatusOptions"},
-    {"mnuShowPlayerGraveCount", 1116, "ShowPlayerGraveCount", &S::ShowPlayerGraveCount, false, E::None,
+    {"mnuShowPlayerGraveCount", TextId(1116), "ShowPlayerGraveCount", &S::ShowPlayerGraveCount, false, E::None,
      "mnuDeckStatusOptions"},
 }};
 
 constexpr std::array<OptionMenu, 3> kMenus{{
-    {"mnuCardOptions", 1016, nullptr},
-    {"mnuDeckStatusOptions", 1112, "mnuCardOptions"},
-    {"mnuMoreOptions", 1010, nullptr},
+    {"mnuCardOptions", TextId(1016), nullptr},
+    {"mnuDeckStatusOptions", TextId(1112), "mnuCardOptions"},
+    {"mnuMoreOptions", TextId(1010), nullptr},
 }};
 
 bool isCountEntry(const DisplayOptionRow& row)

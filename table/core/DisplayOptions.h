@@ -7,6 +7,8 @@
 
 #include "table/core/TableDisplaySettings.h"
 
+#include "foundation/TextId.h"
+
 #include <QString>
 
 #include <span>
@@ -26,7 +28,7 @@ enum class OptionEffect {
 
 struct DisplayOptionRow {
     const char* entry;    // the menu entry's name
-    int captionId;
+    foundation::TextId caption;
     const char* setting;
     bool TableDisplaySettings::*value;
     bool inverted;        // checked means the value is False
@@ -45,7 +47,7 @@ bool optionEnabled(const TableDisplaySettings& values, const DisplayOptionRow& r
 // The menus that hold the entries: name and caption id, submenus after their parent.
 struct OptionMenu {
     const char* name;
-    int captionId;
+    foundation::TextId caption;
     const char* parent; // nullptr: the GAME menu
 };
 std::span<const OptionMenu> displayOptionMenus();

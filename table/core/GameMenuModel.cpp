@@ -2,55 +2,68 @@
 
 #include "table/core/ServerDialogRules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavik::table::core {
 
+using foundation::TextId;
+
 namespace {
 
 constexpr std::array<GameMenuSlot, 31> kGame{{
-    {"mnuMainServe", 1001},
-    {"mnuMainServerOptions", 1002},
-    {"mnuMainServerStatus", 1003},
-    {"mnuMainStopServing", 1004},
-    {"", 1005},
-    {"mnuMainConnect", 1006},
-    {"mnuMainDisconnect", 1007},
-    {"", 1008},
-    {"mnuMainSaveGame", 1245},
-    {"mnuMainLoadGame", 1244},
-    {"mnuMainAutosave", 1246},
-    {"", 1008},
-    {"mnuOptions", 1009},
-    {"mnuMoreOptions", 1010},
-    {"mnuCardOptions", 1016},
-    {"mnuMainDealer", 1251},
-    {"mnuDatabase", 1022},
-    {"", 1028},
-    {"mnuMainChat", 1029},
-    {"", 1030},
-    {"mnuMainFullscreen", 1031},
-    {"mnuMainFullscreenTitlebar", 1032},
-    {"mnuMainFullscreenStartbar", 1033},
-    {"mnuMainPlayArea", 1034},
-    {"mnuMainWindowed", 1035},
-    {"mnuMainMinimize", 1036},
-    {"", 1037},
-    {"mnuMainDebug", 1038},
-    {"mnuMainAbout", 1039},
-    {"", 1040},
-    {"mnuMainExit", 1041},
+    {"mnuMainServe", TextId(1001)},
+    {"mnuMainServerOptions", TextId(1002)},
+    {"mnuMainServerStatus", TextId(1003)},
+    {"mnuMainStopServing", TextId(1004)},
+    separatorEntry("mnuMainSep1005"),
+    {"mnuMainConnect", TextId(1006)},
+    {"mnuMainDisconnect", TextId(1007)},
+    separatorEntry("mnuMainSep1008"),
+    {"mnuMainSaveGame", TextId(1245)},
+    {"mnuMainLoadGame", TextId(1244)},
+    {"mnuMainAutosave", TextId(1246)},
+    separatorEntry("mnuMainSep1008"),
+    {"mnuOptions", TextId(1009)},
+    {"mnuMoreOptions", TextId(1010)},
+    {"mnuCardOptions", TextId(1016)},
+    {"mnuMainDealer", TextId(1251)},
+    {"mnuDatabase", TextId(1022)},
+    separatorEntry("mnuMainSep1028"),
+    {"mnuMainChat", TextId(1029)},
+    separatorEntry("mnuMainSep1030"),
+    {"mnuMainFullscreen", TextId(1031)},
+    {"mnuMainFullscreenTitlebar", TextId(1032)},
+    {"mnuMainFullscreenStartbar", TextId(1033)},
+    {"mnuMainPlayArea", TextId(1034)},
+    {"mnuMainWindowed", TextId(1035)},
+    {"mnuMainMinimize", TextId(1036)},
+    separatorEntry("mnuMainSep1037"),
+    {"mnuMainDebug", TextId(1038)},
+    {"mnuMainAbout", TextId(1039)},
+    separatorEntry("mnuMainSep1040"),
+    {"mnuMainExit", TextId(1041)},
 }};
 
-constexpr std::array<GameMenuSlot, 1> kDealer{{{"mnuMainDealerDeactivate", 1252}}};
+constexpr std::array<GameMenuSlot, 1> kDealer{{
+    {"mnuMainDealerDeactivate", TextId(1252)},
+}};
 
 constexpr std::array<GameMenuSlot, 5> kDatabase{{
-    {"mnuMainLoadNewCards", 1023},
-    {"mnuMainCardIDChecker", 1024},
-    {"", 1025},
-    {"mnuMainLoadDatabasePatch", 1026},
-    {"mnuMainQuery", 1027},
+    {"mnuMainLoadNewCards", TextId(1023)},
+    {"mnuMainCardIDChecker", TextId(1024)},
+    separatorEntry("mnuMainSep1025"),
+    {"mnuMainLoadDatabasePatch", TextId(1026)},
+    {"mnuMainQuery", TextId(1027)},
 }};
+
+// The window captions every entry but the separators from its text.
+constexpr bool captioned(std::span<const GameMenuSlot> slots)
+{
+    return std::all_of(slots.begin(), slots.end(), [](const GameMenuSlot& s) { return s.separator || s.text; });
+}
+static_assert(captioned(kGame) && captioned(kDealer) && captioned(kDatabase));
+static_assert(everyEntryNamed(kGame) && everyEntryNamed(kDealer) && everyEntryNamed(kDatabase));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // hosting and connection entries from hosting and the client connection.
 
 #include "table/core/DisplayOptions.h"
+#include "table/core/MenuTable.h"
 #include "table/core/ZoneMenuModel.h"
 
 #include <QMap>
@@ -15,13 +16,8 @@
 
 namespace tavik::table::core {
 
-// One place of a menu: an entry or submenu by name, or a separator (name empty) with the text id
-// of its caption.
-struct GameMenuSlot {
-    const char* name;
-    int captionId;
-    bool separator() const { return name[0] == '\0'; }
-};
+// One place of a menu: an entry or submenu, or a separator, by name.
+using GameMenuSlot = MenuTableEntry;
 
 // The GAME menu's own places, in order; and those of its submenus mnuMainDealer and mnuDatabase.
 std::span<const GameMenuSlot> gameMenuOrder();

@@ -12,37 +12,35 @@ using foundation::TextId;
 
 namespace {
 
-struct ItemInfo {
-    const char* name;
-    int textId;
-};
-constexpr std::array<ItemInfo, kPlayerItemCount> kItems = {{
-    {"mnuPlayerLoadDeck", 1043},
-    {"mnuPlayerSealedDeck", 1044},
-    {"mnuPlayerSaveDeck", 1045},
-    {"mnuPlayerReset", 1046},
-    {"mnuPlayerUnloadDeck", 1253},
-    {"MnuSep", 0},
-    {"mnuPlayerSetActive", 1048},
-    {"mnuPlayerTakeAnotherTurn", 1062},
-    {"mnuPlayerSetName", 1049},
-    {"mnuPlayerCheckLegality", 1193},
-    {"mnusep9", 0},
-    {"mnuPlayerHideRemoved", 1051},
-    {"mnuPlayerShowRemoved", 1052},
-    {"mnuPlayerShowTempStack", 1053},
-    {"mnuPlayerShowSideboard", 1054},
-    {"mnusep2", 0},
-    {"mnuPlayerSlap", 1058},
-    {"mnuPlayerTarget", 1151},
-    {"mnuPlayerKick", 1059},
-    {"mnuPlayerSep", 0},
-    {"mnuPlayerGiveControlTo", 1060},
-    {"mnuPlayerAllowControl", 1254},
-    {"mnuPlayerSpectator", 1068},
+constexpr std::array<MenuTableEntry, kPlayerItemCount> kItems = {{
+    {"mnuPlayerLoadDeck", TextId(1043)},
+    {"mnuPlayerSealedDeck", TextId(1044)},
+    {"mnuPlayerSaveDeck", TextId(1045)},
+    {"mnuPlayerReset", TextId(1046)},
+    {"mnuPlayerUnloadDeck", TextId(1253)},
+    separatorEntry("MnuSep"),
+    {"mnuPlayerSetActive", TextId(1048)},
+    {"mnuPlayerTakeAnotherTurn", TextId(1062)},
+    {"mnuPlayerSetName", TextId(1049)},
+    {"mnuPlayerCheckLegality", TextId(1193)},
+    separatorEntry("mnusep9"),
+    {"mnuPlayerHideRemoved", TextId(1051)},
+    {"mnuPlayerShowRemoved", TextId(1052)},
+    {"mnuPlayerShowTempStack", TextId(1053)},
+    {"mnuPlayerShowSideboard", TextId(1054)},
+    separatorEntry("mnusep2"),
+    {"mnuPlayerSlap", TextId(1058)},
+    {"mnuPlayerTarget", TextId(1151)},
+    {"mnuPlayerKick", TextId(1059)},
+    separatorEntry("mnuPlayerSep"),
+    {"mnuPlayerGiveControlTo", TextId(1060)},
+    {"mnuPlayerAllowControl", TextId(1254)},
+    {"mnuPlayerSpectator", TextId(1068)},
 }};
+static_assert(everyEntryNamed(kItems));
+constexpr MenuTable<PlayerItem> kTable(kItems);
 
-constexpr int kEveryoneText = 1084;
+constexpr TextId kEveryoneText(1084);
 
 // The per-seat items of both submenus and the count of occupied seats. The allow submenu keeps
 // one more last item, for everyone.
@@ -71,37 +69,20 @@ int fillSeats(PlayerMenuState& st, const PlayerMenuSnapshot& s)
 
 } // namespace
 
-QString playerItemName(PlayerItem item)
+const MenuTable<PlayerItem>& playerMenuTable()
 {
-    return QLatin1String(kItems[size_t(item)].name);
-}
-
-std::optional<PlayerItem> playerItemOfName(const QString& name)
-{
-    for (int i = 0; i < kPlayerItemCount; ++i)
-        if (name == QLatin1String(kItems[size_t(i)].name))
-            return PlayerItem(i);
-    return std::nullopt;
-}
-
-int playerItemTextId(PlayerItem item)
-{
-    return kItems[size_t(item)].textId;
+    return kTable;
 }
 
 bool isPlayerSeparator(PlayerItem item)
 {
-    return item == PlayerItem::Sep || item == PlayerItem::Sep9 || item == PlayerItem::Sep2
-        || item == PlayerItem::PlayerSep;
+    return kTable[item].separator;
 }
 
 PlayerMenuState initialPlayerMenu(const session::apply::TableTexts& texts)
 {
     PlayerMenuState st;
-    for (int i = 0; i < kPlayerItemCount; ++i) {
-        if (const int id = kItems[size_t(i)].textId)
-            st.items[size_t(i)].caption = texts.text(TextId(id));
-    }
+    kTable.caption(st.items, texts);
     return st;
 }
 
@@ -128,7 +109,7 @@ PlayerMenuState buildPlayerMenu(const PlayerMenuSnapshot& s, const PlayerMenuSta
     MenuEntry& everyone = st.allowControl.last();
     everyone.visible = true;
     everyone.enabled = true;
-    everyone.caption = texts.text(TextId(kEveryoneText));
+    everyone.caption = texts.text(kEveryoneText);
     everyone.checked = s.seatController == -1;
 
     st.item(PlayerItem::GiveControlTo).enabled = occupied >= 2 && own;

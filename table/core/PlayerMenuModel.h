@@ -4,6 +4,7 @@
 // shown, enabled, checked and captioned, for the local user's rights over that seat. The widget
 // menu and the automation socket read this model; neither decides anything itself.
 
+#include "table/core/MenuTable.h"
 #include "table/core/TableUiState.h"
 #include "table/core/ZoneMenuModel.h"
 
@@ -49,10 +50,16 @@ enum class PlayerItem {
 };
 inline constexpr int kPlayerItemCount = int(PlayerItem::Spectator) + 1;
 
-// The control name of an entry ("mnuPlayerReset" ...) and back; its caption text id (0: none).
-QString playerItemName(PlayerItem item);
-std::optional<PlayerItem> playerItemOfName(const QString& name);
-int playerItemTextId(PlayerItem item);
+// The menu's entries: control names ("mnuPlayerReset" ...) and caption text ids.
+const MenuTable<PlayerItem>& playerMenuTable();
+inline QString playerItemName(PlayerItem item)
+{
+    return playerMenuTable().name(item);
+}
+inline std::optional<PlayerItem> playerItemOfName(const QString& name)
+{
+    return playerMenuTable().itemOfName(name);
+}
 bool isPlayerSeparator(PlayerItem item);
 
 // Everything the menu depends on, read from the table when the right click comes.

@@ -13,15 +13,43 @@ using foundation::TextId;
 
 namespace {
 
-constexpr std::array<const char*, kZoneItemCount> kNames = {
-    "mnuDealerDeckDraw", "mnuDeckDraw",         "mnuDeckDrawN",      "mnuDeckDrawBottom", "mnuDeckDiscardRandom",
-    "mnuDeckMull",       "mnuDeckMoveLast",     "mnuDeckLastTop",    "mnuDeckLastBottom", "mnuDeckSep1",
-    "mnuDeckShuffle",    "mnuDeckRandomize",    "mnuDeckSeperateLands", "mnuDeckSplitShuffle", "mnuDeckCutDeck",
-    "mnuDeckSep2",       "mnuDeckVisible",      "mnuDeckHidden",     "mnuDeckRevealTo",   "mnuDeckControlTo",
-    "mnuDeckShowCard",   "mnuDeckShow",         "mnuDeckSep3",       "mnuDeckfrmGrave",   "mnuDeckFrmLib",
-    "mnuDeckFrmHand",    "mnuDeckFrmRem",       "mnuDeckfrmTemp",    "mnuDeckfrmSide",    "mnuDeckReturn",
-    "mnuDeckSep4",       "mnuDeckVanish",
-};
+// The dealer deck's draw entry is captioned "Draw" as written.
+constexpr std::array<MenuTableEntry, kZoneItemCount> kItems = {{
+    {"mnuDealerDeckDraw", {}},
+    {"mnuDeckDraw", TextId(1097)},
+    {"mnuDeckDrawN", TextId(1098)},
+    {"mnuDeckDrawBottom", TextId(1102)},
+    {"mnuDeckDiscardRandom", TextId(1076)},
+    {"mnuDeckMull", TextId(1094)},
+    {"mnuDeckMoveLast", TextId(1099)},
+    {"mnuDeckLastTop", TextId(1100)},
+    {"mnuDeckLastBottom", TextId(1101)},
+    separatorEntry("mnuDeckSep1"),
+    {"mnuDeckShuffle", TextId(1103)},
+    {"mnuDeckRandomize", TextId(1104)},
+    {"mnuDeckSeperateLands", TextId(1105)},
+    {"mnuDeckSplitShuffle", TextId(1106)},
+    {"mnuDeckCutDeck", TextId(1107)},
+    separatorEntry("mnuDeckSep2"),
+    {"mnuDeckVisible", TextId(1109)},
+    {"mnuDeckHidden", TextId(1110)},
+    {"mnuDeckRevealTo", TextId(1111)},
+    {"mnuDeckControlTo", TextId(1108)},
+    {"mnuDeckShowCard", TextId(1127)},
+    {"mnuDeckShow", TextId(1119)},
+    separatorEntry("mnuDeckSep3"),
+    {"mnuDeckfrmGrave", TextId(1121)},
+    {"mnuDeckFrmLib", TextId(1121)},
+    {"mnuDeckFrmHand", TextId(1121)},
+    {"mnuDeckFrmRem", TextId(1121)},
+    {"mnuDeckfrmTemp", TextId(1121)},
+    {"mnuDeckfrmSide", TextId(1121)},
+    {"mnuDeckReturn", TextId(1126)},
+    separatorEntry("mnuDeckSep4"),
+    {"mnuDeckVanish", TextId(1122)},
+}};
+static_assert(everyEntryNamed(kItems));
+constexpr MenuTable<ZoneItem> kTable(kItems);
 
 constexpr std::array<ZoneItem, 6> kMoveFromItems = {ZoneItem::FrmGrave, ZoneItem::FrmLib,  ZoneItem::FrmHand,
                                                     ZoneItem::FrmRem,   ZoneItem::FrmTemp, ZoneItem::FrmSide};
@@ -33,35 +61,37 @@ bool isLocalOrEveryone(qint16 value, qint16 local)
     return value == local || value == -1;
 }
 
+// The arguments of an entry's caption: the zone's name, a move-from source's name, or none.
+QStringList captionArgs(ZoneItem item, const QString& zoneName, const std::array<QString, 6>& sourceNames)
+{
+    for (size_t f = 0; f < kMoveFromItems.size(); ++f) {
+        if (item == kMoveFromItems[f])
+            return {sourceNames[f]};
+    }
+    switch (item) {
+    case ZoneItem::Visible:
+    case ZoneItem::Hidden:
+    case ZoneItem::RevealTo:
+    case ZoneItem::ControlTo:
+    case ZoneItem::Return:
+    case ZoneItem::Vanish:
+        return {zoneName};
+    default:
+        return {};
+    }
+}
+
 // The fixed captions and the ones that name the zone.
 void caption(ZoneMenuState& st, const session::apply::TableTexts& texts, const QString& zoneName,
              const std::array<QString, 6>& sourceNames)
 {
-    const auto set = [&](ZoneItem i, int id, const QStringList& args = {}) { st.item(i).caption = texts.text(TextId(id), args); };
     st.item(ZoneItem::DealerDeckDraw).caption = QStringLiteral("Draw");
-    set(ZoneItem::Draw, 1097);
-    set(ZoneItem::DrawN, 1098);
-    set(ZoneItem::DrawBottom, 1102);
-    set(ZoneItem::DiscardRandom, 1076);
-    set(ZoneItem::Mull, 1094);
-    set(ZoneItem::MoveLast, 1099);
-    set(ZoneItem::LastTop, 1100);
-    set(ZoneItem::LastBottom, 1101);
-    set(ZoneItem::Shuffle, 1103);
-    set(ZoneItem::Randomize, 1104);
-    set(ZoneItem::SeperateLands, 1105);
-    set(ZoneItem::SplitShuffle, 1106);
-    set(ZoneItem::CutDeck, 1107);
-    set(ZoneItem::Visible, 1109, {zoneName});
-    set(ZoneItem::Hidden, 1110, {zoneName});
-    set(ZoneItem::RevealTo, 1111, {zoneName});
-    set(ZoneItem::ControlTo, 1108, {zoneName});
-    set(ZoneItem::ShowCard, 1127);
-    set(ZoneItem::Show, 1119);
-    set(ZoneItem::Return, 1126, {zoneName});
-    set(ZoneItem::Vanish, 1122, {zoneName});
+    for (int i = 0; i < kZoneItemCount; ++i) {
+        const auto item = ZoneItem(i);
+        if (const auto id = kTable.text(item))
+            st.item(item).caption = texts.text(*id, captionArgs(item, zoneName, sourceNames));
+    }
     for (size_t f = 0; f < 6; ++f) {
-        set(kMoveFromItems[f], 1121, {sourceNames[f]});
         for (int k = 0; k < kMoveFromEntries; ++k) {
             QString& c = st.moveFrom[f][size_t(k)].caption;
             c = k < kMoveFromAsk ? QString::number(k + 1)
@@ -259,9 +289,9 @@ void buildDealerDeck(ZoneMenuState& st, const ZoneMenuSnapshot& s, const session
 
 } // namespace
 
-QString zoneItemName(ZoneItem item)
+const MenuTable<ZoneItem>& zoneMenuTable()
 {
-    return QLatin1String(kNames[size_t(item)]);
+    return kTable;
 }
 
 QString dealerTag(int deck)

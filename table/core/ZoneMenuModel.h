@@ -4,6 +4,7 @@
 // deck offers, enabled, checked and captioned, for the local user's rights. The widget that
 // shows it and the dealer panel both read this model; neither decides anything itself.
 
+#include "table/core/MenuTable.h"
 #include "table/core/TableUiState.h"
 
 #include <QList>
@@ -64,16 +65,13 @@ inline constexpr int kMoveFromEntries = 12;
 inline constexpr int kMoveFromAsk = 10;
 inline constexpr int kMoveFromSame = 11;
 
-// The control name of an entry ("mnuDeckDraw" ...).
-QString zoneItemName(ZoneItem item);
-
-struct MenuEntry {
-    bool visible = true;
-    bool enabled = true;
-    bool checked = false;
-    QString caption;
-    bool operator==(const MenuEntry&) const = default;
-};
+// The menu's entries: control names ("mnuDeckDraw" ...) and caption text ids (the captions that
+// name a zone take its name).
+const MenuTable<ZoneItem>& zoneMenuTable();
+inline QString zoneItemName(ZoneItem item)
+{
+    return zoneMenuTable().name(item);
+}
 
 // What the builder reads of one zone.
 struct ZoneFacts {

@@ -12,7 +12,8 @@ QStringList names(std::span<const GameMenuSlot> slots)
 {
     QStringList out;
     for (const GameMenuSlot& s : slots)
-        out.append(s.separator() ? QStringLiteral("-%1").arg(s.captionId) : QString::fromLatin1(s.name));
+        out.append(s.separator ? QString::fromLatin1(s.name).replace(QLatin1String("mnuMainSep"), QLatin1String("-"))
+                               : QString::fromLatin1(s.name));
     return out;
 }
 
