@@ -68,7 +68,7 @@ DefaultsDialog::DefaultsDialog(const foundation::AppContext& context, QWidget* o
         // Three columns (control, reveal, visibility), the zones read down.
         const int column = (i % 3) * 2;
         const int line = i / 3;
-        grid->addWidget(label(this, box, context.texts.text(TextId(row.labelId))), line, column);
+        grid->addWidget(label(this, box, context.texts.text(row.labelId)), line, column);
         grid->addWidget(box, line, column + 1);
         ++i;
     }
@@ -116,8 +116,8 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
 {
     setObjectName(QStringLiteral("frmOptions"));
     const foundation::Texts& texts = context.texts;
-    const auto t = [&texts](int id) { return texts.text(TextId(id)); };
-    setWindowTitle(t(6001));
+    const auto t = [&texts](TextId id) { return texts.text(id); };
+    setWindowTitle(t(TextId(6001)));
     const auto check = [this](const char* name, const QString& caption) {
         auto* box = new QCheckBox(caption, this);
         box->setObjectName(QLatin1String(name));
@@ -128,7 +128,7 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     auto* folders = new QGroupBox(this);
     folders->setObjectName(QStringLiteral("fraFolders"));
     auto* fg = new QGridLayout(folders);
-    const auto folderRow = [&](int line, QLineEdit*& box, const char* boxName, const char* buttonName, int labelId) {
+    const auto folderRow = [&](int line, QLineEdit*& box, const char* boxName, const char* buttonName, TextId labelId) {
         box = textBox(folders, QLatin1String(boxName));
         box->setMinimumWidth(320);
         QPushButton* b = button(folders, QLatin1String(buttonName), QStringLiteral("..."));
@@ -137,12 +137,12 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
         fg->addWidget(b, line, 2);
         return b;
     };
-    QPushButton* cmdDatabasePath = folderRow(0, txtDatabasePath, "txtDatabasePath", "cmdDatabasePath", 5003);
+    QPushButton* cmdDatabasePath = folderRow(0, txtDatabasePath, "txtDatabasePath", "cmdDatabasePath", TextId(5003));
     txtDatabasePath->setReadOnly(true);
-    QPushButton* cmdImagePath = folderRow(1, txtImagePath, "txtImagePath", "cmdImagePath", 5002);
-    QPushButton* cmdCDImagePath = folderRow(2, txtCDImagePath, "txtCDImagePath", "cmdCDImagePath", 5001);
-    QPushButton* cmdSearchPath = folderRow(3, txtSearchPath, "txtSearchPath", "cmdSearchPath", 5024);
-    QPushButton* cmdDecksPath = folderRow(4, TxtDecksPath, "TxtDecksPath", "cmdDecksPath", 5134);
+    QPushButton* cmdImagePath = folderRow(1, txtImagePath, "txtImagePath", "cmdImagePath", TextId(5002));
+    QPushButton* cmdCDImagePath = folderRow(2, txtCDImagePath, "txtCDImagePath", "cmdCDImagePath", TextId(5001));
+    QPushButton* cmdSearchPath = folderRow(3, txtSearchPath, "txtSearchPath", "cmdSearchPath", TextId(5024));
+    QPushButton* cmdDecksPath = folderRow(4, TxtDecksPath, "TxtDecksPath", "cmdDecksPath", TextId(5134));
 
     // The table's display, shuffle and picture options.
     auto* table = new QGroupBox(this);
@@ -158,8 +158,8 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
             tg->addWidget(box, static_cast<int>(i) / 2, static_cast<int>(i) % 2);
         ++i;
     }
-    chkAutoShuffle = check("chkAutoShuffle", t(3023));
-    chkShowSplash = check("chkShowSplash", t(3034));
+    chkAutoShuffle = check("chkAutoShuffle", t(TextId(3023)));
+    chkShowSplash = check("chkShowSplash", t(TextId(3034)));
     tg->addWidget(chkAutoShuffle, 5, 1);
     tg->addWidget(chkShowSplash, 6, 0);
 
@@ -167,9 +167,9 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     auto* log = new QGroupBox(this);
     log->setObjectName(QStringLiteral("fraLog"));
     auto* lg = new QGridLayout(log);
-    chkWriteLog = check("chkWriteLog", t(3016));
-    chkUseAdvancedLog = check("chkUseAdvancedLog", t(3085));
-    chkTimeStampChat = check("chkTimeStampChat", t(5133));
+    chkWriteLog = check("chkWriteLog", t(TextId(3016)));
+    chkUseAdvancedLog = check("chkUseAdvancedLog", t(TextId(3085)));
+    chkTimeStampChat = check("chkTimeStampChat", t(TextId(5133)));
     sldVerbose = new QSlider(Qt::Horizontal, log);
     sldVerbose->setObjectName(QStringLiteral("sldVerbose"));
     sldVerbose->setRange(0, 4);
@@ -177,17 +177,17 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     sldVerbose->setTickPosition(QSlider::TicksBelow);
     lblMsgLevelStatus = new QLabel(log);
     lblMsgLevelStatus->setObjectName(QStringLiteral("lblMsgLevelStatus"));
-    chkCheckPubIP = check("chkCheckPubIP", t(5033));
+    chkCheckPubIP = check("chkCheckPubIP", t(TextId(5033)));
     cmbIPChecker = combo(log, "cmbIPChecker", {});
-    chkServerInfo = check("chkServerInfo", t(3152));
+    chkServerInfo = check("chkServerInfo", t(TextId(3152)));
     cmbSIInterval = combo(log, "cmbSIInterval", core::ServerIntervalEntries());
     cmbSIInterval->setEditable(false);
-    chkDisableDisconnectPopup = check("chkDisableDisconnectPopup", t(3149));
-    auto* lblDisconnect = new QLabel(t(5135), log);
+    chkDisableDisconnectPopup = check("chkDisableDisconnectPopup", t(TextId(3149)));
+    auto* lblDisconnect = new QLabel(t(TextId(5135)), log);
     lblDisconnect->setObjectName(QStringLiteral("lblDisconnect"));
-    optRemoveTray = new QRadioButton(t(3150), log);
+    optRemoveTray = new QRadioButton(t(TextId(3150)), log);
     optRemoveTray->setObjectName(QStringLiteral("optRemoveTray"));
-    optLeaveTray = new QRadioButton(t(3151), log);
+    optLeaveTray = new QRadioButton(t(TextId(3151)), log);
     optLeaveTray->setObjectName(QStringLiteral("optLeaveTray"));
     auto* pair = new QButtonGroup(log);
     pair->addButton(optRemoveTray);
@@ -195,7 +195,7 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     lg->addWidget(chkWriteLog, 0, 0);
     lg->addWidget(chkUseAdvancedLog, 0, 1);
     lg->addWidget(chkTimeStampChat, 1, 0);
-    lg->addWidget(label(log, sldVerbose, t(5118)), 2, 0);
+    lg->addWidget(label(log, sldVerbose, t(TextId(5118))), 2, 0);
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(sldVerbose);
     levelRow->addWidget(lblMsgLevelStatus);
@@ -221,15 +221,15 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     TxtPredif2 = textBox(chat, QStringLiteral("TxtPredif2"));
     txtSquelch = textBox(chat, QStringLiteral("txtSquelch"));
     cmbVRes = combo(chat, "cmbVRes", core::VirtualWidthEntries());
-    dialogs::addRow(cg, 0, label(chat, TxtPredif1, t(5017)), TxtPredif1);
-    dialogs::addRow(cg, 1, label(chat, TxtPredif2, t(5016)), TxtPredif2);
-    dialogs::addRow(cg, 2, label(chat, txtSquelch, t(5140)), txtSquelch);
-    dialogs::addRow(cg, 3, label(chat, cmbVRes, t(5006)), cmbVRes);
+    dialogs::addRow(cg, 0, label(chat, TxtPredif1, t(TextId(5017))), TxtPredif1);
+    dialogs::addRow(cg, 1, label(chat, TxtPredif2, t(TextId(5016))), TxtPredif2);
+    dialogs::addRow(cg, 2, label(chat, txtSquelch, t(TextId(5140))), txtSquelch);
+    dialogs::addRow(cg, 3, label(chat, cmbVRes, t(TextId(5006))), cmbVRes);
 
-    cmdLanguage = button(this, QStringLiteral("cmdLanguage"), t(8112));
+    cmdLanguage = button(this, QStringLiteral("cmdLanguage"), t(TextId(8112)));
     cmdResetDefaults = button(this, QStringLiteral("cmdResetDefaults"), QStringLiteral("Game and Deck Visibility Defaults"));
-    cmdSave = button(this, QStringLiteral("cmdSave"), t(2006));
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), t(2005));
+    cmdSave = button(this, QStringLiteral("cmdSave"), t(TextId(2006)));
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), t(TextId(2005)));
     cmdSave->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdLanguage);

@@ -31,16 +31,16 @@ namespace {
 struct TokenMenuNames {
     const char* menu;
     const char* items;
-    int caption;
+    TextId caption;
 };
 constexpr std::array<TokenMenuNames, 7> kTokenMenus{{
-    {"mnuFormTokenBlack", "mnuFormTokenCardBlack", 1194},
-    {"mnuFormTokenBlue", "mnuFormTokenCardBlue", 1197},
-    {"mnuFormTokenGreen", "mnuFormTokenCardGreen", 1199},
-    {"mnuFormTokenRed", "mnuFormTokenCardRed", 1211},
-    {"mnuFormTokenWhite", "mnuFormTokenCardWhite", 1215},
-    {"mnuFormTokenMultiColor", "mnuFormTokenCardMulticolor", 1219},
-    {"mnuFormTokenColorless", "mnuFormTokenCardColorless", 1221},
+    {"mnuFormTokenBlack", "mnuFormTokenCardBlack", TextId(1194)},
+    {"mnuFormTokenBlue", "mnuFormTokenCardBlue", TextId(1197)},
+    {"mnuFormTokenGreen", "mnuFormTokenCardGreen", TextId(1199)},
+    {"mnuFormTokenRed", "mnuFormTokenCardRed", TextId(1211)},
+    {"mnuFormTokenWhite", "mnuFormTokenCardWhite", TextId(1215)},
+    {"mnuFormTokenMultiColor", "mnuFormTokenCardMulticolor", TextId(1219)},
+    {"mnuFormTokenColorless", "mnuFormTokenCardColorless", TextId(1221)},
 }};
 
 // The phase list's back colour during combat: RGB 255, 64, 64 (4210943 as 0x00BBGGRR).
@@ -301,7 +301,7 @@ void PlayerControls::fillTokenMenus(QMenu* tokens, const QList<const foundation:
     const core::TokenMenus menus = core::buildTokenMenus(records);
     const foundation::Texts& texts = m_p.context.texts;
     for (size_t i = 0; i < kTokenMenus.size(); ++i) {
-        QMenu* sub = tokens->addMenu(texts.text(TextId(kTokenMenus[i].caption)));
+        QMenu* sub = tokens->addMenu(texts.text(kTokenMenus[i].caption));
         sub->setObjectName(QString::fromLatin1(kTokenMenus[i].menu));
         m_tokenMenus.append(sub);
         // Item 0 exists even without a token of the colour; it stays hidden then.

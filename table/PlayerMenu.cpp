@@ -199,8 +199,8 @@ QJsonObject PlayerMenu::stateJson() const
 void PlayerMenu::addPersonalOptions(QMenu& moreOptions, const foundation::Texts& texts)
 {
     using foundation::TextId;
-    const auto add = [&](const char* name, int textId, bool checkable, void (core::PlayerMenuActions::*run)()) {
-        auto* a = new QAction(texts.text(TextId(textId)), &moreOptions);
+    const auto add = [&](const char* name, TextId textId, bool checkable, void (core::PlayerMenuActions::*run)()) {
+        auto* a = new QAction(texts.text(textId), &moreOptions);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(checkable);
         QObject::connect(a, &QAction::triggered, this, [this, run] {
@@ -210,10 +210,10 @@ void PlayerMenu::addPersonalOptions(QMenu& moreOptions, const foundation::Texts&
         moreOptions.addAction(a);
         return a;
     };
-    add("mnuChangeName", 1011, false, &core::PlayerMenuActions::changeName);
-    m_male = add("mnuOptionsMale", 1012, true, &core::PlayerMenuActions::toggleMale);
-    add("mnuChangeColor", 1013, false, &core::PlayerMenuActions::changeColor);
-    m_allowSaving = add("mnuOptionsAllowSaving", 1015, true, &core::PlayerMenuActions::toggleAllowSaving);
+    add("mnuChangeName", TextId(1011), false, &core::PlayerMenuActions::changeName);
+    m_male = add("mnuOptionsMale", TextId(1012), true, &core::PlayerMenuActions::toggleMale);
+    add("mnuChangeColor", TextId(1013), false, &core::PlayerMenuActions::changeColor);
+    m_allowSaving = add("mnuOptionsAllowSaving", TextId(1015), true, &core::PlayerMenuActions::toggleAllowSaving);
     // The submenu's order: the entries named in it first, in that order, the others after them.
     QList<QAction*> ordered;
     for (const char* name : kMoreOptionsOrder) {

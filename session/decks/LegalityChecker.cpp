@@ -18,7 +18,9 @@ namespace {
 
 // The formats in the order of the report, with the texts of their lines.
 enum Format { Classic, Standard, Legacy, Extended, Block, FormatCount };
-constexpr std::array<int, FormatCount> kFormatText = {5103, 5100, 5139, 5101, 5102};
+using foundation::TextId;
+constexpr std::array<TextId, FormatCount> kFormatText = {TextId(5103), TextId(5100), TextId(5139), TextId(5101),
+                                                         TextId(5102)};
 
 const QString kUnlimited = QStringLiteral("Unlimited");
 const QString kRestricted = QStringLiteral("Restricted");
@@ -176,7 +178,7 @@ bool LegalityChecker::CheckDeckLegality(qint64 seat)
     if (fourCopiesBroken)
         core_.log(foundation::TextId(9006), {name}, true);
     for (int f = 0; f < FormatCount; ++f) {
-        QString label = core_.texts.text(foundation::TextId(kFormatText[f]));
+        QString label = core_.texts.text(kFormatText[f]);
         // The format names double as field labels elsewhere and may end in their own colon.
         if (label.endsWith(u':'))
             label.chop(1);

@@ -18,6 +18,7 @@ namespace tavik::table::core {
 
 using foundation::Hive;
 using foundation::kTavikSettingsKey;
+using foundation::TextId;
 
 namespace {
 
@@ -25,32 +26,37 @@ const QString kFirstIpSite = QStringLiteral("https://checkip.amazonaws.com");
 const QString kCards = QStringLiteral("Cards.mdb");
 
 constexpr std::array<TableFieldRow, 11> kTableFields{{
-    {"chkShowTooltips", 3032, "Tooltips", &TableDisplaySettings::Tooltips},
-    {"chkShowCounters", 3030, "Counters", &TableDisplaySettings::Counters},
-    {"chkLowerFront", 3028, "ZOrder", &TableDisplaySettings::ZOrder},
-    {"chkSizeToPlayArea", 3026, "DefaultPlayArea", &TableDisplaySettings::DefaultPlayArea},
-    {"chkVirtualResLimit", 3014, "ResolutionLimit", &TableDisplaySettings::ResolutionLimit},
-    {"chkRandomShuffle", 3021, "RandomShuffle", &TableDisplaySettings::RandomShuffle},
-    {"chkLandStack", 3024, "SeparateLands", &TableDisplaySettings::SeparateLands},
-    {"chkCut", 3022, "CutDeck", &TableDisplaySettings::CutDeck},
-    {"chkSplitShuffle", 3020, "SplitShuffle", &TableDisplaySettings::SplitShuffle},
-    {"chkDownloadMissing", 3018, "Download", &TableDisplaySettings::Download},
-    {"chkDownloadPicturesFromInternet", 3012, "DownloadFromInternet", &TableDisplaySettings::DownloadFromInternet},
+    {"chkShowTooltips", TextId(3032), "Tooltips", &TableDisplaySettings::Tooltips},
+    {"chkShowCounters", TextId(3030), "Counters", &TableDisplaySettings::Counters},
+    {"chkLowerFront", TextId(3028), "ZOrder", &TableDisplaySettings::ZOrder},
+    {"chkSizeToPlayArea", TextId(3026), "DefaultPlayArea", &TableDisplaySettings::DefaultPlayArea},
+    {"chkVirtualResLimit", TextId(3014), "ResolutionLimit", &TableDisplaySettings::ResolutionLimit},
+    {"chkRandomShuffle", TextId(3021), "RandomShuffle", &TableDisplaySettings::RandomShuffle},
+    {"chkLandStack", TextId(3024), "SeparateLands", &TableDisplaySettings::SeparateLands},
+    {"chkCut", TextId(3022), "CutDeck", &TableDisplaySettings::CutDeck},
+    {"chkSplitShuffle", TextId(3020), "SplitShuffle", &TableDisplaySettings::SplitShuffle},
+    {"chkDownloadMissing", TextId(3018), "Download", &TableDisplaySettings::Download},
+    {"chkDownloadPicturesFromInternet", TextId(3012), "DownloadFromInternet",
+     &TableDisplaySettings::DownloadFromInternet},
 }};
 
-// Each zone in the order of the table read down: control, reveal, visibility.
-#define TAVIK_ZONE_ROWS(zoneField, letter, zoneName, firstLabel)                                                     \
-    {"cmbDC" letter, firstLabel + 0, &TableDisplaySettings::control, &ZoneCodes::zoneField, "Control", zoneName},     \
-        {"cmbDR" letter, firstLabel + 1, &TableDisplaySettings::reveal, &ZoneCodes::zoneField, "Reveal", zoneName},  \
-        {"cmbDV" letter, firstLabel + 2, &TableDisplaySettings::visible, &ZoneCodes::zoneField, "Vis", zoneName}
+// Each zone in the order of the table read down: control, reveal, visibility; their labels are
+// three to a zone in the same order.
+constexpr foundation::TextIdRange kZoneLabels(5141, 5158);
+// clang-format off
+#define TAVIK_ZONE_ROWS(field, letter, name, first)                                                                   \
+    {"cmbDC" letter, kZoneLabels.at(first), &TableDisplaySettings::control, &ZoneCodes::field, "Control", name},      \
+    {"cmbDR" letter, kZoneLabels.at(first + 1), &TableDisplaySettings::reveal, &ZoneCodes::field, "Reveal", name},    \
+    {"cmbDV" letter, kZoneLabels.at(first + 2), &TableDisplaySettings::visible, &ZoneCodes::field, "Vis", name}
+// clang-format on
 
 const std::array<ZoneDefaultRow, 18> kZoneRows{{
-    TAVIK_ZONE_ROWS(graveyard, "G", "Grave", 5141),
-    TAVIK_ZONE_ROWS(library, "L", "Lib", 5144),
-    TAVIK_ZONE_ROWS(hand, "H", "Hand", 5147),
-    TAVIK_ZONE_ROWS(removed, "R", "Rem", 5150),
-    TAVIK_ZONE_ROWS(tempStack, "T", "Temp", 5153),
-    TAVIK_ZONE_ROWS(sideboard, "S", "Side", 5156),
+    TAVIK_ZONE_ROWS(graveyard, "G", "Grave", 0),
+    TAVIK_ZONE_ROWS(library, "L", "Lib", 3),
+    TAVIK_ZONE_ROWS(hand, "H", "Hand", 6),
+    TAVIK_ZONE_ROWS(removed, "R", "Rem", 9),
+    TAVIK_ZONE_ROWS(tempStack, "T", "Temp", 12),
+    TAVIK_ZONE_ROWS(sideboard, "S", "Side", 15),
 }};
 #undef TAVIK_ZONE_ROWS
 

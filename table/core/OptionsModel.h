@@ -9,6 +9,8 @@
 #include "session/net/SessionControl.h"
 #include "session/net/SessionTicker.h"
 
+#include "foundation/TextId.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -79,7 +81,7 @@ QStringList VirtualWidthEntries();
 
 struct TableFieldRow {
     const char* checkBox;
-    int labelId;
+    foundation::TextId labelId;
     const char* setting;
     int TableDisplaySettings::*field;
 };
@@ -88,7 +90,7 @@ std::span<const TableFieldRow> TableFieldRows();
 
 struct ZoneDefaultRow {
     const char* combo; // cmbDCG ...
-    int labelId;
+    foundation::TextId labelId;
     QString setting() const;
     ZoneCodes TableDisplaySettings::*kind; // control, reveal or visible
     int ZoneCodes::*zone;

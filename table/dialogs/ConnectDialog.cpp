@@ -45,10 +45,11 @@ ConnectDialog::ConnectDialog(const foundation::Texts& texts, QString listFile, H
     m_error = errorLabel(this);
 
     auto* grid = new QGridLayout;
-    const std::pair<QWidget*, int> rows[] = {{cboServer, 5115}, {txtPort, 5116}, {txtPassword, 5117}, {txtNotes, 5136}};
+    const std::pair<QWidget*, TextId> rows[] = {
+        {cboServer, TextId(5115)}, {txtPort, TextId(5116)}, {txtPassword, TextId(5117)}, {txtNotes, TextId(5136)}};
     int row = 0;
     for (const auto& [field, id] : rows)
-        addRow(grid, row++, fieldLabel(this, field, texts.text(TextId(id))), field);
+        addRow(grid, row++, fieldLabel(this, field, texts.text(id)), field);
     grid->addWidget(chkSpectator, row++, 1);
     grid->addWidget(m_error, row++, 0, 1, 2);
     auto* top = new QVBoxLayout(this);

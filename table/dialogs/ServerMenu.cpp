@@ -22,21 +22,22 @@ namespace tavik::table::dialogs {
 ServerMenu::ServerMenu(Parts parts, QMenu& menu) : QObject(&menu), m_parts(std::move(parts))
 {
     QAction* first = menu.actions().value(0);
-    add(menu, first, "mnuMainServe", 1001, &ServerMenu::serve);
-    add(menu, first, "mnuMainServerOptions", 1002, &ServerMenu::serverOptions);
-    add(menu, first, "mnuMainServerStatus", 1003, &ServerMenu::serverStatus);
-    add(menu, first, "mnuMainStopServing", 1004, &ServerMenu::stopServing);
+    add(menu, first, "mnuMainServe", foundation::TextId(1001), &ServerMenu::serve);
+    add(menu, first, "mnuMainServerOptions", foundation::TextId(1002), &ServerMenu::serverOptions);
+    add(menu, first, "mnuMainServerStatus", foundation::TextId(1003), &ServerMenu::serverStatus);
+    add(menu, first, "mnuMainStopServing", foundation::TextId(1004), &ServerMenu::stopServing);
     menu.insertSeparator(first);
-    add(menu, first, "mnuMainConnect", 1006, &ServerMenu::openConnect);
-    add(menu, first, "mnuMainDisconnect", 1007, &ServerMenu::leaveHost);
+    add(menu, first, "mnuMainConnect", foundation::TextId(1006), &ServerMenu::openConnect);
+    add(menu, first, "mnuMainDisconnect", foundation::TextId(1007), &ServerMenu::leaveHost);
     menu.insertSeparator(first);
     QObject::connect(&menu, &QMenu::aboutToShow, this, &ServerMenu::refresh);
     refresh();
 }
 
-QAction* ServerMenu::add(QMenu& menu, QAction* before, const char* name, int textId, void (ServerMenu::*run)())
+QAction* ServerMenu::add(QMenu& menu, QAction* before, const char* name, foundation::TextId textId,
+                         void (ServerMenu::*run)())
 {
-    auto* a = new QAction(m_parts.context.texts.text(foundation::TextId(textId)), &menu);
+    auto* a = new QAction(m_parts.context.texts.text(textId), &menu);
     a->setObjectName(QLatin1String(name));
     menu.insertAction(before, a);
     QObject::connect(a, &QAction::triggered, this, run);

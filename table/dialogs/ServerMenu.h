@@ -6,6 +6,8 @@
 
 #include "table/core/ServerDialogRules.h"
 
+#include "foundation/TextId.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -66,7 +68,7 @@ public:
     void openConnect();
 
 private:
-    QAction* add(QMenu& menu, QAction* before, const char* name, int textId, void (ServerMenu::*run)());
+    QAction* add(QMenu& menu, QAction* before, const char* name, foundation::TextId textId, void (ServerMenu::*run)());
     void serverStatus();
     void stopServing();
     void leaveHost();

@@ -19,16 +19,16 @@ ServerOptionsDialog::ServerOptionsDialog(const foundation::Texts& texts, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
 
-    const auto check = [this, &texts](const char* name, int id) {
-        auto* box = new QCheckBox(texts.text(TextId(id)), this);
+    const auto check = [this, &texts](const char* name, TextId id) {
+        auto* box = new QCheckBox(texts.text(id), this);
         box->setObjectName(QLatin1String(name));
         return box;
     };
-    chkAllowCommands = check("chkAllowCommands", 3066);
-    chkMinimizeToTray = check("chkMinimizeToTray", 3057);
-    chkStartasSpectator = check("chkStartasSpectator", 3061);
-    chkStartMinimized = check("chkStartMinimized", 3063);
-    chkStartserver = check("chkStartserver", 3059);
+    chkAllowCommands = check("chkAllowCommands", TextId(3066));
+    chkMinimizeToTray = check("chkMinimizeToTray", TextId(3057));
+    chkStartasSpectator = check("chkStartasSpectator", TextId(3061));
+    chkStartMinimized = check("chkStartMinimized", TextId(3063));
+    chkStartserver = check("chkStartserver", TextId(3059));
     txtSvrPass = passwordBox(this, QStringLiteral("txtSvrPass"));
     cmbTimeSelector = new QComboBox(this);
     cmbTimeSelector->setObjectName(QStringLiteral("cmbTimeSelector"));

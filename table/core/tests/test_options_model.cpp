@@ -31,7 +31,7 @@ TEST(OptionsModel, SmallFunctions)
     EXPECT_EQ(IpCheckerEntries(QStringLiteral("http://mine")).value(2), QStringLiteral("http://mine"));
     EXPECT_EQ(ZoneDefaultRows()[0].setting(), QStringLiteral("ControlGrave"));
     EXPECT_EQ(ZoneDefaultRows()[17].setting(), QStringLiteral("VisSide"));
-    EXPECT_EQ(ZoneDefaultRows()[17].labelId, 5158);
+    EXPECT_EQ(ZoneDefaultRows()[17].labelId, tavik::foundation::TextId(5158));
 }
 
 TEST(OptionsModel, LoadShowsValuesInForceAndSwitchesWebDownloadOff)
