@@ -23,6 +23,7 @@ namespace tavik::table {
 
 using core::SeatChild;
 using foundation::TextId;
+using foundation::TextIdRange;
 
 namespace {
 
@@ -91,9 +92,10 @@ void PlayerControls::buildLifeMenus()
     for (const bool plus : {true, false}) {
         auto* menu = new QMenu(m_window);
         menu->setObjectName(plus ? QStringLiteral("mnuLifePls") : QStringLiteral("mnuLifeMns"));
-        menu->setTitle(texts.text(TextId(plus ? 1171 : 1182)));
+        menu->setTitle(texts.text(plus ? TextId(1171) : TextId(1182)));
+        const TextIdRange steps = plus ? TextIdRange(1172, 1180) : TextIdRange(1183, 1191);
         for (int k = 1; k <= 10; ++k) {
-            const QString caption = k < 10 ? texts.text(TextId((plus ? 1171 : 1182) + k))
+            const QString caption = k < 10 ? texts.text(steps.at(k - 1))
                                            : (plus ? QStringLiteral("+1&0") : QStringLiteral("-1&0"));
             QAction* item = menu->addAction(caption);
             item->setObjectName(plus ? QStringLiteral("mnuLifePlus") : QStringLiteral("mnuLifeMinus"));

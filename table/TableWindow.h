@@ -293,7 +293,7 @@ public:
     void chooseSaveFile(const QString& title, FileAnswer answer) override;
     void chooseLoadFile(const QString& title, FileAnswer answer) override;
     void askLeaveMode(std::function<void(LeaveMode)> answer) override;
-    void notify(int textId, const QStringList& args) override;
+    void notify(foundation::TextId textId, const QStringList& args) override;
     // A yes/no question with its title (game loading), answered through the callback.
     void askYesNo(const QString& title, const QString& text, Answer answer) override;
 

@@ -121,9 +121,9 @@ void TableWindow::askLeaveMode(std::function<void(LeaveMode)> answer)
     box->show();
 }
 
-void TableWindow::notify(int textId, const QStringList& args)
+void TableWindow::notify(foundation::TextId textId, const QStringList& args)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavik"), m_context.texts.text(foundation::TextId(textId), args),
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavik"), m_context.texts.text(textId, args),
                                 QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

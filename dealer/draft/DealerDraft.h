@@ -2,6 +2,8 @@
 
 #include "dealer/messages/DealerWords.h"
 
+#include "foundation/TextId.h"
+
 #include <QObject>
 #include <QString>
 
@@ -51,7 +53,7 @@ public:
     void onStartDraft(const DealerMessage& m);
 
 private:
-    void draftLine(int textId, qint64 seat);
+    void draftLine(foundation::TextId id, qint64 seat);
 
     DealerTable& t_;
     bool proposalPending_ = false;

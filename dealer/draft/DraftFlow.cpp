@@ -259,17 +259,17 @@ void DealerDraft::OpenDraftEditor(qint16 seat)
 
 // The words -------------------------------------------------------------------------------------
 
-void DealerDraft::draftLine(int textId, qint64 seat)
+void DealerDraft::draftLine(foundation::TextId id, qint64 seat)
 {
     session::apply::TableCore& core = t_.core();
     if (const session::model::PlayerSeat* p = core.table.Player(seat))
-        core.log(foundation::TextId(textId), {foundation::EscapeField(p->Name)}, true);
+        core.log(id, {foundation::EscapeField(p->Name)}, true);
 }
 
 void DealerDraft::onRequestDraft(const DealerMessage& m)
 {
     DealerState& state = t_.state();
-    draftLine(9150, m.f.I);
+    draftLine(foundation::TextId(9150), m.f.I);
     state.DBoosterPacks = m.f.value(QStringLiteral("BOOSTER"));
     state.DStarterPacks = m.f.value(QStringLiteral("STARTER"));
     const qint16 own = t_.ownSeat();
@@ -279,15 +279,15 @@ void DealerDraft::onRequestDraft(const DealerMessage& m)
 
 void DealerDraft::onAcceptDraft(const DealerMessage& m)
 {
-    draftLine(9151, m.sp);
+    draftLine(foundation::TextId(9151), m.sp);
     if (m.sp != t_.state().StartingIndex)
         MarkDraftAccepted(m.sp);
 }
 
 void DealerDraft::onDenyDraft(const DealerMessage& m)
 {
-    draftLine(9152, m.sp);
-    draftLine(9153, m.f.I);
+    draftLine(foundation::TextId(9152), m.sp);
+    draftLine(foundation::TextId(9153), m.f.I);
 }
 
 void DealerDraft::onStartDraft(const DealerMessage& m)

@@ -112,7 +112,7 @@ ApplyResult applyMove(ApplyCall& call)
                                                                                         : QStringLiteral("a card");
             }
             table.LastCardState = 0;
-            foundation::TextId id(9038);
+            foundation::TextId id = foundation::TextId(9038);
             QStringList args;
             if (toPlay && playState != 0) {
                 id = foundation::TextId(9037);

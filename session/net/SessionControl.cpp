@@ -118,7 +118,7 @@ bool SessionControl::startHosting()
     silentStart = false;
     if (hosting()) {
         if (prompts_)
-            prompts_->notify(8095, {});
+            prompts_->notify(foundation::TextId(8095), {});
         else
             logText(foundation::TextId(8095), {}, false);
         return true;
@@ -127,7 +127,7 @@ bool SessionControl::startHosting()
     net_.hostSettings.password = settings.gamePassword;
     if (!settings.localIp.isEmpty() && !isLocalAddress(settings.localIp)) {
         if (prompts_)
-            prompts_->notify(8052, {settings.localIp});
+            prompts_->notify(foundation::TextId(8052), {settings.localIp});
         logText(foundation::TextId(8052), {settings.localIp}, false);
         return false;
     }

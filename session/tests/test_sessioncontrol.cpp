@@ -37,7 +37,7 @@ public:
         ++leaveQuestions;
         answer(leaveAnswer);
     }
-    void notify(int id, const QStringList&) override { notices.append(id); }
+    void notify(foundation::TextId id, const QStringList&) override { notices.append(id.value); }
 };
 
 // A listener that accepts and never says anything; records what it receives.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextId.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +44,7 @@ public:
     }
     // A notice about something the user started (a numbered text with its arguments); never a
     // question. Without a window nothing is shown.
-    virtual void notify(int textId, const QStringList& args)
+    virtual void notify(foundation::TextId textId, const QStringList& args)
     {
         (void)textId;
         (void)args;

@@ -80,7 +80,7 @@ public:
         prompts_->askYesNo(title, text, std::move(answer));
     }
     void askLeaveMode(std::function<void(LeaveMode)> answer) override { prompts_->askLeaveMode(std::move(answer)); }
-    void notify(int textId, const QStringList& args) override { prompts_->notify(textId, args); }
+    void notify(foundation::TextId textId, const QStringList& args) override { prompts_->notify(textId, args); }
 
     qint32 cardWidth() const override { return metrics_->cardWidth(); }
     qint32 cardHeight() const override { return metrics_->cardHeight(); }
