@@ -417,6 +417,20 @@ void TableCore::PlayClear(qint64 seat)
         zoneEvent(seat, k, ZoneChange::Rebuild, 0);
 }
 
+bool TableCore::SetSelected(qint32 cardNumber, bool selected)
+{
+    const auto card = table.GetCardByNumber(cardNumber);
+    if (!card || card->Selected == selected)
+        return false;
+    card->Selected = selected;
+    return true;
+}
+
+void TableCore::ResetDealer()
+{
+    dealer.DealerReset();
+}
+
 void TableCore::ExecutePlayReset(qint64 seat)
 {
     observer.sound(view::Sound::Reset);

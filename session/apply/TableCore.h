@@ -163,6 +163,16 @@ public:
     void PlayClear(qint64 seat);
     void ExecutePlayReset(qint64 seat);
 
+    // The local user's own marks, which no message carries: the selection of a card in play, the
+    // last card put into play under the local user's control (0: none), and the turn count a
+    // seat reset from the player menu starts again.
+    // SetSelected: false when there is no such card or it was selected so already.
+    bool SetSelected(qint32 cardNumber, bool selected);
+    void SetLastPlayedCard(qint32 cardNumber) { table.LastPlayedCard = cardNumber; }
+    void ResetTurnNumber() { table.SetTurnNumber(0); }
+    // The dealer starts anew (the table window's load).
+    void ResetDealer();
+
     // The title a log line shows: text 1163 for a face-down card, else the record's title.
     QString GetCardTitle(const model::Card& card) const;
     QString castingCost(const model::Card& card) const;

@@ -102,10 +102,8 @@ QList<qint32> CardActions::handled() const
 
 void CardActions::clearSelection(qint32 number)
 {
-    const auto c = m_p.core.table.GetCardByNumber(number);
-    if (!c || !c->Selected)
+    if (!m_p.core.SetSelected(number, false))
         return;
-    c->Selected = false;
     if (m_p.selectionCleared)
         m_p.selectionCleared(number);
 }

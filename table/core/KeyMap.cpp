@@ -188,14 +188,12 @@ bool runZoneEntry(ZoneActions& actions, const QString& name)
     return true;
 }
 
-QList<qint32> clearAllSelections(const session::apply::TableCore& core)
+QList<qint32> clearAllSelections(session::apply::TableCore& core)
 {
     QList<qint32> changed;
     for (const auto& [number, card] : core.table.Cards.All()) {
-        if (card && card->Selected) {
-            card->Selected = false;
+        if (card && core.SetSelected(number, false))
             changed.append(number);
-        }
     }
     return changed;
 }

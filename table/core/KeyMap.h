@@ -80,6 +80,6 @@ class ZoneActions;
 bool runZoneEntry(ZoneActions& actions, const QString& name);
 
 // Clears the selection flag of every card; the numbers whose flag changed.
-QList<qint32> clearAllSelections(const session::apply::TableCore& core);
+QList<qint32> clearAllSelections(session::apply::TableCore& core);
 
 } // namespace tavik::table::core

@@ -106,7 +106,7 @@ void PlayerMenuActions::resetAfterQuestion(qint16 seat)
     send(MessageBuilder(u"PLAYRESET").number(u"I", seat).toString());
     if (m_p.shuffleLibrary)
         m_p.shuffleLibrary(seat);
-    core.table.TurnNumber = 0;
+    core.ResetTurnNumber();
 }
 
 void PlayerMenuActions::SetDefaults(qint16 seat)
