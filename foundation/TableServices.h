@@ -124,7 +124,7 @@ protected:
 };
 
 // Used until the session and the table window exist: logs what it is asked and declines
-// (not hosting, not connected, no seats).
+// (not hosting, not connected, no seats, no local seat).
 class NullTableServices final : public TableServices {
 public:
     explicit NullTableServices(LogLine log);
@@ -133,6 +133,7 @@ public:
     void serverSend(int connection, const QString& message) override;
     void clientSend(const QString& message) override;
     void addText(const QString& text, bool playSound, std::optional<int> sender = std::nullopt) override;
+    int localSeat() const override { return -1; }
     bool isHosting() const override { return false; }
     bool isConnectedClient() const override { return false; }
     bool isLiveConnection(int) const override { return false; }

@@ -1,4 +1,5 @@
 #include "table/PlayerControls.h"
+#include "table/TableProgram.h"
 
 #include "table/SeatArea.h"
 #include "table/core/TableUnits.h"
@@ -216,8 +217,7 @@ QPoint PlayerControls::placed(QPoint areaPx, QSize size, bool keepInside) const
 qint16 PlayerControls::choose(const QList<core::SeatChoice>& seats, QPoint twips, bool keepInside)
 {
     dialogs::PlayerPicker picker(seats, m_window);
-    if (m_theme)
-        m_theme(&picker);
+    m_p.program.applyTheme(&picker);
     picker.adjustSize();
     const QPoint at(twips.x() / core::kTwipsPerPixel, twips.y() / core::kTwipsPerPixel);
     picker.move(placed(at, picker.frameGeometry().size(), keepInside));
@@ -230,8 +230,7 @@ void PlayerControls::openLifeEditor(SeatArea* area)
     const qint16 seat = area->seat();
     dialogs::LifeDialog editor(seat, area->life()->text(), m_p.context.texts,
                                [this, seat](const QString& typed) { m_actions.setLife(seat, typed); }, m_window);
-    if (m_theme)
-        m_theme(&editor);
+    m_p.program.applyTheme(&editor);
     editor.adjustSize();
     editor.move(placed(area->mapTo(m_p.area, QPoint(0, 0)), editor.frameGeometry().size(), true));
     editor.exec();

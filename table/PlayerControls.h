@@ -27,6 +27,7 @@ struct CardInfo;
 namespace tavik::table {
 
 class SeatArea;
+class TableProgram;
 
 class PlayerControls final : public QObject {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
         const foundation::ScreenScale& screen;
         // The window's client area: seat areas, token anchors and the play area are placed in it.
         QWidget* area;
+        // Themes the windows of the controls (the life editor, the player picker).
+        TableProgram& program;
     };
     PlayerControls(const Parts& parts, QWidget* window);
     ~PlayerControls() override;
@@ -56,8 +59,6 @@ public:
     void fillTokenMenus(QMenu* tokens, const QList<const foundation::CardInfo*>& records);
     // The combat list shows an index: the phase list turns red during combat.
     void combatShown(int index);
-    // Themes a window of the table (the life editor, the player picker).
-    void setTheme(std::function<void(QWidget*)> theme) { m_theme = std::move(theme); }
 
     QMenu* lifeMenu(bool plus) const;
 
@@ -80,7 +81,6 @@ private:
     Parts m_p;
     QWidget* m_window;
     core::PlayerActions m_actions;
-    std::function<void(QWidget*)> m_theme;
     QPointer<QComboBox> m_phase;
     QPointer<QComboBox> m_combat;
     QPointer<QMenu> m_lifePlus;

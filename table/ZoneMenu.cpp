@@ -1,5 +1,8 @@
 #include "table/ZoneMenu.h"
 
+#include "foundation/Check.h"
+#include "foundation/HookList.h"
+
 #include "table/MenuEntries.h"
 #include "table/SeatArea.h"
 
@@ -143,16 +146,27 @@ void ZoneMenu::createEntries()
     on(ZoneItem::Hidden, [&A] { A.hidden(); });
     on(ZoneItem::Vanish, [&A] { A.vanish(); });
     on(ZoneItem::ShowCard, [this] {
-        if (m_showCard)
-            m_showCard(reg());
+        TAVIK_CHECK(m_showCard, return);
+        m_showCard(reg());
     });
     on(ZoneItem::Show, [this] { runShowEntry(); });
 }
 
+void ZoneMenu::listHooks(foundation::HookList& list) const
+{
+    list.required("showEntry", m_show);
+    list.required("showCardEntry", m_showCard);
+    list.required("viewerOpen", m_viewerOpen);
+    // Without a dealer panel the dealer deck's Draw entry does nothing.
+    list.optional("dealerDraw", m_dealerDraw);
+    list.optional("popupHook", m_popupHook);
+    list.optional("sentHook", m_sentHook);
+}
+
 void ZoneMenu::runShowEntry()
 {
-    if (m_show)
-        m_show(reg());
+    TAVIK_CHECK(m_show, return);
+    m_show(reg());
 }
 
 core::MenuRegister ZoneMenu::reg() const
@@ -215,7 +229,10 @@ void ZoneMenu::apply()
 
 const core::ZoneMenuState& ZoneMenu::open(qint16 seatOrDeck, const QString& zoneWord, QPoint globalPos)
 {
-    const auto snapshot = core::zoneMenuSnapshot(m_p.core, seatOrDeck, zoneWord, m_viewerOpen && m_viewerOpen());
+    // Without the viewer's hook the viewer counts as closed.
+    TAVIK_CHECK(m_viewerOpen, );
+    const bool viewerOpen = m_viewerOpen && m_viewerOpen();
+    const auto snapshot = core::zoneMenuSnapshot(m_p.core, seatOrDeck, zoneWord, viewerOpen);
     m_state = core::buildZoneMenu(snapshot, m_state, m_p.core.texts);
     apply();
     if (!m_state.shown)

@@ -21,6 +21,7 @@ class QMenu;
 
 namespace tavik::foundation {
 struct AppContext;
+class HookList;
 }
 
 namespace tavik::table {
@@ -68,6 +69,8 @@ public:
     void runShowEntry();
     // Whether the zone viewer is open: the Show entry is disabled meanwhile.
     void setViewerOpen(std::function<bool()> open) { m_viewerOpen = std::move(open); }
+    // The hooks other parts set, each as required or optional.
+    void listHooks(foundation::HookList& list) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

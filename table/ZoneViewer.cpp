@@ -1,4 +1,5 @@
 #include "table/ZoneViewer.h"
+#include "table/TableProgram.h"
 
 #include "table/cards/TableDrops.h"
 
@@ -44,10 +45,7 @@ ZoneViewer::ZoneViewer(const Parts& parts, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_p(parts)
     , m_model({parts.core, parts.execute, parts.prompts, parts.zoneActions, parts.deckMenu, parts.autoShuffle,
-               parts.showBigCard, [this](qint32 cardId) {
-                   if (const auto show = m_p.infoWindow ? m_p.infoWindow() : nullptr)
-                       show(cardId);
-               },
+               parts.showBigCard, [this](qint32 cardId) { m_p.program.showCardInfo(cardId); },
                [this] { sync(); }})
 {
     setObjectName(QStringLiteral("dlgLibrary"));
@@ -55,6 +53,7 @@ ZoneViewer::ZoneViewer(const Parts& parts, QWidget* owner)
     setWindowModality(Qt::NonModal);
     build();
     sync();
+    m_p.program.applyTheme(this);
 }
 
 QString ZoneViewer::text(int id) const
@@ -130,13 +129,6 @@ void ZoneViewer::build()
     });
 }
 
-void ZoneViewer::setTheme(std::function<void(QWidget*)> theme)
-{
-    m_theme = std::move(theme);
-    if (m_theme)
-        m_theme(this);
-}
-
 // Opening -------------------------------------------------------------------------------------------
 
 void ZoneViewer::showEntry(const core::MenuRegister& reg)
@@ -194,8 +186,7 @@ void ZoneViewer::sync()
         }
         m_wasShown = true;
         m_find->clear();
-        if (m_theme)
-            m_theme(this);
+        m_p.program.applyTheme(this);
         show();
         raise();
         takeFocus();

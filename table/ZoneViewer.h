@@ -31,6 +31,8 @@ class TableDrops;
 
 namespace tavik::table {
 
+class TableProgram;
+
 class ZoneViewer final : public QDialog {
     Q_OBJECT
 public:
@@ -46,8 +48,8 @@ public:
         // The table's drags: the viewer records its own there and reads those dropped on it.
         std::function<cards::TableDrops*()> drops;
         std::function<void(qint32 cardId)> showBigCard;
-        // The card information window for a card id; empty: none.
-        std::function<std::function<void(qint32 cardId)>()> infoWindow;
+        // The card information window and the theme, applied now and whenever the viewer opens.
+        TableProgram& program;
     };
     ZoneViewer(const Parts& parts, QWidget* owner);
 
@@ -56,8 +58,6 @@ public:
 
     // The zone menu's Show entry (1119) for the register it reads.
     void showEntry(const core::MenuRegister& reg);
-    // The theme, applied now and whenever the viewer opens.
-    void setTheme(std::function<void(QWidget*)> theme);
 
     // The zone layer changed a zone or a dealer deck: the list follows when it shows it.
     void zoneChanged(const session::view::ZoneEvent& e);
@@ -109,7 +109,6 @@ private:
     Qt::KeyboardModifiers m_pressMods;
     int m_pressRow = -1;
     QStringList m_lastDrop;
-    std::function<void(QWidget*)> m_theme;
 };
 
 } // namespace tavik::table

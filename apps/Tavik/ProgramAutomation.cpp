@@ -88,7 +88,7 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
             return Automation::error(QStringLiteral("no table"));
         if (args.isEmpty())
             return Automation::error(QStringLiteral("menu KIND ARGS"));
-        return table->openMenu(args.first(), args.mid(1));
+        return table->menus().open(args.first(), args.mid(1));
     });
     // loaddeck DECKID: what the deck chooser's OK does for that deck: selected, loaded into the
     // local seat.
@@ -101,16 +101,17 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
         const qint64 id = args.size() == 1 ? args.first().toLongLong(&ok) : 0;
         if (!ok || id <= 0)
             return Automation::error(QStringLiteral("loaddeck DECKID"));
-        if (!table->loadDeckById(id))
+        if (!table->decks().loadDeckById(id))
             return Automation::error(QStringLiteral("no deck ") + args.first());
         return QJsonObject{};
     });
     // drop SOURCE TARGET X,Y [--grab GX,GY] [--mods N]: a drag on the table as the mouse makes it.
     automation.registerCommand(QStringLiteral("drop"), [&windows](const QJsonObject& request) {
         table::TableWindow* table = windows.tableWindow();
-        if (!table || !table->tableDrops())
+        table::cards::TableDrops* drops = table ? table->parts().tableDrops() : nullptr;
+        if (!drops)
             return Automation::error(QStringLiteral("no table"));
-        return table->tableDrops()->command(Automation::args(request));
+        return drops->command(Automation::args(request));
     });
 }
 

@@ -23,12 +23,11 @@ void ProgramWindows::addGameMenuEntries()
         applyTheme(&about);
         about.exec();
     });
-    window->setBackgroundSource([this] { return m_theme.BackgroundPath; });
     if (QMenu* more = menu.findChild<QMenu*>(QStringLiteral("mnuMoreOptions"))) {
         auto* theme = more->addAction(m_context.texts.text(TextId(2040)));
         theme->setObjectName(QStringLiteral("mnuMoreOptionsTheme"));
         QObject::connect(theme, &QAction::triggered, window, [this, window] {
-            m_themeWindows.showThemeEditor(window, *window);
+            m_themeWindows.showThemeEditor(window, window->themeHost());
             applyTheme(window);
             m_colors.OwnerWindow = window;
         });
@@ -39,11 +38,11 @@ void ProgramWindows::addGameMenuEntries()
     };
     menu.setHandler(QStringLiteral("mnuMainSaveGame"), [this, window, games] {
         if (session::saved::SavedGameOps* ops = games())
-            ops->Save(*window, m_context.texts.text(TextId(1245)));
+            ops->Save(window->prompts(), m_context.texts.text(TextId(1245)));
     });
     menu.setHandler(QStringLiteral("mnuMainLoadGame"), [this, window, games] {
         if (session::saved::SavedGameOps* ops = games())
-            ops->Load(*window, m_context.texts.text(TextId(1244)));
+            ops->Load(window->prompts(), m_context.texts.text(TextId(1244)));
     });
 }
 

@@ -1,74 +1,99 @@
 #pragma once
 
+#include "apps/Tavik/ProgramWindows.h"
+
 #include "foundation/RegKeys.h"
 #include "foundation/TableServices.h"
 #include "foundation/startup/AppSettings.h"
 #include "foundation/startup/SettingValue.h"
 #include "session/assembly/SessionProgram.h"
+#include "table/TableWindow.h"
 
 #include <QCoreApplication>
 
 namespace tavik::app {
 
-// Tavik's duties for its session until the table window takes them over: settings are stored,
-// the autosave option is read, and an administrator's close closes the table window (without
-// one it ends the program). What only a window can do (status caption, hover texts, the deck
-// editor, pictures on the table) has no window to go to yet.
+// Tavik's duties for its session: settings are stored, the autosave option is read, and what
+// only a window can do goes to the table window's duties once it exists (the token menus, the
+// tray's tip, the play area, the server entries, the virtual width, stored pictures, the hover
+// text, the deferred deck load). An administrator's close closes the table window; without one
+// it ends the program. The deck editor's reopening waits for its layouts.
 class ProgramSession final : public session::assembly::SessionProgram {
 public:
-    ProgramSession(foundation::RegKeys& keys, const foundation::AppSettings& settings, foundation::LogLine log)
-        : keys_(keys)
-        , settings_(settings)
-        , log_(std::move(log))
+    ProgramSession(foundation::RegKeys& keys, const foundation::AppSettings& settings, ProgramWindows& windows,
+                   foundation::LogLine log)
+        : m_keys(keys)
+        , m_settings(settings)
+        , m_windows(windows)
+        , m_log(std::move(log))
     {
     }
 
     void reopenDeckEditor() override {}
     void deferredDeckLoad() override
     {
-        if (onDeferredDeckLoad)
-            onDeferredDeckLoad();
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().deferredDeckLoad();
     }
     void hoverText() override
     {
-        if (onHoverText)
-            onHoverText();
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().hoverText();
     }
-    void storeSetting(const QString& name, const QString& value) override { keys_.set(name, value); }
-    void reloadTokens() override {}
-    void showStatus(const QString&) override {}
-    QSize playAreaPixels() const override { return {}; }
-    void seatReply(int, const QString&) override {}
-    void virtualWidthChanged(qint32) override {}
-    void pictureStored(qint32, bool) override {}
+    void storeSetting(const QString& name, const QString& value) override { m_keys.set(name, value); }
+    void reloadTokens() override
+    {
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().reloadTokens();
+    }
+    void showStatus(const QString& text) override
+    {
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().showStatus(text);
+    }
+    QSize playAreaPixels() const override
+    {
+        table::TableWindow* table = m_windows.tableWindow();
+        return table ? table->duties().playAreaPixels() : QSize();
+    }
+    void seatReply(int seat, const QString& reason) override
+    {
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().seatReply(seat, reason);
+    }
+    void virtualWidthChanged(qint32 width) override
+    {
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().virtualWidthChanged(width);
+    }
+    void pictureStored(qint32 cardId, bool large) override
+    {
+        if (table::TableWindow* table = m_windows.tableWindow())
+            table->duties().pictureStored(cardId, large);
+    }
     // The GAME menu's entry stores the option at once; start-up's value until it is stored.
     bool autosave() const override
     {
-        return foundation::Startup::BoolSetting(keys_.get(QStringLiteral("AutoSave")), settings_.AutoSave);
+        return foundation::Startup::BoolSetting(m_keys.get(QStringLiteral("AutoSave")), m_settings.AutoSave);
     }
     // DOWN and RESTART: the table window closes (and starts the program again); without one the
     // program ends.
     void closeProgram(bool restart) override
     {
-        if (onCloseProgram) {
-            onCloseProgram(restart);
+        if (table::TableWindow* table = m_windows.tableWindow()) {
+            table->closing().closeProgram(restart);
             return;
         }
-        if (restart && log_)
-            log_(QStringLiteral("Restart requested: the program ends"));
+        if (restart && m_log)
+            m_log(QStringLiteral("Restart requested: the program ends"));
         QCoreApplication::quit();
     }
 
-    // The table window's hover duty and deferred deck load, once it exists.
-    std::function<void()> onHoverText;
-    std::function<void()> onDeferredDeckLoad;
-    // The table window's closing, once it exists.
-    std::function<void(bool restart)> onCloseProgram;
-
 private:
-    foundation::RegKeys& keys_;
-    const foundation::AppSettings& settings_;
-    foundation::LogLine log_;
+    foundation::RegKeys& m_keys;
+    const foundation::AppSettings& m_settings;
+    ProgramWindows& m_windows;
+    foundation::LogLine m_log;
 };
 
 } // namespace tavik::app

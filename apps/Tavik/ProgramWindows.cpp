@@ -58,6 +58,7 @@ ProgramWindows::ProgramWindows(foundation::AppContext& context, foundation::db::
                                                         QString text = message;
                                                         context.errors.ReportError(text, false);
                                                     }})
+    , m_noSession([&context](const QString& line) { context.log.WriteLog(line); })
 {
 }
 
@@ -65,11 +66,19 @@ ProgramWindows::~ProgramWindows()
 {
     closeSplash();
     // The deck editor's host owns its window.
+    closeTableWindow();
+}
+
+void ProgramWindows::closeTableWindow()
+{
+    if (!m_table)
+        return;
     if (m_relay)
         m_relay->restore();
     if (m_session)
-        m_session->net.onVirtualWidth = nullptr;
+        m_session->tableClosed();
     delete m_table;
+    m_table = nullptr;
 }
 
 QSize ProgramWindows::screenPixels() const
@@ -223,109 +232,12 @@ void ProgramWindows::setSession(session::assembly::SessionAssembly* session, tab
 foundation::TableServices& ProgramWindows::showTableWindow()
 {
     if (!m_table) {
-        // The screen as start-up measured it ("-X", "-Y"), less the task bar of the real screen.
-        QSize screenPx = screenPixels();
-        if (m_settings.ScreenWidthPx > 0 && m_settings.ScreenHeightPx > 0)
-            screenPx = QSize(m_settings.ScreenWidthPx, m_settings.ScreenHeightPx);
-        int workHeight = screenPx.height();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            workHeight -= std::max(0, screen->size().height() - screen->availableGeometry().height());
-        const auto file = [](const QString& stored) { return stored; };
-        table::TableWindowParts parts{m_context,          m_screen ? *m_screen : m_ownScreen,
-                                      screenPx,           workHeight,
-                                      file(m_theme.CardBackPath), file(m_theme.BackgroundPath),
-                                      &m_database,        &m_settings};
-        m_table = new table::TableWindow(parts);
-        m_table->setClosedHook([] { QCoreApplication::quit(); });
+        m_table = makeTableWindow();
         // The colour chooser belongs to the table window (the personal options' colour).
         m_colors.OwnerWindow = m_table;
-        m_table->setColorPicker([this](qint32 start) {
-            return static_cast<qint32>(lookfeel::PickColor(static_cast<lookfeel::OleColor>(start), m_colors));
-        });
-        m_table->serverMenu().setTheme([this](QWidget* dialog) { applyTheme(dialog); });
-        if (m_session) {
-            session::assembly::SessionAssembly& s = *m_session;
-            m_table->bindSession({s.table, s.stack.core,
-                                  [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
-                                  s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own,
-                                  [&s] {
-                                      session::exchange::CardExchange* x = s.net.links().cardExchange;
-                                      return x ? x->GetNewCardNumber() : 0;
-                                  },
-                                  [&s](qint64 n) {
-                                      session::exchange::CardExchange* x = s.net.links().cardExchange;
-                                      return x ? x->GetNewCardNumbers(n) : 0;
-                                  },
-                                  &s.ticker});
-            if (table::ZoneViewer* viewer = m_table->zoneViewer())
-                viewer->setTheme([this](QWidget* w) { applyTheme(w); });
-            // The virtual width of start-up travels with seat requests; a host's refusal that asks
-            // for its own width is adopted by the window.
-            s.net.virtualWidth = parts.screen.virtualWidth;
-            table::TableWindow* window = m_table;
-            s.net.onVirtualWidth = [window](int width) { window->SetRes(QString::number(width)); };
-            // The table timer runs while the table window exists.
-            s.ticker.start();
-        }
-        table::TableWindow::ChatHooks chat;
-        if (m_session) {
-            session::assembly::SessionAssembly* s = m_session;
-            chat.adminCommand = [s](const QString& line) {
-                if (session::admin::SessionAdmin* admin = s->admin())
-                    admin->commands.RunAdminCommand(line);
-            };
-        }
-        if (foundation::LanguageTexts* language = m_language) {
-            chat.receivedText = [language](const QString& text, bool sound, std::optional<int> origin) {
-                language->ShowReceivedText(text, sound, origin);
-            };
-        }
-        chat.sound = [this](lookfeel::SoundKind kind) {
-            if (m_sounds)
-                lookfeel::playSound(*m_sounds, m_theme, kind, m_context.dataFolder.root(), m_context.dataFolder);
-        };
-        m_table->setChatHooks(std::move(chat));
+        bindTableWindow();
         addOptionsEntry();
         addGameMenuEntries();
-        if (m_relay)
-            m_relay->setView(*m_table);
-        if (m_pictures) {
-            foundation::Pictures* pictures = m_pictures;
-            m_table->setCardPictures([pictures](qint32 cardId, bool large, bool* own) {
-                return lookfeel::ShowCardPicture(*pictures, cardId, large ? QSize(312, 445) : QSize(75, 105), false, false,
-                                                 own);
-            });
-        }
-        if (m_pictures && m_session && m_session->stack.core.records) {
-            foundation::Pictures* pictures = m_pictures;
-            foundation::CardInfoCache* records = m_session->stack.core.records;
-            table::TableWindow* window = m_table;
-            m_table->setCardInfoWindow([this, pictures, records, window](qint32 cardId) {
-                table::CardInfoWindow info(*records, *pictures, m_kit.texts, window);
-                applyTheme(&info);
-                info.SetCard(cardId);
-                info.exec();
-            });
-        }
-        if (table::PlayerControls* controls = m_table->playerControls()) {
-            controls->setTheme([this](QWidget* dialog) { applyTheme(dialog); });
-            if (const foundation::cardsets::CardTable* tokens = m_tokenCards) {
-                table::TableWindow* window = m_table;
-                m_table->setTokenMenuFill([window, controls, tokens] {
-                    QList<const foundation::CardInfo*> records;
-                    for (const foundation::CardInfoPtr& r : *tokens)
-                        records.append(r.get());
-                    if (window->playCards())
-                        controls->fillTokenMenus(window->playCards()->tokenMenu(), records);
-                });
-            }
-        }
-        if (m_deckEditor) {
-            table::TableWindow* window = m_table;
-            m_table->setDeckEditorOpener([this, window] { m_deckEditor->openFromTable(window->localSeat()); });
-        }
-        if (m_tableCreated)
-            m_tableCreated(*m_table);
         m_windows.append(m_table);
         applyTheme(m_table);
         m_table->showAndFinishStartup();
@@ -333,7 +245,43 @@ foundation::TableServices& ProgramWindows::showTableWindow()
         if (m_splash)
             m_splash->raise();
     }
-    return *m_table;
+    return m_session ? static_cast<foundation::TableServices&>(m_session->tableServices) : m_noSession;
+}
+
+table::TableWindow* ProgramWindows::makeTableWindow()
+{
+    Q_ASSERT(m_tableProgram);
+    // The screen as start-up measured it ("-X", "-Y"), less the task bar of the real screen.
+    QSize screenPx = screenPixels();
+    if (m_settings.ScreenWidthPx > 0 && m_settings.ScreenHeightPx > 0)
+        screenPx = QSize(m_settings.ScreenWidthPx, m_settings.ScreenHeightPx);
+    int workHeight = screenPx.height();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        workHeight -= std::max(0, screen->size().height() - screen->availableGeometry().height());
+    return new table::TableWindow({m_context, m_screen ? *m_screen : m_ownScreen, *m_tableProgram, screenPx, workHeight,
+                                   m_theme.CardBackPath, &m_database, &m_settings});
+}
+
+void ProgramWindows::bindTableWindow()
+{
+    if (!m_session)
+        return;
+    session::assembly::SessionAssembly& s = *m_session;
+    m_table->bindSession({s.table, s.stack.core,
+                          [&s](const QString& m, std::optional<int> origin) { return s.execute(m, origin); },
+                          s.tableServices, &s.control, &s.net.seatSpace(), &s.net.own,
+                          [&s] {
+                              session::exchange::CardExchange* x = s.net.links().cardExchange;
+                              return x ? x->GetNewCardNumber() : 0;
+                          },
+                          [&s](qint64 n) {
+                              session::exchange::CardExchange* x = s.net.links().cardExchange;
+                              return x ? x->GetNewCardNumbers(n) : 0;
+                          },
+                          &s.ticker});
+    if (m_relay)
+        m_relay->setViews(m_table->observer(), m_table->prompts(), m_table->metrics());
+    s.tableOpened(m_table->actions());
 }
 
 void ProgramWindows::addOptionsEntry()
@@ -348,9 +296,9 @@ void ProgramWindows::addOptionsEntry()
                                        [window](int width) { window->SetRes(QString::number(width)); }}};
     parts.kit = &m_kit;
     parts.theme = [this](QWidget* dialog) { applyTheme(dialog); };
-    parts.saved = [window](const table::core::SaveOutcome&) { window->refreshSentences(); };
+    parts.saved = [window](const table::core::SaveOutcome&) { window->options().makeSentences(); };
     parts.restart = [window] {
-        window->RestartRequested = true;
+        window->closing().requestRestart();
         window->close();
     };
     parts.endProgram = [] { QCoreApplication::exit(foundation::Startup::kExitDatabase); };
@@ -363,11 +311,6 @@ void ProgramWindows::addOptionsEntry()
         }
     };
     table::AddOptionsEntry(*window, m_context, std::move(parts));
-}
-
-foundation::TableServices* ProgramWindows::tableServices() const
-{
-    return m_table;
 }
 
 QWidget* ProgramWindows::frontWindow() const

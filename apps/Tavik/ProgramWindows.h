@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ScreenScale.h"
+#include "foundation/TableServices.h"
 #include "foundation/startup/Startup.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/color/PickColor.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 namespace tavik::table {
+class TableProgram;
 class TableWindow;
 namespace core {
 class ViewRelay;
@@ -63,14 +65,14 @@ public:
     // table window takes the relay over once it exists.
     void setSession(session::assembly::SessionAssembly* session, table::core::ViewRelay* relay,
                     foundation::ScreenScale* screen);
+    // The program's side of the table window, which it is built with.
+    void setTableProgram(table::TableProgram* program) { m_tableProgram = program; }
     // The table window once it has started; null before.
     table::TableWindow* tableWindow() const { return m_table; }
-    // Runs once the table window exists and its session is bound (the program's deck hooks).
-    void setTableCreated(std::function<void(table::TableWindow&)> created) { m_tableCreated = std::move(created); }
+    // The table window goes (the program ends): the session shows no window from now on.
+    void closeTableWindow();
     session::assembly::SessionAssembly* session() const { return m_session; }
     void closeSplash();
-    // The table window's services once it has started; null before.
-    foundation::TableServices* tableServices() const;
     // The window a user would close now: the active one, else the last main window shown.
     QWidget* frontWindow() const;
 
@@ -98,14 +100,15 @@ public:
     void setLanguage(foundation::LanguageTexts* language) { m_language = language; }
     // Start-up's settings as the options dialog changes them.
     void setAppSettings(foundation::AppSettings* settings) { m_appSettings = settings; }
-    // The token cards read at start-up; the table window's token menus are filled from them.
-    void setTokenCards(const foundation::cardsets::CardTable* tokens) { m_tokenCards = tokens; }
 
 private:
     void themeChanged();
     void addOptionsEntry();
     // The GAME menu's entries the program serves: about, theme editor, saved games.
     void addGameMenuEntries();
+    // The table window made for the session and its screen, bound to the session.
+    table::TableWindow* makeTableWindow();
+    void bindTableWindow();
 
     foundation::AppContext& m_context;
     foundation::db::Database& m_database;
@@ -119,7 +122,6 @@ private:
     foundation::LanguageTexts* m_language = nullptr;
     foundation::AppSettings* m_appSettings = nullptr;
     foundation::Pictures* m_pictures = nullptr;
-    const foundation::cardsets::CardTable* m_tokenCards = nullptr;
     QString m_playerName;
     QPointer<QWidget> m_splash;
     QList<QPointer<QWidget>> m_windows;
@@ -129,7 +131,9 @@ private:
     foundation::ScreenScale* m_screen = nullptr;
     foundation::ScreenScale m_ownScreen; // without a session's screen
     deckeditor::DeckEditorHost* m_deckEditor = nullptr;
-    std::function<void(table::TableWindow&)> m_tableCreated;
+    table::TableProgram* m_tableProgram = nullptr;
+    // The table services without a session: no local seat, every message logged and dropped.
+    foundation::NullTableServices m_noSession;
 };
 
 } // namespace tavik::app

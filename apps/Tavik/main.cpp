@@ -3,6 +3,7 @@
 #include "apps/Tavik/ProgramAutomation.h"
 #include "apps/Tavik/ProgramDealer.h"
 #include "apps/Tavik/ProgramSession.h"
+#include "apps/Tavik/ProgramTable.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "dealer/messages/DealerEngine.h"
 #include "deckeditor/tools/CardToolsHost.h"
@@ -42,6 +43,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace tavik;
@@ -124,7 +126,8 @@ int main(int argc, char* argv[])
     const foundation::Security security = foundation::Security::fromSettings(regKeys);
     // The table window takes the view over when it opens.
     table::core::ViewRelay viewRelay(nullView);
-    app::ProgramSession sessionDuties(regKeys, appSettings, logLine);
+    app::ProgramWindows windows(context, database, appSettings);
+    app::ProgramSession sessionDuties(regKeys, appSettings, windows, logLine);
     session::assembly::SessionAssembly gameSession({scale, cardCache, tableRng, viewRelay, viewRelay, viewRelay,
                                                     sessionDuties, dealer, tableTexts, language, flags, clock, security,
                                                     log.mask(), logLine, &features});
@@ -136,21 +139,9 @@ int main(int argc, char* argv[])
         {dataFolder, QString(), QString(), regKeys, http, [&database] { return database.connection(); }, &sessionQueries});
     exchange.exchange.cards.referenceCards = &database.ReferenceCards();
 
-    app::ProgramWindows windows(context, database, appSettings);
     windows.setLanguage(&language);
     windows.setAppSettings(&appSettings);
-    windows.setTokenCards(&tokenCards);
     windows.setSession(&gameSession, &viewRelay, &scale);
-    sessionDuties.onHoverText = [&windows] {
-        if (table::TableWindow* table = windows.tableWindow())
-            table->hoverTextDuty();
-    };
-    sessionDuties.onCloseProgram = [&windows](bool restart) {
-        if (table::TableWindow* table = windows.tableWindow())
-            table->closeProgram(restart);
-        else
-            QCoreApplication::quit();
-    };
     windows.setRandom([&mersenne](int n) { return mersenne.randomNumber(n); });
     if (widgetPrompts) {
         widgetPrompts->setKit(&windows.kit());
@@ -162,10 +153,7 @@ int main(int argc, char* argv[])
     deckeditor::tools::CardToolsHost cardToolsHost{
         context,
         [&database] { return database.connection(); },
-        [&windows, &noTable]() -> foundation::TableServices& {
-            foundation::TableServices* table = windows.tableServices();
-            return table ? *table : noTable;
-        },
+        [&gameSession]() -> foundation::TableServices& { return gameSession.tableServices; },
         [&flags](int feature) { return flags.FeatureEnabled(feature); },
         [&language](foundation::TextId id, const QStringList& args) {
             language.SendText(id, foundation::LanguageTexts::SendMode::Table, std::nullopt, args);
@@ -206,21 +194,13 @@ int main(int argc, char* argv[])
     deckeditor::CardTools cardTools(cardToolsHost, windows.kit(), [&database] {
         return deckeditor::tools::CardIdCheck::FromReference(database.ReferenceSets(), database.ReferenceCards());
     });
-    // Decks in a seat: the chosen deck, the chooser of the player menu's load entry, the table
-    // timer's reload of a deck chosen before joining.
-    windows.setTableCreated([&deckSelection, &cardTools, &gameSession](table::TableWindow& window) {
-        table::TableWindow* w = &window;
-        window.setDeckHooks({&deckSelection, [&cardTools, w](int seat) { cardTools.chooser().openFromTable(seat, w); },
-                             [&gameSession](qint16 seat) {
-                                 session::decks::LegalityChecker::of(gameSession.stack.core,
-                                                                     gameSession.net.links().cardExchange)
-                                     .CheckDeckLegality(seat);
-                             }});
-    });
-    sessionDuties.onDeferredDeckLoad = [&windows] {
-        if (table::TableWindow* table = windows.tableWindow())
-            table->deferredDeckLoad();
-    };
+    // The program's side of the table window: pictures, sounds, theme, decks, tokens, typed
+    // commands and the server options in force.
+    app::ProgramTable programTable({context, windows, gameSession, language, appSettings, database, cardCache,
+                                    tokenCards, pictures, sounds, cardTools, deckEditor, deckSelection});
+    windows.setTableProgram(&programTable);
+    // The table window goes before what it shows and uses (the session, the program's side).
+    const auto closeTable = qScopeGuard([&windows] { windows.closeTableWindow(); });
     errors.setCloseSplash([&windows] { windows.closeSplash(); });
     database.setHideSplash([&windows] { windows.closeSplash(); });
 
@@ -235,10 +215,7 @@ int main(int argc, char* argv[])
         });
         // ui, view, grab, open, close, key and theme.
         windowCommands = std::make_unique<app::ProgramAutomation>(*automation, windows);
-        const auto localSeat = [&windows] {
-            foundation::TableServices* table = windows.tableServices();
-            return table ? table->localSeat() : -1;
-        };
+        const auto localSeat = [&gameSession] { return gameSession.tableServices.localSeat(); };
         cardTools.registerAutomation(windowCommands->ui(), localSeat);
         deckeditor::RegisterDeckEditorAutomation(windowCommands->ui(), deckEditor, localSeat);
     }
@@ -265,17 +242,7 @@ int main(int argc, char* argv[])
          [&language](foundation::TextId id, const QStringList& args) {
              language.SendText(id, SendMode::Table, std::nullopt, args);
          }});
-    // The server options in force: from start-up, and again after each OK of the options dialog.
-    const auto putInForce = [&appSettings, &gameSession](const table::core::ServerOptions& o) {
-        appSettings.KickInactiveInX = o.kickInactiveInX;
-        appSettings.AllowCommands = o.allowCommands;
-        appSettings.MinimizeToTray = o.minimizeToTray;
-        appSettings.ServerPass = o.serverPass;
-        gameSession.ticker.settings.kickInactiveInX = o.kickInactiveInX;
-        gameSession.control.settings.serverPass = o.serverPass;
-        if (session::admin::SessionAdmin* admin = gameSession.admin())
-            admin->commands.settings.AllowCommands = o.allowCommands;
-    };
+    // The server options in force from start-up (the options dialog's OK puts them in force again).
     gameSession.ticker.settings.kickInactiveInX = appSettings.KickInactiveInX;
     gameSession.control.settings.serverPass = appSettings.ServerPass;
     // Closing asks or decides by DisconnectSetting; extra copies start with the kept command line
@@ -284,7 +251,6 @@ int main(int argc, char* argv[])
     gameSession.control.settings.keptCommandLine = appSettings.KeptCommandLine;
     gameSession.control.settings.dataFolder = dataFolder.root();
     if (table::TableWindow* table = windows.tableWindow()) {
-        table->serverMenu().setPutInForce(putInForce);
         // The database submenu's tools, owned by the table window.
         table->gameMenu().setHandler(QStringLiteral("mnuMainQuery"), [&cardTools, table] { cardTools.openQuery(table); });
         table->gameMenu().setHandler(QStringLiteral("mnuMainCardIDChecker"),

@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
             each(n);
         QCoreApplication::processEvents();
         std::printf("%-10s %8.1f ms  (%.3f ms a card)  turns so far %d\n", name, double(t.nsecsElapsed()) / 1e6,
-                    double(t.nsecsElapsed()) / 1e6 / kCards, m.window.cardImages()->turns());
+                    double(t.nsecsElapsed()) / 1e6 / kCards, m.window.parts().cardImages()->turns());
     };
     step("into play", [&](qint32 n) {
         auto c = std::make_shared<session::model::Card>(2000 + n % kIds, n, 0);

@@ -118,6 +118,19 @@ void SessionAssembly::stopHosting()
         admin_->hostingStopped();
 }
 
+void SessionAssembly::tableOpened(view::TableActions& actions)
+{
+    tableServices.bindActions(&actions);
+    net.virtualWidth = services_.screen.virtualWidth;
+    ticker.start();
+}
+
+void SessionAssembly::tableClosed()
+{
+    ticker.stop();
+    tableServices.bindActions(nullptr);
+}
+
 admin::SessionAdmin& SessionAssembly::attachAdmin(AdminServices s)
 {
     Q_ASSERT(!admin_);

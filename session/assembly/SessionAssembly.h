@@ -20,6 +20,7 @@
 #include "session/net/SessionNet.h"
 #include "session/net/SessionTicker.h"
 #include "session/net/TakeBackExchange.h"
+#include "session/view/TableActions.h"
 #include "session/view/TableMetrics.h"
 #include "session/view/TableObserver.h"
 #include "session/view/TablePrompts.h"
@@ -158,6 +159,13 @@ public:
 
     // Hosting stopped (from a menu or a typed "/stop"): the administrators are forgotten too.
     void stopHosting();
+
+    // The table window is open: the table services hand it their window members, seat requests
+    // carry the screen's virtual width as start-up read it (a host's refusal that asks for its
+    // own width reaches the program's virtualWidthChanged), and the table timer runs. Closed:
+    // the timer stops and the table services answer without a window again.
+    void tableOpened(view::TableActions& actions);
+    void tableClosed();
 
     // The hooks of the session's parts that should have been set and are empty, as
     // "Owner.hook"; none in an assembled session.

@@ -7,6 +7,7 @@
 #include "session/links/SessionLinks.h"
 #include "session/model/SeatPossessives.h"
 #include "session/model/TableState.h"
+#include "session/view/TableActions.h"
 #include "session/view/TableObserver.h"
 
 namespace tavik::session::dispatch {
@@ -14,6 +15,38 @@ namespace tavik::session::dispatch {
 void SessionTableServices::execute(const QString& message, std::optional<int> origin)
 {
     dispatcher_.execute(message, origin);
+}
+
+void SessionTableServices::cardAttack(qint32 cardNumber, qint32 kind)
+{
+    if (actions_)
+        actions_->cardAttack(cardNumber, kind);
+    else
+        foundation::TableServices::cardAttack(cardNumber, kind);
+}
+
+void SessionTableServices::playerLoadDeck(int seat)
+{
+    if (actions_)
+        actions_->playerLoadDeck(seat);
+}
+
+void SessionTableServices::connect(const QString& host, const QString& port, const QString& password, bool spectator)
+{
+    if (actions_)
+        actions_->connect(host, port, password, spectator);
+    else
+        programLog(QStringLiteral("Connect to ") + host + QStringLiteral(": no table window"));
+}
+
+bool SessionTableServices::optionsDownloadMissing() const
+{
+    return actions_ ? actions_->downloadMissing() : downloadMissing;
+}
+
+bool SessionTableServices::optionsDownloadPicturesFromInternet() const
+{
+    return actions_ && actions_->downloadFromInternet();
 }
 
 void SessionTableServices::serverSend(int connection, const QString& message)

@@ -11,6 +11,7 @@ class SessionLinks;
 }
 
 namespace tavik::session::view {
+class TableActions;
 class TableObserver;
 }
 
@@ -18,9 +19,11 @@ namespace tavik::session::dispatch {
 
 class Dispatcher;
 
-// The session's members of the table services: the dispatcher, the send paths, hosting and
-// connection state, seat information and versions. The table window delegates these to it, so
-// SendText and the version negotiation run through the session also without a window.
+// The table services of a session: the dispatcher, the send paths, hosting and connection state,
+// seat information and versions, with or without a table window. What only the window does (a
+// card state on a card in play, a deck loaded into a seat, joining a host, the picture options)
+// goes to its actions while one is bound; without one a card state is logged and dropped, and
+// nothing else happens.
 class SessionTableServices : public foundation::TableServices {
 public:
     SessionTableServices(Dispatcher& dispatcher, links::SessionLinks& links, model::TableState& table,
@@ -50,8 +53,15 @@ public:
     void executeImage2(qint32 cardId, bool large, const QByteArray& bytes) override;
     void showCardsDecks() override;
     QString localName() const override;
-    // Missing pictures are asked from the other players (the table window's option).
-    bool optionsDownloadMissing() const override { return downloadMissing; }
+    // The table window's actions from now on; null: none (the window went).
+    void bindActions(view::TableActions* actions) { actions_ = actions; }
+    void cardAttack(qint32 cardNumber, qint32 kind) override;
+    void playerLoadDeck(int seat) override;
+    void connect(const QString& host, const QString& port, const QString& password, bool spectator) override;
+    // Missing pictures are asked from the other players: the table window's option, without a
+    // window downloadMissing.
+    bool optionsDownloadMissing() const override;
+    bool optionsDownloadPicturesFromInternet() const override;
     bool downloadMissing = false;
     // The program log of the members' defaults (a card state without a table window).
     foundation::LogLine log;
@@ -68,6 +78,7 @@ private:
     links::SessionLinks& links_;
     model::TableState& table_;
     view::TableObserver& observer_;
+    view::TableActions* actions_ = nullptr;
 };
 
 } // namespace tavik::session::dispatch

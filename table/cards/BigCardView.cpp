@@ -38,6 +38,14 @@ void BigCardView::forget()
     id_ = 0;
 }
 
+void BigCardView::pictureStored(qint32 cardId)
+{
+    if (cardId == 0 || cardId != this->cardId())
+        return;
+    forget();
+    show(cardId, state_);
+}
+
 void BigCardView::setTexts(const QString& name, const QString& type, const QString& text, const QString& cost,
                            const QString& pt)
 {
@@ -63,6 +71,7 @@ void BigCardView::show(qint32 cardId, qint32 state)
     if ((state & core::kFaceDown) || cardId == this->cardId())
         return;
     id_ = cardId;
+    state_ = state;
     image_->setProperty("shows", shownTag(cardId));
     const bool flipped = state & core::kFlipped;
     bool own = false;

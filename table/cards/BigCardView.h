@@ -28,6 +28,8 @@ public:
     qint32 cardId() const;
     // The next show draws again even for the same id.
     void forget();
+    // A picture of this id was stored: drawn again when the view shows the id.
+    void pictureStored(qint32 cardId);
 
 private:
     void setTexts(const QString& name, const QString& type, const QString& text, const QString& cost, const QString& pt);
@@ -37,6 +39,7 @@ private:
     CardImageCache& images_;
     foundation::CardInfoCache* records_;
     qint32 id_ = 0;
+    qint32 state_ = 0;
 };
 
 } // namespace tavik::table::cards

@@ -26,7 +26,9 @@ QPixmap CardImageCache::small(qint32 cardId, Slot slot)
         return kept;
     QPixmap made;
     if (slot == Upright) {
-        made = QPixmap::fromImage(source_ ? source_(cardId, small_, nullptr) : QImage());
+        bool own = false;
+        made = QPixmap::fromImage(source_ ? source_(cardId, small_, &own) : QImage());
+        entries_[cardId].own = own;
     } else {
         // Each slot is the one before it turned a further quarter.
         made = QPixmap::fromImage(turned(small(cardId, static_cast<Slot>(slot - 1)).toImage(), 1));

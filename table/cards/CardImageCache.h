@@ -27,6 +27,8 @@ public:
     void setSmallSize(QSize size);
     QSize smallSize() const { return small_; }
     QPixmap small(qint32 cardId, Slot slot);
+    // Whether the small pictures of the id show the card's own picture (not its frame or title).
+    bool ownPicture(qint32 cardId) const { return entries_.value(cardId).own; }
     // The large picture of the big card view, and whether it is the card's own picture.
     QImage large(qint32 cardId, QSize size, bool* own = nullptr) const;
     // The large picture turned half way round, made once and kept.
@@ -41,6 +43,7 @@ private:
     struct Entry {
         std::array<QPixmap, 4> small;
         QPixmap largeFlipped;
+        bool own = false;
     };
     QImage turned(const QImage& image, int quarters);
 

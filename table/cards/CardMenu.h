@@ -45,12 +45,6 @@ public:
     QJsonObject openForAutomation(const QStringList& args);
     QJsonObject stateJson() const;
 
-    // The card-information window the info entry shows modally, by card id; empty: none shown,
-    // only announced.
-    using InfoWindow = std::function<void(qint32 cardId)>;
-    void setInfoWindow(InfoWindow show) { m_infoWindow = std::move(show); }
-    const InfoWindow& infoWindow() const { return m_infoWindow; }
-
     // Instead of popping up (tests): receives the menu and the point.
     void setPopupHook(std::function<void(QMenu*, QPoint)> hook) { m_popupHook = std::move(hook); }
 
@@ -72,7 +66,6 @@ private:
     core::CardMenuState m_state;
     core::CardActions m_actions;
     std::function<void(QMenu*, QPoint)> m_popupHook;
-    InfoWindow m_infoWindow;
 };
 
 } // namespace tavik::table::cards

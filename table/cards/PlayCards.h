@@ -1,14 +1,13 @@
 #pragma once
 
 // The cards in play as the table window shows them: per card number its picture (upright or
-// tapped), caption and counter labels inside it, the action and controller borders behind it and
-// the enlarged hover text; the stacking, the selection (Ctrl+click, the rubber band), the pointer's
-// hover, taps, targets and the background's token anchor. Everything a user does here becomes
-// messages for the dispatcher; the rules are table/core's.
+// tapped), caption and counter labels inside it and the action and controller borders behind it;
+// their stacking and selection marks, taps and targets. The pointer over them is CardPointer's.
+// Everything a user does here becomes messages for the dispatcher; the rules are table/core's.
 
 #include "table/core/CardAttack.h"
+#include "table/core/CardSelection.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
@@ -42,7 +41,6 @@ struct TableUiState;
 
 namespace tavik::table::cards {
 
-class AreaMask;
 class BigCardView;
 
 // The parts of a card in play that take the pointer.
@@ -68,9 +66,14 @@ struct PlayCardsParts {
     std::function<int()> panelWidth;
 };
 
+class CardPointer;
+
 class PlayCards final : public QObject {
     Q_OBJECT
 public:
+    // The parts of a card that take the pointer, as the pointer tells them apart.
+    enum Kind { kPicture, kCaption, kCounter, kHover };
+
     explicit PlayCards(const PlayCardsParts& parts, QObject* parent = nullptr);
     ~PlayCards() override;
 
@@ -94,21 +97,19 @@ public:
     void tapEntry(qint32 n);
     // The card-information entry: announce, show the window modally, announce the end.
     void showCardInfo(qint32 n, const std::function<void(qint32 cardId)>& showModal);
-    // The table timer's hover duty: opens the pending hover text after 300 ms.
-    void hoverTextDuty();
-    void hideHoverText();
-    // The rubber band from one point to another (window pixels), as the pointer draws it.
-    void band(QPoint from, QPoint to, bool ctrl);
-    // Each part of a card in play as it is made (the hover text twice: the text and its
-    // viewport); the table's drags and drops watch them.
-    std::function<void(QWidget* part, qint32 n, CardPart kind)> partMade;
+    // A card's selection flag, its border marked.
+    void setSelected(qint32 n, bool selected);
+    // The cards in play for the selection rules, in the pictures' order; visibleOnly: a hidden
+    // picture has no place.
+    QList<core::SelectCard> selectCards(bool visibleOnly) const;
 
-    // A right press on a card (card number, global point) and on the background; filled by the
-    // card menu and the token menus.
-    std::function<void(qint32 n, QPoint global)> cardMenu;
-    QMenu* backgroundMenu() const { return menu_; }
-    QMenu* tokenMenu() const { return tokens_; }
+    // The pointer over the cards and the background (presses, hover texts, the rubber band).
+    CardPointer& pointer() { return *m_pointer; }
+    QMenu* backgroundMenu() const { return m_menu; }
+    QMenu* tokenMenu() const { return m_tokens; }
 
+    // The card in play of a number; none when it is not in play.
+    std::shared_ptr<session::model::Card> card(qint32 n) const;
     // The numbers of the cards that have a picture, in the pictures' order (the order an entry
     // acting on every selected card follows), and a picture's top-left in the table's pixels
     // (null point: no picture).
@@ -121,13 +122,8 @@ public:
     QLabel* counter(qint32 n) const;
     CardRing* actionBorder(qint32 n) const;
     CardRing* controlBorder(qint32 n) const;
-    QTextEdit* hoverText(qint32 n) const;
     QJsonArray viewJson() const;
     int cardsSelected() const;
-    qint32 hoverTextCard() const { return hoverTextCard_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Widgets {
@@ -136,10 +132,8 @@ private:
         QLabel* counter = nullptr;
         CardRing* action = nullptr;
         CardRing* control = nullptr;
-        QTextEdit* hover = nullptr;
     };
 
-    std::shared_ptr<session::model::Card> card(qint32 n) const;
     // A card in play with its widgets; both null when either is missing.
     struct Entry {
         std::shared_ptr<session::model::Card> card;
@@ -148,30 +142,18 @@ private:
     Entry entry(qint32 n);
     QRect pictureRect(const session::model::Card& c) const;
     QPixmap pixmapFor(const session::model::Card& c) const;
-    void place(qint32 n);
     void refresh(qint32 n);
     void mark(qint32 n);
     void placeBorders(qint32 n);
     void bringToFront(qint32 n);
     // Whether the caption sits on the visible picture: not on a tapped card without power and toughness.
     bool captionShowsOnPicture(const session::model::Card& c) const;
-    void setSelected(qint32 n, bool selected);
-    void hover(qint32 n, int kind);
-    bool press(qint32 n, int kind, QMouseEvent* e);
-    bool doubleClick(qint32 n, int kind);
-    bool backgroundEvent(QEvent* event);
-    void watch(QWidget* w, qint32 n, int kind);
-    core::AttackCard attackCard(const session::model::Card& c) const;
 
-    PlayCardsParts p_;
-    QHash<qint32, Widgets> cards_;
-    AreaMask* mask_;
-    QMenu* menu_;
-    QMenu* tokens_;
-    QPoint bandStart_;
-    qint32 hoverTextCard_ = 0;
-    bool hoverTextShown_ = false;
-    QElapsedTimer hoverTextStart_;
+    PlayCardsParts m_p;
+    QHash<qint32, Widgets> m_cards;
+    QMenu* m_menu;
+    QMenu* m_tokens;
+    std::unique_ptr<CardPointer> m_pointer;
 };
 
 } // namespace tavik::table::cards

@@ -1,5 +1,7 @@
 #include "table/cards/TableDrops.h"
 
+#include "foundation/Check.h"
+
 #include "table/SeatArea.h"
 #include "table/core/DragStartRules.h"
 #include "table/core/DropRules.h"
@@ -171,19 +173,23 @@ bool TableDrops::apply(const core::DropOutcome& o)
 {
     // The cards sent to a zone are deselected before their messages leave.
     for (qint32 n : o.deselect)
-        if (const auto c = p_.core.table.GetCardByNumber(n))
-            c->Selected = false;
-    if (o.viewerDeckCount && viewer.counted)
-        viewer.counted(*o.viewerDeckCount, o.hideViewer);
+        p_.core.SetSelected(n, false);
+    if (o.viewerDeckCount) {
+        TAVIK_CHECK(viewer.counted, );
+        if (viewer.counted)
+            viewer.counted(*o.viewerDeckCount, o.hideViewer);
+    }
     if (o.lastPlayCard)
-        p_.core.table.LastPlayedCard = *o.lastPlayCard;
+        p_.core.SetLastPlayedCard(*o.lastPlayCard);
     last_ = o.messages;
     for (const QString& m : o.messages)
-        if (p_.execute)
-            p_.execute(m);
-    if (o.unloadViewer && viewer.unload)
-        viewer.unload();
-    if (o.closeHover && p_.closeHover)
+        p_.execute(m);
+    if (o.unloadViewer) {
+        TAVIK_CHECK(viewer.unload, );
+        if (viewer.unload)
+            viewer.unload();
+    }
+    if (o.closeHover)
         p_.closeHover();
     return !o.messages.isEmpty();
 }

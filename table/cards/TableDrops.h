@@ -15,6 +15,8 @@
 #include "table/core/DragSession.h"
 #include "table/core/DropPoint.h"
 
+#include "foundation/HookList.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QMap>
@@ -79,6 +81,11 @@ public:
     struct ViewerHooks {
         std::function<void(int deckCount, bool hide)> counted;
         std::function<void()> unload;
+        void listHooks(foundation::HookList& list) const
+        {
+            list.required("viewer.counted", counted);
+            list.required("viewer.unload", unload);
+        }
     };
     ViewerHooks viewer;
 

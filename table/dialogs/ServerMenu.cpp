@@ -1,5 +1,7 @@
 #include "table/dialogs/ServerMenu.h"
 
+#include "table/TableProgram.h"
+
 #include "table/dialogs/ConnectDialog.h"
 #include "table/dialogs/HostDialog.h"
 #include "table/dialogs/ServerOptionsDialog.h"
@@ -72,7 +74,7 @@ void ServerMenu::refresh()
 {
     const session::net::SessionControl* control = m_parts.control();
     const core::HostingEntries e =
-        core::hostingEntries(control && control->hosting(), m_parts.services.isConnectedClient());
+        core::hostingEntries(control && control->hosting(), m_parts.services().isConnectedClient());
     entry(QStringLiteral("mnuMainServe"))->setEnabled(e.serve);
     entry(QStringLiteral("mnuMainServerStatus"))->setEnabled(e.serverStatus);
     entry(QStringLiteral("mnuMainStopServing"))->setEnabled(e.stopServing);
@@ -91,8 +93,7 @@ bool ServerMenu::raised(QWidget* dialog)
 
 void ServerMenu::show(QWidget* dialog)
 {
-    if (m_theme)
-        m_theme(dialog);
+    m_parts.program.applyTheme(dialog);
     dialog->show();
 }
 
@@ -158,8 +159,7 @@ void ServerMenu::serverOptions()
             m_parts.context.regKeys.set(name, value); // ServerPass is stored protected
         if (session::net::SessionControl* control = m_parts.control())
             control->settings.serverPass = o.serverPass;
-        if (m_putInForce)
-            m_putInForce(o);
+        m_parts.program.serverOptionsSaved(o);
     });
     show(m_options);
 }
@@ -185,7 +185,7 @@ void ServerMenu::openConnect()
     const foundation::RegKeys& keys = m_parts.context.regKeys;
     ConnectDialog::Hooks hooks;
     hooks.connect = [this](const ConnectDialog::Request& r) {
-        m_parts.services.connect(r.address, r.port, r.password, r.spectator);
+        m_parts.services().connect(r.address, r.port, r.password, r.spectator);
         refresh();
     };
     hooks.connectStop = [this] {
@@ -197,6 +197,25 @@ void ServerMenu::openConnect()
                                   m_parts.owner);
     m_connect->setStart(core::connectStart([&keys](const QString& name, const QString& def) { return keys.get(name, def); }));
     show(m_connect);
+}
+
+void ServerMenu::joinHost(const QString& host, const QString& port, const QString& password, bool spectator)
+{
+    // Never the password.
+    m_parts.context.log.WriteLog(QStringLiteral("Connect requested: ") + host + QStringLiteral(" port ") + port
+                                  + QStringLiteral(" spectator ")
+                                  + (spectator ? QStringLiteral("True") : QStringLiteral("False")));
+    session::net::SessionControl* control = m_parts.control();
+    if (!control)
+        return;
+    bool ok = false;
+    const uint p = port.toUInt(&ok);
+    if (!ok || p == 0 || p > 65535) {
+        m_parts.context.log.WriteLog(QStringLiteral("Connect: not a port: ") + port);
+        return;
+    }
+    control->settings.spectatorMode = spectator ? 1 : 0;
+    control->connectTo(host, static_cast<quint16>(p), password, spectator ? 1 : 0);
 }
 
 void ServerMenu::leaveHost()

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+
 class QAction;
 class QMenu;
 
@@ -23,6 +24,9 @@ class TableServices;
 }
 namespace tavik::session::net {
 class SessionControl;
+}
+namespace tavik::table {
+class TableProgram;
 }
 
 namespace tavik::table::dialogs {
@@ -37,22 +41,18 @@ public:
     struct Parts {
         foundation::AppContext& context;
         QWidget* owner;
-        // connect() joins a host (the table window's, which hands it to the session control).
-        foundation::TableServices& services;
+        // The table services in force: the connect dialog's join goes to their connect().
+        std::function<foundation::TableServices&()> services;
         // The session control once the window is bound to a session; null before.
         std::function<session::net::SessionControl*()> control;
         // Start-up's settings: the server options in force; none: the defaults.
-        const foundation::AppSettings* settings = nullptr;
+        const foundation::AppSettings* settings;
+        // Themes each dialog as it opens; puts the stored server options in force.
+        TableProgram& program;
     };
 
     // Puts the entries at the top of the menu.
     ServerMenu(Parts parts, QMenu& menu);
-
-    // Themes each dialog as it opens.
-    void setTheme(std::function<void(QWidget*)> theme) { m_theme = std::move(theme); }
-    // Puts the server options OK stored in force for the running program (beyond the session
-    // control's administration password, which is set here).
-    void setPutInForce(std::function<void(const core::ServerOptions&)> apply) { m_putInForce = std::move(apply); }
 
     // Enables the entries as hosting and the client connection stand now.
     void refresh();
@@ -66,6 +66,9 @@ public:
     void serve();
     void serverOptions();
     void openConnect();
+    // Joins the table of a host (the connect dialog's OK, start-up's connect request): a port
+    // that is no port is logged and nothing happens.
+    void joinHost(const QString& host, const QString& port, const QString& password, bool spectator);
 
 private:
     QAction* add(QMenu& menu, QAction* before, const char* name, foundation::TextId textId, void (ServerMenu::*run)());
@@ -79,8 +82,6 @@ private:
 
     Parts m_parts;
     QList<QAction*> m_entries;
-    std::function<void(QWidget*)> m_theme;
-    std::function<void(const core::ServerOptions&)> m_putInForce;
     QPointer<ConnectDialog> m_connect;
     QPointer<HostDialog> m_host;
     QPointer<ServerOptionsDialog> m_options;

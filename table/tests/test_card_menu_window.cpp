@@ -48,9 +48,9 @@ struct CardMenuWindow : ::testing::Test {
         m.stack.core.PlayPush(c, x, y, 0);
         return c;
     }
-    cards::PlayCards& cards() { return *m.window.playCards(); }
-    cards::CardMenu& menu() { return *m.window.cardMenu(); }
-    QAction* action(const QString& name) const { return m.window.cardMenu()->menu()->findChild<QAction*>(name); }
+    cards::PlayCards& cards() { return *m.window.parts().playCards(); }
+    cards::CardMenu& menu() { return *m.window.parts().cardMenu(); }
+    QAction* action(const QString& name) const { return m.window.parts().cardMenu()->menu()->findChild<QAction*>(name); }
     void rightPress(QWidget* w) { QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(3, 3)); }
 
     tests::WindowMachine m{QStringLiteral("Alice")};
@@ -116,10 +116,10 @@ TEST_F(CardMenuWindow, RightPressesOpenTheMenuBuiltForThatCard)
     EXPECT_TRUE(action(QStringLiteral("mnuCardGiveControlTo"))->isVisible());
 
     // The automation's form: built as the right press does, the model as JSON.
-    const QJsonObject o = m.window.openMenu(QStringLiteral("card"), {QStringLiteral("7")});
+    const QJsonObject o = m.window.menus().open(QStringLiteral("card"), {QStringLiteral("7")});
     EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
     EXPECT_EQ(o.value(QStringLiteral("tag")).toString(), QStringLiteral("7"));
-    EXPECT_FALSE(m.window.openMenu(QStringLiteral("card"), {QStringLiteral("99")}).value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(m.window.menus().open(QStringLiteral("card"), {QStringLiteral("99")}).value(QStringLiteral("ok")).toBool());
 }
 
 TEST_F(CardMenuWindow, EntriesDispatchTheirMessagesForTheSelection)
@@ -224,7 +224,7 @@ TEST_F(CardMenuWindow, CloneLiesTouchingThePictureOnItsRight)
 TEST_F(CardMenuWindow, CardInfoEntryShowsTheProgramsInfoWindow)
 {
     QList<qint32> shown;
-    m.window.setCardInfoWindow([&](qint32 id) { shown.append(id); });
+    m.side.cardInfo = [&](qint32 id) { shown.append(id); };
     play(5, 0, 3000, 3000);
     rightPress(cards().picture(5));
     action(QStringLiteral("mnuCardInfo"))->trigger();

@@ -61,13 +61,11 @@ struct ChatWindow : ::testing::Test {
         m.window.bindSession({m.table, m.stack.core,
                               [this](const QString& msg, std::optional<int> o) { return m.stack.execute(msg, o); },
                               services, &m.control, &m.net.seatSpace(), &m.net.own});
-        TableWindow::ChatHooks hooks;
-        hooks.adminCommand = [this](const QString& line) { admin.append(line); };
-        hooks.receivedText = [this](const QString& text, bool sound, std::optional<int> origin) {
+        m.side.admin = [this](const QString& line) { admin.append(line); };
+        m.side.received = [this](const QString& text, bool sound, std::optional<int> origin) {
             received.append(text + QLatin1Char('|') + QString::number(sound) + QLatin1Char('|') + QString::number(origin.value_or(-99)));
         };
-        hooks.sound = [this](lookfeel::SoundKind kind) { sounds.append(int(kind)); };
-        m.window.setChatHooks(hooks);
+        m.side.sound = [this](lookfeel::SoundKind kind) { sounds.append(int(kind)); };
         m.window.showAndFinishStartup();
     }
 
@@ -93,7 +91,7 @@ struct ChatWindow : ::testing::Test {
 
 TEST_F(ChatWindow, EnterSendsTheChatLineOrTheCommandAndUpDownBrowse)
 {
-    ChatLine* input = m.window.chatInput();
+    ChatLine* input = m.window.leftPanel().chatInput();
     EXPECT_EQ(input->text(), QStringLiteral("<<Chat>>"));
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(input, &focusIn);
@@ -104,7 +102,7 @@ TEST_F(ChatWindow, EnterSendsTheChatLineOrTheCommandAndUpDownBrowse)
     EXPECT_EQ(services.sent, QStringList{QStringLiteral("=H;T=@Alice: a%3Bb")});
     EXPECT_TRUE(input->text().isEmpty());
     // Shown here too, without the marker, and logged whole.
-    EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("Alice: a;b")));
+    EXPECT_TRUE(m.window.chat().text().endsWith(QStringLiteral("Alice: a;b")));
     EXPECT_TRUE(m.program.logText().contains(QStringLiteral("@Alice: a;b")));
 
     QTest::keyClicks(input, QStringLiteral("/listusers"));
@@ -127,7 +125,7 @@ TEST_F(ChatWindow, EnterSendsTheChatLineOrTheCommandAndUpDownBrowse)
 
 TEST_F(ChatWindow, PeerLinesAreTextInTheMarkerColours)
 {
-    m.window.addText(QStringLiteral("<b>x</b>"), true, 1);
+    m.window.chat().addText(QStringLiteral("<b>x</b>"), true, 1);
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("<b>x</b>=#ffffff")});
     for (QTextBlock b = box()->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -150,7 +148,7 @@ TEST_F(ChatWindow, PeerLinesAreTextInTheMarkerColours)
         {QStringLiteral("!x\t") + QChar(0x00A7), false, {QStringLiteral("x") + QChar(0x00A7) + QStringLiteral("=#ff8080")}},
     };
     for (const Case& c : cases) {
-        m.window.addText(c.line, c.sound, std::nullopt);
+        m.window.chat().addText(c.line, c.sound, std::nullopt);
         EXPECT_EQ(lastLine(), c.shown) << c.line.toStdString();
         EXPECT_TRUE(m.program.logText().contains(c.line)) << c.line.toStdString();
     }
@@ -158,9 +156,9 @@ TEST_F(ChatWindow, PeerLinesAreTextInTheMarkerColours)
 
     // A middle-dot segment goes to the numbered texts; what came before stays, nothing is logged.
     sounds.clear();
-    m.window.addText(QStringLiteral("*before\t") + QChar(0x00B7) + QStringLiteral("9021:1:Ann"), true, 2);
+    m.window.chat().addText(QStringLiteral("*before\t") + QChar(0x00B7) + QStringLiteral("9021:1:Ann"), true, 2);
     EXPECT_EQ(received, QStringList{QStringLiteral("9021:1:Ann|1|2")});
-    EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("before")));
+    EXPECT_TRUE(m.window.chat().text().endsWith(QStringLiteral("before")));
     EXPECT_FALSE(m.program.logText().contains(QStringLiteral("9021:1:Ann")));
     EXPECT_TRUE(sounds.isEmpty());
 }
@@ -168,27 +166,27 @@ TEST_F(ChatWindow, PeerLinesAreTextInTheMarkerColours)
 TEST_F(ChatWindow, ChatColoursFollowTheOptionsAndTheBoxIsTrimmed)
 {
     m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Ann;ID=xa;COLOR=255;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-    m.window.addText(QStringLiteral("@Ann: hi"), true, 1);
+    m.window.chat().addText(QStringLiteral("@Ann: hi"), true, 1);
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Ann: hi=#ffffff")});
     entry("mnuChatShowColors")->trigger();
     EXPECT_EQ(m.program.regKeys.get(QStringLiteral("ChatShowColors")), QStringLiteral("True"));
-    m.window.addText(QStringLiteral("@Ann: hi"), true, 1);
+    m.window.chat().addText(QStringLiteral("@Ann: hi"), true, 1);
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Ann: hi=#ff0000")});
     // Typed here: the own colour only with "mark your cards".
     m.net.own.color = 0xFF0000;
-    m.window.addText(QStringLiteral("@Alice: me"), false);
+    m.window.chat().addText(QStringLiteral("@Alice: me"), false);
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Alice: me=#c8c8c8")});
     entry("mnuCardOptionsMarkYourCards")->trigger();
-    m.window.addText(QStringLiteral("@Alice: me"), false);
+    m.window.chat().addText(QStringLiteral("@Alice: me"), false);
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Alice: me=#0000ff")});
 
     // 15,001 characters: the first 10,000 go before the next line.
     box()->clear();
-    m.window.addText(QString(15000, QLatin1Char('x')), false);
+    m.window.chat().addText(QString(15000, QLatin1Char('x')), false);
     ASSERT_EQ(box()->characters(), 15001);
-    m.window.addText(QStringLiteral("y"), false);
+    m.window.chat().addText(QStringLiteral("y"), false);
     EXPECT_EQ(box()->characters(), 5001 + 2);
-    EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("x\ny")));
+    EXPECT_TRUE(m.window.chat().text().endsWith(QStringLiteral("x\ny")));
 }
 
 TEST_F(ChatWindow, OptionsStoreAtOnceReachTheSessionAndRedrawTheCards)
@@ -203,7 +201,7 @@ TEST_F(ChatWindow, OptionsStoreAtOnceReachTheSessionAndRedrawTheCards)
     card->Controller = 1;
     m.table.Cards.Add(card);
     m.stack.core.PlayPush(card, 6000, 3000, 0);
-    cards::CardRing* ring = m.window.playCards()->controlBorder(7);
+    cards::CardRing* ring = m.window.parts().playCards()->controlBorder(7);
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisibleTo(&m.window));
     EXPECT_EQ(ring->color(), QColor(0, 255, 0));
@@ -236,7 +234,7 @@ TEST_F(ChatWindow, SentenceSaysItsRawCaption)
     EXPECT_TRUE(caption.contains(QStringLiteral("gg; well=played")));
     sentence->trigger();
     EXPECT_EQ(services.sent, QStringList{QStringLiteral("=H;T=*Alice\t# ") + foundation::EscapeField(caption)});
-    EXPECT_TRUE(m.window.chatText().endsWith(QStringLiteral("Alice ") + caption));
+    EXPECT_TRUE(m.window.chat().text().endsWith(QStringLiteral("Alice ") + caption));
 }
 
 TEST_F(ChatWindow, LevelFourEchoesOtherLogLinesGreyAndTableLinesOnce)
@@ -246,6 +244,6 @@ TEST_F(ChatWindow, LevelFourEchoesOtherLogLinesGreyAndTableLinesOnce)
     m.program.log.setSettings(s);
     m.program.log.WriteLog(QStringLiteral("Connect requested"));
     EXPECT_EQ(lastLine(), QStringList{QStringLiteral("Connect requested=#c8c8c8")});
-    m.window.addText(QStringLiteral("*once"), false);
-    EXPECT_EQ(m.window.chatText().count(QStringLiteral("once")), 1);
+    m.window.chat().addText(QStringLiteral("*once"), false);
+    EXPECT_EQ(m.window.chat().text().count(QStringLiteral("once")), 1);
 }

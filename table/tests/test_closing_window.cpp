@@ -37,7 +37,7 @@ struct Table {
     {
         a.window.showAndFinishStartup();
         b.window.showAndFinishStartup();
-        b.window.setClosedHook([this] { ++bClosed; });
+        b.side.closed = [this] { ++bClosed; };
         return a.control.startHosting() && b.joinHost(a.control.listeningPort())
             && session::tests::waitUntil([&] { return a.table.Player(1) != nullptr; }) && b.table.LocalSeat == 1;
     }
@@ -77,7 +77,7 @@ TEST_F(ClosingWindow, APlayerSeatIsGivenUpOrKeptAsTheAnswerOrTheSettingSays)
         if (c.kept) {
             // The host keeps the seat for a reconnection.
             EXPECT_TRUE(session::tests::waitUntil([&] {
-                return t.a.window.seatArea(1)->name()->text() == QLatin1String("Bob (disconnected)");
+                return t.a.window.seats().seat(1)->name()->text() == QLatin1String("Bob (disconnected)");
             }));
             EXPECT_NE(t.a.table.Player(1), nullptr);
         } else {
@@ -101,7 +101,7 @@ TEST_F(ClosingWindow, CancelKeepsWindowConnectionAndSeatAndASpectatorIsNeverAske
     session::tests::settle(100);
     EXPECT_EQ(t.bClosed, 0);
     EXPECT_TRUE(t.b.window.isVisible());
-    EXPECT_TRUE(t.b.window.isConnectedClient());
+    EXPECT_TRUE(t.b.window.services().isConnectedClient());
     EXPECT_NE(t.a.table.Player(1), nullptr);
     EXPECT_FALSE(t.b.program.logText().contains(QStringLiteral("Program Closes: ")));
 
@@ -111,7 +111,7 @@ TEST_F(ClosingWindow, CancelKeepsWindowConnectionAndSeatAndASpectatorIsNeverAske
     t.b.window.close();
     EXPECT_FALSE(t.b.program.prompts.hasOpenQuestions());
     EXPECT_EQ(t.bClosed, 1);
-    EXPECT_FALSE(t.b.window.isConnectedClient());
+    EXPECT_FALSE(t.b.window.services().isConnectedClient());
 }
 
 TEST_F(ClosingWindow, AHostDeletesItsServerFilesSavesThePlacementAndRestartsOnRequest)
@@ -127,14 +127,14 @@ TEST_F(ClosingWindow, AHostDeletesItsServerFilesSavesThePlacementAndRestartsOnRe
         f.write("x\r\n");
     }
     QStringList started;
-    m.window.setProgramStarter([&started](const QString& kept, const QString& in) {
+    m.side.start = [&started](const QString& kept, const QString& in) {
         started << kept << in;
         return true;
-    });
+    };
     int closed = 0;
-    m.window.setClosedHook([&closed] { ++closed; });
+    m.side.closed = [&closed] { ++closed; };
 
-    m.window.closeProgram(true);
+    m.window.closing().closeProgram(true);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(m.control.hosting());
     EXPECT_FALSE(QFile::exists(session::net::ServerInfoFile::path(folder, port, false)));
@@ -152,37 +152,37 @@ TEST_F(ClosingWindow, MinimisingGoesIntoTheTrayOnlyWithATrayAndItsDoubleClickBri
     GameMenu& menu = m.window.gameMenu();
     QAction* minimise = menu.entry(QStringLiteral("mnuMainMinimize"));
     menu.modeEntry(4)->trigger();
-    const QRect windowed = m.window.windowRect();
+    const QRect windowed = m.window.layout().outerGeometry();
 
     // No tray host: a normal minimise that the task bar can undo.
-    m.window.setTrayAvailable([] { return false; });
+    m.side.tray = [] { return false; };
     minimise->trigger();
     EXPECT_TRUE(minimise->isChecked());
     EXPECT_TRUE(m.window.isMinimized());
     EXPECT_TRUE(m.window.isVisible());
-    EXPECT_EQ(m.window.trayIcon(), nullptr);
+    EXPECT_EQ(m.window.closing().trayIcon(), nullptr);
     m.window.showNormal();
     session::tests::settle(50);
     EXPECT_FALSE(minimise->isChecked());
 
-    m.window.setTrayAvailable([] { return true; });
+    m.side.tray = [] { return true; };
     minimise->trigger();
-    ASSERT_NE(m.window.trayIcon(), nullptr);
+    ASSERT_NE(m.window.closing().trayIcon(), nullptr);
     EXPECT_FALSE(m.window.isVisible());
-    EXPECT_EQ(m.window.trayIcon()->TrayToolTip(), m.window.windowTitle());
+    EXPECT_EQ(m.window.closing().trayIcon()->TrayToolTip(), m.window.windowTitle());
 
     // The right button's release pops up the GAME menu; the left double click restores windowed.
-    m.window.trayIcon()->callback(517);
+    m.window.closing().trayIcon()->callback(517);
     EXPECT_TRUE(menu.isVisible());
     menu.hide();
     session::tests::settle(50);
-    m.window.trayIcon()->callback(515);
+    m.window.closing().trayIcon()->callback(515);
     session::tests::settle(50);
     EXPECT_TRUE(m.window.isVisible());
     EXPECT_FALSE(m.window.isMinimized());
-    EXPECT_EQ(m.window.windowMode(), 4);
+    EXPECT_EQ(m.window.layout().mode(), 4);
     // The windowed placement (the offscreen frame may shift it by its border).
-    const QRect back = m.window.windowRect();
+    const QRect back = m.window.layout().outerGeometry();
     EXPECT_LE((back.center() - windowed.center()).manhattanLength(), 4) << back.x() << "," << back.y();
     EXPECT_LE(std::abs(back.width() - windowed.width()) + std::abs(back.height() - windowed.height()), 8);
     EXPECT_FALSE(minimise->isChecked());

@@ -28,7 +28,7 @@ struct DeckEntriesWindow : ::testing::Test {
 
     tests::WindowMachine m{QStringLiteral("Alice")};
     QStringList sent;
-    foundation::DeckSelection selection;
+    foundation::DeckSelection& selection = m.side.selection;
     QList<int> choosers;
     QList<qint16> checked;
 
@@ -37,16 +37,16 @@ struct DeckEntriesWindow : ::testing::Test {
         m.recordSent(sent);
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=255;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-        m.window.setDeckHooks({&selection, [this](int seat) { choosers.append(seat); },
-                               [this](qint16 seat) { checked.append(seat); }});
-        m.window.playerMenu()->setPopupHook([](QMenu*, QPoint) {});
+        m.side.chooser = [this](int seat) { choosers.append(seat); };
+        m.side.legality = [this](qint16 seat) { checked.append(seat); };
+        m.window.parts().playerMenu()->setPopupHook([](QMenu*, QPoint) {});
         sent.clear();
     }
     // Opens the player menu on a seat's name and runs an entry.
     void run(qint16 seat, const char* entry)
     {
-        QTest::mousePress(m.window.seatArea(seat)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
-        QAction* a = m.window.playerMenu()->menu()->findChild<QAction*>(QLatin1String(entry));
+        QTest::mousePress(m.window.seats().seat(seat)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+        QAction* a = m.window.parts().playerMenu()->menu()->findChild<QAction*>(QLatin1String(entry));
         ASSERT_TRUE(a) << entry;
         ASSERT_TRUE(a->isEnabled()) << entry;
         a->trigger();
@@ -70,7 +70,7 @@ TEST_F(DeckEntriesWindow, LoadOpensTheChooserForTheLocalSeatAndLegalityChecksThe
     EXPECT_EQ(checked, QList<qint16>{1});
     // Without a card database a chosen deck loads nothing.
     selection.SelectedDeckID = 7;
-    m.window.playerLoadDeck(0);
+    m.window.decks().playerLoadDeck(0);
     EXPECT_TRUE(sent.isEmpty()) << sent.join(u'\n').toStdString();
 }
 

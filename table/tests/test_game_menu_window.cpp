@@ -27,7 +27,7 @@ struct GameMenuWindow : ::testing::Test {
         m.recordSent(sent);
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-        m.window.setGameMenuPopupHook([this](QMenu* menu, QPoint) { popups.append(menu->objectName()); });
+        m.side.popup = [this](QMenu* menu, QPoint) { popups.append(menu->objectName()); };
         for (const auto& [n, seat] : {std::pair{5, 0}, std::pair{7, 1}}) {
             auto c = std::make_shared<session::model::Card>(1000 + n, n, seat);
             m.table.Cards.Add(c);
@@ -61,7 +61,7 @@ TEST_F(GameMenuWindow, KeyReleasesRunTheKeyMap)
 {
     m.window.ui().hoverCard = 5;
     // A release on any widget of the window reaches the shortcuts, once.
-    release(m.window.playCards()->picture(5), Qt::Key_F9);
+    release(m.window.parts().playCards()->picture(5), Qt::Key_F9);
     EXPECT_EQ(sent, QStringList{QStringLiteral("=T;I=5")});
     sent.clear();
     release(&m.window, Qt::Key_Equal);
@@ -79,17 +79,17 @@ TEST_F(GameMenuWindow, KeyReleasesRunTheKeyMap)
 
     // Keys typed into the chat input reach only the chat input.
     m.window.activateWindow();
-    m.window.chatInput()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.window.chatTyping(); }, 2000));
-    QTest::keyClick(m.window.chatInput(), Qt::Key_Plus, Qt::NoModifier);
-    release(m.window.chatInput(), Qt::Key_Equal);
+    m.window.leftPanel().chatInput()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.window.chat().typing(); }, 2000));
+    QTest::keyClick(m.window.leftPanel().chatInput(), Qt::Key_Plus, Qt::NoModifier);
+    release(m.window.leftPanel().chatInput(), Qt::Key_Equal);
     EXPECT_TRUE(sent.filter(QStringLiteral("SETLIFE")).isEmpty()) << sent.join(u'\n').toStdString();
-    EXPECT_EQ(m.window.chatInput()->text(), QStringLiteral("+"));
-    m.window.chatInput()->clearFocus();
+    EXPECT_EQ(m.window.leftPanel().chatInput()->text(), QStringLiteral("+"));
+    m.window.leftPanel().chatInput()->clearFocus();
 
     // Alt+D presses the deck editor button.
     int editors = 0;
-    m.window.setDeckEditorOpener([&editors] { ++editors; });
+    m.side.deckEditor = [&editors](int) { ++editors; };
     release(&m.window, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(editors, 1);
 
@@ -97,12 +97,12 @@ TEST_F(GameMenuWindow, KeyReleasesRunTheKeyMap)
     release(&m.window, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(popups, QStringList{QStringLiteral("mnuMain")});
     release(&m.window, Qt::Key_F2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.window.chatTyping(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.window.chat().typing(); }, 2000));
 }
 
 TEST_F(GameMenuWindow, TheMenuReadsInOrderWithTheStatesOfTheTable)
 {
-    m.window.refreshGameMenu();
+    m.window.keys().refreshGameMenu();
     EXPECT_EQ(shownOrder().join(u' '),
               QStringLiteral("mnuMainServe mnuMainServerOptions mnuMainServerStatus mnuMainStopServing - mnuMainConnect "
                              "mnuMainDisconnect - mnuMainSaveGame mnuMainLoadGame mnuMainAutosave - mnuMoreOptions "
@@ -118,12 +118,12 @@ TEST_F(GameMenuWindow, TheMenuReadsInOrderWithTheStatesOfTheTable)
     EXPECT_FALSE(menu.entry(QStringLiteral("mnuMainConnect"))->isEnabled());
     // The debug entry stays hidden; choosing it turns the trace on.
     menu.entry(QStringLiteral("mnuMainDebug"))->trigger();
-    EXPECT_TRUE(m.window.debugTrace());
+    EXPECT_TRUE(m.window.keys().debugTrace());
     EXPECT_FALSE(menu.entry(QStringLiteral("mnuMainDebug"))->isVisible());
     EXPECT_TRUE(menu.entry(QStringLiteral("mnuMainDebug"))->isChecked());
     // Exit closes the window.
     int closed = 0;
-    m.window.setClosedHook([&closed] { ++closed; });
+    m.side.closed = [&closed] { ++closed; };
     menu.exitEntry()->trigger();
     EXPECT_EQ(closed, 1);
 }

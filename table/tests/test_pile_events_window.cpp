@@ -32,10 +32,10 @@ struct PileEventsWindow : ::testing::Test {
         m.recordSent(sent);
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=65280;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-        m.window.zoneMenu()->setShowEntry(
+        m.window.parts().zoneMenu()->setShowEntry(
             [this](const core::MenuRegister& reg) { shows.append(reg.tag + u' ' + reg.caption); });
-        m.window.zoneMenu()->setPopupHook([](QMenu*, QPoint) {});
-        m.window.setCardInfoWindow([this](qint32 id) { infos.append(id); });
+        m.window.parts().zoneMenu()->setPopupHook([](QMenu*, QPoint) {});
+        m.side.cardInfo = [this](qint32 id) { infos.append(id); };
     }
 
     // Cards numbered first .. first + n - 1 (id 1000 + number) into a seat's zone.
@@ -50,11 +50,11 @@ struct PileEventsWindow : ::testing::Test {
                 m.stack.core.zone(seat, kind)->AddCard(c);
         }
     }
-    SeatArea& area(qint16 seat) { return *m.window.seatArea(seat); }
+    SeatArea& area(qint16 seat) { return *m.window.seats().seat(seat); }
     QWidget* pile(qint16 seat, ZoneKind kind) { return area(seat).pile(kind); }
     QListWidget* hand(qint16 seat) { return area(seat).hand(); }
     QPoint rowPoint(qint16 seat, int row) { return hand(seat)->visualItemRect(hand(seat)->item(row)).center(); }
-    qint32 bigCard() { return m.window.bigCardView()->cardId(); }
+    qint32 bigCard() { return m.window.parts().bigCardView()->cardId(); }
 
     tests::WindowMachine m{QStringLiteral("Alice")};
     QStringList sent;
@@ -115,10 +115,10 @@ TEST_F(PileEventsWindow, HandRowsShowTheCardLargeAndItsInformation)
     // elsewhere the top card.
     infos.clear();
     put(0, ZoneKind::Graveyard, 21, 2);
-    m.window.openMenu(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("HAND")});
-    m.window.zoneMenu()->menu()->findChild<QAction*>(QStringLiteral("mnuDeckShowCard"))->trigger();
-    m.window.openMenu(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("GRAVEYARD")});
-    m.window.zoneMenu()->menu()->findChild<QAction*>(QStringLiteral("mnuDeckShowCard"))->trigger();
+    m.window.menus().open(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("HAND")});
+    m.window.parts().zoneMenu()->menu()->findChild<QAction*>(QStringLiteral("mnuDeckShowCard"))->trigger();
+    m.window.menus().open(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("GRAVEYARD")});
+    m.window.parts().zoneMenu()->menu()->findChild<QAction*>(QStringLiteral("mnuDeckShowCard"))->trigger();
     EXPECT_EQ(infos, (QList<qint32>{m.stack.core.zone(0, ZoneKind::Hand)->GetCard(3).value(), 1021}));
     EXPECT_TRUE(shows.isEmpty()) << "Show card does not reach the viewer's hook";
 }

@@ -2,6 +2,7 @@
 // flipped pictures, labels, borders, the pointer's selection, taps and targets, the hover rules
 // and the big card view.
 #include "WindowMachine.h"
+#include "table/cards/CardPointer.h"
 
 #include "table/cards/BigCardView.h"
 #include "table/cards/CardImageCache.h"
@@ -55,7 +56,7 @@ struct PlayCardsTest : ::testing::Test {
         m.stack.core.PlayPush(c, x, y, state);
         return c;
     }
-    cards::PlayCards& cards() { return *m.window.playCards(); }
+    cards::PlayCards& cards() { return *m.window.parts().playCards(); }
     void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         const QPointF at(5, 5);
@@ -104,12 +105,12 @@ TEST_F(PlayCardsTest, PlacedTappedFaceDownAndFlippedAsDrawn)
     // Face down: the back, the caption hidden, 9004 once.
     m.execute(QStringLiteral("=S;I=5;B=16"));
     m.execute(QStringLiteral("=S;I=5;B=16"));
-    EXPECT_EQ(static_cast<QLabel*>(pic)->pixmap().toImage(), m.window.smallBacks()[0].toImage());
+    EXPECT_EQ(static_cast<QLabel*>(pic)->pixmap().toImage(), m.window.backs().small()[0].toImage());
     EXPECT_FALSE(cards().caption(5)->isVisibleTo(pic));
-    EXPECT_EQ(m.window.chatText().count(QStringLiteral("9004")), 1) << m.window.chatText().toStdString();
+    EXPECT_EQ(m.window.chat().text().count(QStringLiteral("9004")), 1) << m.window.chat().text().toStdString();
     // Flipped: the picture upside down and "-Flipped-" before the text; back again.
     m.execute(QStringLiteral("=S;I=5;B=128"));
-    const QImage small = m.window.cardImages()->small(1005, cards::CardImageCache::Upright).toImage();
+    const QImage small = m.window.parts().cardImages()->small(1005, cards::CardImageCache::Upright).toImage();
     EXPECT_EQ(static_cast<QLabel*>(pic)->pixmap().toImage(), small.transformed(QTransform().rotate(180)));
     EXPECT_TRUE(c->Text.startsWith(QStringLiteral("-Flipped-")));
     m.execute(QStringLiteral("=S;I=5;B=0"));
@@ -172,7 +173,7 @@ TEST_F(PlayCardsTest, PointerSelectsTapsAndTargets)
 
     // The dealer's SETCARDSTATE through the table services sends what the menu sends.
     sent.clear();
-    m.window.cardAttack(2, 1);
+    m.window.actions().cardAttack(2, 1);
     const QStringList byDealer = sent;
     EXPECT_EQ(byDealer, (QStringList{"=PHASE;I=2", "=COMBAT;I=1", "=T;I=2", "=H;T=*Alice attacks with \t#Card 1002",
                                      "=S;I=2;B=1"}));
@@ -185,11 +186,11 @@ TEST_F(PlayCardsTest, RubberBandOverOwnCardsOnly)
     play(3, 0, 10000, 3000);
     play(4, 1, 9000, 3200);
     const QRect all = cards().picture(1)->geometry().united(cards().picture(3)->geometry());
-    cards().band(all.topLeft(), all.bottomRight(), false);
+    cards().pointer().band(all.topLeft(), all.bottomRight(), false);
     EXPECT_EQ(cards().cardsSelected(), 3);
-    cards().band(all.topLeft(), all.topLeft() + QPoint(5, 5), true);
+    cards().pointer().band(all.topLeft(), all.topLeft() + QPoint(5, 5), true);
     EXPECT_EQ(cards().cardsSelected(), 3) << "with Ctrl nothing is deselected";
-    cards().band(all.topLeft(), all.topLeft() + QPoint(5, 5), false);
+    cards().pointer().band(all.topLeft(), all.topLeft() + QPoint(5, 5), false);
     EXPECT_EQ(cards().cardsSelected(), 1);
 }
 
@@ -200,30 +201,30 @@ TEST_F(PlayCardsTest, HoverBigCardViewAndTheFaceDownLook)
     send(cards().picture(7), QEvent::MouseMove, Qt::NoButton);
     send(cards().picture(7), QEvent::MouseMove, Qt::NoButton);
     EXPECT_EQ(texts.filter(QStringLiteral("9138 ")).size(), 1) << texts.join(u'\n').toStdString();
-    EXPECT_EQ(m.window.bigCardView()->cardId(), 1007);
+    EXPECT_EQ(m.window.parts().bigCardView()->cardId(), 1007);
     EXPECT_EQ(m.window.ui().hoverCard, 7);
 
     // Without a picture file the big card view shows the card's texts; "N/A" shows the type alone.
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardName"))->text(), QStringLiteral("Card 1007"));
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardType"))->text(), QStringLiteral("Creature Elf"));
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardCost"))->text(), QStringLiteral("1G"));
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardPT"))->text(), QStringLiteral("2/2"));
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardName"))->text(), QStringLiteral("Card 1007"));
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardType"))->text(), QStringLiteral("Creature Elf"));
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardCost"))->text(), QStringLiteral("1G"));
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardPT"))->text(), QStringLiteral("2/2"));
     play(8, 0, 9000, 3000, 0, QStringLiteral("N/A"));
     send(cards().picture(8), QEvent::MouseMove, Qt::NoButton);
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardType"))->text(), QStringLiteral("Creature"));
-    EXPECT_EQ(m.window.cardLabel(QStringLiteral("lblCardPT"))->text(), QString());
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardType"))->text(), QStringLiteral("Creature"));
+    EXPECT_EQ(m.window.leftPanel().cardLabel(QStringLiteral("lblCardPT"))->text(), QString());
 
     // The caption's hover text opens after 300 ms, under the card-text options.
     send(cards().caption(8), QEvent::MouseMove, Qt::NoButton);
-    EXPECT_EQ(cards().hoverTextCard(), 8);
-    cards().hoverTextDuty();
-    EXPECT_EQ(cards().hoverText(8), nullptr);
+    EXPECT_EQ(cards().pointer().hoverTextCard(), 8);
+    cards().pointer().hoverTextDuty();
+    EXPECT_EQ(cards().pointer().hoverText(8), nullptr);
     session::tests::settle(350);
-    cards().hoverTextDuty();
-    ASSERT_NE(cards().hoverText(8), nullptr);
-    EXPECT_EQ(cards().hoverText(8)->width(), 2 * cards().picture(8)->width());
-    cards().hideHoverText();
-    EXPECT_EQ(cards().hoverTextCard(), 0);
+    cards().pointer().hoverTextDuty();
+    ASSERT_NE(cards().pointer().hoverText(8), nullptr);
+    EXPECT_EQ(cards().pointer().hoverText(8)->width(), 2 * cards().picture(8)->width());
+    cards().pointer().hideHoverText();
+    EXPECT_EQ(cards().pointer().hoverTextCard(), 0);
 
     // The card-information entry on one's own face-down card: the look at the face-down text
     // without its first two characters, the window for the real card, the end of the look.

@@ -38,7 +38,7 @@ struct PlayerControlsWindow : ::testing::Test {
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob;ID=x1;COLOR=255;WIDTH=15360;HEIGHT=11520;PICW=7710"));
         m.recordSent(sent);
     }
-    SeatArea* area(qint16 seat) const { return m.window.seatArea(seat); }
+    SeatArea* area(qint16 seat) const { return m.window.seats().seat(seat); }
     QWidget* child(qint16 seat, core::SeatChild c) const { return area(seat)->child(c); }
     template <typename T>
     T* find(const char* name) const
@@ -74,7 +74,7 @@ TEST_F(PlayerControlsWindow, LifeButtonsAndTheirMenus)
 
     // The right press pops the menu up for that seat; item 10 ("+1&0") adds ten.
     sent.clear();
-    PlayerControls* controls = m.window.playerControls();
+    PlayerControls* controls = m.window.parts().playerControls();
     ASSERT_TRUE(controls);
     QTest::mousePress(child(0, core::SeatChild::cmdPlus), Qt::RightButton);
     QMenu* plus = controls->lifeMenu(true);
@@ -220,8 +220,8 @@ TEST_F(PlayerControlsWindow, TokenMenusFilledFromTheTokenCards)
     wolf.CardTitle = QStringLiteral("Wolf");
     wolf.CardSetName = QStringLiteral("Core");
     wolf.ColorCode = QStringLiteral("G");
-    QMenu* tokens = m.window.playCards()->tokenMenu();
-    m.window.playerControls()->fillTokenMenus(tokens, {&wolf});
+    QMenu* tokens = m.window.parts().playCards()->tokenMenu();
+    m.window.parts().playerControls()->fillTokenMenus(tokens, {&wolf});
     auto* green = tokens->findChild<QMenu*>(QStringLiteral("mnuFormTokenGreen"));
     auto* black = tokens->findChild<QMenu*>(QStringLiteral("mnuFormTokenBlack"));
     ASSERT_TRUE(green && black);

@@ -38,7 +38,7 @@ struct PlayerMenuWindow : ::testing::Test {
         menu().setPopupHook([this](QMenu*, QPoint at) { popups.append(at); });
         sent.clear();
     }
-    PlayerMenu& menu() const { return *m.window.playerMenu(); }
+    PlayerMenu& menu() const { return *m.window.parts().playerMenu(); }
     QAction* action(const QString& name, int index = -1) const
     {
         for (QAction* a : menu().menu()->findChildren<QAction*>(name)) {
@@ -54,18 +54,18 @@ struct PlayerMenuWindow : ::testing::Test {
 
 TEST_F(PlayerMenuWindow, RightPressesOnTheAreaItsStripAndNameOpenTheSeatsMenu)
 {
-    SeatArea* bob = m.window.seatArea(1);
+    SeatArea* bob = m.window.seats().seat(1);
     ASSERT_TRUE(bob);
     const QPoint free(bob->width() - 3, bob->height() - 3);
     ASSERT_EQ(bob->childAt(free), nullptr);
     QTest::mousePress(bob, Qt::RightButton, Qt::NoModifier, free);
     EXPECT_EQ(tag(), QStringLiteral("1"));
-    QTest::mousePress(m.window.seatArea(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mousePress(m.window.seats().seat(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(tag(), QStringLiteral("0"));
     QTest::mousePress(bob->nameBack(), Qt::RightButton, Qt::NoModifier, QPoint(bob->nameBack()->width() - 2, 2));
     EXPECT_EQ(tag(), QStringLiteral("1"));
     ASSERT_EQ(popups.size(), 3);
-    EXPECT_EQ(popups[1], m.window.seatArea(0)->name()->mapToGlobal(QPoint(2, 2)));
+    EXPECT_EQ(popups[1], m.window.seats().seat(0)->name()->mapToGlobal(QPoint(2, 2)));
     // The left button, a pile and the life label are not the player menu's.
     QTest::mousePress(bob, Qt::LeftButton, Qt::NoModifier, free);
     QTest::mousePress(bob->pile(ZoneKind::Graveyard), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
@@ -80,7 +80,7 @@ TEST_F(PlayerMenuWindow, RightPressesOnTheAreaItsStripAndNameOpenTheSeatsMenu)
 
 TEST_F(PlayerMenuWindow, EntriesShowTheModelAndDispatch)
 {
-    QTest::mousePress(m.window.seatArea(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mousePress(m.window.seats().seat(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
     // Names with "&" show as written; the everyone item closes the allow submenu.
     EXPECT_EQ(action(QStringLiteral("mnuPlayerGiveControlToN"), 1)->text(), QStringLiteral("Bob&&Co"));
     EXPECT_FALSE(action(QStringLiteral("mnuPlayerGiveControlToN"), 2)->isVisible());
@@ -108,16 +108,16 @@ TEST_F(PlayerMenuWindow, EntriesShowTheModelAndDispatch)
     EXPECT_EQ(m.table.Player(0)->Controller, -1);
 
     // The automation's form: the menu of seat 1 and its model.
-    const QJsonObject o = m.window.openMenu(QStringLiteral("player"), {QStringLiteral("1")});
+    const QJsonObject o = m.window.menus().open(QStringLiteral("player"), {QStringLiteral("1")});
     EXPECT_TRUE(o.value(QStringLiteral("shown")).toBool());
     EXPECT_EQ(o.value(QStringLiteral("tag")).toString(), QStringLiteral("1"));
     EXPECT_EQ(tag(), QStringLiteral("1"));
-    EXPECT_FALSE(m.window.openMenu(QStringLiteral("player"), {QStringLiteral("x")}).value(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(m.window.menus().open(QStringLiteral("player"), {QStringLiteral("x")}).value(QStringLiteral("ok")).toBool());
 }
 
 TEST_F(PlayerMenuWindow, ResetAnsweredThroughTheOpenQuestion)
 {
-    QTest::mousePress(m.window.seatArea(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mousePress(m.window.seats().seat(0)->name(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
     action(QStringLiteral("mnuPlayerReset"))->trigger();
     EXPECT_TRUE(sent.isEmpty());
     ASSERT_TRUE(m.program.prompts.hasOpenQuestions());

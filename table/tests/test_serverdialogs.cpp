@@ -79,7 +79,10 @@ struct ConnectBench {
     tests::ProgramContext program;
     JoinRecorder services;
     QMenu menu;
-    dialogs::ServerMenu entries{{program.context, nullptr, services, [] { return nullptr; }}, menu};
+    tests::TestProgram side;
+    dialogs::ServerMenu entries{{program.context, nullptr, [this]() -> foundation::TableServices& { return services; },
+                                 [] { return nullptr; }, nullptr, side},
+                                menu};
     QString listFile = program.dir.filePath(QStringLiteral("ServerList.svl"));
 
     ConnectBench()
@@ -218,7 +221,7 @@ TEST_F(ServerDialogs, ServerOptionsAreStoredProtectedAndPutInForce)
 {
     tests::WindowMachine m(QStringLiteral("Ann"));
     std::optional<table::core::ServerOptions> applied;
-    m.window.serverMenu().setPutInForce([&](const table::core::ServerOptions& o) { applied = o; });
+    m.side.optionsSaved = [&](const table::core::ServerOptions& o) { applied = o; };
     m.window.serverMenu().entry(QStringLiteral("mnuMainServerOptions"))->trigger();
     dialogs::ServerOptionsDialog* d = m.window.serverMenu().optionsDialog();
     ASSERT_NE(d, nullptr);
@@ -261,7 +264,7 @@ TEST_F(ServerDialogs, DisconnectAsksQuestion8045AndNoKeepsTheSeatOnTheHost)
     b.window.showAndFinishStartup();
     ASSERT_TRUE(a.control.startHosting());
     ASSERT_TRUE(b.joinHost(a.control.listeningPort()));
-    ASSERT_TRUE(waitUntil([&] { return a.window.seatArea(1) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return a.window.seats().seat(1) != nullptr; }));
     EXPECT_FALSE(b.window.serverMenu().entry(QStringLiteral("mnuMainServe"))->isEnabled());
 
     b.window.serverMenu().entry(QStringLiteral("mnuMainDisconnect"))->trigger();
@@ -272,6 +275,6 @@ TEST_F(ServerDialogs, DisconnectAsksQuestion8045AndNoKeepsTheSeatOnTheHost)
     ASSERT_NE(question, nullptr);
     question->button(QMessageBox::No)->click();
     ASSERT_TRUE(waitUntil([&] { return !b.net.client().connected(); }));
-    ASSERT_TRUE(waitUntil([&] { return a.window.seatArea(1)->name()->text() == QLatin1String("Bob (disconnected)"); }));
+    ASSERT_TRUE(waitUntil([&] { return a.window.seats().seat(1)->name()->text() == QLatin1String("Bob (disconnected)"); }));
     EXPECT_TRUE(b.window.serverMenu().entry(QStringLiteral("mnuMainServe"))->isEnabled());
 }

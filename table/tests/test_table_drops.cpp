@@ -2,6 +2,7 @@
 // drag's MIME data gives exactly the messages of the drop rules at each target; foreign data and
 // unknown or stale ids give nothing; the sources record what the start rules give for a press.
 #include "WindowMachine.h"
+#include "table/cards/CardPointer.h"
 
 #include "table/SeatArea.h"
 #include "table/cards/CardWidgets.h"
@@ -40,7 +41,7 @@ struct TableDropsTest : ::testing::Test {
         background = m.window.findChild<QWidget*>(QStringLiteral("imgBackground"));
         ASSERT_NE(background, nullptr);
     }
-    cards::TableDrops& drops() { return *m.window.tableDrops(); }
+    cards::TableDrops& drops() { return *m.window.parts().tableDrops(); }
     std::shared_ptr<session::model::Card> add(qint32 n, qint16 seat)
     {
         auto c = std::make_shared<session::model::Card>(1000 + n, n, seat);
@@ -137,8 +138,8 @@ TEST_F(TableDropsTest, PressAndMovePastTheDragDistanceStartsACardDrag)
     drops().dragHook = [&](QWidget* w, const core::DragSession& s) { started.append({w, s}); };
     m.stack.core.PlayPush(add(1, 0), 4000, 3000, 0);
     m.stack.core.PlayPush(add(2, 1), 8000, 3000, 0); // Bob's: not under Alice's control
-    QWidget* own = m.window.playCards()->picture(1);
-    QWidget* bobs = m.window.playCards()->picture(2);
+    QWidget* own = m.window.parts().playCards()->picture(1);
+    QWidget* bobs = m.window.parts().playCards()->picture(2);
     ASSERT_TRUE(own && bobs);
     const int far = QApplication::startDragDistance() + 2;
     const auto pressMove = [](QWidget* w, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -181,8 +182,8 @@ TEST_F(TableDropsTest, PilesAreDragSourcesAndZoneDropTargets)
     m.stack.core.PlayPush(c1, 4000, 3000, 0);
     m.stack.core.PlayPush(c2, 6000, 3000, 0);
     c1->Selected = c2->Selected = true;
-    QWidget* ownGrave = m.window.seatArea(0)->pile(ZoneKind::Graveyard);
-    QWidget* bobsGrave = m.window.seatArea(1)->pile(ZoneKind::Graveyard);
+    QWidget* ownGrave = m.window.seats().seat(0)->pile(ZoneKind::Graveyard);
+    QWidget* bobsGrave = m.window.seats().seat(1)->pile(ZoneKind::Graveyard);
 
     core::DragSession card;
     card.kind = core::DragKind::PlayCard;
@@ -212,7 +213,7 @@ TEST_F(TableDropsTest, PilesAreDragSourcesAndZoneDropTargets)
     EXPECT_EQ(started[0].zoneWord, QStringLiteral("GRAVEYARD"));
     EXPECT_EQ(started[0].grab, QPointF(4, 4));
     sent.clear();
-    EXPECT_TRUE(dropOn(m.window.seatArea(0)->pile(ZoneKind::Library), started[0]));
+    EXPECT_TRUE(dropOn(m.window.seats().seat(0)->pile(ZoneKind::Library), started[0]));
     EXPECT_EQ(sent, QStringList{QStringLiteral("=M;SP=0;F=GRAVEYARD;T=LIBRARY;P=0;S=0;B=0")});
     EXPECT_FALSE(dropOn(ownGrave, started[0])) << "a pile on its own zone does nothing";
 }
@@ -224,7 +225,7 @@ TEST_F(TableDropsTest, AHandRowDraggedOntoTheTable)
     for (qint32 n = 1; n <= 2; ++n)
         m.stack.core.zone(0, ZoneKind::Library)->AddCard(add(n, 0));
     m.execute(QStringLiteral("=M;SP=0;F=LIBRARY;T=HAND;P=0;S=0;C=2"));
-    QListWidget* hand = m.window.seatArea(0)->hand();
+    QListWidget* hand = m.window.seats().seat(0)->hand();
     ASSERT_EQ(hand->count(), 2);
     const auto pressMove = [&] {
         QWidget* vp = hand->viewport();
@@ -281,10 +282,10 @@ TEST_F(TableDropsTest, PlayAreaTargetsHandOnTheirPoint)
     const auto tapped = add(2, 0);
     m.stack.core.PlayPush(tapped, 9000, 3000, 0);
     tapped->Tapped = true;
-    m.window.cardRefreshed(2);
+    m.window.observer().cardRefreshed(2);
     for (qint32 n = 3; n <= 10; ++n)
         m.stack.core.zone(0, ZoneKind::Library)->AddCard(add(n, 0));
-    cards::PlayCards& pc = *m.window.playCards();
+    cards::PlayCards& pc = *m.window.parts().playCards();
     ASSERT_TRUE(pc.caption(1) && pc.counter(1) && pc.picture(2));
 
     core::DragSession lib;
@@ -307,8 +308,8 @@ TEST_F(TableDropsTest, PlayAreaTargetsHandOnTheirPoint)
         const auto p = core::dropPoint(s, kind, at, g);
         return p ? core::dropOnTable(s, *p, t).messages : QStringList();
     };
-    SeatArea* own = m.window.seatArea(0);
-    SeatArea* bobs = m.window.seatArea(1);
+    SeatArea* own = m.window.seats().seat(0);
+    SeatArea* bobs = m.window.seats().seat(1);
     struct Case {
         const char* what;
         QWidget* w;
@@ -367,7 +368,7 @@ TEST_F(TableDropsTest, LabelsAndSeatAreasStartDrags)
         c->Counter = QStringLiteral("2");
         m.stack.core.PlayPush(c, 4000 * n, 3000, 0, n == 2 ? std::optional<qint16>(1) : std::nullopt);
     }
-    cards::PlayCards& pc = *m.window.playCards();
+    cards::PlayCards& pc = *m.window.parts().playCards();
     QLabel* caption = pc.caption(1);
     ASSERT_TRUE(caption && pc.counter(1) && pc.counter(2));
     caption->show();
@@ -396,8 +397,8 @@ TEST_F(TableDropsTest, LabelsAndSeatAreasStartDrags)
     // A seat's name label: the grab in seat-area twips, the label's place added. Bob's seat is
     // not under control.
     started.clear();
-    SeatArea* own = m.window.seatArea(0);
-    pressAndDrag(m.window.seatArea(1)->name(), QPoint(5, 3));
+    SeatArea* own = m.window.seats().seat(0);
+    pressAndDrag(m.window.seats().seat(1)->name(), QPoint(5, 3));
     EXPECT_TRUE(started.isEmpty());
     pressAndDrag(own->name(), QPoint(5, 3), Qt::ShiftModifier);
     ASSERT_EQ(started.size(), 1);
@@ -482,7 +483,7 @@ TEST_F(TableDropsTest, HoverTextDragsItsCardsPicture)
     const auto c = add(1, 0);
     c->HasToolTip = true;
     m.stack.core.PlayPush(c, 4000, 3000, 0);
-    cards::PlayCards& pc = *m.window.playCards();
+    cards::PlayCards& pc = *m.window.parts().playCards();
     QWidget* picture = pc.picture(1);
     // Each drag closes the hover text: open it again for the next one.
     const auto openHover = [&]() -> QWidget* {
@@ -490,8 +491,8 @@ TEST_F(TableDropsTest, HoverTextDragsItsCardsPicture)
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pc.caption(1), &rest);
         session::tests::settle(350);
-        pc.hoverTextDuty();
-        return pc.hoverText(1) ? pc.hoverText(1)->viewport() : nullptr;
+        pc.pointer().hoverTextDuty();
+        return pc.pointer().hoverText(1) ? pc.pointer().hoverText(1)->viewport() : nullptr;
     };
     QWidget* hover = openHover();
     ASSERT_NE(hover, nullptr);
@@ -501,7 +502,7 @@ TEST_F(TableDropsTest, HoverTextDragsItsCardsPicture)
     EXPECT_EQ(started[0].first, picture);
     EXPECT_EQ(started[0].second.kind, core::DragKind::HoverText);
     EXPECT_EQ(started[0].second.grab, QPointF(4, top + 2));
-    EXPECT_EQ(pc.hoverTextCard(), 0) << "the hover text closes";
+    EXPECT_EQ(pc.pointer().hoverTextCard(), 0) << "the hover text closes";
 
     hover = openHover();
     ASSERT_NE(hover, nullptr);

@@ -33,8 +33,8 @@ struct ZoneMenuWindow : ::testing::Test {
             m.rng.push(i % 2); // the shuffles draw from the table's generator
         m.window.showAndFinishStartup();
         m.execute(QStringLiteral("=LOADPLAYER;I=1;NAME=Bob&Co;ID=x1;COLOR=255;WIDTH=15360;HEIGHT=11520;PICW=7710"));
-        m.window.zoneMenu()->setPopupHook([this](QMenu*, QPoint) { ++popups; });
-        m.window.zoneMenu()->setSentHook([this](const QString& s) { sent.append(s); });
+        m.window.parts().zoneMenu()->setPopupHook([this](QMenu*, QPoint) { ++popups; });
+        m.window.parts().zoneMenu()->setSentHook([this](const QString& s) { sent.append(s); });
     }
     void fill(qint16 seat, ZoneKind zone, qint32 first, int n)
     {
@@ -47,7 +47,7 @@ struct ZoneMenuWindow : ::testing::Test {
     }
     QWidget* target(qint16 seat, ZoneKind zone) const
     {
-        SeatArea* a = m.window.seatArea(seat);
+        SeatArea* a = m.window.seats().seat(seat);
         return zone == ZoneKind::Hand ? a->hand()->viewport() : static_cast<QWidget*>(a->pile(zone));
     }
     void rightPress(qint16 seat, ZoneKind zone, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -56,7 +56,7 @@ struct ZoneMenuWindow : ::testing::Test {
     }
     QAction* action(const QString& name, int index = -1) const
     {
-        for (QAction* a : m.window.zoneMenu()->menu()->findChildren<QAction*>(name)) {
+        for (QAction* a : m.window.parts().zoneMenu()->menu()->findChildren<QAction*>(name)) {
             if (index < 0 || a->property("index").toInt() == index)
                 return a;
         }
@@ -104,7 +104,7 @@ TEST_F(ZoneMenuWindow, TheMenuShowsTheModelAndItsEntriesDispatch)
 {
     fill(0, ZoneKind::Library, 1, 3);
     rightPress(0, ZoneKind::Library);
-    QMenu* menu = m.window.zoneMenu()->menu();
+    QMenu* menu = m.window.parts().zoneMenu()->menu();
     ASSERT_TRUE(menu->defaultAction());
     EXPECT_EQ(menu->defaultAction()->objectName(), QStringLiteral("mnuDeckDraw"));
     EXPECT_FALSE(action(QStringLiteral("mnuDeckMull"))->isVisible());
@@ -122,11 +122,11 @@ TEST_F(ZoneMenuWindow, TheMenuShowsTheModelAndItsEntriesDispatch)
     EXPECT_EQ(m.stack.core.zone(0, ZoneKind::Library)->RevealTo, -1);
 
     // The automation's form: the model as JSON, the same register.
-    const QJsonObject o = m.window.openMenu(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("HAND")});
+    const QJsonObject o = m.window.menus().open(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("HAND")});
     EXPECT_TRUE(o.value(QStringLiteral("shown")).toBool());
     EXPECT_EQ(o.value(QStringLiteral("default")).toString(), QStringLiteral("mnuDeckShowCard"));
     EXPECT_EQ(o.value(QStringLiteral("caption")).toString(), QStringLiteral("HAND"));
-    EXPECT_FALSE(m.window.openMenu(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("PLAY")})
+    EXPECT_FALSE(m.window.menus().open(QStringLiteral("deck"), {QStringLiteral("0"), QStringLiteral("PLAY")})
                      .value(QStringLiteral("ok")).toBool());
 }
 

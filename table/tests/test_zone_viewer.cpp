@@ -42,7 +42,7 @@ struct ZoneViewerWindow : ::testing::Test {
         m.window.showAndFinishStartup();
         m.recordSent(sent);
     }
-    ZoneViewer* viewer() const { return m.window.zoneViewer(); }
+    ZoneViewer* viewer() const { return m.window.parts().zoneViewer(); }
     void fill(qint16 seat, ZoneKind zone, qint32 first, const QStringList& titles, const QString& cost = QStringLiteral("1G"))
     {
         for (const QString& title : titles) {
@@ -96,8 +96,8 @@ TEST_F(ZoneViewerWindow, OpensNonModalOnTopWithTheTopRows)
     EXPECT_EQ(list()->topLevelItem(0)->text(2), QStringLiteral("A"));
     EXPECT_EQ(list()->currentItem(), list()->topLevelItem(0));
     // The zone menu's Show entry is disabled while the viewer is open.
-    m.window.zoneMenu()->setPopupHook([](QMenu*, QPoint) {});
-    const auto& menu = m.window.zoneMenu()->open(0, QStringLiteral("GRAVEYARD"), {});
+    m.window.parts().zoneMenu()->setPopupHook([](QMenu*, QPoint) {});
+    const auto& menu = m.window.parts().zoneMenu()->open(0, QStringLiteral("GRAVEYARD"), {});
     EXPECT_FALSE(menu.item(core::ZoneItem::Show).enabled);
 
     // The draw button moves the selected card; the list follows the zone.
@@ -161,7 +161,7 @@ TEST_F(ZoneViewerWindow, DragsOutOfTheListAndDropsOntoIt)
 
     // The right button pressed on row 2 with Ctrl and moved: a viewer session with "2".
     std::optional<core::DragSession> dragged;
-    m.window.tableDrops()->dragHook = [&dragged](QWidget*, const core::DragSession& s) { dragged = s; };
+    m.window.parts().tableDrops()->dragHook = [&dragged](QWidget*, const core::DragSession& s) { dragged = s; };
     QWidget* vp = list()->viewport();
     const QPoint row2 = list()->visualItemRect(list()->topLevelItem(1)).center();
     QTest::mousePress(vp, Qt::RightButton, Qt::ControlModifier, row2);
@@ -181,7 +181,7 @@ TEST_F(ZoneViewerWindow, DragsOutOfTheListAndDropsOntoIt)
     pile.kind = core::DragKind::Pile;
     pile.index = 0;
     pile.zoneWord = QStringLiteral("LIBRARY");
-    cards::TableDrops* drops = m.window.tableDrops();
+    cards::TableDrops* drops = m.window.parts().tableDrops();
     std::unique_ptr<QMimeData> mime(cards::TableDrops::mimeData(drops->record(pile)));
     const QPoint row3 = list()->visualItemRect(list()->topLevelItem(2)).center();
     QDragEnterEvent enter(row3, Qt::MoveAction, mime.get(), Qt::NoButton, Qt::NoModifier);
@@ -221,7 +221,7 @@ TEST_F(ZoneViewerWindow, TheAutomationsDropReachesTheRows)
     fill(0, ZoneKind::Library, 1, {"A", "B", "C", "D", "E"});
     fill(0, ZoneKind::Graveyard, 10, {"G1", "G2", "G3", "G4", "G5"});
     show(0, "GRAVEYARD", QStringLiteral("5"));
-    cards::TableDrops* drops = m.window.tableDrops();
+    cards::TableDrops* drops = m.window.parts().tableDrops();
     const auto messages = [](const QJsonObject& reply) {
         QStringList out;
         for (const QJsonValue& v : reply.value(QStringLiteral("messages")).toArray())

@@ -1,0 +1,37 @@
+#pragma once
+
+// The session's questions as the table window asks them: boxes and file dialogs that do not
+// block, each answer handed to its callback when the user gives it.
+
+#include "session/view/TablePrompts.h"
+
+class QWidget;
+
+namespace tavik::foundation {
+class Texts;
+}
+
+namespace tavik::table {
+
+class WindowPrompts final : public session::view::TablePrompts {
+public:
+    WindowPrompts(QWidget* window, const foundation::Texts& texts) : m_window(window), m_texts(texts) {}
+
+    void askGiveControl(const QString& seatName, Answer answer) override;
+    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
+                         Answer answer) override;
+    void chooseSaveFile(const QString& title, FileAnswer answer) override;
+    void chooseLoadFile(const QString& title, FileAnswer answer) override;
+    void askLeaveMode(std::function<void(LeaveMode)> answer) override;
+    void notify(foundation::TextId textId, const QStringList& args) override;
+    // A yes/no question with its title (game loading), answered through the callback.
+    void askYesNo(const QString& title, const QString& text, Answer answer) override;
+
+private:
+    void chooseFile(const QString& title, bool save, FileAnswer answer);
+
+    QWidget* m_window;
+    const foundation::Texts& m_texts;
+};
+
+} // namespace tavik::table
