@@ -21,21 +21,21 @@ QString shownTag(qint32 id)
 
 BigCardView::BigCardView(QLabel* image, std::function<QLabel*(const QString& name)> label, CardImageCache& images,
                          foundation::CardInfoCache* records)
-    : image_(image)
-    , label_(std::move(label))
-    , images_(images)
-    , records_(records)
+    : m_image(image)
+    , m_label(std::move(label))
+    , m_images(images)
+    , m_records(records)
 {
 }
 
 qint32 BigCardView::cardId() const
 {
-    return image_->property("shows").toString() == shownTag(id_) ? id_ : 0;
+    return m_image->property("shows").toString() == shownTag(m_id) ? m_id : 0;
 }
 
 void BigCardView::forget()
 {
-    id_ = 0;
+    m_id = 0;
 }
 
 void BigCardView::pictureStored(qint32 cardId)
@@ -43,14 +43,14 @@ void BigCardView::pictureStored(qint32 cardId)
     if (cardId == 0 || cardId != this->cardId())
         return;
     forget();
-    show(cardId, state_);
+    show(cardId, m_state);
 }
 
 void BigCardView::setTexts(const QString& name, const QString& type, const QString& text, const QString& cost,
                            const QString& pt)
 {
     const auto set = [this](const char* n, const QString& t) {
-        if (QLabel* l = label_(QString::fromLatin1(n)))
+        if (QLabel* l = m_label(QString::fromLatin1(n)))
             l->setText(t);
     };
     set("lblCardName", name);
@@ -61,7 +61,7 @@ void BigCardView::setTexts(const QString& name, const QString& type, const QStri
     set("lblCardCost", cost);
     set("lblCardPT", pt);
     set("lblCardPTBack", pt);
-    QLabel* costBack = label_(QStringLiteral("lblCardCostBack"));
+    QLabel* costBack = m_label(QStringLiteral("lblCardCostBack"));
     if (costBack)
         costBack->setText(costBack->font().family() == u"MagicSymbols" ? QString(cost.size(), u'O') : cost);
 }
@@ -70,19 +70,19 @@ void BigCardView::show(qint32 cardId, qint32 state)
 {
     if ((state & core::kFaceDown) || cardId == this->cardId())
         return;
-    id_ = cardId;
-    state_ = state;
-    image_->setProperty("shows", shownTag(cardId));
+    m_id = cardId;
+    m_state = state;
+    m_image->setProperty("shows", shownTag(cardId));
     const bool flipped = state & core::kFlipped;
     bool own = false;
-    const QImage picture = images_.large(cardId, image_->size(), &own);
+    const QImage picture = m_images.large(cardId, m_image->size(), &own);
     if (own) {
         setTexts({}, {}, {}, {}, {});
-        image_->setPixmap(flipped ? images_.largeFlipped(cardId, image_->size()) : QPixmap::fromImage(picture));
+        m_image->setPixmap(flipped ? m_images.largeFlipped(cardId, m_image->size()) : QPixmap::fromImage(picture));
         return;
     }
     // No picture file: the texts over the colour frame; a flipped frame is turned, never kept.
-    const foundation::CardInfoPtr info = records_ ? records_->GetCardInfo(cardId) : nullptr;
+    const foundation::CardInfoPtr info = m_records ? m_records->GetCardInfo(cardId) : nullptr;
     if (info) {
         const bool creature = info->CreatureClassName != u"N/A";
         const QString type = creature ? info->SpellTypeName + u' ' + info->CreatureClassName : info->SpellTypeName;
@@ -91,7 +91,7 @@ void BigCardView::show(qint32 cardId, qint32 state)
     } else {
         setTexts({}, {}, {}, {}, {});
     }
-    image_->setPixmap(QPixmap::fromImage(flipped ? picture.transformed(QTransform().rotate(180)) : picture));
+    m_image->setPixmap(QPixmap::fromImage(flipped ? picture.transformed(QTransform().rotate(180)) : picture));
 }
 
 } // namespace tavik::table::cards

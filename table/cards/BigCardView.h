@@ -34,12 +34,12 @@ public:
 private:
     void setTexts(const QString& name, const QString& type, const QString& text, const QString& cost, const QString& pt);
 
-    QLabel* image_;
-    std::function<QLabel*(const QString&)> label_;
-    CardImageCache& images_;
-    foundation::CardInfoCache* records_;
-    qint32 id_ = 0;
-    qint32 state_ = 0;
+    QLabel* m_image;
+    std::function<QLabel*(const QString&)> m_label;
+    CardImageCache& m_images;
+    foundation::CardInfoCache* m_records;
+    qint32 m_id = 0;
+    qint32 m_state = 0;
 };
 
 } // namespace tavik::table::cards

@@ -6,15 +6,15 @@ namespace tavik::table::cards {
 
 void CardImageCache::setSmallSize(QSize size)
 {
-    if (size == small_)
+    if (size == m_small)
         return;
-    small_ = size;
-    entries_.clear();
+    m_small = size;
+    m_entries.clear();
 }
 
 QImage CardImageCache::turned(const QImage& image, int quarters)
 {
-    turns_ += quarters;
+    m_turns += quarters;
     QTransform t;
     t.rotate(270.0 * quarters);
     return image.transformed(t);
@@ -22,29 +22,29 @@ QImage CardImageCache::turned(const QImage& image, int quarters)
 
 QPixmap CardImageCache::small(qint32 cardId, Slot slot)
 {
-    if (const QPixmap& kept = entries_[cardId].small[slot]; !kept.isNull())
+    if (const QPixmap& kept = m_entries[cardId].small[slot]; !kept.isNull())
         return kept;
     QPixmap made;
     if (slot == Upright) {
         bool own = false;
-        made = QPixmap::fromImage(source_ ? source_(cardId, small_, &own) : QImage());
-        entries_[cardId].own = own;
+        made = QPixmap::fromImage(m_source ? m_source(cardId, m_small, &own) : QImage());
+        m_entries[cardId].own = own;
     } else {
         // Each slot is the one before it turned a further quarter.
         made = QPixmap::fromImage(turned(small(cardId, static_cast<Slot>(slot - 1)).toImage(), 1));
     }
-    entries_[cardId].small[slot] = made;
+    m_entries[cardId].small[slot] = made;
     return made;
 }
 
 QImage CardImageCache::large(qint32 cardId, QSize size, bool* own) const
 {
-    return source_ ? source_(cardId, size, own) : QImage();
+    return m_source ? m_source(cardId, size, own) : QImage();
 }
 
 QPixmap CardImageCache::largeFlipped(qint32 cardId, QSize size)
 {
-    Entry& e = entries_[cardId];
+    Entry& e = m_entries[cardId];
     if (e.largeFlipped.isNull() || e.largeFlipped.size() != size)
         e.largeFlipped = QPixmap::fromImage(turned(large(cardId, size), 2));
     return e.largeFlipped;

@@ -21,23 +21,23 @@ public:
     using Source = std::function<QImage(qint32 cardId, QSize size, bool* own)>;
     enum Slot { Upright, Tapped, Flipped, TappedFlipped };
 
-    explicit CardImageCache(Source source) : source_(std::move(source)) {}
+    explicit CardImageCache(Source source) : m_source(std::move(source)) {}
 
     // The size of the small pictures (upright); a new size empties the cache.
     void setSmallSize(QSize size);
-    QSize smallSize() const { return small_; }
+    QSize smallSize() const { return m_small; }
     QPixmap small(qint32 cardId, Slot slot);
     // Whether the small pictures of the id show the card's own picture (not its frame or title).
-    bool ownPicture(qint32 cardId) const { return entries_.value(cardId).own; }
+    bool ownPicture(qint32 cardId) const { return m_entries.value(cardId).own; }
     // The large picture of the big card view, and whether it is the card's own picture.
     QImage large(qint32 cardId, QSize size, bool* own = nullptr) const;
     // The large picture turned half way round, made once and kept.
     QPixmap largeFlipped(qint32 cardId, QSize size);
     // A picture of this id was stored: its pictures are made again on next need.
-    void drop(qint32 cardId) { entries_.remove(cardId); }
-    void clear() { entries_.clear(); }
+    void drop(qint32 cardId) { m_entries.remove(cardId); }
+    void clear() { m_entries.clear(); }
     // Quarter turns made so far (a half turn counts two).
-    int turns() const { return turns_; }
+    int turns() const { return m_turns; }
 
 private:
     struct Entry {
@@ -47,10 +47,10 @@ private:
     };
     QImage turned(const QImage& image, int quarters);
 
-    Source source_;
-    QSize small_;
-    QHash<qint32, Entry> entries_;
-    int turns_ = 0;
+    Source m_source;
+    QSize m_small;
+    QHash<qint32, Entry> m_entries;
+    int m_turns = 0;
 };
 
 } // namespace tavik::table::cards

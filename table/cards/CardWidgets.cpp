@@ -7,7 +7,7 @@ namespace tavik::table::cards {
 
 CardRing::CardRing(const QString& name, qint32 number, int width, QWidget* parent)
     : QWidget(parent)
-    , ring_(width)
+    , m_ring(width)
 {
     setObjectName(name);
     setProperty("index", number);
@@ -15,20 +15,20 @@ CardRing::CardRing(const QString& name, qint32 number, int width, QWidget* paren
 
 void CardRing::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
 void CardRing::resizeEvent(QResizeEvent*)
 {
     const QRect outer = rect();
-    setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(ring_, ring_, -ring_, -ring_))));
+    setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(m_ring, m_ring, -m_ring, -m_ring))));
 }
 
 void CardRing::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), color_);
+    p.fillRect(rect(), m_color);
 }
 
 AreaMask::AreaMask(QWidget* parent)

@@ -13,15 +13,15 @@ class CardRing final : public QWidget {
 public:
     CardRing(const QString& name, qint32 number, int width, QWidget* parent);
     void setColor(const QColor& color);
-    QColor color() const { return color_; }
+    QColor color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QColor color_;
-    int ring_; // pixels of the ring
+    QColor m_color;
+    int m_ring; // pixels of the ring
 };
 
 // AreaMask: the rubber band drawn dotted over the background; the pointer passes through it.

@@ -54,17 +54,17 @@ const QMap<QString, ZoneKind>& pileKinds()
 
 void TableDrops::registerEndpoint(const QString& kind, std::function<std::optional<Endpoint>(const QString& arg)> find)
 {
-    endpoints_.insert(kind, std::move(find));
+    m_endpoints.insert(kind, std::move(find));
 }
 
 std::optional<TableDrops::Endpoint> TableDrops::endpoint(const QString& name, bool source)
 {
     const QString kind = name.section(u':', 0, 0).toLower();
     const QString arg = name.section(u':', 1);
-    if (const auto found = endpoints_.find(kind); found != endpoints_.end())
+    if (const auto found = m_endpoints.find(kind); found != m_endpoints.end())
         return (*found)(arg);
     if (!source && kind == u"background" && arg.isEmpty())
-        return Endpoint{p_.background, {}, Qt::LeftButton};
+        return Endpoint{m_p.background, {}, Qt::LeftButton};
     bool ok = false;
     const int index = arg.section(u':', 0, 0).toInt(&ok);
     if (!ok)
@@ -72,7 +72,7 @@ std::optional<TableDrops::Endpoint> TableDrops::endpoint(const QString& name, bo
     QWidget* w = nullptr;
     QPoint press;
     if (pileKinds().contains(kind) || kind == u"hand" || kind == u"seat" || kind == u"name" || kind == u"seatback") {
-        SeatArea* area = seats_.value(static_cast<qint16>(index));
+        SeatArea* area = m_seats.value(static_cast<qint16>(index));
         if (!area)
             return std::nullopt;
         if (kind == u"hand") {
@@ -96,7 +96,7 @@ std::optional<TableDrops::Endpoint> TableDrops::endpoint(const QString& name, bo
             w = area->pile(pileKinds().value(kind));
         }
     } else {
-        const auto c = p_.core.table.GetCardByNumber(index);
+        const auto c = m_p.core.table.GetCardByNumber(index);
         if (!c || !c->InPlay)
             return std::nullopt;
         if (kind == u"card" || (kind == u"tapped" && c->Tapped))
@@ -108,7 +108,7 @@ std::optional<TableDrops::Endpoint> TableDrops::endpoint(const QString& name, bo
         else if (!source && (kind == u"border" || kind == u"ctlborder")) {
             // The action border or the controller border.
             const QString ring = kind == u"border" ? QStringLiteral("brdPlayCard") : QStringLiteral("brdCrdControled");
-            for (QWidget* o : p_.area->findChildren<QWidget*>(ring, Qt::FindDirectChildrenOnly))
+            for (QWidget* o : m_p.area->findChildren<QWidget*>(ring, Qt::FindDirectChildrenOnly))
                 if (o->property("index").toInt() == index)
                     w = o;
         }
@@ -170,24 +170,24 @@ QJsonObject TableDrops::command(const QStringList& args)
     send(QEvent::MouseMove, moved, Qt::NoButton, from->button);
     send(QEvent::MouseButtonRelease, moved, from->button, Qt::NoButton);
     dragHook = std::move(hook);
-    if (!caught || !live_) {
-        live_.reset();
+    if (!caught || !m_live) {
+        m_live.reset();
         return failure(QStringLiteral("%1 may not be dragged").arg(args[0]));
     }
 
     // The drop: the drag enters the target, then drops there.
     QPointer<QWidget> target = to->widget;
-    std::unique_ptr<QMimeData> data(mimeData(live_->first));
+    std::unique_ptr<QMimeData> data(mimeData(m_live->first));
     const QPoint dropAt = *at + to->press;
     QDragEnterEvent enter(dropAt, Qt::MoveAction, data.get(), Qt::LeftButton, keys);
     QCoreApplication::sendEvent(target, &enter);
-    last_.clear();
+    m_last.clear();
     if (target) {
         QDropEvent drop(QPointF(dropAt), Qt::MoveAction, data.get(), Qt::LeftButton, keys);
         QCoreApplication::sendEvent(target, &drop);
     }
-    live_.reset();
-    return {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), QJsonArray::fromStringList(last_)}};
+    m_live.reset();
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("messages"), QJsonArray::fromStringList(m_last)}};
 }
 
 } // namespace tavik::table::cards

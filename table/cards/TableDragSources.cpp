@@ -30,24 +30,24 @@ bool TableDrops::sourceEvent(QWidget* w, QEvent* event)
         // seat's area) is not this source's: the child was the one pressed.
         if (w->childAt(e->position().toPoint()))
             return false;
-        pressed_ = e->button() == Qt::LeftButton ? w : nullptr;
-        pressAt_ = e->position().toPoint();
-        pressMods_ = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        m_pressed = e->button() == Qt::LeftButton ? w : nullptr;
+        m_pressAt = e->position().toPoint();
+        m_pressMods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         return false;
     }
     case QEvent::MouseButtonRelease:
-        pressed_ = nullptr;
+        m_pressed = nullptr;
         return false;
     case QEvent::MouseMove: {
-        if (pressed_ != w)
+        if (m_pressed != w)
             return false;
         if (!(e->buttons() & Qt::LeftButton)) {
-            pressed_ = nullptr;
+            m_pressed = nullptr;
             return false;
         }
-        if ((e->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance())
+        if ((e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             return false;
-        pressed_ = nullptr;
+        m_pressed = nullptr;
         const auto start = startFor(w);
         if (!start)
             return false;
@@ -69,30 +69,30 @@ std::optional<TableDrops::Start> TableDrops::startFor(QWidget* w)
     start.dragged = w;
     if (w->property("seatPart").isValid()) {
         // A seat's area by itself or its labels: the grab in seat-area twips.
-        SeatArea* area = seats_.value(seat);
+        SeatArea* area = m_seats.value(seat);
         if (!area)
             return std::nullopt;
-        const QPoint inArea = w->mapTo(area, pressAt_);
-        s = core::startSeatDrag(seat, p_.core.HasControl(seat),
-                                QPointF(core::pxToTwips(inArea.x()), core::pxToTwips(inArea.y())), pressMods_);
+        const QPoint inArea = w->mapTo(area, m_pressAt);
+        s = core::startSeatDrag(seat, m_p.core.HasControl(seat),
+                                QPointF(core::pxToTwips(inArea.x()), core::pxToTwips(inArea.y())), m_pressMods);
         start.dragged = area;
         start.picture = area->grab();
         start.hotSpot = inArea;
     } else {
         const auto kind = static_cast<ZoneKind>(w->property("dropKind").toInt());
-        const auto zone = p_.core.zone(seat, kind);
+        const auto zone = m_p.core.zone(seat, kind);
         const int count = zone ? zone->GetCount() : 0;
         if (kind == ZoneKind::Hand) {
             // The row the press selected in the hand list (the viewport's parent).
             const auto* list = qobject_cast<QListWidget*>(w->parentWidget());
-            s = core::startHandDrag(seat, p_.core.HasControl(seat), zone ? zone->ControlTo : 0,
-                                    p_.core.table.LocalSeat, count, list ? list->currentRow() : -1, pressMods_);
+            s = core::startHandDrag(seat, m_p.core.HasControl(seat), zone ? zone->ControlTo : 0,
+                                    m_p.core.table.LocalSeat, count, list ? list->currentRow() : -1, m_pressMods);
         } else {
-            s = core::startPileDrag(seat, w->property("dropZone").toString(), p_.core.HasControl(seat), count,
-                                    pressAt_, pressMods_);
+            s = core::startPileDrag(seat, w->property("dropZone").toString(), m_p.core.HasControl(seat), count,
+                                    m_pressAt, m_pressMods);
             if (const auto* label = qobject_cast<QLabel*>(w))
                 start.picture = label->pixmap().scaled(label->size());
-            start.hotSpot = pressAt_;
+            start.hotSpot = m_pressAt;
         }
     }
     if (!s)
@@ -103,7 +103,7 @@ std::optional<TableDrops::Start> TableDrops::startFor(QWidget* w)
 
 std::optional<TableDrops::Start> TableDrops::cardStart(QWidget* w)
 {
-    const auto c = p_.core.table.GetCardByNumber(w->property("dragCard").toInt());
+    const auto c = m_p.core.table.GetCardByNumber(w->property("dragCard").toInt());
     if (!c || !c->InPlay)
         return std::nullopt;
     const auto part = static_cast<CardPart>(w->property("cardPart").toInt());
@@ -116,12 +116,12 @@ std::optional<TableDrops::Start> TableDrops::cardStart(QWidget* w)
         return std::nullopt;
     core::CardGrab g;
     g.number = c->GetCardNumber();
-    g.controllerControlled = p_.core.HasControl(c->Controller);
-    g.ownerControlled = p_.core.HasControl(c->GetPlayerIndex());
-    g.pointer = pressAt_;
+    g.controllerControlled = m_p.core.HasControl(c->Controller);
+    g.ownerControlled = m_p.core.HasControl(c->GetPlayerIndex());
+    g.pointer = m_pressAt;
     g.picture = picture->size();
     g.pictureVisible = picture->isVisible();
-    g.mods = pressMods_;
+    g.mods = m_pressMods;
     switch (part) {
     case CardPart::Picture:
         g.kind = c->Tapped ? core::DragKind::TappedCard : core::DragKind::PlayCard;
@@ -136,7 +136,7 @@ std::optional<TableDrops::Start> TableDrops::cardStart(QWidget* w)
         break;
     case CardPart::HoverText:
         g.kind = core::DragKind::HoverText;
-        g.labelPos = w->mapTo(p_.area, QPoint(0, 0)) - picture->pos();
+        g.labelPos = w->mapTo(m_p.area, QPoint(0, 0)) - picture->pos();
         break;
     case CardPart::Border:
         return std::nullopt;
@@ -145,15 +145,15 @@ std::optional<TableDrops::Start> TableDrops::cardStart(QWidget* w)
     if (!s)
         return std::nullopt;
     // A card dragged by its caption or hover text closes the hover text.
-    if ((part == CardPart::Caption || part == CardPart::HoverText) && p_.closeHover)
-        p_.closeHover();
+    if ((part == CardPart::Caption || part == CardPart::HoverText) && m_p.closeHover)
+        m_p.closeHover();
     const auto* label = qobject_cast<QLabel*>(picture);
     return Start{*s, picture, label ? label->pixmap() : QPixmap(), s->grab.toPoint()};
 }
 
 QWidget* TableDrops::cardWidget(qint32 number, CardPart part) const
 {
-    for (QWidget* w : p_.area->findChildren<QWidget*>())
+    for (QWidget* w : m_p.area->findChildren<QWidget*>())
         if (w->property("dragCard").isValid() && w->property("dragCard").toInt() == number
             && w->property("cardPart").toInt() == int(part))
             return w;

@@ -22,16 +22,16 @@
 namespace tavik::table::cards {
 
 TableDrops::TableDrops(const TableDropsParts& parts, QObject* parent)
-    : QObject(parent), p_(parts)
+    : QObject(parent), m_p(parts)
 {
-    p_.background->setAcceptDrops(true);
-    p_.background->installEventFilter(this);
+    m_p.background->setAcceptDrops(true);
+    m_p.background->installEventFilter(this);
 }
 
 quint64 TableDrops::record(const core::DragSession& s)
 {
-    live_ = std::make_pair(++nextId_, s);
-    return nextId_;
+    m_live = std::make_pair(++m_nextId, s);
+    return m_nextId;
 }
 
 QMimeData* TableDrops::mimeData(quint64 id)
@@ -43,13 +43,13 @@ QMimeData* TableDrops::mimeData(quint64 id)
 
 std::optional<core::DragSession> TableDrops::session(const QMimeData* data) const
 {
-    if (!data || !live_ || !data->hasFormat(QString::fromLatin1(kDragMime)))
+    if (!data || !m_live || !data->hasFormat(QString::fromLatin1(kDragMime)))
         return std::nullopt;
     bool ok = false;
     const quint64 id = data->data(QString::fromLatin1(kDragMime)).toULongLong(&ok);
-    if (!ok || id != live_->first)
+    if (!ok || id != m_live->first)
         return std::nullopt;
-    return live_->second;
+    return m_live->second;
 }
 
 void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QPixmap& picture, QPoint hotSpot)
@@ -66,7 +66,7 @@ void TableDrops::startDrag(QWidget* source, const core::DragSession& s, const QP
         drag->setHotSpot(hotSpot);
     }
     drag->exec(Qt::MoveAction);
-    live_.reset();
+    m_live.reset();
 }
 
 namespace {
@@ -98,7 +98,7 @@ void TableDrops::watchSeat(SeatArea* area)
 {
     if (!area)
         return;
-    seats_.insert(area->seat(), area);
+    m_seats.insert(area->seat(), area);
     for (const auto& [zone, word] : kZoneWords) {
         QWidget* w = zone == ZoneKind::Hand ? area->hand()->viewport() : static_cast<QWidget*>(area->pile(zone));
         if (!w)
@@ -133,9 +133,9 @@ void TableDrops::watchCardPart(QWidget* part, qint32 number, CardPart kind)
 
 bool TableDrops::dropOn(QWidget* w, const core::DragSession& s, QPoint pointerPx)
 {
-    const QPoint corner = w->mapTo(p_.area, QPoint(0, 0));
+    const QPoint corner = w->mapTo(m_p.area, QPoint(0, 0));
     const QPointF origin(core::pxToTwips(corner.x()), core::pxToTwips(corner.y()));
-    const core::DropTable t = core::dropTable(p_.core, p_.snap && p_.snap());
+    const core::DropTable t = core::dropTable(m_p.core, m_p.snap && m_p.snap());
     if (w->property("dropZone").isValid())
         return apply(core::dropOnZone(s, w->property("dropZone").toString(),
                                       static_cast<qint16>(w->property("dropSeat").toInt()), pointerPx, origin, t));
@@ -143,7 +143,7 @@ bool TableDrops::dropOn(QWidget* w, const core::DragSession& s, QPoint pointerPx
     bool seatControlled = false;
     if (const QVariant seatPart = w->property("seatPart"); seatPart.isValid()) {
         target = static_cast<core::DropTarget>(seatPart.toInt());
-        seatControlled = p_.core.HasControl(w->property("dropSeat").toInt());
+        seatControlled = m_p.core.HasControl(w->property("dropSeat").toInt());
     } else if (const QVariant part = w->property("cardPart"); part.isValid()) {
         switch (static_cast<CardPart>(part.toInt())) {
         case CardPart::Picture:
@@ -173,24 +173,24 @@ bool TableDrops::apply(const core::DropOutcome& o)
 {
     // The cards sent to a zone are deselected before their messages leave.
     for (qint32 n : o.deselect)
-        p_.core.SetSelected(n, false);
+        m_p.core.SetSelected(n, false);
     if (o.viewerDeckCount) {
         TAVIK_CHECK(viewer.counted, );
         if (viewer.counted)
             viewer.counted(*o.viewerDeckCount, o.hideViewer);
     }
     if (o.lastPlayCard)
-        p_.core.SetLastPlayedCard(*o.lastPlayCard);
-    last_ = o.messages;
+        m_p.core.SetLastPlayedCard(*o.lastPlayCard);
+    m_last = o.messages;
     for (const QString& m : o.messages)
-        p_.execute(m);
+        m_p.execute(m);
     if (o.unloadViewer) {
         TAVIK_CHECK(viewer.unload, );
         if (viewer.unload)
             viewer.unload();
     }
     if (o.closeHover)
-        p_.closeHover();
+        m_p.closeHover();
     return !o.messages.isEmpty();
 }
 
@@ -203,11 +203,11 @@ bool TableDrops::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        return w == p_.background || isTarget(w) ? dropEvent(w, event) : false;
+        return w == m_p.background || isTarget(w) ? dropEvent(w, event) : false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return w != p_.background && isSource(w) ? sourceEvent(w, event) : false;
+        return w != m_p.background && isSource(w) ? sourceEvent(w, event) : false;
     default:
         return false;
     }
@@ -227,7 +227,7 @@ bool TableDrops::dropEvent(QWidget* w, QEvent* event)
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        last_.clear();
+        m_last.clear();
         const auto s = session(e->mimeData());
         if (s && dropOn(w, *s, e->position().toPoint()))
             e->acceptProposedAction();

@@ -94,7 +94,7 @@ public:
     // closed. Whether a message was sent.
     bool apply(const core::DropOutcome& o);
     // The messages the last drop dispatched (the automation's reply and tests).
-    const QStringList& lastMessages() const { return last_; }
+    const QStringList& lastMessages() const { return m_last; }
 
     // The automation's `drop SOURCE TARGET X,Y [--grab GX,GY] [--mods N]`: the source pressed and
     // moved past the drag distance as a user would (refused like that press), the drop sent to the
@@ -136,15 +136,15 @@ private:
     // The command's widgets by name ("library:1", "card:5", ...).
     std::optional<Endpoint> endpoint(const QString& name, bool source);
 
-    TableDropsParts p_;
-    QPoint pressAt_;
-    Qt::KeyboardModifiers pressMods_;
-    QWidget* pressed_ = nullptr;
-    quint64 nextId_ = 0;
-    std::optional<std::pair<quint64, core::DragSession>> live_;
-    QStringList last_;
-    QHash<qint16, QPointer<SeatArea>> seats_;
-    QMap<QString, std::function<std::optional<Endpoint>(const QString&)>> endpoints_;
+    TableDropsParts m_p;
+    QPoint m_pressAt;
+    Qt::KeyboardModifiers m_pressMods;
+    QWidget* m_pressed = nullptr;
+    quint64 m_nextId = 0;
+    std::optional<std::pair<quint64, core::DragSession>> m_live;
+    QStringList m_last;
+    QHash<qint16, QPointer<SeatArea>> m_seats;
+    QMap<QString, std::function<std::optional<Endpoint>(const QString&)>> m_endpoints;
 };
 
 } // namespace tavik::table::cards
