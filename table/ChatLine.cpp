@@ -1,5 +1,7 @@
 #include "table/ChatLine.h"
 
+#include "foundation/Check.h"
+
 #include <QKeyEvent>
 
 namespace tavik::table {
@@ -30,9 +32,10 @@ void ChatLine::keyPressEvent(QKeyEvent* event)
         clear();
         event->accept();
         if (e.kind == core::ChatEnter::Kind::Admin) {
-            if (m_hooks.adminCommand)
-                m_hooks.adminCommand(e.payload);
-        } else if (m_hooks.execute) {
+            TAVIK_CHECK(m_hooks.adminCommand, return);
+            m_hooks.adminCommand(e.payload);
+        } else {
+            TAVIK_CHECK(m_hooks.execute, return);
             m_hooks.execute(e.payload);
         }
         return;

@@ -1,5 +1,7 @@
 #include "table/OptionEntries.h"
 
+#include "foundation/Check.h"
+
 #include "foundation/Texts.h"
 
 #include <QMap>
@@ -39,8 +41,8 @@ OptionEntries::OptionEntries(core::DisplayOptions& options, const foundation::Te
         QObject::connect(a, &QAction::triggered, this, [this, r] {
             m_options.toggle(*r);
             refresh();
-            if (m_toggled)
-                m_toggled(*r);
+            TAVIK_CHECK(m_toggled, return);
+            m_toggled(*r);
         });
         m_entries.append({r, a});
     }

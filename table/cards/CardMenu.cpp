@@ -1,5 +1,7 @@
 #include "table/cards/CardMenu.h"
 
+#include "foundation/Check.h"
+
 #include "table/MenuEntries.h"
 
 #include "session/apply/TableCore.h"
@@ -69,8 +71,8 @@ core::MenuRegister& CardMenu::reg()
 void CardMenu::run(const QString& name)
 {
     if (name == core::cardItemName(CardItem::Info)) {
-        if (m_p.showInfo)
-            m_p.showInfo(reg().tag.toInt());
+        TAVIK_CHECK(m_p.showInfo, return);
+        m_p.showInfo(reg().tag.toInt());
         return;
     }
     m_actions.trigger(name);

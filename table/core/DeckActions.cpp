@@ -1,5 +1,7 @@
 #include "table/core/DeckActions.h"
 
+#include "foundation/Check.h"
+
 #include "session/apply/TableCore.h"
 #include "session/apply/TableTexts.h"
 #include "session/model/SeatPossessives.h"
@@ -134,6 +136,7 @@ void DeckActions::PlayerLoadDeck(qint16 seat)
     announceSeat(seat, TextId(9115), QStringLiteral(" loads a deck"));
     send(MessageBuilder(u"PLAYCLEAR").number(u"I", seat).toString());
     send(MessageBuilder(u"SETDECKNAME").number(u"I", seat).text(u"NAME", deckName).toString());
+    TAVIK_CHECK(m_p.clearAllowSaving, );
     if (m_p.clearAllowSaving)
         m_p.clearAllowSaving();
     send(MessageBuilder(u"ALLOWSAVING").number(u"I", localSeat()).number(u"C", 0).toString());
@@ -144,6 +147,7 @@ void DeckActions::PlayerLoadDeck(qint16 seat)
         MenuRegister& reg = m_p.playerRegister();
         reg.caption = kLoadCaption;
         reg.tag = QString::number(local);
+        TAVIK_CHECK(m_p.resetSeat, );
         if (m_p.resetSeat)
             m_p.resetSeat(local, kLoadCaption);
         const qint32 first = m_p.newCardNumbers ? m_p.newCardNumbers(n) : 0;
@@ -158,8 +162,7 @@ void DeckActions::PlayerLoadDeck(qint16 seat)
             return;
         }
         sendA(seat, first, library, sideboard);
-        if (m_p.shuffleLibrary)
-            m_p.shuffleLibrary(seat);
+        shuffleLibrary(seat);
         endLoad();
     }
     if (m_p.ticker && m_p.offline)
@@ -214,9 +217,14 @@ bool DeckActions::PlayerLoadSealedDeck(qint16 seat, const QStringList& deckIds, 
         return false;
     }
     sendA(seat, first, library, sideboard);
-    if (m_p.shuffleLibrary)
-        m_p.shuffleLibrary(seat);
+    shuffleLibrary(seat);
     return true;
+}
+
+void DeckActions::shuffleLibrary(qint16 seat)
+{
+    TAVIK_CHECK(m_p.shuffleLibrary, return);
+    m_p.shuffleLibrary(seat);
 }
 
 // Saving -------------------------------------------------------------------------------------------

@@ -109,6 +109,8 @@ public:
     bool SaveZoneCards(qint64 deckId, const QList<qint32>& cardIds, bool sideboard);
 
 private:
+    // Shuffles a seat's library through the shuffle hook.
+    void shuffleLibrary(qint16 seat);
     qint16 registerSeat() const;
     qint16 localSeat() const;
     void send(const QString& message) const { m_p.execute(message); }

@@ -1,5 +1,7 @@
 #include "table/core/PlayerMenuActions.h"
 
+#include "foundation/Check.h"
+
 #include "table/core/PlayerMenuModel.h"
 
 #include "session/apply/LocalZoneDefaults.h"
@@ -104,6 +106,7 @@ void PlayerMenuActions::resetAfterQuestion(qint16 seat)
     send(MessageBuilder(u"SETHANDVISIBLE").number(u"I", seat).number(u"C", seat).toString());
     SetDefaults(seat);
     send(MessageBuilder(u"PLAYRESET").number(u"I", seat).toString());
+    TAVIK_CHECK(m_p.shuffleLibrary, );
     if (m_p.shuffleLibrary)
         m_p.shuffleLibrary(seat);
     core.ResetTurnNumber();
@@ -166,8 +169,7 @@ void PlayerMenuActions::setName()
         // else keeps the stored name as it is.
         if (seat == localSeat()) {
             m_p.own.name = name;
-            if (m_p.store)
-                m_p.store(QStringLiteral("PlayerName"), name);
+            storeSetting(QStringLiteral("PlayerName"), name);
         }
         send(MessageBuilder(u"SETPLAYERNAME").number(u"I", seat).text(u"TEXT", name).toString());
     });
@@ -230,8 +232,7 @@ void PlayerMenuActions::changeName()
             return;
         const QString name = *answer;
         m_p.own.name = name;
-        if (m_p.store)
-            m_p.store(QStringLiteral("PlayerName"), name);
+        storeSetting(QStringLiteral("PlayerName"), name);
         const auto& t = m_p.core.table;
         if (t.LocalSeat >= 0)
             send(MessageBuilder(u"SETPLAYERNAME").number(u"I", t.LocalSeat).text(u"TEXT", name).toString());
@@ -245,12 +246,17 @@ bool PlayerMenuActions::maleChecked() const
     return m_p.own.male;
 }
 
+void PlayerMenuActions::storeSetting(const QString& name, const QString& value)
+{
+    TAVIK_CHECK(m_p.store, return);
+    m_p.store(name, value);
+}
+
 void PlayerMenuActions::toggleMale()
 {
     // Nothing is sent: the flag travels with the next seat request.
     m_p.own.male = !m_p.own.male;
-    if (m_p.store)
-        m_p.store(QStringLiteral("Male"), m_p.own.male ? QStringLiteral("1") : QStringLiteral("0"));
+    storeSetting(QStringLiteral("Male"), m_p.own.male ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void PlayerMenuActions::changeColor()
@@ -266,8 +272,7 @@ void PlayerMenuActions::changeColor()
     // The chooser gives the old colour back when cancelled; the message goes all the same.
     const qint32 color = m_p.pickColor(seat->Color);
     m_p.own.color = color;
-    if (m_p.store)
-        m_p.store(QStringLiteral("PlayerColor"), QString::number(color));
+    storeSetting(QStringLiteral("PlayerColor"), QString::number(color));
     if (spectatorMode)
         send(MessageBuilder(u"SETSPECTATORCOLOR").number(u"I", table.LocalSpectatorSeat).number(u"VALUE", color)
                  .toString());

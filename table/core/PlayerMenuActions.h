@@ -88,6 +88,8 @@ public:
     bool trigger(const QString& name);
 
 private:
+    // Stores a setting through the store hook.
+    void storeSetting(const QString& name, const QString& value);
     qint16 menuSeat() const;
     qint16 localSeat() const;
     void seatMessage(const QString& command) const;

@@ -1,5 +1,7 @@
 #include "table/dialogs/ConnectDialog.h"
 
+#include "foundation/Check.h"
+
 #include "table/dialogs/DialogParts.h"
 
 #include "foundation/TextId.h"
@@ -161,14 +163,14 @@ void ConnectDialog::ok()
     const Request request{entry.IpAddress, entry.Port, entry.Password, chkSpectator->isChecked()};
     m_servers.save(m_listFile);
     accept();
-    if (m_hooks.connect)
-        m_hooks.connect(request);
+    TAVIK_CHECK(m_hooks.connect, return);
+    m_hooks.connect(request);
 }
 
 void ConnectDialog::cancel()
 {
-    if (m_hooks.connectStop)
-        m_hooks.connectStop();
+    TAVIK_CHECK(m_hooks.connectStop, QDialog::reject(); return);
+    m_hooks.connectStop();
     QDialog::reject();
 }
 

@@ -1,5 +1,7 @@
 #include "table/dialogs/LifeDialog.h"
 
+#include "foundation/Check.h"
+
 #include "lookfeel/widgets/GButton.h"
 
 #include "foundation/Texts.h"
@@ -49,8 +51,8 @@ void LifeDialog::keyPressEvent(QKeyEvent* event)
 
 void LifeDialog::ok()
 {
-    if (m_done)
-        m_done(m_life->text());
+    TAVIK_CHECK(m_done, accept(); return);
+    m_done(m_life->text());
     accept();
 }
 
