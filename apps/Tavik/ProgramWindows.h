@@ -19,7 +19,7 @@ namespace tavik::table {
 class TableProgram;
 class TableWindow;
 namespace core {
-class ViewRelay;
+struct ViewRelay;
 }
 } // namespace tavik::table
 namespace tavik::session::assembly {

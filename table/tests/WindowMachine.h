@@ -235,8 +235,8 @@ struct WindowMachine {
     foundation::CardInfoCache records{nullServices};
     session::view::NullView nullView{[this](const QString& l) { log.append(l); }};
     core::ViewRelay relay{nullView};
-    session::assembly::SessionAssembly session{{screen, records, rng, relay, relay, relay, duties, dealer, texts, plain,
-                                                flags, clock, security, mask,
+    session::assembly::SessionAssembly session{{screen, records, rng, relay.observer, relay.prompts, relay.metrics,
+                                                duties, dealer, texts, plain, flags, clock, security, mask,
                                                 [this](const QString& l) { log.append(l); }, nullptr}};
     TableWindow window;
     session::model::TableState& table = session.table;
