@@ -173,7 +173,7 @@ TEST_F(PlayCardsTest, PointerSelectsTapsAndTargets)
 
     // The dealer's SETCARDSTATE through the table services sends what the menu sends.
     sent.clear();
-    m.window.actions().cardAttack(2, 1);
+    m.tableServices.cardAttack(2, 1);
     const QStringList byDealer = sent;
     EXPECT_EQ(byDealer, (QStringList{"=PHASE;I=2", "=COMBAT;I=1", "=T;I=2", "=H;T=*Alice attacks with \t#Card 1002",
                                      "=S;I=2;B=1"}));
