@@ -11,6 +11,7 @@
 #include "dealer/messages/DealerEngine.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/DeckEditorHost.h"
+#include "deckeditor/ui/DeckEditorWindow.h"
 #include "deckeditor/ui/tools/CardTools.h"
 #include "foundation/AppContext.h"
 #include "foundation/DeckSelection.h"
