@@ -232,16 +232,19 @@ void GameLoader::countCardSets()
 
 void GameLoader::onDealerLoaded(const DealerMessage& m)
 {
+    // Every machine, players and spectators alike, keeps the same marks: a report without a game
+    // changes nothing, a seat's report marks the seat, and only a seatless host's own report
+    // stands for no seat.
     DealerState& state = t_.state();
-    const qint16 own = t_.ownSeat();
-    if (m.sp < 0 || own < 0) {
-        if (m.sp == own && t_.serving())
-            state.DealerActive = true;
+    if (state.StartingIndex < 0)
+        return;
+    if (m.sp >= 0) {
+        if (!state.isSeatIndex(m.sp))
+            return;
+        state.DealerLoaded[m.sp] = true;
+    } else if (m.sp != t_.ownSeat() || !t_.serving()) {
         return;
     }
-    if (!state.isSeatIndex(m.sp))
-        return;
-    state.DealerLoaded[m.sp] = true;
     state.DealerActive = true;
     for (int i = 0; i < state.seatCount(); ++i) {
         if (t_.isPresent(i) && !state.DealerLoaded[i])

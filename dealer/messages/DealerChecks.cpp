@@ -1,5 +1,6 @@
 #include "dealer/messages/DealerMessages.h"
 
+#include "session/model/CardsByNumber.h"
 #include "session/proto/Numbers.h"
 
 namespace tavik::dealer {
@@ -17,7 +18,8 @@ QString outside(const char* key, const QString& value, const char* what)
 
 // What the dealer cannot apply is refused before anything changes: a deck, seat or card number
 // outside the tables, an unknown zone word, or card numbers beyond the last one.
-std::optional<QString> malformedDealerMessage(const session::proto::MessageFields& f, int decks)
+std::optional<QString> malformedDealerMessage(const session::proto::MessageFields& f, int decks,
+                                              const session::model::CardsByNumber* cards)
 {
     const auto isDeck = [decks](const QString& w) { return isDigit(w) && w.toInt() < decks; };
     const auto isSeatOrDealer = [decks](std::optional<qint32> v) { return v && *v >= -1 && *v < decks; };
@@ -32,8 +34,15 @@ std::optional<QString> malformedDealerMessage(const session::proto::MessageField
         if (!isSeatOrDealer(parseInt32(p)))
             return outside("P", p, "a seat of the table or the dealer");
         const qint64 ids = f.value(QStringLiteral("L")).split(QLatin1Char(',')).size();
+        if (ids > kMaxCardsPerAdd)
+            return QStringLiteral("%1 new cards are more than %2 in one message").arg(ids).arg(kMaxCardsPerAdd);
         if (f.I < 1 || qint64(f.I) + ids - 1 > 32767)
             return QStringLiteral("I=%1 with %2 cards leaves the card numbers").arg(f.I).arg(ids);
+        // A new card takes a free number: one in use would leave a card in two zones.
+        for (qint64 k = 0; cards && k < ids; ++k) {
+            if (cards->Contains(static_cast<qint32>(f.I + k)))
+                return QStringLiteral("card number %1 is in use").arg(f.I + k);
+        }
         return std::nullopt;
     }
     if (dc == u"M") {

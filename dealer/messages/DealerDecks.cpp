@@ -139,14 +139,21 @@ void DealerDecks::AddDealerCards(const QString& deckKey, qint16 owner, qint32 fi
         return;
     session::apply::TableCore& core = t_.core();
     DealerState& state = t_.state();
-    if (session::exchange::CardExchange* exchange = t_.cardExchange())
-        exchange->LoadCardInfo(ids, owner);
     const QStringList items = ids.split(QLatin1Char(','));
+    // Only card ids are asked for: an item that is no positive number ends the cards here.
+    QStringList wanted;
+    for (const QString& item : items) {
+        const auto id = parseInt32(item.trimmed());
+        if (id && *id > 0)
+            wanted << QString::number(*id);
+    }
+    if (session::exchange::CardExchange* exchange = t_.cardExchange(); exchange && !wanted.isEmpty())
+        exchange->LoadCardInfo(wanted.join(QLatin1Char(',')), owner);
     const auto deckNumber = parseInt32(deckKey);
     for (qsizetype k = 0; k < items.size(); ++k) {
         const auto id = parseInt32(items[k].trimmed());
         const qint64 number = qint64(first) + k;
-        if (!id || number > 32767)
+        if (!id || *id < 1 || number > 32767)
             break;
         auto card = std::make_shared<Card>(*id, static_cast<qint32>(number), owner, &core.table.CardRecords());
         card->Controller = owner;

@@ -43,12 +43,23 @@ void DealerEngine::DealerExecute(const session::proto::MessageFields* fields, se
         return;
     }
     messages_.execute(*fields, origin);
+    if (fields->Command.compare(u"DEALER", Qt::CaseInsensitive) == 0
+        && fields->value(QStringLiteral("DC")).compare(u"LOADGAME", Qt::CaseInsensitive) == 0)
+        loadWait_.start();
 }
 
 std::optional<QString> DealerEngine::malformed(const session::proto::MessageFields& fields) const
 {
-    return malformedDealerMessage(fields,
-                                  table_.bound() ? table_.core().table.MaxPlayerIndex() + 1 : state_.seatCount());
+    if (!table_.bound())
+        return malformedDealerMessage(fields, state_.seatCount());
+    return malformedDealerMessage(fields, table_.core().table.MaxPlayerIndex() + 1, &table_.core().table.Cards);
+}
+
+std::optional<QString> DealerEngine::refusedFromPlayer(const session::proto::MessageFields& fields, qint16 seat) const
+{
+    if (!table_.bound())
+        return std::nullopt;
+    return dealer::refusedFromPlayer(fields, seat, state_, table_.core().table);
 }
 
 QStringList DealerEngine::dumpShared() const
@@ -69,6 +80,7 @@ void DealerEngine::DealerReset()
     // the draft.
     loader_.abandon();
     draft_.abandon();
+    loadWait_.abandon();
     table_.windows().enableAll();
     state_.GameState = -1;
     state_.DealerStateValue = -1;

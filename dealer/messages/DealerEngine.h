@@ -8,6 +8,7 @@
 #include "dealer/messages/DealerMoves.h"
 #include "dealer/messages/DealerScripts.h"
 #include "dealer/messages/DealerTick.h"
+#include "dealer/messages/LoadWait.h"
 #include "dealer/state/DealerSeams.h"
 #include "dealer/state/DealerState.h"
 #include "dealer/state/DealerTable.h"
@@ -73,6 +74,7 @@ public:
     void ShuffleDealerDeck(int deck) override { decks_.ShuffleDealerDeck(deck); }
     void ShuffleDealerDeckOnce(int deck, int kind) override { decks_.ShuffleDealerDeckOnce(deck, kind); }
     std::optional<QString> malformed(const session::proto::MessageFields& fields) const override;
+    std::optional<QString> refusedFromPlayer(const session::proto::MessageFields& fields, qint16 seat) const override;
     QStringList dumpShared() const override;
     QStringList dumpLocal() const override;
 
@@ -93,6 +95,7 @@ private:
     GameLoader loader_{table_, cardSets_};
     GameDataSync sync_{table_, decks_, scripts_, loader_};
     DealerMessages messages_{table_, {*this, decks_, moves_, tick_, loader_, draft_, sync_}};
+    LoadWait loadWait_{table_};
 };
 
 } // namespace tavik::dealer

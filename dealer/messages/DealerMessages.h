@@ -10,6 +10,10 @@ namespace tavik::session::links {
 class Dealer;
 }
 
+namespace tavik::session::model {
+class CardsByNumber;
+}
+
 namespace tavik::dealer {
 
 class DealerDecks;
@@ -68,7 +72,9 @@ private:
 };
 
 // Why a DEALER message that passed the field checks cannot be applied at a table of `decks`
-// dealer decks (a deck, seat, card number or word outside what the dealer knows), or none.
-std::optional<QString> malformedDealerMessage(const session::proto::MessageFields& fields, int decks);
+// dealer decks (a deck, seat, card number or word outside what the dealer knows, new cards on
+// numbers `cards` holds already, or more new cards than one message may create), or none.
+std::optional<QString> malformedDealerMessage(const session::proto::MessageFields& fields, int decks,
+                                              const session::model::CardsByNumber* cards = nullptr);
 
 } // namespace tavik::dealer

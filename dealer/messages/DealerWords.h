@@ -6,7 +6,13 @@
 
 #include <QString>
 
+namespace tavik::session::model {
+class TableState;
+}
+
 namespace tavik::dealer {
+
+class DealerState;
 
 // A dealer message as its word's duty applies it: the fields, the origin, SP (0 when missing) and
 // the word DC upper-cased.
@@ -47,5 +53,27 @@ inline std::optional<qint32> draftDeckSeat(const QString& key)
         return std::nullopt;
     return seat;
 }
+
+// Who may send a dealer word from a connection. The owner's connection speaks for the dealer and
+// sends every word (SETDEALEROWNER is the host's own, checked before); for any other player the
+// word's sender column decides, with SP the sender's own seat. A spectator sends none.
+enum class WordSender {
+    Owner,    // the owner only; LOADGAME also from a player while no game is loaded
+    OwnSeat,  // a player for its own seat: its state, its load, its requests and answers
+    OwnCards, // M: between a dealer deck and the zones and cards of seats the player controls
+    OwnOrder, // DECKSHUFFLED: a dealer deck's own cards in a new order, or a drafter's own pack
+};
+
+// The sender column of the dealer's word table; a word the table does not know is the owner's.
+WordSender wordSender(const QString& upperDc);
+
+// The most cards one A creates: a seat's whole card pool is never asked for in one message.
+inline constexpr qint64 kMaxCardsPerAdd = 1000;
+
+// Why a DEALER message from the connection of player seat `seat`, which does not own the dealer,
+// is refused by its word's sender column, or none. The owner and the seats are read from the
+// host's own dealer state and table, never from a field of the message.
+std::optional<QString> refusedFromPlayer(const session::proto::MessageFields& fields, qint16 seat,
+                                         const DealerState& state, const session::model::TableState& table);
 
 } // namespace tavik::dealer

@@ -100,7 +100,11 @@ bool Dispatcher::execute(const QString& text, proto::Origin origin)
         // A former owner's dealer messages may still be under way after a new game or a
         // hand-over: refused and dropped, the connection stays.
         if (keyword->routes & DealerWord) {
-            if (const auto why = dealerSenderViolation(fields, table, *origin, dealer_.OwnerSeat())) {
+            auto why = dealerSenderViolation(fields, table, *origin, dealer_.OwnerSeat());
+            const qint16 sender = model::playerSeatOf(table, *origin);
+            if (!why && sender != dealer_.OwnerSeat())
+                why = dealer_.refusedFromPlayer(fields, sender);
+            if (why) {
                 log(QStringLiteral("Refused ") + upper + QStringLiteral(" from connection ") + QString::number(*origin)
                     + QStringLiteral(": ") + *why);
                 return false;
@@ -123,6 +127,12 @@ bool Dispatcher::applyAndRoute(const Keyword& keyword, proto::MessageFields& fie
             return false;
         }
     }
+    // Seat sizes come with the host's own words only (the join batch), never with a peer's
+    // text the host forwards.
+    if (!keyword.hostOnly)
+        std::erase_if(fields.effects, [](const proto::ParseEffect& e) {
+            return e.kind == proto::ParseEffect::Kind::MaxPlayer || e.kind == proto::ParseEffect::Kind::MaxSpectator;
+        });
     proto::applyParseEffects(fields, origin, parse_);
 
     // A LOADGAME goes on before it is applied: the loader's DEALERLOADED must not overtake it,

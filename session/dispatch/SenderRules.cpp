@@ -87,6 +87,8 @@ bool changesPlayers(QStringView w)
         // life and turn
         u"SETLIFE", u"TURN", u"EOT", u"SETACTIVEPLAYER",
         u"PHASE", u"COMBAT",
+        // the dealer's cards, decks and state
+        u"DEALER",
     };
     return words.contains(w);
 }
@@ -111,8 +113,9 @@ std::optional<QString> dealerSenderViolation(const proto::MessageFields& f, cons
     // A whole dealer state replaces the host's own: only the owner's answer to SENDDEALER counts.
     if (dc == u"GAMEDATA" && (sender < 0 || sender != ownerSeat))
         return QStringLiteral("DEALER GAMEDATA from a connection that does not own the dealer");
+    // Without a player seat a connection speaks for no seat: SP=-1 names the dealer.
     const qint64 sp = f.contains(u"SP") ? f.number(u"SP").value_or(0) : 0;
-    if (sp == sender || (sender >= 0 && sender == ownerSeat))
+    if (sender >= 0 && (sp == sender || sender == ownerSeat))
         return std::nullopt;
     return QStringLiteral("SP=") + QString::number(sp) + QStringLiteral(" of DEALER ") + dc
         + QStringLiteral(" is not the sender's seat, and the sender does not own the dealer");
@@ -131,6 +134,9 @@ std::optional<QString> senderViolation(const Keyword& keyword, const QString& up
         return upperWord + QStringLiteral(" is sent by the host only");
     if (f.contains(QStringLiteral("VER")) && !isSeatRequest(upperWord) && upperWord != u"SRVCOMMAND")
         return upperWord + QStringLiteral(" carries a version, which only the host sends");
+    // Seat sizes are the host's word alone: a client would apply them from the forwarded text.
+    if (f.contains(QStringLiteral("MAXPLAYER")) || f.contains(QStringLiteral("MAXSPECTATOR")))
+        return upperWord + QStringLiteral(" carries seat sizes, which only the host sends");
     // A switch goes to the other kind of seat: a second seat of the same kind would stay bound to
     // the connection after its close, for the next peer on that index.
     if (upperWord == u"GETPLAYERINDEXSWITCH" && model::playerSeatOf(table, connection) >= 0)

@@ -67,6 +67,14 @@ public:
         (void)fields;
         return std::nullopt;
     }
+    // Why a DEALER message from the connection of player seat `seat`, which does not own the
+    // dealer, is refused by its word's sender rule (the dealer's own word table), or none.
+    virtual std::optional<QString> refusedFromPlayer(const proto::MessageFields& fields, qint16 seat) const
+    {
+        (void)fields;
+        (void)seat;
+        return std::nullopt;
+    }
     // The dealer's lines of the table dump: what every machine holds alike, and what is this
     // machine's own. None without a dealer.
     virtual QStringList dumpShared() const { return {}; }

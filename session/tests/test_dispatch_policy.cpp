@@ -52,7 +52,7 @@ TEST_F(PolicyTest, HostOnlyWordsAreRefusedFromAConnection)
          {"=LOADPLAYER;I=1;NAME=x", "=LOADSPECTATOR;I=1;NAME=x", "=DISCONNECTED;I=1", "=RECONNECTED;I=1;WIDTH=9",
           "CMD=GOTPLAYERINDEX;I=1", "CMD=GOTSPECTATORINDEX;I=0", "=GOTPLAYERINDEXSWITCH;I=2",
           "=GOTSPECTATORINDEXSWITCH;I=2", "=GOTCARDNUMBER;I=40", "=GOTCARDNUMBERS;TEXT=40", "=AUTHENTICATE;I=1;SR=x",
-          "=TURN;NB=5;VER=1.3.533"})
+          "=TURN;NB=5;VER=1.3.533", "=H;T=x;MAXPLAYER=1;MAXSPECTATOR=0", "=H;T=x;MAXSPECTATOR=0"})
         expectRefused(QString::fromLatin1(text));
 }
 
@@ -159,6 +159,10 @@ TEST_F(PolicyTest, ASpectatorChangesNoPlayersTable)
         QStringLiteral("=SETCOUNTER;I=11;TEXT=x"),      QStringLiteral("=TURN;NB=9"),
         QStringLiteral("=SETACTIVEPLAYER;I=1"),         QStringLiteral("=UNSTATEALL;i=0"),
         QStringLiteral("=PHASE;I=2"),                   QStringLiteral("=PLAYCLEAR;I=1"),
+        // The dealer's words: SP=-1 names the dealer, not the spectator's own seat.
+        QStringLiteral("=DEALER;SP=-1;DC=M;F=HAND;T=VOID;P=1;S=1;C=1"), QStringLiteral("=DEALER;SP=-1;DC=CLEARPLAY"),
+        QStringLiteral("=DEALER;SP=-1;DC=A;D=0;P=-1;I=500;L=7"),
+        QStringLiteral("=DEALER;SP=-1;DC=LOADGAME;GAMENAME=x;FILESIZE=1;CHK=x"),
     };
     for (const QString& text : words) {
         SCOPED_TRACE(text.toStdString());
@@ -225,6 +229,7 @@ TEST_F(PolicyTest, ARefusedMessageNegotiatesNoVersion)
     EXPECT_EQ(h.table.Player(1)->Life, QStringLiteral("20"));
 }
 
+// Seat sizes come with the host's own words only: a peer's text the host forwards resizes nothing.
 TEST(ParseEffects, AMessageFromTheHostResizesTheSeatsOnlyOnceAccepted)
 {
     TableHarness h;
@@ -237,9 +242,11 @@ TEST(ParseEffects, AMessageFromTheHostResizesTheSeatsOnlyOnceAccepted)
     EXPECT_TRUE(h.run(QStringLiteral("=X;MAXPLAYER=2;MAXSPECTATOR=3"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.MaxPlayerIndex(), players);
     EXPECT_EQ(h.links.leaves, 1);
-    // Accepted: resized.
+    // Accepted: a forwarded peer's text resizes nothing, a host's own word resizes.
     h.links.isClient = true;
-    EXPECT_FALSE(h.run(QStringLiteral("=H;T=x;MAXPLAYER=2"), tavik::foundation::Origin::FromHost));
+    EXPECT_FALSE(h.run(QStringLiteral("=H;T=x;MAXPLAYER=2;MAXSPECTATOR=0"), tavik::foundation::Origin::FromHost));
+    EXPECT_EQ(h.table.MaxPlayerIndex(), players);
+    EXPECT_FALSE(h.run(QStringLiteral("=LOADPLAYER;I=1;NAME=x;MAXPLAYER=2"), tavik::foundation::Origin::FromHost));
     EXPECT_EQ(h.table.MaxPlayerIndex(), 2);
 }
 
