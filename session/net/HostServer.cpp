@@ -43,7 +43,9 @@ HostServer::HostServer(const platform::Clock& clock, const foundation::SecretMas
     , mask_(mask)
     , suspend_(suspend)
     , server_(new QTcpServer(this))
+    , stallTimer_(new QTimer(this))
 {
+    connect(stallTimer_, &QTimer::timeout, this, [this] { checkStalls(); });
     connect(server_, &QTcpServer::newConnection, this, &HostServer::onNewConnection);
     connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
         // Qt stops accepting after an error (out of descriptors); connections would wait unseen
@@ -100,7 +102,10 @@ bool HostServer::listen(const QString& localIp, quint16 port)
         if (address.protocol() != QAbstractSocket::IPv4Protocol)
             return false;
     }
-    return server_->listen(address, port);
+    if (!server_->listen(address, port))
+        return false;
+    stallTimer_->start(std::clamp(stallMs / 4, 10, 1000));
+    return true;
 }
 
 void HostServer::stop()
@@ -113,6 +118,8 @@ void HostServer::stop()
         }
     });
     peers_.clear();
+    pressure_ = false;
+    stallTimer_->stop();
     server_->close();
 }
 
@@ -183,11 +190,19 @@ qint64 HostServer::receivedCount(int connection) const
     return p ? p->receivedCount : 0;
 }
 
+qint64 HostServer::unsentCount(int connection) const
+{
+    const Peer* p = peers_.find(connection);
+    return p && p->socket ? p->socket->bytesToWrite() : 0;
+}
+
 void HostServer::serverSend(int connection, const QString& message, bool yield)
 {
     Peer* p = peers_.find(connection);
     if (!p || !p->isOpen())
         return;
+    if (p->socket->bytesToWrite() == 0)
+        p->lastProgress = clock_.tick();
     p->socket->write(proto::encodeFrame(message));
     p->sentCount += message.size();
     if (hooks.wire)
@@ -212,6 +227,8 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
         debugLine(QStringLiteral("tcpServer_SendData I=") + QString::number(connection) + QStringLiteral(",data=") + m);
     }
     p->sentCount += messages.isEmpty() ? 0 : messages.size() - 1;
+    if (p->socket->bytesToWrite() == 0)
+        p->lastProgress = clock_.tick();
     p->socket->write(bytes);
     if (yield)
         p->socket->flush();
@@ -220,18 +237,73 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
 
 void HostServer::checkOutput(int connection)
 {
-    Peer* p = peers_.find(connection);
-    if (!p || !p->socket || p->closing || p->cutOff || p->socket->bytesToWrite() <= outputCap)
+    const Peer* p = peers_.find(connection);
+    if (!p || !p->socket || p->closing || p->cutOff)
         return;
+    updatePressure();
+}
+
+void HostServer::updatePressure()
+{
+    qint64 most = 0;
+    peers_.forEach([&most](Peer& p) {
+        if (p.socket && !p.closing && !p.cutOff)
+            most = std::max(most, p.socket->bytesToWrite());
+    });
+    if (!pressure_ && most > highWater) {
+        pressure_ = true;
+        peers_.forEach([](Peer& p) { p.readUnderPressure = 0; });
+        debugLine(QStringLiteral("Output pressure: ") + QString::number(most) + QStringLiteral(" bytes unsent"));
+        return;
+    }
+    if (!pressure_ || most > lowWater)
+        return;
+    pressure_ = false;
+    debugLine(QStringLiteral("Output pressure ends"));
+    // The paused connections are read again from the event loop, each as its data arrived.
+    for (int i = 1; i <= peers_.highest(); ++i) {
+        Peer* p = peers_.find(i);
+        if (!p || !p->paused)
+            continue;
+        p->paused = false;
+        const QPointer<QTcpSocket> socket = p->socket;
+        QTimer::singleShot(0, this, [this, i, socket] {
+            const Peer* now = peers_.find(i);
+            if (socket && now && now->socket == socket && !now->paused && socket->bytesAvailable() > 0)
+                onReadyRead(i);
+        });
+    }
+}
+
+bool HostServer::mayRead(const Peer& p) const
+{
+    if (!pressure_ || p.holds > 0)
+        return true;
+    return p.readUnderPressure < readBudget && p.socket->bytesToWrite() <= highWater;
+}
+
+void HostServer::checkStalls()
+{
+    const qint64 now = clock_.tick();
+    for (int i = 1; i <= peers_.highest(); ++i) {
+        Peer* p = peers_.find(i);
+        if (p && p->socket && !p->closing && !p->cutOff && p->socket->bytesToWrite() > 0
+            && now - p->lastProgress >= stallMs)
+            cutOff(i, *p);
+    }
+}
+
+void HostServer::cutOff(int connection, Peer& p)
+{
     // The socket goes at once with everything it holds; the seat's close handling follows from
     // the event loop.
-    p->cutOff = true;
-    log(QStringLiteral("Too much data unsent: I=") + QString::number(connection) + QStringLiteral(" ip=") + p->address
-        + QStringLiteral(" port=") + QString::number(p->port) + QStringLiteral(" unsent=")
-        + QString::number(p->socket->bytesToWrite()));
-    p->socket->disconnect(this);
-    p->socket->abort();
-    const QPointer<QTcpSocket> socket = p->socket;
+    p.cutOff = true;
+    log(QStringLiteral("Too much data unsent: I=") + QString::number(connection) + QStringLiteral(" ip=") + p.address
+        + QStringLiteral(" port=") + QString::number(p.port) + QStringLiteral(" unsent=")
+        + QString::number(p.socket->bytesToWrite()));
+    p.socket->disconnect(this);
+    p.socket->abort();
+    const QPointer<QTcpSocket> socket = p.socket;
     QTimer::singleShot(0, this, [this, connection, socket] {
         Peer* now = peers_.find(connection);
         if (now && now->socket == socket && now->cutOff) {
@@ -239,6 +311,7 @@ void HostServer::checkOutput(int connection)
             closeHandling(connection);
         }
     });
+    updatePressure();
 }
 
 void HostServer::onNewConnection()
@@ -263,6 +336,9 @@ void HostServer::onNewConnection()
         socket->setParent(this);
         // Messages are small and answered at once: no waiting to coalesce them.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // What the host has not read stays with the system, and so with the sender, under
+        // back-pressure.
+        socket->setReadBufferSize(kPeerReadBuffer);
         p.authenticated = false;
         p.deadline = clock_.unixSeconds() + kAuthSeconds;
         p.challenge = foundation::Security::NewChallenge();
@@ -271,6 +347,12 @@ void HostServer::onNewConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, i] { onReadyRead(i); });
         connect(socket, &QTcpSocket::disconnected, this, [this, i] { onSocketClosed(i); });
         connect(socket, &QTcpSocket::errorOccurred, this, [this, i] { onSocketError(i); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, i, socket] {
+            if (Peer* now = peers_.find(i); now && now->socket == socket) {
+                now->lastProgress = clock_.tick();
+                updatePressure();
+            }
+        });
         if (hooks.isBanned && hooks.isBanned(p.address)) {
             p.closing = true;
             socket->abort();
@@ -286,6 +368,11 @@ void HostServer::onReadyRead(int connection)
     Peer* p = peers_.find(connection);
     if (!p || !p->socket || p->closing)
         return;
+    if (!mayRead(*p)) {
+        // Read again once the pressure ends.
+        p->paused = true;
+        return;
+    }
     QTcpSocket* socket = p->socket;
     ++p->reading;
     const auto done = qScopeGuard([this, connection, socket] {
@@ -294,6 +381,8 @@ void HostServer::onReadyRead(int connection)
     });
     const QByteArray data = socket->readAll();
     p->receivedCount += data.size();
+    if (pressure_)
+        p->readUnderPressure += data.size();
     const proto::Framer::Result cut = p->framer.feed(data);
     // The debug line costs two copies of what arrived: only built when it is written.
     if (debug)

@@ -63,9 +63,15 @@ public:
     bool debug = false;
     // Characters a bounded wait may hold back for one connection before it is closed.
     qsizetype heldCap = kHeldCapOnHost;
-    // Bytes written to one connection and not yet sent (the socket's buffer) before the
-    // connection is closed as "Too much data unsent".
-    qint64 outputCap = kOutputCap;
+    // Output back-pressure (HeldMessages.h): the marks of unsent output, the bytes a connection
+    // is read for while a peer is over the high mark, and how long unsent output may make no
+    // progress before its connection is closed as "Too much data unsent".
+    qint64 highWater = kOutputHighWater;
+    qint64 lowWater = kOutputLowWater;
+    qint64 readBudget = kReadBudgetUnderPressure;
+    int stallMs = kOutputStallMs;
+    // True while a peer's unsent output holds reading back.
+    bool underPressure() const { return pressure_; }
     // True while received data holding GETPLAYERINDEX is dispatched.
     bool joinInProgress() const { return joinInProgress_; }
 
@@ -114,6 +120,8 @@ public:
     quint16 peerPort(int connection) const;
     qint64 sentCount(int connection) const;
     qint64 receivedCount(int connection) const;
+    // Bytes written to the connection that its socket has not handed to the system yet.
+    qint64 unsentCount(int connection) const;
 
 private:
     void onNewConnection();
@@ -131,10 +139,17 @@ private:
     // The session's hooks; an unset one is a wiring fault, reported once.
     bool dispatch(int connection, const QString& message);
     void closed(int connection);
-    // After a write: a connection whose unsent bytes pass outputCap is cut off at once (its
-    // buffers dropped) and its close handling runs from the event loop, so that nothing is sent
-    // to it again from inside the send that passed the cap.
+    // After a write or a write's progress: the pressure begins over the high mark, and ends, with
+    // the paused connections read again from the event loop, below the low mark.
     void checkOutput(int connection);
+    void updatePressure();
+    // Whether a connection's received data is read now (a held connection always is: its wait
+    // takes its answer).
+    bool mayRead(const Peer& p) const;
+    // Every stall check: a connection whose unsent output made no progress for stallMs is cut off
+    // at once (its buffers dropped) and its close handling runs from the event loop.
+    void checkStalls();
+    void cutOff(int connection, Peer& p);
     void log(const QString& line) const;
     void debugLine(const QString& line) const;
 
@@ -146,6 +161,8 @@ private:
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
     int waiting_ = 0; // bounded waits running now
+    bool pressure_ = false;
+    class QTimer* stallTimer_;
 };
 
 static_assert(sizeof(HostServer::Hooks) == foundation::hookStructSize(6), "a new hook is listed in listHooks");

@@ -34,6 +34,11 @@ struct Peer {
     std::deque<QString> held;
     qsizetype heldChars = 0; // the characters in held, each message one more for its NUL
     int reading = 0;         // handlers of this connection's received data running now
+    // Back-pressure: bytes read since the host's output pressure began, whether reading waits for
+    // it to end, and the clock tick of the last progress of the unsent output.
+    qint64 readUnderPressure = 0;
+    bool paused = false;
+    qint64 lastProgress = 0;
 
     bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState && !closing; }
     // Drops the socket of a closed connection (its signals to receiver first) and the buffers.

@@ -322,3 +322,130 @@ TEST_F(NetClient, SixtyFourMiBAndOneWithoutNulMakesItLeave)
 }
 
 } // namespace
+
+// Output back-pressure: a peer that reads slowly slows the connections the host forwards to it;
+// one that stops reading is cut off once its output makes no progress for the stall time, and
+// the others are then read again. Marks scaled down so that a few MiB show them.
+class NetPressure : public NetHost {
+protected:
+    static constexpr int kCount = 320;
+    void SetUp() override
+    {
+        NetHost::SetUp();
+        host->highWater = 256 * 1024;
+        host->lowWater = 64 * 1024;
+        host->readBudget = 64 * 1024;
+        host->stallMs = 800;
+        // Every message goes on to every other connection, as the dispatcher forwards.
+        host->hooks.dispatch = [this](int c, const QString& m) {
+            received.append({c, m});
+            for (int o = 1; o <= host->highestConnectionIndex(); ++o)
+                if (o != c)
+                    host->serverSend(o, m, false);
+            return false;
+        };
+    }
+    // A connected peer with a small receive window (the system keeps little for it).
+    std::unique_ptr<RawPeer> smallWindowPeer()
+    {
+        auto p = connectPeer();
+        p->socket.setReadBufferSize(16 * 1024);
+        p->socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        return p;
+    }
+    static QByteArray flood(int count, int size)
+    {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += "=H;T=" + QByteArray::number(i).rightJustified(6, '0') + QByteArray(size, 'x') + '\0';
+        return out;
+    }
+    // What a peer got after the host's challenge.
+    static QByteArray afterChallenge(const QByteArray& got) { return got.mid(got.indexOf('\0') + 1); }
+};
+
+TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
+{
+    auto sender = connectPeer();
+    auto fast = connectPeer();
+    auto slow = smallWindowPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(3); }));
+    const QByteArray data = flood(kCount, 60000);
+    sender->socket.write(data);
+    QByteArray atFast, atSlow;
+    bool pressed = false;
+    qint64 peak = 0;
+    QElapsedTimer t;
+    t.start();
+    // The slow reader takes 64 KiB every 10 ms; the fast one everything.
+    while (afterChallenge(atSlow).size() < data.size() && t.elapsed() < 90000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        atFast += fast->socket.readAll();
+        pressed = pressed || host->underPressure();
+        peak = std::max(peak, host->unsentCount(3));
+        atSlow += slow->socket.read(64 * 1024);
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(pressed);
+    // The host held no more for the slow reader than the high mark, one read of the sender and the
+    // connections' budgets, however much the sender offered.
+    EXPECT_LE(peak, host->highWater + net::kPeerReadBuffer + 3 * host->readBudget + 64 * 1024);
+    EXPECT_EQ(afterChallenge(atSlow), data);
+    ASSERT_TRUE(waitUntil([&] {
+        atFast += fast->socket.readAll();
+        return afterChallenge(atFast).size() >= data.size();
+    }));
+    EXPECT_EQ(afterChallenge(atFast), data);
+    EXPECT_TRUE(host->isConnected(3));
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(logLines.filter(QStringLiteral("Too much data unsent")).isEmpty());
+}
+
+TEST_F(NetPressure, AReaderThatStopsIsCutOffAndTheOthersGoOn)
+{
+    auto sender = connectPeer();
+    auto fast = connectPeer();
+    auto deaf = smallWindowPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(3); }));
+    const QByteArray data = flood(kCount, 60000);
+    sender->socket.write(data);
+    QByteArray atFast;
+    qint64 peak = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            peak = std::max(peak, host->unsentCount(3));
+            atFast += fast->socket.readAll();
+            return afterChallenge(atFast).size() >= data.size();
+        },
+        60000));
+    EXPECT_EQ(afterChallenge(atFast), data);
+    EXPECT_LE(peak, host->highWater + net::kPeerReadBuffer + 3 * host->readBudget + 64 * 1024);
+    ASSERT_EQ(closed, QList<int>{3});
+    EXPECT_EQ(logLines.filter(QStringLiteral("Too much data unsent: I=3 ")).size(), 1);
+    EXPECT_FALSE(host->underPressure());
+    EXPECT_TRUE(host->isConnected(1));
+    EXPECT_TRUE(host->isConnected(2));
+}
+
+// The batch path (a join batch, card-record answers) is bounded as single sends are: a peer
+// that never reads it holds the other connections back only until it is cut off.
+TEST_F(NetPressure, ABatchToAPeerThatNeverReadsIsBoundedAsSingleSends)
+{
+    auto deaf = smallWindowPeer();
+    auto other = connectPeer();
+    ASSERT_TRUE(waitUntil([&] { return host->isConnected(2); }));
+    QStringList batch;
+    for (int i = 0; i < 64; ++i)
+        batch << QStringLiteral("=D;ID=%1;TEXT=").arg(i) + QString(60000, u'y');
+    for (int round = 0; round < 8 && !host->underPressure(); ++round) {
+        host->serverSendBatch(1, batch, false);
+        settle(50);
+    }
+    ASSERT_TRUE(host->underPressure());
+    // The other connection is read within its budget meanwhile, the rest once the deaf peer is gone.
+    other->write(flood(4, 60000));
+    ASSERT_TRUE(waitUntil([&] { return closed == QList<int>{1}; }, 10000));
+    EXPECT_EQ(logLines.filter(QStringLiteral("Too much data unsent: I=1 ")).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return textsFrom(2).size() == 4; }));
+    EXPECT_FALSE(host->underPressure());
+}

@@ -113,8 +113,9 @@ def group_stall(t):
 
 
 def group_unread(t):
-    """A spectator that reads nothing is dropped once the host holds 16 MiB for it; the host's
-    memory stays bounded and the other peers keep the host's table."""
+    """A spectator that reads nothing is dropped once its output makes no progress for 30 s (the
+    sender waits meanwhile); the host's memory stays bounded and the other peers keep the host's
+    table."""
     t.start(ann_setup=ANN_SETUP)
     # A spectator with a small receive buffer that stops reading.
     dee = t.bot("Dee", spectator=True, rcvbuf=4096)
@@ -146,8 +147,9 @@ def group_unread(t):
             sent += len(msg) + 1
             n += 1
             # Ann and Sam keep up with what is sent (their wire logs grow by each message).
+            # Held back while the deaf spectator holds the host's output: until it is dropped.
             wait_for(lambda: all(os.path.getsize(t.path(w)) >= sent - 4 * MIB for w in ("ann.wire", "sam.wire")),
-                     30, "Ann and Sam to keep up")
+                     60, "Ann and Sam to keep up")
         wait_for(lambda: host_lines(t, "Too much data unsent"), 20, "the host to drop the deaf spectator")
         # Ann and Sam get every message: the host's table is theirs afterwards.
         wait_for(lambda: all(os.path.getsize(t.path(w)) >= sent for w in ("ann.wire", "sam.wire")), 30,
