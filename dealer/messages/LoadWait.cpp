@@ -5,6 +5,7 @@
 #include "session/exchange/CardExchange.h"
 #include "session/proto/MessageBuilder.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace tavik::dealer {
@@ -12,7 +13,8 @@ namespace tavik::dealer {
 void LoadWait::start()
 {
     const quint64 generation = ++generation_;
-    if (!t_.serving())
+    // Without an event loop nothing would end the wait.
+    if (!t_.serving() || !QCoreApplication::instance())
         return;
     const session::exchange::CardExchange* exchange = t_.cardExchange();
     const int ms = exchange ? exchange->waitLimitMs : kLoadWaitMs;

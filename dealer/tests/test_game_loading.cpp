@@ -192,6 +192,8 @@ TEST_F(GameLoading, LoadGameIsPassedOnBeforeTheLoadersAnswer)
     };
     h.run(loadGame(QStringLiteral("Sample Duel"), kGame));
     EXPECT_EQ(wordsTo(1), (QStringList{u"LOADGAME"_qs, u"DEALERLOADED"_qs}));
+    // A loaded game is its owner's to replace: seat 2 loads once the host has unloaded it.
+    h.run(QStringLiteral("=DEALER;SP=0;DC=UNLOADDEALER"));
     h.links.sent.clear();
     h.run(loadGame(QStringLiteral("Sample Duel"), kGame).replace(u";SP=0;"_qs, u";SP=2;"_qs), 2);
     EXPECT_EQ(wordsTo(1), (QStringList{u"LOADGAME"_qs, u"DEALERLOADED"_qs}));

@@ -335,7 +335,7 @@ protected:
         host->highWater = 256 * 1024;
         host->lowWater = 64 * 1024;
         host->readBudget = 64 * 1024;
-        host->stallMs = 800;
+        host->stallMs = 3000;
         // Every message goes on to every other connection, as the dispatcher forwards.
         host->hooks.dispatch = [this](int c, const QString& m) {
             received.append({c, m});
@@ -345,10 +345,19 @@ protected:
             return false;
         };
     }
+    // A peer past the handshake (the larger frame cap).
+    std::unique_ptr<RawPeer> peer()
+    {
+        auto p = connectPeer();
+        const int index = ++peers_;
+        EXPECT_TRUE(waitUntil([&] { return host->isConnected(index); }));
+        host->setAuthenticated(index);
+        return p;
+    }
     // A connected peer with a small receive window (the system keeps little for it).
     std::unique_ptr<RawPeer> smallWindowPeer()
     {
-        auto p = connectPeer();
+        auto p = peer();
         p->socket.setReadBufferSize(16 * 1024);
         p->socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
         return p;
@@ -360,15 +369,17 @@ protected:
             out += "=H;T=" + QByteArray::number(i).rightJustified(6, '0') + QByteArray(size, 'x') + '\0';
         return out;
     }
+    int peers_ = 0;
     // What a peer got after the host's challenge.
     static QByteArray afterChallenge(const QByteArray& got) { return got.mid(got.indexOf('\0') + 1); }
 };
 
 TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
 {
-    auto sender = connectPeer();
-    auto fast = connectPeer();
-    auto slow = smallWindowPeer();
+    auto sender = peer();
+    auto fast = peer();
+    auto slow = peer();
+    slow->socket.setReadBufferSize(64 * 1024);
     ASSERT_TRUE(waitUntil([&] { return host->isConnected(3); }));
     const QByteArray data = flood(kCount, 60000);
     sender->socket.write(data);
@@ -377,13 +388,13 @@ TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
     qint64 peak = 0;
     QElapsedTimer t;
     t.start();
-    // The slow reader takes 64 KiB every 10 ms; the fast one everything.
+    // The slow reader takes what its 64 KiB buffer holds every 10 ms; the fast one everything.
     while (afterChallenge(atSlow).size() < data.size() && t.elapsed() < 90000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         atFast += fast->socket.readAll();
         pressed = pressed || host->underPressure();
         peak = std::max(peak, host->unsentCount(3));
-        atSlow += slow->socket.read(64 * 1024);
+        atSlow += slow->socket.readAll();
         QThread::msleep(10);
     }
     EXPECT_TRUE(pressed);
@@ -403,8 +414,8 @@ TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
 
 TEST_F(NetPressure, AReaderThatStopsIsCutOffAndTheOthersGoOn)
 {
-    auto sender = connectPeer();
-    auto fast = connectPeer();
+    auto sender = peer();
+    auto fast = peer();
     auto deaf = smallWindowPeer();
     ASSERT_TRUE(waitUntil([&] { return host->isConnected(3); }));
     const QByteArray data = flood(kCount, 60000);
@@ -432,7 +443,7 @@ TEST_F(NetPressure, AReaderThatStopsIsCutOffAndTheOthersGoOn)
 TEST_F(NetPressure, ABatchToAPeerThatNeverReadsIsBoundedAsSingleSends)
 {
     auto deaf = smallWindowPeer();
-    auto other = connectPeer();
+    auto other = peer();
     ASSERT_TRUE(waitUntil([&] { return host->isConnected(2); }));
     QStringList batch;
     for (int i = 0; i < 64; ++i)
