@@ -45,7 +45,29 @@ HostServer::HostServer(const platform::Clock& clock, const foundation::SecretMas
     , server_(new QTcpServer(this))
     , stallTimer_(new QTimer(this))
 {
-    connect(stallTimer_, &QTimer::timeout, this, [this] { checkStalls(); });
+    // A connection whose unsent output made no progress for the stall time is cut off at once
+    // (its socket goes with everything it holds); its close handling follows from the event loop,
+    // so that nothing is sent to it again meanwhile.
+    connect(stallTimer_, &QTimer::timeout, this, [this] {
+        for (int connection : pressure.stalled(peers_, clock_.tick())) {
+            Peer& p = *peers_.find(connection);
+            p.cutOff = true;
+            log(QStringLiteral("Too much data unsent: I=") + QString::number(connection) + QStringLiteral(" ip=")
+                + p.address + QStringLiteral(" port=") + QString::number(p.port) + QStringLiteral(" unsent=")
+                + QString::number(p.socket->bytesToWrite()));
+            p.socket->disconnect(this);
+            p.socket->abort();
+            const QPointer<QTcpSocket> socket = p.socket;
+            QTimer::singleShot(0, this, [this, connection, socket] {
+                Peer* now = peers_.find(connection);
+                if (now && now->socket == socket && now->cutOff) {
+                    SuspendGuard hold(suspend_);
+                    closeHandling(connection);
+                }
+            });
+        }
+        updatePressure();
+    });
     connect(server_, &QTcpServer::newConnection, this, &HostServer::onNewConnection);
     connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
         // Qt stops accepting after an error (out of descriptors); connections would wait unseen
@@ -104,7 +126,7 @@ bool HostServer::listen(const QString& localIp, quint16 port)
     }
     if (!server_->listen(address, port))
         return false;
-    stallTimer_->start(std::clamp(stallMs / 4, 10, 1000));
+    stallTimer_->start(std::clamp(pressure.stallMs / 4, 10, 1000));
     return true;
 }
 
@@ -118,7 +140,7 @@ void HostServer::stop()
         }
     });
     peers_.clear();
-    pressure_ = false;
+    pressure.reset();
     stallTimer_->stop();
     server_->close();
 }
@@ -210,7 +232,7 @@ void HostServer::serverSend(int connection, const QString& message, bool yield)
     debugLine(QStringLiteral("tcpServer_SendData I=") + QString::number(connection) + QStringLiteral(",data=") + message);
     if (yield)
         p->socket->flush();
-    checkOutput(connection);
+    updatePressure();
 }
 
 void HostServer::serverSendBatch(int connection, const QStringList& messages, bool yield)
@@ -232,86 +254,24 @@ void HostServer::serverSendBatch(int connection, const QStringList& messages, bo
     p->socket->write(bytes);
     if (yield)
         p->socket->flush();
-    checkOutput(connection);
-}
-
-void HostServer::checkOutput(int connection)
-{
-    const Peer* p = peers_.find(connection);
-    if (!p || !p->socket || p->closing || p->cutOff)
-        return;
     updatePressure();
 }
 
 void HostServer::updatePressure()
 {
-    qint64 most = 0;
-    peers_.forEach([&most](Peer& p) {
-        if (p.socket && !p.closing && !p.cutOff)
-            most = std::max(most, p.socket->bytesToWrite());
-    });
-    if (!pressure_ && most > highWater) {
-        pressure_ = true;
-        peers_.forEach([](Peer& p) { p.readUnderPressure = 0; });
-        debugLine(QStringLiteral("Output pressure: ") + QString::number(most) + QStringLiteral(" bytes unsent"));
-        return;
-    }
-    if (!pressure_ || most > lowWater)
-        return;
-    pressure_ = false;
-    debugLine(QStringLiteral("Output pressure ends"));
+    const bool before = pressure.active();
+    const QList<int> resumed = pressure.update(peers_);
+    if (pressure.active() != before)
+        debugLine(pressure.active() ? QStringLiteral("Output pressure begins") : QStringLiteral("Output pressure ends"));
     // The paused connections are read again from the event loop, each as its data arrived.
-    for (int i = 1; i <= peers_.highest(); ++i) {
-        Peer* p = peers_.find(i);
-        if (!p || !p->paused)
-            continue;
-        p->paused = false;
-        const QPointer<QTcpSocket> socket = p->socket;
+    for (int i : resumed) {
+        const QPointer<QTcpSocket> socket = peers_.find(i)->socket;
         QTimer::singleShot(0, this, [this, i, socket] {
             const Peer* now = peers_.find(i);
             if (socket && now && now->socket == socket && !now->paused && socket->bytesAvailable() > 0)
                 onReadyRead(i);
         });
     }
-}
-
-bool HostServer::mayRead(const Peer& p) const
-{
-    if (!pressure_ || p.holds > 0)
-        return true;
-    return p.readUnderPressure < readBudget && p.socket->bytesToWrite() <= highWater;
-}
-
-void HostServer::checkStalls()
-{
-    const qint64 now = clock_.tick();
-    for (int i = 1; i <= peers_.highest(); ++i) {
-        Peer* p = peers_.find(i);
-        if (p && p->socket && !p->closing && !p->cutOff && p->socket->bytesToWrite() > 0
-            && now - p->lastProgress >= stallMs)
-            cutOff(i, *p);
-    }
-}
-
-void HostServer::cutOff(int connection, Peer& p)
-{
-    // The socket goes at once with everything it holds; the seat's close handling follows from
-    // the event loop.
-    p.cutOff = true;
-    log(QStringLiteral("Too much data unsent: I=") + QString::number(connection) + QStringLiteral(" ip=") + p.address
-        + QStringLiteral(" port=") + QString::number(p.port) + QStringLiteral(" unsent=")
-        + QString::number(p.socket->bytesToWrite()));
-    p.socket->disconnect(this);
-    p.socket->abort();
-    const QPointer<QTcpSocket> socket = p.socket;
-    QTimer::singleShot(0, this, [this, connection, socket] {
-        Peer* now = peers_.find(connection);
-        if (now && now->socket == socket && now->cutOff) {
-            SuspendGuard hold(suspend_);
-            closeHandling(connection);
-        }
-    });
-    updatePressure();
 }
 
 void HostServer::onNewConnection()
@@ -368,7 +328,7 @@ void HostServer::onReadyRead(int connection)
     Peer* p = peers_.find(connection);
     if (!p || !p->socket || p->closing)
         return;
-    if (!mayRead(*p)) {
+    if (!pressure.mayRead(*p)) {
         // Read again once the pressure ends.
         p->paused = true;
         return;
@@ -381,7 +341,7 @@ void HostServer::onReadyRead(int connection)
     });
     const QByteArray data = socket->readAll();
     p->receivedCount += data.size();
-    if (pressure_)
+    if (pressure.active())
         p->readUnderPressure += data.size();
     const proto::Framer::Result cut = p->framer.feed(data);
     // The debug line costs two copies of what arrived: only built when it is written.

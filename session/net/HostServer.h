@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/net/HeldMessages.h"
+#include "session/net/OutputPressure.h"
 #include "session/net/Peer.h"
 #include "session/net/TimerSuspend.h"
 
@@ -63,15 +64,9 @@ public:
     bool debug = false;
     // Characters a bounded wait may hold back for one connection before it is closed.
     qsizetype heldCap = kHeldCapOnHost;
-    // Output back-pressure (HeldMessages.h): the marks of unsent output, the bytes a connection
-    // is read for while a peer is over the high mark, and how long unsent output may make no
-    // progress before its connection is closed as "Too much data unsent".
-    qint64 highWater = kOutputHighWater;
-    qint64 lowWater = kOutputLowWater;
-    qint64 readBudget = kReadBudgetUnderPressure;
-    int stallMs = kOutputStallMs;
-    // True while a peer's unsent output holds reading back.
-    bool underPressure() const { return pressure_; }
+    // Output back-pressure: its marks, the read budget and the stall time after which a peer's
+    // connection is closed as "Too much data unsent"; active while it holds reading back.
+    OutputPressure pressure;
     // True while received data holding GETPLAYERINDEX is dispatched.
     bool joinInProgress() const { return joinInProgress_; }
 
@@ -141,15 +136,7 @@ private:
     void closed(int connection);
     // After a write or a write's progress: the pressure begins over the high mark, and ends, with
     // the paused connections read again from the event loop, below the low mark.
-    void checkOutput(int connection);
     void updatePressure();
-    // Whether a connection's received data is read now (a held connection always is: its wait
-    // takes its answer).
-    bool mayRead(const Peer& p) const;
-    // Every stall check: a connection whose unsent output made no progress for stallMs is cut off
-    // at once (its buffers dropped) and its close handling runs from the event loop.
-    void checkStalls();
-    void cutOff(int connection, Peer& p);
     void log(const QString& line) const;
     void debugLine(const QString& line) const;
 
@@ -161,7 +148,6 @@ private:
     int maxConnections_ = 6 + 16 + 3;
     bool joinInProgress_ = false;
     int waiting_ = 0; // bounded waits running now
-    bool pressure_ = false;
     class QTimer* stallTimer_;
 };
 

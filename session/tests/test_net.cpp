@@ -332,10 +332,10 @@ protected:
     void SetUp() override
     {
         NetHost::SetUp();
-        host->highWater = 256 * 1024;
-        host->lowWater = 64 * 1024;
-        host->readBudget = 64 * 1024;
-        host->stallMs = 3000;
+        host->pressure.highWater = 256 * 1024;
+        host->pressure.lowWater = 64 * 1024;
+        host->pressure.readBudget = 64 * 1024;
+        host->pressure.stallMs = 3000;
         // Every message goes on to every other connection, as the dispatcher forwards.
         host->hooks.dispatch = [this](int c, const QString& m) {
             received.append({c, m});
@@ -392,7 +392,7 @@ TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
     while (afterChallenge(atSlow).size() < data.size() && t.elapsed() < 90000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         atFast += fast->socket.readAll();
-        pressed = pressed || host->underPressure();
+        pressed = pressed || host->pressure.active();
         peak = std::max(peak, host->unsentCount(3));
         atSlow += slow->socket.readAll();
         QThread::msleep(10);
@@ -400,7 +400,7 @@ TEST_F(NetPressure, ASlowReaderSlowsTheSenderAndIsNotDropped)
     EXPECT_TRUE(pressed);
     // The host held no more for the slow reader than the high mark, one read of the sender and the
     // connections' budgets, however much the sender offered.
-    EXPECT_LE(peak, host->highWater + net::kPeerReadBuffer + 3 * host->readBudget + 64 * 1024);
+    EXPECT_LE(peak, host->pressure.highWater + net::kPeerReadBuffer + 3 * host->pressure.readBudget + 64 * 1024);
     EXPECT_EQ(afterChallenge(atSlow), data);
     ASSERT_TRUE(waitUntil([&] {
         atFast += fast->socket.readAll();
@@ -430,10 +430,10 @@ TEST_F(NetPressure, AReaderThatStopsIsCutOffAndTheOthersGoOn)
         },
         60000));
     EXPECT_EQ(afterChallenge(atFast), data);
-    EXPECT_LE(peak, host->highWater + net::kPeerReadBuffer + 3 * host->readBudget + 64 * 1024);
+    EXPECT_LE(peak, host->pressure.highWater + net::kPeerReadBuffer + 3 * host->pressure.readBudget + 64 * 1024);
     ASSERT_EQ(closed, QList<int>{3});
     EXPECT_EQ(logLines.filter(QStringLiteral("Too much data unsent: I=3 ")).size(), 1);
-    EXPECT_FALSE(host->underPressure());
+    EXPECT_FALSE(host->pressure.active());
     EXPECT_TRUE(host->isConnected(1));
     EXPECT_TRUE(host->isConnected(2));
 }
@@ -448,15 +448,15 @@ TEST_F(NetPressure, ABatchToAPeerThatNeverReadsIsBoundedAsSingleSends)
     QStringList batch;
     for (int i = 0; i < 64; ++i)
         batch << QStringLiteral("=D;ID=%1;TEXT=").arg(i) + QString(60000, u'y');
-    for (int round = 0; round < 8 && !host->underPressure(); ++round) {
+    for (int round = 0; round < 8 && !host->pressure.active(); ++round) {
         host->serverSendBatch(1, batch, false);
         settle(50);
     }
-    ASSERT_TRUE(host->underPressure());
+    ASSERT_TRUE(host->pressure.active());
     // The other connection is read within its budget meanwhile, the rest once the deaf peer is gone.
     other->write(flood(4, 60000));
     ASSERT_TRUE(waitUntil([&] { return closed == QList<int>{1}; }, 10000));
     EXPECT_EQ(logLines.filter(QStringLiteral("Too much data unsent: I=1 ")).size(), 1);
     ASSERT_TRUE(waitUntil([&] { return textsFrom(2).size() == 4; }));
-    EXPECT_FALSE(host->underPressure());
+    EXPECT_FALSE(host->pressure.active());
 }
