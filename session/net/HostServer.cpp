@@ -126,7 +126,7 @@ bool HostServer::listen(const QString& localIp, quint16 port)
     }
     if (!server_->listen(address, port))
         return false;
-    stallTimer_->start(std::clamp(pressure.stallMs / 4, 10, 1000));
+    stallTimer_->start(std::clamp(pressure.stallMs / 8, 10, 250));
     return true;
 }
 

@@ -274,7 +274,8 @@ join-running)
     waitfor host.wire "SP=1;DC=DEALERLOADED"
     waitfor ann.wire "DC=TIMER;R=119" 100
     join Sam S; waitfor host.wire "^< [0-9]* =DEALER;SP=2;DC=DEALERLOADED" 100
-    join Zed Z --spectator; waitfor host.wire "^< [0-9]* =DEALER;SP=-1;DC=DEALERLOADED" 100
+    # A spectator keeps its dealer words to itself: Zed's answer to the game's state stays with him.
+    join Zed Z --spectator; waitfor zed.wire "DC=GAMEDATA" 100
     sleep 0.5
     step joined
     # The dealer passes and plays again: the game's welcome goes to every player.
