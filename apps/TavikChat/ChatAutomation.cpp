@@ -123,6 +123,7 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
         ChatWindow* w = ok ? main.area().chatWindow(core.findWindow(index, a.value(1))) : nullptr;
         if (!w)
             return Automation::error(QStringLiteral("no window ") + a.join(QLatin1Char(' ')));
+        main.area().flushText();
         QJsonObject out;
         if (runs) {
             out.insert(QStringLiteral("runs"), runsOf(w->txtIncoming->document()));
@@ -149,7 +150,8 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
             ChatWindow* w = main.area().chatWindow(m.get());
             QJsonObject o{{QStringLiteral("kind"), kindText(*m)},
                           {QStringLiteral("net"), m->Index},
-                          {QStringLiteral("Channel"), m->Channel}};
+                          {QStringLiteral("Channel"), m->Channel},
+                          {QStringLiteral("nicks"), int(m->ChatParticipants.size())}};
             if (w) {
                 const QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
                 const int tab = main.area().tabOf(w);

@@ -22,7 +22,7 @@ class MainWindow;
 //   text NET WINDOW [--runs]  the plain lines of a chat window; --runs: its runs with colour and
 //                          bold, italic, underline
 //   asks                   the questions waiting for an answer
-//   windows                the chat windows in creation order
+//   windows                the chat windows in creation order, with their participant counts
 //   state                  the networks and the main window's state
 class ChatAutomation {
 public:

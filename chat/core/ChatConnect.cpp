@@ -13,7 +13,10 @@
 #include "chat/settings/ChatLists.h"
 #include "chat/shell/ChatVersion.h"
 
+#include <QDateTime>
 #include <QTimer>
+
+#include <iterator>
 
 #include <memory>
 
@@ -38,6 +41,8 @@ ChatConnect::ChatConnect(ChatState& state, ChatWindows& windows, ChatLink& link,
     , m_ticker(ticker)
 {
 }
+
+ChatConnect::~ChatConnect() = default;
 
 QString ChatConnect::quitLine()
 {
@@ -79,6 +84,14 @@ void ChatConnect::fileConnectNetwork_Click(int index)
     net->TCPIndex = index;
     ApplyNetworks();
 
+    // Waiting for the next round of reconnects: the click ends the waiting.
+    if (!net->Reconnecting && cancelRetry(index)) {
+        m_windows.showServer(index, QStringLiteral("*** Disconnected"));
+        m_state.sink.networkState(index, false);
+        m_state.sink.statusPanel(2, QString(), QString(), QString());
+        return;
+    }
+
     // Cancel an attempt.
     if (net->IRCConnecting && !net->Reconnecting) {
         net->Disconnecting = true;
@@ -100,7 +113,10 @@ void ChatConnect::fileConnectNetwork_Click(int index)
     m_state.sink.networkState(index, true);
     net->cycle();
     if (net->fullCycle()) {
-        giveUp(index);
+        if (m_state.ctx.settings.AutoReconnect && !net->Disconnecting)
+            scheduleRetry(index);
+        else
+            giveUp(index);
         return;
     }
     IrcConnection& conn = m_link.connection(index);
@@ -139,6 +155,55 @@ void ChatConnect::giveUp(int index)
     m_state.sink.networkState(index, false);
 }
 
+bool ChatConnect::retryPending(int index) const
+{
+    const auto it = m_retries.find(index);
+    return it != m_retries.end() && it->second->isActive();
+}
+
+bool ChatConnect::cancelRetry(int index)
+{
+    const bool pending = retryPending(index);
+    if (pending)
+        m_retries[index]->stop();
+    return pending;
+}
+
+void ChatConnect::scheduleRetry(int index)
+{
+    IrcNetwork* net = m_state.network(index);
+    NetState& s = m_state.net(index);
+    const int round = qMin(s.retryRound, int(std::size(kRetrySeconds)) - 1);
+    ++s.retryRound;
+    const int seconds = kRetrySeconds[round];
+    net->IRCConnecting = false;
+    net->reset();
+    m_link.connection(index).closeLocal();
+    net->socketConnected = false;
+    auto& timer = m_retries[index];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, index] {
+            IrcNetwork* n = m_state.network(index);
+            if (!n || n->connected())
+                return;
+            m_state.sink.statusPanel(2, QString(), QString(), QString());
+            n->startCycle();
+            n->Reconnecting = true;
+            fileConnectNetwork_Click(index);
+            if (IrcNetwork* again = m_state.network(index))
+                again->Reconnecting = false;
+        });
+    }
+    timer->start(int(seconds * 1000 * m_retryScale));
+    const QString at = QDateTime::fromSecsSinceEpoch(m_state.now() + seconds).toString(QStringLiteral("hh:mm:ss"));
+    const QString next = QStringLiteral("Next attempt at %1 (in %2 s)").arg(at).arg(seconds);
+    m_windows.showServer(index, QStringLiteral("*** Every server was tried. ") + next);
+    m_state.sink.networkState(index, true);
+    m_state.sink.statusPanel(2, next, next, QString());
+}
+
 void ChatConnect::onConnected(int index)
 {
     IrcNetwork* net = m_state.network(index);
@@ -163,6 +228,8 @@ void ChatConnect::onClosed(int index)
     if (!net)
         return;
     NetState& s = m_state.net(index);
+    if (net->connected())
+        s.retryRound = 0; // a drop after being online starts with the shortest pause
     net->ChanTypes.clear();
     net->ChanModes.clear();
     m_state.hooks.runConnectionClosed(index);
@@ -220,6 +287,8 @@ void ChatConnect::onFailed(int index, int error, const QString& description)
 
 void ChatConnect::shutdown(std::function<void()> done)
 {
+    for (auto& [index, timer] : m_retries)
+        timer->stop();
     for (int i = 0; i < m_state.netCount(); ++i) {
         IrcNetwork* net = m_state.network(i);
         if (!net || !m_state.netIf(i))

@@ -4,6 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+class QTimer;
 
 namespace tavik::chat {
 
@@ -21,8 +25,13 @@ public:
     static inline const QString kRealName = QStringLiteral("tavikchat@tavik.example");
     static inline const QString kProduct = QStringLiteral("Tavik Chat");
     static constexpr int kShutdownWaitMs = 2000;
+    // With AutoReconnect on, a round of attempts that found no server is followed by another
+    // after a growing pause (seconds), the last one repeating, until one connects or the user
+    // disconnects.
+    static constexpr int kRetrySeconds[] = {5, 10, 20, 40, 80, 160, 300};
 
     ChatConnect(ChatState& state, ChatWindows& windows, ChatLink& link, ChatParser& parser, ChatTicker& ticker);
+    ~ChatConnect();
 
     // The per-network entries, sockets and timers follow the network list; the networks' menu
     // check marks follow their connected state.
@@ -43,9 +52,17 @@ public:
     // close, save the ignore list and the networks, then call done.
     void shutdown(std::function<void()> done);
 
+    // Test seam: the pauses between rounds are this share of kRetrySeconds (1.0: as they are).
+    void setRetryScale(double scale) { m_retryScale = scale; }
+    bool retryPending(int index) const;
+
 private:
     void disconnect(int index);
     void giveUp(int index);
+    // Every server was tried: the next round after a pause (AutoReconnect on).
+    void scheduleRetry(int index);
+    // Ends a pending round: false when none was pending.
+    bool cancelRetry(int index);
 
     ChatState& m_state;
     ChatWindows& m_windows;
@@ -54,6 +71,8 @@ private:
     ChatTicker& m_ticker;
     // The context of the shutdown's polls: they end with the core.
     QObject m_pollContext;
+    std::map<int, std::unique_ptr<QTimer>> m_retries;
+    double m_retryScale = 1.0;
 };
 
 } // namespace tavik::chat

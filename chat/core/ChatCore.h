@@ -88,6 +88,8 @@ public:
     // Test seams: the pause between sent pieces, and the replacement of the sockets for sending
     // (replays of recorded lines without a server; none: the sockets).
     void setPaceMs(int ms) { m_link.setPaceMs(ms); }
+    void setPace(int burst, int intervalMs) { m_link.setPace(burst, intervalMs); }
+    void setRetryScale(double scale) { m_connect.setRetryScale(scale); }
     void setSendSeam(SendSeam* seam) { m_link.setSendSeam(seam); }
 
 private:
@@ -95,6 +97,7 @@ private:
     void linkClosed(int index) override;
     void linkFailed(int index, int error, const QString& description) override;
     void linkReceived(int index, const QByteArray& data) override;
+    void linkRefused(int index, qint64 bytes) override;
 
     ChatState m_state;
     ChatLink m_link;

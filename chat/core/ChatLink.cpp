@@ -5,7 +5,9 @@
 #include "chat/core/ChatSink.h"
 #include "chat/core/ChatState.h"
 #include "chat/irc/IrcConnection.h"
+#include "chat/irc/IrcSplit.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/settings/ChatSettings.h"
 #include "foundation/log/SecretMask.h"
 #include "platform/Cp1252.h"
 
@@ -26,8 +28,8 @@ IrcConnection& ChatLink::connection(int index)
     auto& slot = m_connections[size_t(index)];
     if (!slot) {
         slot = std::make_unique<IrcConnection>(index);
-        if (m_paceMs >= 0)
-            slot->setPaceMs(m_paceMs);
+        const ChatSettings& settings = m_state.ctx.settings;
+        slot->setPace(m_burst >= 0 ? m_burst : settings.SendBurst, m_paceMs >= 0 ? m_paceMs : settings.SendIntervalMs);
         IrcConnection* conn = slot.get();
         QObject::connect(conn, &IrcConnection::connected, conn, [this, index] { m_events.linkConnected(index); });
         QObject::connect(conn, &IrcConnection::closed, conn, [this, index] { m_events.linkClosed(index); });
@@ -36,6 +38,7 @@ IrcConnection& ChatLink::connection(int index)
         QObject::connect(conn, &IrcConnection::dataArrived, conn,
                          [this, index](const QByteArray& d) { m_events.linkReceived(index, d); });
         QObject::connect(conn, &IrcConnection::lineSent, conn, [this, index](const QString& line) { traceSent(index, line); });
+        QObject::connect(conn, &IrcConnection::refused, conn, [this, index](qint64 bytes) { m_events.linkRefused(index, bytes); });
     }
     return *slot;
 }
@@ -47,10 +50,29 @@ IrcConnection* ChatLink::connectionIf(int index) const
 
 void ChatLink::setPaceMs(int ms)
 {
-    m_paceMs = ms;
+    setPace(m_burst >= 0 ? m_burst : m_state.ctx.settings.SendBurst, ms);
+}
+
+void ChatLink::setPace(int burst, int intervalMs)
+{
+    m_burst = burst;
+    m_paceMs = intervalMs;
     for (auto& c : m_connections)
         if (c)
-            c->setPaceMs(ms);
+            c->setPace(burst, intervalMs);
+}
+
+QString ChatLink::splitLong(int index, const QString& text) const
+{
+    const int prefix = IrcSplit::prefixBytes(m_state.ctx.CurrentNicks.value(index), QStringLiteral("~tavikchat"), m_state.ExternalHost);
+    // Most texts are short: only a line near the limit is looked at (three bytes a character
+    // at most).
+    if (prefix + text.size() * 3 + 2 <= IrcSplit::kLineBytes)
+        return text;
+    QStringList lines;
+    for (const QString& piece : text.split(QStringLiteral("\r\n")))
+        lines += IrcSplit::splitMessage(piece, prefix);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 void ChatLink::traceSent(int index, const QString& line)
@@ -86,10 +108,11 @@ void ChatLink::closeAll()
             c->closeLocal();
 }
 
-void ChatLink::SendData(int index, const QString& text, LineEncoding encoding)
+void ChatLink::SendData(int index, const QString& given, LineEncoding encoding, SendKind kind)
 {
     if (index < 0)
         return;
+    const QString text = splitLong(index, given);
     if (m_seam) {
         if (text.isEmpty())
             return;
@@ -104,7 +127,10 @@ void ChatLink::SendData(int index, const QString& text, LineEncoding encoding)
         }
         return;
     }
-    connection(index).sendPaced(text, encoding);
+    IrcConnection::Kind queue = kind == SendKind::Automatic ? IrcConnection::Kind::Automatic : IrcConnection::Kind::Text;
+    if (text.startsWith(QLatin1String("PONG ")) || text.startsWith(QLatin1String("QUIT ")))
+        queue = IrcConnection::Kind::Urgent;
+    connection(index).send(text, encoding, queue);
 }
 
 } // namespace tavik::chat

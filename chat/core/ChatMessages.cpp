@@ -9,6 +9,7 @@
 #include "chat/irc/IrcCompose.h"
 #include "chat/networks/IrcNetwork.h"
 
+#include <QHostAddress>
 #include <QStringBuilder>
 
 namespace tavik::chat {
@@ -147,14 +148,14 @@ void ChatMessages::onPrivmsg(LineContext& c)
     } else if (const QString& own = m_state.currentNick(c.index);
                c.nickTarget.size() == own.size() && c.nickTarget.compare(own, Qt::CaseInsensitive) == 0) {
         // (case folding keeps the length, so another length never matches)
-        s.target = m_windows.openQuery(c.index, l.sourceNick, Qt::CaseInsensitive);
+        s.target = queryFor(c.index, l.sourceNick, Qt::CaseInsensitive);
     }
     ChatWindowModel* w = m_state.targetWindow(c.index);
     const ServiceNick service = serviceNick(l.sourceNick);
     if (service != ServiceNick::None) {
         m_windows.show(w, QLatin1Char('<') % l.sourceNick % QLatin1String("> ") % text, 16);
         if (service == ServiceNick::NickServ)
-            nickServRules(c.index, text);
+            nickServRules(c.index, l, text);
         return;
     }
     if (!w || !w->isChannel()) {
@@ -172,18 +173,30 @@ void ChatMessages::onPrivmsg(LineContext& c)
     m_windows.show(w, QLatin1Char('<') % prefix % l.sourceNick % QLatin1String("> ") % text, type);
 }
 
-void ChatMessages::nickServRules(int Index, const QString& text)
+void ChatMessages::nickServRules(int Index, const IrcLine& line, const QString& text)
 {
     IrcNetwork* net = m_state.network(Index);
     if (!net)
         return;
+    // Nothing goes to NickServ unless the user wants it on this network, and nothing to a user
+    // who only took the name.
+    if (!net->UseNickServ)
+        return;
+    if (!fromServices(Index, line)) {
+        const bool prompt = text.contains(QLatin1String(" REGISTER")) || text.contains(QLatin1String(" IDENTIFY "), Qt::CaseInsensitive) ||
+                            text.contains(QLatin1String("password incorrect"), Qt::CaseInsensitive);
+        if (prompt)
+            m_windows.showServer(Index, QStringLiteral("*** Not answered: ") + line.sourceNick + QLatin1Char('!') + line.sourceAddress +
+                                            QStringLiteral(" is not this network's services"));
+        return;
+    }
     NetState& s = m_state.net(Index);
     ChatSettings& settings = m_state.ctx.settings;
     // A user who never chose a nick is not registered (for this run only).
     if (m_state.currentNick(Index).contains(QLatin1String("TavikChatUser"), Qt::CaseInsensitive))
         settings.RegisterNicks = false;
     if (text.contains(QLatin1String(" REGISTER"))) {
-        if (!net->Identified && settings.RegisterNicks && net->UseNickServ)
+        if (!net->Identified && settings.RegisterNicks)
             m_link.SendData(Index, IrcCompose::registerNick(settings.ChatPassword, settings.Email));
         s.NickRetryCount = 0;
         net->Identified = true;
@@ -200,16 +213,77 @@ void ChatMessages::nickServRules(int Index, const QString& text)
         text.contains(QLatin1String("Registered"), Qt::CaseInsensitive)) {
         s.NickRetryCount = 0;
     } else if (text.contains(QLatin1String("password incorrect"), Qt::CaseInsensitive)) {
-        ChatAsk question;
-        question.kind = ChatAsk::Kind::Text;
-        question.text = QStringLiteral("The Password You entered was incorrect\r\nPlease enter the correct password:");
-        m_state.sink.ask(question, [this, alive = m_state.lifetime(), Index](bool accepted, const QString& answer) {
-            if (alive.expired())
-                return;
-            m_state.ctx.settings.ChatPassword = accepted ? answer : QString();
-            sendIdentify(Index);
-        });
+        askPassword(Index);
     }
+}
+
+bool ChatMessages::fromServices(int Index, const IrcLine& line) const
+{
+    const QString& address = line.sourceAddress;
+    const QString host = address.section(QLatin1Char('@'), -1);
+    const QString& configured = m_state.ctx.settings.ServicesHost;
+    if (!configured.isEmpty())
+        return host.compare(configured, Qt::CaseInsensitive) == 0;
+    // The server's own name, unless it is an address: a server without name look-ups shows
+    // every user of the same machine with that address as host.
+    const IrcNetwork* net = m_state.network(Index);
+    const QString server = net ? net->currentServer() : QString();
+    if (!host.isEmpty() && host.compare(server, Qt::CaseInsensitive) == 0 && QHostAddress(server).isNull())
+        return true;
+    const NetState* s = m_state.netIf(Index);
+    return s && !s->servicesAddress.isEmpty() && address.compare(s->servicesAddress, Qt::CaseInsensitive) == 0;
+}
+
+void ChatMessages::noteServicesAddress(int Index, const QString& text)
+{
+    const qsizetype at = text.indexOf(QLatin1String("NickServ!"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return;
+    const QString address = text.mid(at + 9).section(QLatin1Char(' '), 0, 0);
+    if (address.contains(QLatin1Char('@')))
+        m_state.net(Index).servicesAddress = address;
+}
+
+void ChatMessages::askPassword(int Index)
+{
+    // While the box is open, further prompts are passed over.
+    if (m_passwordAsked)
+        return;
+    m_passwordAsked = true;
+    ChatAsk question;
+    question.kind = ChatAsk::Kind::Text;
+    question.text = QStringLiteral("The Password You entered was incorrect\r\nPlease enter the correct password:");
+    m_state.sink.ask(question, [this, alive = m_state.lifetime(), Index](bool accepted, const QString& answer) {
+        if (alive.expired())
+            return;
+        m_passwordAsked = false;
+        m_state.ctx.settings.ChatPassword = accepted ? answer : QString();
+        sendIdentify(Index);
+    });
+}
+
+ChatWindowModel* ChatMessages::queryFor(int Index, const QString& nick, Qt::CaseSensitivity cs)
+{
+    if (ChatWindowModel* w = m_windows.findQuery(Index, nick, cs))
+        return w;
+    NetState& s = m_state.net(Index);
+    const qint64 now = m_state.now();
+    if (now - s.newQueriesSince >= kNewQueryIntervalSeconds || now < s.newQueriesSince) {
+        s.newQueriesSince = now;
+        s.newQueries = 0;
+        s.newQueriesNoticed = false;
+    }
+    if (s.newQueries < kNewQueryWindows) {
+        ++s.newQueries;
+        return m_windows.openQuery(Index, nick, cs);
+    }
+    if (!s.newQueriesNoticed) {
+        s.newQueriesNoticed = true;
+        m_windows.showServer(Index, QStringLiteral("*** Too many new private conversations: messages from further nicks are shown here for a while"),
+                             19);
+    }
+    m_windows.LoadServerMessages(Index);
+    return s.serverWindow;
 }
 
 void ChatMessages::sendIdentify(int Index)
@@ -227,13 +301,15 @@ void ChatMessages::onNotice(LineContext& c)
     }
     const bool fromServer = isServerSource(c.index, l);
     const int type = fromServer ? 4 : 5;
+    if (fromServer)
+        noteServicesAddress(c.index, text);
     NetState& s = m_state.net(c.index);
     const bool auth = c.nickTarget == QLatin1String("AUTH");
     if (!c.nickTarget.isEmpty() && !auth && !m_parser.isChannelName(c.index, c.nickTarget)) {
         if (fromServer) {
             m_windows.targetServer(c.index);
         } else {
-            s.target = m_windows.openQuery(c.index, l.sourceNick, Qt::CaseSensitive);
+            s.target = queryFor(c.index, l.sourceNick, Qt::CaseSensitive);
         }
         m_windows.show(m_state.targetWindow(c.index), QLatin1Char('>') % l.sourceNick % QLatin1String("--> ") % text, type);
     } else if (auth) {

@@ -33,6 +33,15 @@ struct NetState {
     // No notification while an own join's lines arrive: set by the join, cleared by the end of
     // the names list, and never outlives the received chunk.
     bool notificationBlock = false;
+    // New query windows that others' messages opened in the current interval, when it began,
+    // and whether the server window said that more are refused.
+    int newQueries = 0;
+    qint64 newQueriesSince = 0;
+    bool newQueriesNoticed = false;
+    // Rounds of automatic reconnects that found no server, since the network was last online.
+    int retryRound = 0;
+    // "user@host" of NickServ as the server itself announced it (empty: none seen).
+    QString servicesAddress;
 };
 
 // The state the parts of the chat core share, each holding it by reference: the program's

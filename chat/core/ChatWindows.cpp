@@ -76,11 +76,18 @@ ChatWindowModel* ChatWindows::FindChannel(int index, const QString& tag, const Q
     return nullptr;
 }
 
-ChatWindowModel* ChatWindows::openQuery(int index, const QString& nick, Qt::CaseSensitivity cs)
+ChatWindowModel* ChatWindows::findQuery(int index, const QString& nick, Qt::CaseSensitivity cs) const
 {
     for (const auto& w : m_windows)
         if (w->kind == ChatWindowModel::Kind::Query && w->Index == index && w->Channel.compare(nick, cs) == 0)
             return w.get();
+    return nullptr;
+}
+
+ChatWindowModel* ChatWindows::openQuery(int index, const QString& nick, Qt::CaseSensitivity cs)
+{
+    if (ChatWindowModel* w = findQuery(index, nick, cs))
+        return w;
     return create(ChatWindowModel::Kind::Query, index, nick, true);
 }
 
@@ -184,7 +191,8 @@ void ChatWindows::setCaseMapping(int index, CaseMapping mapping)
 
 void ChatWindows::sendVersionRequest(int index, const QString& nick)
 {
-    m_link.SendData(index, IrcCompose::ctcpRequest(nick, QStringLiteral("VERSION")));
+    // Asked on the client's own: paced with the rest, skipped behind a long queue.
+    m_link.SendData(index, IrcCompose::ctcpRequest(nick, QStringLiteral("VERSION")), LineEncoding::Auto, SendKind::Automatic);
 }
 
 QString ChatWindows::statusPrefix(const ChatWindowModel* window, const QString& nick, const QString& letters) const

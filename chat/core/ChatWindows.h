@@ -32,6 +32,8 @@ public:
     ChatWindowModel* find(int index, const QString& channel) const;
     // By Tag, and by channel unless that is empty.
     ChatWindowModel* FindChannel(int index, const QString& tag, const QString& channel) const;
+    // The network's query window with that Channel, or none.
+    ChatWindowModel* findQuery(int index, const QString& nick, Qt::CaseSensitivity cs) const;
     // The network's query window with that Channel, made and shown when there is none.
     ChatWindowModel* openQuery(int index, const QString& nick, Qt::CaseSensitivity cs);
 

@@ -1,5 +1,7 @@
 #include "chat/logs/ChatLog.h"
 
+#include <utility>
+
 #include "chat/settings/ChatSettings.h"
 #include "foundation/log/GeneralDate.h"
 #include "foundation/text/TextHelpers.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace tavik::chat {
 
@@ -23,7 +26,10 @@ ChatLog::ChatLog(const platform::DataFolder& data, const ChatSettings& settings,
 {
 }
 
-ChatLog::~ChatLog() = default;
+ChatLog::~ChatLog()
+{
+    flush();
+}
 
 QString ChatLog::nameBase(Kind kind, const QString& tag, const QString& caption)
 {
@@ -65,12 +71,30 @@ QString ChatLog::datedPath(const QString& logs) const
 
 void ChatLog::WriteLogLine(const QString& text)
 {
-    if (!m_file && !OpenChatLog())
-        return;
+    queueLine(text);
+    flush();
+}
+
+void ChatLog::queueLine(const QString& text)
+{
     QString line = m_kind == Kind::DccChat ? text : foundation::GeneralDate(m_now()) + QLatin1Char('\t') + text;
     line += QStringLiteral("\r\n");
-    m_file->write(platform::Cp1252::encode(line));
-    m_byteCount += text.size() + 2;
+    m_batch += platform::Cp1252::encode(line);
+    m_batchCount += text.size() + 2; // the count leaves the date out
+    if (m_batch.size() >= kBatchBytes)
+        flush();
+}
+
+void ChatLog::flush()
+{
+    if (m_batch.isEmpty())
+        return;
+    const QByteArray batch = std::exchange(m_batch, QByteArray());
+    const qint64 count = std::exchange(m_batchCount, 0);
+    if (!m_file && !OpenChatLog())
+        return;
+    m_file->write(batch);
+    m_byteCount += count;
     if (m_settings.UseAdvancedLog && m_byteCount >= kRotateBytes) {
         m_file.reset();
         OpenChatLog();

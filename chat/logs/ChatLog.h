@@ -38,11 +38,20 @@ public:
     // Appends one line; never fails towards the caller (a line that cannot be written is lost).
     // Callers write only while the WriteLog setting is on.
     void WriteLogLine(const QString& text);
+    // The same, held back and written with the others by flush() (one write for a batch of
+    // lines; a batch larger than kBatchBytes is written at once).
+    void queueLine(const QString& text);
+    void flush();
+    static constexpr qsizetype kBatchBytes = 64 * 1024;
     // Opens the window's file as the settings say; false when none could be opened.
     bool OpenChatLog();
     // Shifts BASE.log -> BASE1.log -> ... -> BASE9.log; the oldest generation is deleted.
     void RotateChatLogs();
-    void close() { m_file.reset(); }
+    void close()
+    {
+        flush();
+        m_file.reset();
+    }
 
     const QString& base() const { return m_base; }
     qint64 FileByteCount() const { return m_byteCount; }
@@ -63,6 +72,8 @@ private:
     std::unique_ptr<foundation::LockedFile> m_file;
     qint64 m_byteCount = 0;
     std::function<QDateTime()> m_now;
+    QByteArray m_batch;
+    qint64 m_batchCount = 0;
 };
 
 } // namespace tavik::chat

@@ -53,6 +53,14 @@ public:
     QString UploadsDirectory;
     qint32 DCCDefaultPacket = 0;
 
+    // The send queue's pace: a burst of SendBurst lines, then one every SendIntervalMs (0: no
+    // pause). Lines kept in a chat window's message box (0: no bound). The host the network's
+    // services send from (empty: the server's own name, or a NickServ the server announced).
+    qint32 SendBurst = 0;
+    qint32 SendIntervalMs = 0;
+    qint32 ScrollbackLines = 0;
+    QString ServicesHost;
+
     // Not stored: split from DCCPortRange.
     qint32 DCCFirstPort = 0;
     qint32 DCCLastPort = 0;

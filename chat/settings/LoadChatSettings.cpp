@@ -94,6 +94,10 @@ void LoadChatSettings(ChatContext& c, const QString& commandLine, const ChatLoad
     s.read(QStringLiteral("AutoConnectOnInvite"), false, s.AutoConnectOnInvite);
     s.read(QStringLiteral("AutoReconnect"), false, s.AutoReconnect);
     s.read(QStringLiteral("ShowSplash"), false, s.ShowSplash);
+    s.read(QStringLiteral("SendBurst"), 5, s.SendBurst);
+    s.read(QStringLiteral("SendIntervalMs"), 2000, s.SendIntervalMs);
+    s.read(QStringLiteral("ScrollbackLines"), 5000, s.ScrollbackLines);
+    s.read(QStringLiteral("ServicesHost"), QString(), s.ServicesHost);
 
     // 9
     if (commandLine.trimmed().isEmpty())

@@ -105,6 +105,7 @@ TEST(ChatMessages, AnswersNickServ)
     s.RegisterNicks = true;
     s.ChatPassword = QStringLiteral("pw1");
     s.Email = QStringLiteral("a@b.example");
+    s.ServicesHost = QStringLiteral("services.example");
     rig.net().addServer(QStringLiteral("127.0.0.1"));
     rig.net().addPort(fake.port());
     rig.core->fileConnectNetwork_Click(0);

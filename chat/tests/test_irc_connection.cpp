@@ -58,6 +58,7 @@ TEST_F(ConnectionTest, LogsInAndAnswersPing)
 
 TEST_F(ConnectionTest, PacesPiecesAndCleansThem)
 {
+    rig.core->setPace(1, 100);
     login();
     fake.received.clear();
     fake.pieces.clear();

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -117,13 +118,92 @@ void ChatWindow::trim()
     txtIncoming->setTextCursor(cursor);
 }
 
+QTime ChatWindow::now() const
+{
+    return m_context.now ? m_context.now() : QTime::currentTime();
+}
+
+int ChatWindow::scrollbackLines() const
+{
+    return isChannelList() ? 0 : m_context.settings.ScrollbackLines;
+}
+
+void ChatWindow::acceptLine(bool skipBlink)
+{
+    if (m_context.host && !m_context.host->isActiveChild(*this) && raisesMarker(skipBlink))
+        Blink = true;
+}
+
 void ChatWindow::AddText(const QString& textmsg, bool topic, int type, bool skipBlink)
 {
     trim();
     if (m_context.settings.WriteLog)
         log()->WriteLogLine(textmsg);
-    if (m_context.host && !m_context.host->isActiveChild(*this) && raisesMarker(skipBlink))
-        Blink = true;
+    acceptLine(skipBlink);
+    renderLine(textmsg, topic, type, now());
+    if (!m_batching)
+        trimLines();
+}
+
+void ChatWindow::queueText(const QString& textmsg, int type)
+{
+    if (m_context.settings.WriteLog)
+        log()->queueLine(textmsg);
+    acceptLine(false);
+    m_pending.push_back(Pending{textmsg, type, now()});
+    const int bound = scrollbackLines();
+    if (bound > 0 && int(m_pending.size()) > bound)
+        m_pending.pop_front();
+}
+
+bool ChatWindow::flushPending(const QDeadlineTimer& deadline)
+{
+    if (m_log)
+        m_log->flush();
+    if (m_pending.empty())
+        return true;
+    QScrollBar* bar = txtIncoming->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum() - 4;
+    const int kept = bar->value();
+    QTextCursor block(txtIncoming->document());
+    block.beginEditBlock();
+    m_batching = true;
+    int rendered = 0;
+    while (!m_pending.empty() && (rendered % 32 != 0 || !deadline.hasExpired())) {
+        const Pending p = std::move(m_pending.front());
+        m_pending.pop_front();
+        renderLine(p.text, false, p.type, p.at);
+        ++rendered;
+    }
+    trimLines();
+    m_batching = false;
+    block.endEditBlock();
+    trim();
+    if (following) {
+        QTextCursor end(txtIncoming->document());
+        end.movePosition(QTextCursor::End);
+        txtIncoming->setTextCursor(end);
+        bar->setValue(bar->maximum());
+    } else {
+        bar->setValue(kept);
+    }
+    return m_pending.empty();
+}
+
+void ChatWindow::trimLines()
+{
+    const int bound = scrollbackLines();
+    QTextDocument* doc = txtIncoming->document();
+    if (bound <= 0 || doc->blockCount() <= bound)
+        return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(0);
+    cursor.setPosition(doc->findBlockByNumber(doc->blockCount() - bound).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void ChatWindow::renderLine(const QString& textmsg, bool topic, int type, QTime at)
+{
     if (handlesNeutralLines() && textmsg.startsWith(kNeutralMark)) {
         if (m_context.texts) {
             QString line = textmsg.mid(1);
@@ -144,7 +224,7 @@ void ChatWindow::AddText(const QString& textmsg, bool topic, int type, bool skip
     RenderOptions options;
     options.topic = box != txtIncoming;
     options.stamp = m_context.settings.TimeStampChat;
-    options.now = m_context.now ? m_context.now() : QTime::currentTime();
+    options.now = at;
     options.channelList = isChannelList();
     options.boxEmpty = box->document()->isEmpty();
     insertRuns(box, renderIrcLine(textmsg, type, m_context.theme, m_context.colors, options));
@@ -164,6 +244,9 @@ void ChatWindow::insertRuns(QTextEdit* box, const std::vector<ChatRun>& runs)
             cursor.insertText(run.text, formatOf(run));
     }
     cursor.endEditBlock();
+    // A batch follows the end once, after its last line.
+    if (m_batching && box == txtIncoming)
+        return;
     cursor.movePosition(QTextCursor::End);
     box->setTextCursor(cursor);
     box->ensureCursorVisible();

@@ -8,7 +8,10 @@
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
+#include <QDeadlineTimer>
 #include <QWidget>
+
+#include <deque>
 
 #include <functional>
 #include <memory>
@@ -69,6 +72,15 @@ public:
     // window that has one when topic is true (other windows ignore the flag). The line is logged
     // with its codes when WriteLog is on.
     void AddText(const QString& textmsg, bool topic = false, int type = 0, bool skipBlink = false);
+    // The batched way for a flood of lines: the line is logged (written with its batch) and
+    // marks the window unread at once, and is rendered with the other queued lines by
+    // flushPending, in one layout. Queued lines past the scrollback bound are dropped unrendered,
+    // as the bound would trim them anyway.
+    void queueText(const QString& textmsg, int type);
+    // Renders queued lines until the deadline passes; true when none is left. The view follows
+    // the end when it was at the end, else it keeps its place.
+    bool flushPending(const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool hasPending() const { return !m_pending.empty(); }
 
     // Re-lays the window out (the main window calls it when it is resized).
     virtual void Resize();
@@ -110,8 +122,19 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    struct Pending {
+        QString text;
+        int type = 0;
+        QTime at;
+    };
+    void acceptLine(bool skipBlink);
+    void renderLine(const QString& textmsg, bool topic, int type, QTime at);
     void insertRuns(QTextEdit* box, const std::vector<ChatRun>& runs);
     void trim();
+    // The lines of the message box beyond the scrollback bound go, oldest first.
+    void trimLines();
+    int scrollbackLines() const;
+    QTime now() const;
     void openLinkAt(QTextEdit* box, const QPoint& pos);
     QString captionWithoutLook() const;
 
@@ -121,6 +144,8 @@ private:
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<ChatLog> m_log;
     QTimer m_chatTimer;
+    std::deque<Pending> m_pending;
+    bool m_batching = false;
 };
 
 } // namespace tavik::chat

@@ -2,51 +2,15 @@
 // with a network that connects on start, a link handed over by a second start, and the close with
 // its QUIT line, stored placements and the version step's auto-join list. A tavikchat-probe
 // watches from the channel.
+#include "AutomationClient.h"
 #include "ProbeProcess.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalSocket>
 
 using namespace tavik::irctest;
 
 namespace {
-
-// One request on the automation socket; the reply, or an empty object.
-QJsonObject request(const QString& socketPath, const QString& cmd, const QStringList& args = {})
-{
-    QLocalSocket s;
-    s.connectToServer(socketPath);
-    if (!s.waitForConnected(2000))
-        return {};
-    QJsonObject req{{QStringLiteral("cmd"), cmd}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}};
-    s.write(QJsonDocument(req).toJson(QJsonDocument::Compact) + '\n');
-    QByteArray reply;
-    QElapsedTimer t;
-    t.start();
-    while (!reply.contains('\n') && t.elapsed() < 5000) {
-        if (s.waitForReadyRead(100))
-            reply += s.readAll();
-    }
-    return QJsonDocument::fromJson(reply.left(reply.indexOf('\n'))).object();
-}
-
-// Polls until the condition on the reply holds or ms pass; the last reply.
-QJsonObject waitFor(const QString& socketPath, const QString& cmd, const QStringList& args,
-                    const std::function<bool(const QJsonObject&)>& ok, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    QJsonObject last;
-    while (t.elapsed() < ms) {
-        last = request(socketPath, cmd, args);
-        if (ok(last))
-            return last;
-        pumpEvents(100);
-    }
-    return last;
-}
 
 QString registryValue(const QString& file, const QString& name)
 {

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavik::chat {
@@ -77,6 +78,10 @@ ChatArea::ChatArea(QMainWindow& main, ChatContext& context, ChatWindowContext& w
     connect(m_winClose, &QAbstractButton::clicked, this, &ChatArea::onWinClose);
     layoutStrip();
     column->addWidget(m_strip);
+    m_flush = new QTimer(this);
+    m_flush->setSingleShot(true);
+    m_flush->setInterval(0);
+    connect(m_flush, &QTimer::timeout, this, &ChatArea::flushSome);
 }
 
 ChatArea::~ChatArea()
@@ -219,6 +224,9 @@ void ChatArea::captionChanged(ChatWindowModel& model)
     ChatWindow* w = chatWindow(&model);
     if (!w)
         return;
+    // A query window follows its partner's new nick: Channel, Tag and tab.
+    if (w->Channel() != model.Channel)
+        w->setChannel(model.Channel);
     w->setWindowTitle(model.caption.isEmpty() ? model.Channel : model.caption);
     // The tab keeps the window's Channel (the unread marker changes the caption, not the tab).
     if (const int tab = tabOf(w); tab >= 0 && !model.isServerMessages())
@@ -230,7 +238,17 @@ void ChatArea::addText(ChatWindowModel& model, const QString& text, int type, bo
     ChatWindow* w = chatWindow(&model);
     if (!w)
         return;
-    w->AddText(text, topic, type);
+    if (topic || w->isHidden()) {
+        // A topic goes to its own box at once; so does any line of a window not yet laid out.
+        w->flushPending();
+        w->AddText(text, topic, type);
+    } else {
+        if (!w->hasPending())
+            m_queued.emplace_back(w);
+        w->queueText(text, type);
+        if (!m_flush->isActive())
+            m_flush->start();
+    }
     // The server-messages window's tab names the server being tried.
     if (model.isServerMessages()) {
         const QString server = m_ctx.AttemptServers.value(model.Index);
@@ -238,6 +256,34 @@ void ChatArea::addText(ChatWindowModel& model, const QString& text, int type, bo
         if (!server.isEmpty() && tab >= 0 && m_tabs->tabText(tab) != server)
             m_tabs->setTabText(tab, server);
     }
+}
+
+void ChatArea::flushSome()
+{
+    const QDeadlineTimer deadline(kFlushMs);
+    std::vector<QPointer<ChatWindow>> left;
+    QPointer<ChatWindow> cut; // the window the time ran out in goes last next time
+    for (const QPointer<ChatWindow>& w : m_queued) {
+        if (!w)
+            continue;
+        if (deadline.hasExpired() || cut)
+            left.push_back(w);
+        else if (!w->flushPending(deadline))
+            cut = w;
+    }
+    if (cut)
+        left.push_back(cut);
+    m_queued = std::move(left);
+    if (!m_queued.empty())
+        m_flush->start();
+}
+
+void ChatArea::flushText()
+{
+    for (const QPointer<ChatWindow>& w : m_queued)
+        if (w)
+            w->flushPending();
+    m_queued.clear();
 }
 
 void ChatArea::closed(ChatWindowModel& model)
@@ -288,6 +334,12 @@ void ChatArea::drop(size_t i, const ChatWindowModel* model)
 void ChatArea::closeAll()
 {
     m_closed = true;
+    // No activation, tab or area layout per window while thousands may go.
+    m_flush->stop();
+    m_queued.clear();
+    disconnect(m_mdi, &QMdiArea::subWindowActivated, this, &ChatArea::onSubWindowActivated);
+    m_mdi->setUpdatesEnabled(false);
+    m_tabs->setUpdatesEnabled(false);
     while (!m_children.empty())
         drop(m_children.size() - 1, nullptr);
 }

@@ -14,6 +14,7 @@ class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
+class QTimer;
 
 namespace tavik::lookfeel {
 class GButton;
@@ -70,6 +71,11 @@ public:
     void captionChanged(ChatWindowModel& model);
     void addText(ChatWindowModel& model, const QString& text, int type, bool topic);
     void closed(ChatWindowModel& model);
+    // Renders every line the windows hold queued (readers of the text call it first).
+    void flushText();
+    // Lines reach the windows in batches: each pass of the event loop renders queued lines for
+    // at most this long, so input and painting are never held up by a flood.
+    static constexpr int kFlushMs = 8;
 
     // The shutdown: every window goes, saving its placement; no window opens after this.
     void closeAll();
@@ -91,6 +97,7 @@ private:
     void onTabClicked(int index);
     void onWinClose();
     void onSubWindowActivated(QMdiSubWindow* sub);
+    void flushSome();
 
     ChatContext& m_ctx;
     ChatWindowContext& m_windows;
@@ -107,6 +114,8 @@ private:
     bool m_tabClick = false;
     bool m_dropping = false;
     bool m_closed = false;
+    QTimer* m_flush = nullptr;
+    std::vector<QPointer<ChatWindow>> m_queued; // windows with lines to render
 };
 
 } // namespace tavik::chat

@@ -1,0 +1,48 @@
+#pragma once
+
+// Requests on TavikChat's automation socket for the scenario tests.
+#include "ProbeProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+
+namespace tavik::irctest {
+
+// One request on the automation socket; the reply, or an empty object.
+inline QJsonObject request(const QString& socketPath, const QString& cmd, const QStringList& args = {})
+{
+    QLocalSocket s;
+    s.connectToServer(socketPath);
+    if (!s.waitForConnected(2000))
+        return {};
+    QJsonObject req{{QStringLiteral("cmd"), cmd}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}};
+    s.write(QJsonDocument(req).toJson(QJsonDocument::Compact) + '\n');
+    QByteArray reply;
+    QElapsedTimer t;
+    t.start();
+    while (!reply.contains('\n') && t.elapsed() < 5000) {
+        if (s.waitForReadyRead(100))
+            reply += s.readAll();
+    }
+    return QJsonDocument::fromJson(reply.left(reply.indexOf('\n'))).object();
+}
+
+// Polls until the condition on the reply holds or ms pass; the last reply.
+inline QJsonObject waitFor(const QString& socketPath, const QString& cmd, const QStringList& args,
+                    const std::function<bool(const QJsonObject&)>& ok, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    QJsonObject last;
+    while (t.elapsed() < ms) {
+        last = request(socketPath, cmd, args);
+        if (ok(last))
+            return last;
+        pumpEvents(100);
+    }
+    return last;
+}
+
+} // namespace tavik::irctest
