@@ -3,7 +3,7 @@
 // Script lines:
 //   # comment
 //   nick N              own nick before the first line
-//   set NAME VALUE      chat setting (Alternate1, Alternate2, QueryServers)
+//   set NAME VALUE      chat setting (Alternate1, Alternate2, QueryServers, ServicesHost, ...)
 //   < LINE              one received line (CR LF added)
 //   << TEXT             one received chunk as it stands, with \r \n escapes
 //   = EVENT             an event ("|"-separated) recorded after the previous "=" match; a
@@ -181,6 +181,8 @@ struct Replay {
                 rig.ctx.settings.ChatPassword = value;
             else if (name == QLatin1String("Email"))
                 rig.ctx.settings.Email = value;
+            else if (name == QLatin1String("ServicesHost"))
+                rig.ctx.settings.ServicesHost = value;
             else
                 FAIL() << "unknown setting";
         } else if (op == QLatin1String("<")) {

@@ -169,7 +169,8 @@ bool ChatWindow::flushPending(const QDeadlineTimer& deadline)
     block.beginEditBlock();
     m_batching = true;
     int rendered = 0;
-    while (!m_pending.empty() && (rendered % 32 != 0 || !deadline.hasExpired())) {
+    // Lines go in runs of 32 between looks at the clock, so each call makes some headway.
+    while (!m_pending.empty() && (rendered == 0 || rendered % 32 != 0 || !deadline.hasExpired())) {
         const Pending p = std::move(m_pending.front());
         m_pending.pop_front();
         renderLine(p.text, false, p.type, p.at);

@@ -41,9 +41,10 @@ TEST(NgircdLoad, ImpostorNickServLongMessageAndOversizedPaste)
         a.cmd(QStringLiteral("/click 0"));
         a.expectLine(sm + QStringLiteral("End of MOTD command"));
         for (int i = 0; i < 30; ++i)
-            ns.cmd(QStringLiteral("/send 0 PRIVMSG alice :Please IDENTIFY yourself\\r\\nPRIVMSG alice :Password incorrect."));
+            ns.cmd(QStringLiteral("/send 0 PRIVMSG alice :Please IDENTIFY yourself (password incorrect)"));
         ns.cmd(QStringLiteral("/send 0 PRIVMSG alice :done"));
-        a.expectLine(t({"text", "0", "NickServ", "16", "<NickServ> done"}));
+        // The server takes a user's lines at its own pace (about two a second past a burst).
+        a.expect([](const QString& l) { return l == t({"text", "0", "NickServ", "16", "<NickServ> done"}); }, "done", 60000);
         a.cmd(QStringLiteral("/quit"));
         EXPECT_TRUE(a.finished(5000));
         int refusals = 0;
@@ -52,7 +53,7 @@ TEST(NgircdLoad, ImpostorNickServLongMessageAndOversizedPaste)
             EXPECT_FALSE(line.startsWith(QLatin1String("ask"))) << line.toStdString();
             refusals += line.contains(QLatin1String("is not this network's services"));
         }
-        EXPECT_EQ(refusals, useNickServ ? 60 : 0);
+        EXPECT_EQ(refusals, useNickServ ? 30 : 0);
     }
 
     // A message of 3,425 bytes arrives in parts of at most 512 bytes, in order.
@@ -66,15 +67,17 @@ TEST(NgircdLoad, ImpostorNickServLongMessageAndOversizedPaste)
     a.cmd(QStringLiteral("/send 0 PRIVMSG NickServ :") + text);
     QString joined;
     while (joined.size() < text.size()) {
-        const QString part = ns.expectPrefix(QStringLiteral("text\t0\talice\t0\t<alice> "));
+        const QString part = ns.expect([](const QString& l) { return l.startsWith(QLatin1String("text\t0\talice\t0\t<alice> ")); }, "a part",
+                                       20000);
         if (part.isEmpty())
             break;
         joined += part.mid(QStringLiteral("text\t0\talice\t0\t<alice> ").size());
     }
     EXPECT_EQ(joined, text);
     for (const QString& line : a.lines()) {
-        if (line.startsWith(QLatin1String("sent\t0\tPRIVMSG NickServ :")))
+        if (line.startsWith(QLatin1String("sent\t0\tPRIVMSG NickServ :"))) {
             EXPECT_LE(line.mid(7).toUtf8().size() + 2 + QByteArray(":alice!~alice@127.0.0.1 ").size(), 512);
+        }
     }
 
     // 1.2 MB in one paste: one message, the connection stays, the next message leaves.

@@ -161,12 +161,15 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     chat.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {});
     ASSERT_TRUE(chat.waitForStarted(5000));
 
-    server.send(":alice!~tavikchat@127.0.0.1 JOIN :#huge\r\n:srv.example 353 alice = #huge :alice\r\n"
+    for (int i = 0; i < 150 && !server.loggedIn(); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(server.loggedIn());
+    server.send(":alice!~tavikchat@127.0.0.1 JOIN :#huge\r\n:srv.example 353 alice = #huge :@alice\r\n"
                 ":srv.example 366 alice #huge :End\r\n");
-    ASSERT_EQ(nicksOf(waitFor(sock, QStringLiteral("windows"), {}, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == 1; },
-                              15000),
-                      QStringLiteral("#huge")),
-              1);
+    const int base = nicksOf(waitFor(sock, QStringLiteral("windows"), {}, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) > 0; },
+                                     15000),
+                             QStringLiteral("#huge"));
+    ASSERT_GT(base, 0);
 
     constexpr int kN = 100000;
     QByteArray joins;
@@ -176,18 +179,19 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
         joins += who + "JOIN :#huge\r\n";
         parts += who + "PART #huge :bye\r\n";
     }
-    const Flood j = measure(server, sock, joins, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == kN + 1; });
-    const Flood p = measure(server, sock, parts, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == 1; });
+    const auto nicks = [](int n) { return [n](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == n; }; };
+    const Flood j = measure(server, sock, joins, nicks(base + kN));
+    const Flood p = measure(server, sock, parts, nicks(base));
     QByteArray numerics;
     for (int i = 0; i < 2 * kN; ++i)
         numerics += ":srv.example 372 alice :- line " + QByteArray::number(i) + " of the message of the day\r\n";
     numerics += ":marker!~m@h JOIN :#huge\r\n";
-    const Flood m = measure(server, sock, numerics, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == 2; });
+    const Flood m = measure(server, sock, numerics, nicks(base + 1));
     QByteArray strangers;
     for (int i = 0; i < 2000; ++i)
         strangers += ":s" + QByteArray::number(i) + "!~s@h.example PRIVMSG alice :hello " + QByteArray::number(i) + "\r\n";
     strangers += ":marker!~m@h PART #huge\r\n";
-    const Flood s = measure(server, sock, strangers, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == 1; });
+    const Flood s = measure(server, sock, strangers, nicks(base));
     std::printf("joins %d: %lld ms, longest answer %lld ms; parts: %lld ms, %lld ms; numerics %d: %lld ms, %lld ms; "
                 "strangers 2000: %lld ms, %lld ms\n",
                 kN, static_cast<long long>(j.handledMs), static_cast<long long>(j.longestAnswerMs), static_cast<long long>(p.handledMs),

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -246,6 +247,40 @@ TEST_F(ChatRenderTest, TrimKeepsLinksWithTheirText)
     }
     EXPECT_EQ(hrefs, QStringList({QStringLiteral("www.one.org=http://www.one.org"),
                                   QStringLiteral("http://two.org/x=http://two.org/x")}));
+}
+
+// A flood reaches the window in batches: queued lines keep their order, render in one go up to
+// the deadline, stay within the scrollback bound (lines it would trim never render), and the
+// view follows the end only when it was there.
+TEST_F(ChatRenderTest, QueuedLinesRenderInBatchesWithinTheScrollback)
+{
+    settings.ScrollbackLines = 100;
+    ChatWindow window(context, ChatLog::Kind::Query);
+    window.resize(300, 200);
+    window.show();
+    for (int i = 0; i < 50; ++i)
+        window.queueText(QStringLiteral("early %1").arg(i), 0);
+    EXPECT_TRUE(window.txtIncoming->document()->isEmpty()) << "nothing renders before the batch";
+    EXPECT_TRUE(window.flushPending());
+    QScrollBar* bar = window.txtIncoming->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    for (int i = 0; i < 1000; ++i)
+        window.queueText(QStringLiteral("line %1").arg(i), 0);
+    // An expired deadline still renders a first part; the rest follows.
+    EXPECT_FALSE(window.flushPending(QDeadlineTimer(0)));
+    EXPECT_TRUE(window.flushPending());
+    const QStringList lines = window.txtIncoming->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 100);
+    EXPECT_EQ(lines.first(), QStringLiteral("line 900"));
+    EXPECT_EQ(lines.last(), QStringLiteral("line 999"));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // Scrolled up to read: the next batch keeps the place.
+    bar->setValue(0);
+    for (int i = 0; i < 10; ++i)
+        window.queueText(QStringLiteral("more %1").arg(i), 0);
+    window.flushPending();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(window.txtIncoming->toPlainText().endsWith(QStringLiteral("more 9")));
 }
 
 TEST_F(ChatRenderTest, DoubleClicksOpenOnlyWebLinks)
