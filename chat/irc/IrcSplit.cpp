@@ -106,8 +106,9 @@ QStringList splitMessage(const QString& line, int prefixBytes)
         }
         qsizetype cut = body.size();
         if (fit < body.size()) {
+            // The blank opens the later part: servers trim blanks at the end of a line.
             const qsizetype blank = body.left(fit).lastIndexOf(QLatin1Char(' '));
-            cut = blank > 0 ? blank + 1 : safeCut(body, fit);
+            cut = blank > 0 ? blank : safeCut(body, fit);
             if (cut <= 0)
                 cut = fit; // a colour code longer than the room cannot be: keep going
         }

@@ -18,7 +18,8 @@ constexpr int kHostBytes = 63;
 int prefixBytes(const QString& nick, const QString& user, const QString& host);
 
 // A PRIVMSG or NOTICE line ("CMD target :text") as lines that each stay within kLineBytes with
-// prefixBytes in front: cut at the last blank that fits (the blank ends the earlier part), else
+// prefixBytes in front: cut at the last blank that fits (the blank opens the later part, as
+// servers trim blanks at a line's end), else
 // at a character boundary, never inside a UTF-8 sequence or between an IRC colour code and its
 // digits. A CTCP text ("\x01WORD text\x01") is cut inside its frame, each part framed with the same
 // word. Any other line, or one that fits, comes back alone.
