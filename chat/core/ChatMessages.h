@@ -21,7 +21,7 @@ class ChatMessages {
 public:
     // Query windows that others' messages may open per network and interval; past it, their
     // messages go to the server-messages window.
-    static constexpr int kNewQueryWindows = 20;
+    static constexpr int kNewQueryWindows = 10;
     static constexpr qint64 kNewQueryIntervalSeconds = 60;
 
     ChatMessages(ChatState& state, ChatWindows& windows, ChatLink& link, const ChatParser& parser);

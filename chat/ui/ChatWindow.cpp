@@ -5,12 +5,15 @@
 #include "lookfeel/theme/ApplyTheme.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace tavik::chat {
 
@@ -165,12 +168,17 @@ bool ChatWindow::flushPending(const QDeadlineTimer& deadline)
     QScrollBar* bar = txtIncoming->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum() - 4;
     const int kept = bar->value();
+    // The layout of a batch comes at its end, so the lines that fit the time are counted by
+    // what a line cost the batches before (at least a run of 32, so each call makes headway).
+    QElapsedTimer spent;
+    spent.start();
+    const qint64 leftNs = deadline.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(0, deadline.remainingTimeNSecs());
+    const qint64 fits = qMax<qint64>(32, qint64(double(leftNs) / m_lineNs));
     QTextCursor block(txtIncoming->document());
     block.beginEditBlock();
     m_batching = true;
-    int rendered = 0;
-    // Lines go in runs of 32 between looks at the clock, so each call makes some headway.
-    while (!m_pending.empty() && (rendered == 0 || rendered % 32 != 0 || !deadline.hasExpired())) {
+    qint64 rendered = 0;
+    while (!m_pending.empty() && rendered < fits) {
         const Pending p = std::move(m_pending.front());
         m_pending.pop_front();
         renderLine(p.text, false, p.type, p.at);
@@ -180,6 +188,8 @@ bool ChatWindow::flushPending(const QDeadlineTimer& deadline)
     m_batching = false;
     block.endEditBlock();
     trim();
+    if (rendered >= 32)
+        m_lineNs = 0.5 * m_lineNs + 0.5 * double(spent.nsecsElapsed()) / double(rendered);
     if (following) {
         QTextCursor end(txtIncoming->document());
         end.movePosition(QTextCursor::End);

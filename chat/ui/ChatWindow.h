@@ -146,6 +146,7 @@ private:
     QTimer m_chatTimer;
     std::deque<Pending> m_pending;
     bool m_batching = false;
+    double m_lineNs = 50'000; // what rendering a queued line cost lately, layout included
 };
 
 } // namespace tavik::chat

@@ -208,7 +208,7 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     int queries = 0;
     for (const QJsonValue& w : request(sock, QStringLiteral("windows")).value(QStringLiteral("windows")).toArray())
         queries += w[QStringLiteral("kind")].toString() == QLatin1String("query");
-    EXPECT_LE(queries, 20);
+    EXPECT_LE(queries, 10);
 
     QElapsedTimer closing;
     closing.start();
