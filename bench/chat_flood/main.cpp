@@ -1,6 +1,8 @@
 // The flood figures of TavikChat's receiving path with and without its windows.
 //
-//   bench_chat_flood [N]     (N joins, then N parts; default 100,000)
+//   bench_chat_flood [N]                  (N joins, then N parts; default 100,000)
+//   bench_chat_flood --transcript FILE    (a recorded or generated transcript of received bytes,
+//                                          e.g. what bench_irc_parse --write FILE makes)
 //
 // Feeds N JOINs of distinct nicks into one channel and then N PARTs, and then 2N numerics, to
 // the chat core the way the socket hands them on: slices of at most IrcConnection::kSliceLines
@@ -8,7 +10,8 @@
 // alone) and once with real chat windows on the offscreen platform, which queue the lines and
 // render them in batches of at most 8 ms per pass, as the main window's area does. Prints the
 // whole time, the longest pass (what a user waits for an answer at worst) and the lines the
-// channel window holds at the end.
+// channel window holds at the end. A transcript is fed the same way, whole, and its lines per
+// second are printed with and without the windows.
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/irc/IrcConnection.h"
@@ -25,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -119,7 +123,17 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const bool transcriptMode = argc > 2 && QByteArray(argv[1]) == "--transcript";
+    QByteArray transcript;
+    if (transcriptMode) {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        transcript = f.readAll();
+    }
+    const int n = transcriptMode ? 0 : argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
 
     QByteArray joins = ":me!~tavikchat@10.0.0.1 JOIN :#huge\r\n:irc.example 366 me #huge :End\r\n";
     QByteArray parts;
@@ -135,7 +149,8 @@ int main(int argc, char* argv[])
     for (const bool withWindows : {false, true}) {
         QTemporaryDir dir;
         platform::DataFolder data{dir.path()};
-        platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")), dir.filePath(QStringLiteral("machine.ini"))};
+        platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")),
+                                      dir.filePath(QStringLiteral("machine.ini"))};
         platform::Protect protect{dir.filePath(QStringLiteral("protect.key"))};
         foundation::RegKeys reg{store, protect};
         platform::NullPrompts prompts;
@@ -154,6 +169,15 @@ int main(int argc, char* argv[])
         core.setTimersRunning(false);
         WindowSink* windows = withWindows ? &windowSink : nullptr;
 
+        if (transcriptMode) {
+            const Figures t = feed(app, core, windows, transcript);
+            const qsizetype lines = transcript.count('\n');
+            std::printf("%-13s %lld lines %6.2f s, %9.0f lines/s (longest pass %lld ms, %zu windows)\n",
+                        withWindows ? "with windows" : "core alone", static_cast<long long>(lines), t.seconds,
+                        double(lines) / t.seconds, static_cast<long long>(t.longestPassMs),
+                        core.windows().all().size());
+            continue;
+        }
         const Figures j = feed(app, core, windows, joins);
         const ChatWindowModel* huge = core.findWindow(0, QStringLiteral("#huge"));
         const qsizetype afterJoins = huge ? huge->ChatParticipants.size() : -1;
@@ -163,9 +187,9 @@ int main(int argc, char* argv[])
         const char* what = withWindows ? "with windows" : "core alone";
         std::printf("%-13s %7d joins %6.2f s (longest pass %4lld ms, %lld nicks)  %7d parts %6.2f s (longest %4lld ms, "
                     "%lld nicks)  %7d numerics %6.2f s (longest %4lld ms)",
-                    what, n, j.seconds, static_cast<long long>(j.longestPassMs), static_cast<long long>(afterJoins), n, p.seconds,
-                    static_cast<long long>(p.longestPassMs), static_cast<long long>(afterParts), 2 * n, m.seconds,
-                    static_cast<long long>(m.longestPassMs));
+                    what, n, j.seconds, static_cast<long long>(j.longestPassMs), static_cast<long long>(afterJoins), n,
+                    p.seconds, static_cast<long long>(p.longestPassMs), static_cast<long long>(afterParts), 2 * n,
+                    m.seconds, static_cast<long long>(m.longestPassMs));
         if (withWindows)
             std::printf("  channel window holds %d lines", windowSink.lines(huge));
         std::printf("\n");

@@ -77,15 +77,13 @@ void ChatCore::linkReceived(int index, const QByteArray& data)
     m_parser.ChatExecute(index, data);
 }
 
-} // namespace tavik::chat
-
-namespace tavik::chat {
-
 void ChatCore::linkRefused(int index, qint64 bytes)
 {
-    m_windows.showServer(index, QStringLiteral("*** The text was not sent (%1 bytes): too much waits to be sent already. The connection stays.")
-                                    .arg(bytes),
-                         19);
+    m_windows.showServer(
+        index,
+        QStringLiteral("*** The text was not sent (%1 bytes): too much waits to be sent already. The connection stays.")
+            .arg(bytes),
+        19);
 }
 
 } // namespace tavik::chat

@@ -38,7 +38,8 @@ IrcConnection& ChatLink::connection(int index)
         QObject::connect(conn, &IrcConnection::dataArrived, conn,
                          [this, index](const QByteArray& d) { m_events.linkReceived(index, d); });
         QObject::connect(conn, &IrcConnection::lineSent, conn, [this, index](const QString& line) { traceSent(index, line); });
-        QObject::connect(conn, &IrcConnection::refused, conn, [this, index](qint64 bytes) { m_events.linkRefused(index, bytes); });
+        QObject::connect(conn, &IrcConnection::refused, conn,
+                         [this, index](qint64 bytes) { m_events.linkRefused(index, bytes); });
     }
     return *slot;
 }
@@ -64,7 +65,8 @@ void ChatLink::setPace(int burst, int intervalMs)
 
 QString ChatLink::splitLong(int index, const QString& text) const
 {
-    const int prefix = IrcSplit::prefixBytes(m_state.ctx.CurrentNicks.value(index), QStringLiteral("~tavikchat"), m_state.ExternalHost);
+    const int prefix = IrcSplit::prefixBytes(m_state.ctx.CurrentNicks.value(index), QStringLiteral("~tavikchat"),
+                                             m_state.ExternalHost);
     // Most texts are short: only a line near the limit is looked at (three bytes a character
     // at most).
     if (prefix + text.size() * 3 + 2 <= IrcSplit::kLineBytes)
@@ -127,7 +129,8 @@ void ChatLink::SendData(int index, const QString& given, LineEncoding encoding, 
         }
         return;
     }
-    IrcConnection::Kind queue = kind == SendKind::Automatic ? IrcConnection::Kind::Automatic : IrcConnection::Kind::Text;
+    IrcConnection::Kind queue =
+        kind == SendKind::Automatic ? IrcConnection::Kind::Automatic : IrcConnection::Kind::Text;
     if (text.startsWith(QLatin1String("PONG ")) || text.startsWith(QLatin1String("QUIT ")))
         queue = IrcConnection::Kind::Urgent;
     connection(index).send(text, encoding, queue);

@@ -51,7 +51,8 @@ public:
     IrcConnection* connectionIf(int index) const;
 
     // The encoding is per line: Auto sends Windows-1252 when the line fits it, else UTF-8.
-    void SendData(int index, const QString& text, LineEncoding encoding = LineEncoding::Auto, SendKind kind = SendKind::Text);
+    void SendData(int index, const QString& text, LineEncoding encoding = LineEncoding::Auto,
+                  SendKind kind = SendKind::Text);
     bool IsChatConnected(int index) const;
     bool AnyNetworkConnected() const;
     // Closes every socket without running the close handling.

@@ -183,11 +183,12 @@ void ChatMessages::nickServRules(int Index, const IrcLine& line, const QString& 
     if (!net->UseNickServ)
         return;
     if (!fromServices(Index, line)) {
-        const bool prompt = text.contains(QLatin1String(" REGISTER")) || text.contains(QLatin1String(" IDENTIFY "), Qt::CaseInsensitive) ||
-                            text.contains(QLatin1String("password incorrect"), Qt::CaseInsensitive);
+        const bool prompt = text.contains(QLatin1String(" REGISTER"))
+                            || text.contains(QLatin1String(" IDENTIFY "), Qt::CaseInsensitive)
+                            || text.contains(QLatin1String("password incorrect"), Qt::CaseInsensitive);
         if (prompt)
-            m_windows.showServer(Index, QStringLiteral("*** Not answered: ") + line.sourceNick + QLatin1Char('!') + line.sourceAddress +
-                                            QStringLiteral(" is not this network's services"));
+            m_windows.showServer(Index, QStringLiteral("*** Not answered: ") + line.sourceNick + QLatin1Char('!')
+                                            + line.sourceAddress + QStringLiteral(" is not this network's services"));
         return;
     }
     NetState& s = m_state.net(Index);
@@ -279,8 +280,11 @@ ChatWindowModel* ChatMessages::queryFor(int Index, const QString& nick, Qt::Case
     }
     if (!s.newQueriesNoticed) {
         s.newQueriesNoticed = true;
-        m_windows.showServer(Index, QStringLiteral("*** Too many new private conversations: messages from further nicks are shown here for a while"),
-                             19);
+        m_windows.showServer(
+            Index,
+            QStringLiteral(
+                "*** Too many new private conversations: messages from further nicks are shown here for a while"),
+            19);
     }
     m_windows.LoadServerMessages(Index);
     return s.serverWindow;

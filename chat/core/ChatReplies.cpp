@@ -330,7 +330,8 @@ void ChatReplies::onEndOfNames(LineContext& c)
     m_state.hooks.runEndNotificationBlock(c.index);
     if (m_state.ctx.settings.QueryServers && w && w->isChannel()) {
         m_windows.show(w, QStringLiteral("*** Checking for Public Servers - ") + w->Channel, 19);
-        m_link.SendData(c.index, IrcCompose::ctcpRequest(w->Channel, QStringLiteral("VERSION")), LineEncoding::Auto, SendKind::Automatic);
+        m_link.SendData(c.index, IrcCompose::ctcpRequest(w->Channel, QStringLiteral("VERSION")), LineEncoding::Auto,
+                        SendKind::Automatic);
     }
 }
 

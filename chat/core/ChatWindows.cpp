@@ -192,7 +192,8 @@ void ChatWindows::setCaseMapping(int index, CaseMapping mapping)
 void ChatWindows::sendVersionRequest(int index, const QString& nick)
 {
     // Asked on the client's own: paced with the rest, skipped behind a long queue.
-    m_link.SendData(index, IrcCompose::ctcpRequest(nick, QStringLiteral("VERSION")), LineEncoding::Auto, SendKind::Automatic);
+    m_link.SendData(index, IrcCompose::ctcpRequest(nick, QStringLiteral("VERSION")), LineEncoding::Auto,
+                    SendKind::Automatic);
 }
 
 QString ChatWindows::statusPrefix(const ChatWindowModel* window, const QString& nick, const QString& letters) const

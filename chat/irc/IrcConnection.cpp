@@ -231,7 +231,8 @@ bool IrcConnection::send(const QString& text, LineEncoding encoding, Kind kind)
         return true;
     }
     if (m_queuedBytes + bytes > kMaxTextBytes) {
-        qCWarning(lcIrc).noquote() << QStringLiteral("network %1: a text of %2 bytes was not sent, %3 bytes wait already")
+        qCWarning(lcIrc).noquote() << QStringLiteral(
+                                          "network %1: a text of %2 bytes was not sent, %3 bytes wait already")
                                           .arg(m_index)
                                           .arg(bytes)
                                           .arg(m_queuedBytes);

@@ -68,8 +68,8 @@ QStringList splitMessage(const QString& line, int prefixBytes)
 {
     const qsizetype colon = line.indexOf(QLatin1String(" :"));
     const QStringView command = QStringView(line).left(line.indexOf(QLatin1Char(' ')));
-    const bool message = command.compare(QLatin1String("PRIVMSG"), Qt::CaseInsensitive) == 0 ||
-                         command.compare(QLatin1String("NOTICE"), Qt::CaseInsensitive) == 0;
+    const bool message = command.compare(QLatin1String("PRIVMSG"), Qt::CaseInsensitive) == 0
+                         || command.compare(QLatin1String("NOTICE"), Qt::CaseInsensitive) == 0;
     if (!message || colon < 0 || prefixBytes + textBytes(line) + 2 <= kLineBytes)
         return {line};
 

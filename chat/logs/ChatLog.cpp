@@ -1,7 +1,5 @@
 #include "chat/logs/ChatLog.h"
 
-#include <utility>
-
 #include "chat/settings/ChatSettings.h"
 #include "foundation/log/GeneralDate.h"
 #include "foundation/text/TextHelpers.h"

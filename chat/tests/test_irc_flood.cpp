@@ -107,8 +107,12 @@ TEST_F(FloodTest, NickServIsAnsweredOnlyFromTheServices)
         {"a user took the name", true, {}, {}, ":NickServ!x@127.0.0.1 ", false},
         {"not the services host", true, QStringLiteral("services.example"), {}, ":NickServ!s@evil.example ", false},
         {"the services host", true, QStringLiteral("services.example"), {}, ":NickServ!s@services.example ", true},
-        {"announced by the server", true, {}, ":127.0.0.1 NOTICE ann :*** Services: NickServ!svc@svc.example is here\r\n",
-         ":NickServ!svc@svc.example ", true},
+        {"announced by the server",
+         true,
+         {},
+         ":127.0.0.1 NOTICE ann :*** Services: NickServ!svc@svc.example is here\r\n",
+         ":NickServ!svc@svc.example ",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +150,8 @@ TEST_F(FloodTest, AutoReconnectRetriesWithGrowingPausesUntilAServerAnswers)
     const quint16 port = fake.port();
     fake.peer->close();
     fake.server.close();
-    ASSERT_TRUE(waitUntil([&] { return !rig.events.filter(QStringLiteral("*** Every server was tried. Next attempt at")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !rig.events.filter(QStringLiteral("*** Every server was tried. Next attempt at")).isEmpty(); }));
     const auto rounds = [&](const char* pause) {
         return rig.events.filter(QStringLiteral("*** Every server was tried.")).filter(QLatin1String(pause)).size();
     };
@@ -161,7 +166,8 @@ TEST_F(FloodTest, AutoReconnectRetriesWithGrowingPausesUntilAServerAnswers)
     // A click while waiting ends the waiting for good.
     fake.peer->close();
     fake.server.close();
-    ASSERT_TRUE(waitUntil([&] { return rig.events.filter(QStringLiteral("*** Every server was tried")).size() >= 3; }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return rig.events.filter(QStringLiteral("*** Every server was tried")).size() >= 3; }, 5000));
     rig.core->fileConnectNetwork_Click(0);
     const int accepted = fake.accepted;
     ASSERT_TRUE(fake.server.listen(QHostAddress::LocalHost, port));

@@ -22,7 +22,9 @@ QString bodyOf(const QString& line, bool ctcp)
 {
     QString body = line.mid(line.indexOf(QLatin1String(" :")) + 2);
     if (ctcp) {
-        EXPECT_TRUE(body.startsWith(QStringLiteral("\x01" "ACTION "))) << body.toStdString();
+        EXPECT_TRUE(body.startsWith(QStringLiteral("\x01"
+                                                   "ACTION ")))
+            << body.toStdString();
         EXPECT_TRUE(body.endsWith(QChar(1)));
         body = body.mid(8, body.size() - 9);
     }
@@ -54,7 +56,8 @@ struct SendTest : ::testing::Test {
 TEST(IrcSplit, LongMessagesLeaveInPartsWithinTheLineLimit)
 {
     const QString word = QStringLiteral("word ");
-    const QString colour = QStringLiteral("\x03" "12,04");
+    const QString colour = QStringLiteral("\x03"
+                                          "12,04");
     struct Case {
         const char* name;
         QString command;
@@ -63,14 +66,19 @@ TEST(IrcSplit, LongMessagesLeaveInPartsWithinTheLineLimit)
     } cases[] = {
         {"blanks", QStringLiteral("PRIVMSG #cards :"), word.repeated(685), false}, // 3,425 bytes
         {"no blank, two-byte letters", QStringLiteral("NOTICE bob :"), QString(1500, QChar(0x00E9)), false},
-        {"no blank, four-byte letters", QStringLiteral("PRIVMSG bob :"), QStringLiteral("\U0001F0A1").repeated(700), false},
+        {"no blank, four-byte letters", QStringLiteral("PRIVMSG bob :"), QStringLiteral("\U0001F0A1").repeated(700),
+         false},
         {"colour codes", QStringLiteral("PRIVMSG #cards :"), (colour + QStringLiteral("ab")).repeated(400), false},
         {"action", QStringLiteral("PRIVMSG #cards :"), word.repeated(300), true},
     };
     const int prefix = IrcSplit::prefixBytes(QStringLiteral("ann"), QStringLiteral("~tavikchat"), QString());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString line = c.command + (c.ctcp ? QStringLiteral("\x01" "ACTION ") + c.text + QChar(1) : c.text);
+        const QString line = c.command
+                             + (c.ctcp ? QStringLiteral("\x01"
+                                                        "ACTION ")
+                                             + c.text + QChar(1)
+                                       : c.text);
         const QStringList parts = IrcSplit::splitMessage(line, prefix);
         ASSERT_GT(parts.size(), 1);
         QString joined;
@@ -87,7 +95,8 @@ TEST(IrcSplit, LongMessagesLeaveInPartsWithinTheLineLimit)
         EXPECT_EQ(joined, c.text);
     }
     // A short message and any other command stay whole.
-    for (const QString& same : {QStringLiteral("PRIVMSG #cards :hello"), QStringLiteral("TOPIC #cards :") + word.repeated(200)})
+    for (const QString& same :
+         {QStringLiteral("PRIVMSG #cards :hello"), QStringLiteral("TOPIC #cards :") + word.repeated(200)})
         EXPECT_EQ(IrcSplit::splitMessage(same, prefix), QStringList{same});
 }
 
@@ -161,7 +170,10 @@ TEST_F(SendTest, LongMessagesThroughTheCoreAreCut)
         if (l.isEmpty())
             continue;
         // The welcome named the own host.
-        EXPECT_LE(l.size() + 1 + IrcSplit::prefixBytes(QStringLiteral("ann"), QStringLiteral("~tavikchat"), QStringLiteral("localhost")), 512);
+        EXPECT_LE(l.size() + 1
+                      + IrcSplit::prefixBytes(QStringLiteral("ann"), QStringLiteral("~tavikchat"),
+                                              QStringLiteral("localhost")),
+                  512);
         joined += QString::fromUtf8(l.mid(16, l.size() - 17));
     }
     EXPECT_EQ(joined, text);

@@ -172,7 +172,8 @@ bool ChatWindow::flushPending(const QDeadlineTimer& deadline)
     // what a line cost the batches before (at least a run of 32, so each call makes headway).
     QElapsedTimer spent;
     spent.start();
-    const qint64 leftNs = deadline.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(0, deadline.remainingTimeNSecs());
+    const qint64 leftNs =
+        deadline.isForever() ? std::numeric_limits<qint64>::max() : qMax<qint64>(0, deadline.remainingTimeNSecs());
     const qint64 fits = qMax<qint64>(32, qint64(double(leftNs) / m_lineNs));
     QTextCursor block(txtIncoming->document());
     block.beginEditBlock();

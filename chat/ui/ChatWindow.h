@@ -3,12 +3,12 @@
 #include "chat/logs/ChatLog.h"
 #include "chat/render/LineRender.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
-#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <deque>

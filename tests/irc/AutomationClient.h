@@ -31,7 +31,7 @@ inline QJsonObject request(const QString& socketPath, const QString& cmd, const 
 
 // Polls until the condition on the reply holds or ms pass; the last reply.
 inline QJsonObject waitFor(const QString& socketPath, const QString& cmd, const QStringList& args,
-                    const std::function<bool(const QJsonObject&)>& ok, int ms = 8000)
+                           const std::function<bool(const QJsonObject&)>& ok, int ms = 8000)
 {
     QElapsedTimer t;
     t.start();

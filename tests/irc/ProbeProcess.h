@@ -141,12 +141,11 @@ inline QString t(std::initializer_list<const char*> fields)
     return f.join(QLatin1Char('\t'));
 }
 
-
-// Starts ngircd on a free loopback port; the port, or 0 (with a test failure) when it did not come up.
-inline quint16 startNgircd(QProcess& server)
+// Starts ngircd on a free loopback port, or on the one given (a restart); the port, or 0 (with a
+// test failure) when it did not come up.
+inline quint16 startNgircd(QProcess& server, quint16 port = 0)
 {
-    quint16 port = 0;
-    {
+    if (port == 0) {
         QTcpServer s;
         if (!s.listen(QHostAddress::LocalHost))
             return 0;

@@ -32,8 +32,8 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 1) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 1) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0)
             return;
         port = ntohs(a.sin_port);
         m_thread = std::thread([this] { run(); });
@@ -57,8 +57,7 @@ private:
     void run()
     {
         pollfd p{m_listen, POLLIN, 0};
-        while (!m_stop && ::poll(&p, 1, 100) <= 0) {
-        }
+        while (!m_stop && ::poll(&p, 1, 100) <= 0) {}
         if (m_stop)
             return;
         const int fd = ::accept(m_listen, nullptr, nullptr);
@@ -73,7 +72,8 @@ private:
                 in.append(buf, n);
                 if (!m_loggedIn && in.contains("USER ")) {
                     m_loggedIn = true;
-                    send(":srv.example 001 alice :Welcome alice!~tavikchat@127.0.0.1\r\n:srv.example 376 alice :End of MOTD\r\n");
+                    send(":srv.example 001 alice :Welcome alice!~tavikchat@127.0.0.1\r\n:srv.example 376 alice :End of "
+                         "MOTD\r\n");
                 }
                 in = in.right(64);
             }
@@ -114,8 +114,8 @@ struct Flood {
 };
 
 // Hands bytes to the server and asks the automation socket every 200 ms until done holds.
-Flood measure(ScriptedServer& server, const QString& sock, const QByteArray& bytes, const std::function<bool(const QJsonObject&)>& done,
-              int ms = 30000)
+Flood measure(ScriptedServer& server, const QString& sock, const QByteArray& bytes,
+              const std::function<bool(const QJsonObject&)>& done, int ms = 30000)
 {
     Flood f;
     QElapsedTimer t;
@@ -144,8 +144,8 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     QTemporaryDir dir;
     const QString T = dir.path();
     QProcess env;
-    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), T, QString::number(server.port), QStringLiteral("alice"),
-                                          QStringLiteral("connect")});
+    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), T, QString::number(server.port),
+                                          QStringLiteral("alice"), QStringLiteral("connect")});
     ASSERT_TRUE(env.waitForFinished(5000));
     ASSERT_EQ(env.exitCode(), 0);
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -166,8 +166,9 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     ASSERT_TRUE(server.loggedIn());
     server.send(":alice!~tavikchat@127.0.0.1 JOIN :#huge\r\n:srv.example 353 alice = #huge :@alice\r\n"
                 ":srv.example 366 alice #huge :End\r\n");
-    const int base = nicksOf(waitFor(sock, QStringLiteral("windows"), {}, [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) > 0; },
-                                     15000),
+    const int base = nicksOf(waitFor(
+                                 sock, QStringLiteral("windows"), {},
+                                 [](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) > 0; }, 15000),
                              QStringLiteral("#huge"));
     ASSERT_GT(base, 0);
 
@@ -179,7 +180,9 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
         joins += who + "JOIN :#huge\r\n";
         parts += who + "PART #huge :bye\r\n";
     }
-    const auto nicks = [](int n) { return [n](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == n; }; };
+    const auto nicks = [](int n) {
+        return [n](const QJsonObject& r) { return nicksOf(r, QStringLiteral("#huge")) == n; };
+    };
     const Flood j = measure(server, sock, joins, nicks(base + kN));
     const Flood p = measure(server, sock, parts, nicks(base));
     QByteArray numerics;
@@ -189,14 +192,16 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     const Flood m = measure(server, sock, numerics, nicks(base + 1));
     QByteArray strangers;
     for (int i = 0; i < 2000; ++i)
-        strangers += ":s" + QByteArray::number(i) + "!~s@h.example PRIVMSG alice :hello " + QByteArray::number(i) + "\r\n";
+        strangers +=
+            ":s" + QByteArray::number(i) + "!~s@h.example PRIVMSG alice :hello " + QByteArray::number(i) + "\r\n";
     strangers += ":marker!~m@h PART #huge\r\n";
     const Flood s = measure(server, sock, strangers, nicks(base));
     std::printf("joins %d: %lld ms, longest answer %lld ms; parts: %lld ms, %lld ms; numerics %d: %lld ms, %lld ms; "
                 "strangers 2000: %lld ms, %lld ms\n",
-                kN, static_cast<long long>(j.handledMs), static_cast<long long>(j.longestAnswerMs), static_cast<long long>(p.handledMs),
-                static_cast<long long>(p.longestAnswerMs), 2 * kN, static_cast<long long>(m.handledMs),
-                static_cast<long long>(m.longestAnswerMs), static_cast<long long>(s.handledMs), static_cast<long long>(s.longestAnswerMs));
+                kN, static_cast<long long>(j.handledMs), static_cast<long long>(j.longestAnswerMs),
+                static_cast<long long>(p.handledMs), static_cast<long long>(p.longestAnswerMs), 2 * kN,
+                static_cast<long long>(m.handledMs), static_cast<long long>(m.longestAnswerMs),
+                static_cast<long long>(s.handledMs), static_cast<long long>(s.longestAnswerMs));
     for (const Flood& f : {j, p, m, s}) {
         EXPECT_GE(f.handledMs, 0);
         EXPECT_LT(f.longestAnswerMs, 250);
