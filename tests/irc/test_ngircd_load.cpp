@@ -175,7 +175,7 @@ TEST(NgircdLoad, AutoReconnectOutlastsAServerRestart)
     const quint16 port = scenario.port;
     ASSERT_NE(port, 0);
     Probe a(QStringLiteral("A"), port,
-            {{QStringLiteral("cfg/Velmar/registry.ini"), registry("alice", "AutoReconnect=1\n")},
+            {{QStringLiteral("cfg/Velmar/registry.ini"), registry("alice", "AutoReconnect=True\n")},
              {QStringLiteral("home/Networks/Local/AutoJoins.lst"), "#room"}});
     a.cmd(QStringLiteral("/click 0"));
     const QString joined = t({"text", "0", "#room", "11", "*** alice has joined #room ("});
