@@ -9,9 +9,9 @@
 // lines, one per pass of the event loop. Once with a null sink (the core and its window models
 // alone) and once with real chat windows on the offscreen platform, which queue the lines and
 // render them in batches of at most 8 ms per pass, as the main window's area does. Prints the
-// whole time, the longest pass (what a user waits for an answer at worst) and the lines the
-// channel window holds at the end. A transcript is fed the same way, whole, and its lines per
-// second are printed with and without the windows.
+// whole time (wall, and user CPU of the thread), the longest pass (what a user waits for an
+// answer at worst) and the lines the channel window holds at the end. A transcript is fed the
+// same way, whole, and its lines per second are printed with and without the windows.
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/irc/IrcConnection.h"
@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace tavik;
 using namespace tavik::chat;
@@ -83,8 +84,17 @@ private:
     std::map<const ChatWindowModel*, std::unique_ptr<ChatWindow>> m_windows;
 };
 
+// User CPU time of this thread: what the work costs, less disturbed by a loaded machine.
+double userSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6;
+}
+
 struct Figures {
     double seconds = 0;
+    double cpu = 0;
     qint64 longestPassMs = 0;
 };
 
@@ -95,6 +105,7 @@ Figures feed(QApplication& app, ChatCore& core, WindowSink* windows, const QByte
     Figures f;
     QElapsedTimer whole;
     whole.start();
+    const double cpu = userSeconds();
     qsizetype at = 0;
     bool rendered = true;
     while (at < bytes.size() || !rendered) {
@@ -114,6 +125,7 @@ Figures feed(QApplication& app, ChatCore& core, WindowSink* windows, const QByte
         f.longestPassMs = qMax(f.longestPassMs, pass.elapsed());
     }
     f.seconds = double(whole.nsecsElapsed()) / 1e9;
+    f.cpu = userSeconds() - cpu;
     return f;
 }
 
@@ -172,10 +184,10 @@ int main(int argc, char* argv[])
         if (transcriptMode) {
             const Figures t = feed(app, core, windows, transcript);
             const qsizetype lines = transcript.count('\n');
-            std::printf("%-13s %lld lines %6.2f s, %9.0f lines/s (longest pass %lld ms, %zu windows)\n",
-                        withWindows ? "with windows" : "core alone", static_cast<long long>(lines), t.seconds,
-                        double(lines) / t.seconds, static_cast<long long>(t.longestPassMs),
-                        core.windows().all().size());
+            std::printf(
+                "%-13s %lld lines %6.2f s wall, %5.2f s user, %9.0f lines/s user (longest pass %lld ms, %zu windows)\n",
+                withWindows ? "with windows" : "core alone", static_cast<long long>(lines), t.seconds, t.cpu,
+                double(lines) / t.cpu, static_cast<long long>(t.longestPassMs), core.windows().all().size());
             continue;
         }
         const Figures j = feed(app, core, windows, joins);
@@ -185,11 +197,12 @@ int main(int argc, char* argv[])
         const qsizetype afterParts = huge ? huge->ChatParticipants.size() : -1;
         const Figures m = feed(app, core, windows, numerics);
         const char* what = withWindows ? "with windows" : "core alone";
-        std::printf("%-13s %7d joins %6.2f s (longest pass %4lld ms, %lld nicks)  %7d parts %6.2f s (longest %4lld ms, "
-                    "%lld nicks)  %7d numerics %6.2f s (longest %4lld ms)",
-                    what, n, j.seconds, static_cast<long long>(j.longestPassMs), static_cast<long long>(afterJoins), n,
-                    p.seconds, static_cast<long long>(p.longestPassMs), static_cast<long long>(afterParts), 2 * n,
-                    m.seconds, static_cast<long long>(m.longestPassMs));
+        std::printf(
+            "%-13s %7d joins %5.2f s wall %5.2f s user (longest pass %4lld ms, %lld nicks)  %7d parts %5.2f s wall "
+            "%5.2f s user (longest %4lld ms, %lld nicks)  %7d numerics %5.2f s wall %5.2f s user (longest %4lld ms)",
+            what, n, j.seconds, j.cpu, static_cast<long long>(j.longestPassMs), static_cast<long long>(afterJoins), n,
+            p.seconds, p.cpu, static_cast<long long>(p.longestPassMs), static_cast<long long>(afterParts), 2 * n,
+            m.seconds, m.cpu, static_cast<long long>(m.longestPassMs));
         if (withWindows)
             std::printf("  channel window holds %d lines", windowSink.lines(huge));
         std::printf("\n");
