@@ -108,6 +108,14 @@ int nicksOf(const QJsonObject& windows, const QString& channel)
     return -1;
 }
 
+// Runnable processes a core over the last minute, at least 1.
+double machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const double load = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0.0;
+    return qMax(1.0, load / qMax(1u, std::thread::hardware_concurrency()));
+}
+
 struct Flood {
     qint64 handledMs = -1; // from the hand-over until the condition held
     qint64 longestAnswerMs = 0;
@@ -172,6 +180,7 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
                              QStringLiteral("#huge"));
     ASSERT_GT(base, 0);
 
+    const double load = machineLoad();
     constexpr int kN = 100000;
     QByteArray joins;
     QByteArray parts;
@@ -202,13 +211,16 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
                 static_cast<long long>(p.handledMs), static_cast<long long>(p.longestAnswerMs), 2 * kN,
                 static_cast<long long>(m.handledMs), static_cast<long long>(m.longestAnswerMs),
                 static_cast<long long>(s.handledMs), static_cast<long long>(s.longestAnswerMs));
+    // The limits hold on a quiet machine; on a busy one (other builds, a parallel test run) every
+    // process gets only its share of the cores, and the limits grow by that share.
+    const double busy = qMax(load, machineLoad());
+    std::printf("machine load: %.1f processes a core\n", busy);
     for (const Flood& f : {j, p, m, s}) {
         EXPECT_GE(f.handledMs, 0);
-        EXPECT_LT(f.longestAnswerMs, 250);
+        EXPECT_LT(f.longestAnswerMs, 250 * busy);
     }
-    // The figures of a quiet machine; a loaded one (as a full parallel test run makes) gets room.
     for (const Flood& f : {j, p, m})
-        EXPECT_LT(f.handledMs, 3000 * 4);
+        EXPECT_LT(f.handledMs, 3000 * busy);
 
     int queries = 0;
     for (const QJsonValue& w : request(sock, QStringLiteral("windows")).value(QStringLiteral("windows")).toArray())
