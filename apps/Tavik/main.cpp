@@ -8,6 +8,7 @@
 #include "foundation/startup/Startup.h"
 #include "lookfeel/KitServices.h"
 #include "platform/Automation.h"
+#include "platform/TerminationSignals.h"
 #include "session/admin/SessionAdmin.h"
 #include "table/GameMenu.h"
 #include "table/TableWindow.h"
@@ -137,6 +138,7 @@ int main(int argc, char* argv[])
 {
     preferX11OnWayland();
     QApplication app(argc, argv);
+    const tavik::platform::TerminationSignals quitOnSignal; // SIGTERM, SIGINT: exec() returns 0
     setUpApplication(app);
     const QString commandLine = foundation::Startup::ProgramCommandLine(app.arguments().mid(1));
 

@@ -26,6 +26,7 @@
 #include "platform/Process.h"
 #include "platform/Protect.h"
 #include "platform/SettingsStore.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -267,6 +268,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication app(argc, argv);
+    const tavik::platform::TerminationSignals quitOnSignal; // SIGTERM, SIGINT: exec() returns 0
     setUpApplication(app);
     const QString commandLine = foundation::Startup::ProgramCommandLine(app.arguments().mid(1)).trimmed();
     platform::DataFolder data(platform::DataFolder::defaultRoot());

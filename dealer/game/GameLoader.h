@@ -60,7 +60,8 @@ private:
     void requestGame(quint64 generation, const QString& name, const QString& fileNotFound);
     // The awaited file arrived or the wait ended: loaded when it is there, else the answer.
     void endWait();
-    void loadText(const QString& text, const QString& name);
+    // Checks the bytes of a game file, then reads them: DEALERLOADED, or LOADFAILED with the reason.
+    void loadBytes(const QByteArray& bytes, const QString& name);
     // A client answers its host; a host answers the owner's connection.
     void answerOwner(const QString& message);
     QString gamePath(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "dealer/game/GameLoader.h"
 
 #include "dealer/game/CardSetDecks.h"
+#include "dealer/game/GameFileCheck.h"
 #include "dealer/state/DealerTable.h"
 
 #include "session/apply/TableCore.h"
@@ -8,7 +9,6 @@
 #include "session/proto/MessageBuilder.h"
 #include "session/proto/Numbers.h"
 
-#include "foundation/text/Escape.h"
 #include "platform/Cp1252.h"
 
 #include <QDir>
@@ -23,12 +23,14 @@ using session::proto::MessageBuilder;
 
 namespace {
 
+// The bytes of a game file, at most one byte past the bound (which the check then refuses): a
+// file of any size is never read whole.
 QByteArray readWhole(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return f.readAll();
+    return f.read(kMaxGameFileBytes + 1);
 }
 
 } // namespace
@@ -119,9 +121,9 @@ void GameLoader::loadGameFile(const QString& name, qint16 seat, const QString& c
                });
         return;
     }
-    const QString text = platform::Cp1252::decode(readWhole(path));
-    if (gameChecksum(text).compare(checksum, Qt::CaseInsensitive) == 0) {
-        loadText(text, name);
+    const QByteArray bytes = readWhole(path);
+    if (gameChecksum(platform::Cp1252::decode(bytes)).compare(checksum, Qt::CaseInsensitive) == 0) {
+        loadBytes(bytes, name);
         return;
     }
     if (seatlessHost) {
@@ -176,7 +178,7 @@ void GameLoader::endWait()
         answerOwner(awaited.fileNotFound);
         return;
     }
-    loadText(platform::Cp1252::decode(readWhole(path)), awaited.name);
+    loadBytes(readWhole(path), awaited.name);
 }
 
 GameLoadTarget GameLoader::loadTarget()
@@ -185,14 +187,20 @@ GameLoadTarget GameLoader::loadTarget()
     return {t_.state(), *this, t_.program().version(), metrics.playAreaWidth(), metrics.windowInnerHeight()};
 }
 
-void GameLoader::loadText(const QString& text, const QString& name)
+void GameLoader::loadBytes(const QByteArray& bytes, const QString& name)
 {
+    // Checked on every machine that loads it: the dealer may pass to another player's machine.
+    if (const std::optional<QString> problem = gameFileProblem(bytes)) {
+        t_.execute(loadFailed(QStringLiteral("Error:") + *problem, name));
+        return;
+    }
+    const QString text = platform::Cp1252::decode(bytes);
     GameLoadTarget target = loadTarget();
     const foundation::Expected<void> read = readGameFile(text, target);
     if (!read) {
-        const QString reason = read.error().code == kGameBadVersion
-            ? QStringLiteral("Bad Version")
-            : QStringLiteral("Error:") + foundation::EscapeField(read.error().text);
+        // The message escapes its fields itself: the log shows the description as written.
+        const QString reason = read.error().code == kGameBadVersion ? QStringLiteral("Bad Version")
+                                                                   : QStringLiteral("Error:") + read.error().text;
         t_.execute(loadFailed(reason, name));
         return;
     }
@@ -286,6 +294,10 @@ void GameLoader::SendGameFile(const QString& name, qint16 seat)
         return;
     }
     const QByteArray bytes = readWhole(path);
+    if (const std::optional<QString> problem = gameFileProblem(bytes)) {
+        t_.log(QStringLiteral("SENDGAME: not sent, ") + *problem + QStringLiteral(": ") + name);
+        return;
+    }
     t_.sendToMachineOf(seat,
                        MessageBuilder(u"DEALER")
                            .number(u"SP", t_.ownSeat())
@@ -305,6 +317,14 @@ void GameLoader::SaveGameFile(const QString& name, const QString& text)
         t_.log(QStringLiteral("GAMEFILE not stored: ") + name);
         return;
     }
+    // A file that is no game is not stored; the load that waits for it fails with the reason.
+    const QByteArray bytes = platform::Cp1252::encode(text);
+    if (const std::optional<QString> problem = gameFileProblem(bytes)) {
+        t_.log(QStringLiteral("GAMEFILE not stored, ") + *problem + QStringLiteral(": ") + name);
+        awaited_.reset();
+        answerOwner(loadFailed(QStringLiteral("Error:") + *problem, name));
+        return;
+    }
     QDir().mkpath(folder);
     const QDir dir(folder);
     const QString existing = gamePath(name);
@@ -315,7 +335,7 @@ void GameLoader::SaveGameFile(const QString& name, const QString& text)
     }
     const QString path = existing.isEmpty() ? dir.filePath(name + QStringLiteral(".Game")) : existing;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(platform::Cp1252::encode(text)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
         t_.log(QStringLiteral("GAMEFILE could not be written: ") + path);
         return;
     }
@@ -332,7 +352,7 @@ QString loadGameMessage(const QString& path, qint16 localSeat)
         .number(u"SP", localSeat)
         .word(u"DC", u"LOADGAME")
         .text(u"GAMENAME", name)
-        .number(u"FILESIZE", bytes.size())
+        .number(u"FILESIZE", QFileInfo(path).size())
         .word(u"CHK", gameChecksum(platform::Cp1252::decode(bytes)))
         .toString();
 }

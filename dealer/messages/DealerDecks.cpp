@@ -223,4 +223,22 @@ void DealerDecks::onClearDealer(const DealerMessage&)
     }
 }
 
+bool DealerDecks::ResetEmptySeats()
+{
+    DealerState& state = t_.state();
+    if (state.info(QStringLiteral("DEALERDECKS")).compare(u"PLAYERS", Qt::CaseInsensitive) != 0)
+        return false;
+    for (int i = 0; i < state.seatCount(); ++i) {
+        if (t_.isPresent(i))
+            continue;
+        auto deck = std::make_shared<session::model::Zone>();
+        deck->Init(QString());
+        state.DealerDecks[static_cast<std::size_t>(i)] = deck;
+        state.PlayerStates[i] = QString();
+        state.DealerLoaded[i] = false;
+        state.DeckCounts[i] = 0;
+    }
+    return true;
+}
+
 } // namespace tavik::dealer

@@ -49,6 +49,10 @@ public:
     void AddDealerCards(const QString& deckKey, qint16 owner, qint32 first, const QString& ids);
     // Who sees the faces of dealer deck n.
     void SetDealerDeckVisible(int n, qint16 who);
+    // With DEALERDECKS "PLAYERS": every empty seat's dealer deck is made anew and its state, loaded
+    // flag and deck count start afresh, as LOADPLAYER and UNLOADPLAYER have it on every machine.
+    // False (and nothing changed) for a game without such decks.
+    bool ResetEmptySeats();
 
     // The words.
     void onAdd(const DealerMessage& m);

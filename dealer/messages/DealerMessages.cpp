@@ -11,6 +11,7 @@
 
 #include "session/apply/TableCore.h"
 #include "session/links/Dealer.h"
+#include "session/model/TableState.h"
 #include "session/proto/Numbers.h"
 
 namespace tavik::dealer {
@@ -80,31 +81,32 @@ void DealerMessages::observed(const MessageFields& f, session::proto::Origin ori
     DealerState& state = t_.state();
     const QString word = f.Command.toUpper();
     if (word == u"GETPLAYERINDEX" || word == u"GETSPECTATORINDEX") {
+        const bool hostsJoin = t_.serving() && session::proto::isFromConnection(origin);
+        // A player seat granted here goes to every other machine as LOADPLAYER, whose rule they
+        // apply: the host applies it too, before its dealer state goes to the joiner, so that
+        // every machine holds the same state after the join.
+        if (hostsJoin && word == u"GETPLAYERINDEX" && t_.bound()
+            && session::model::playerSeatOf(t_.core().table, *origin) >= 0)
+            seatsChanged();
         // The host hands a running game (or, without a seat of its own, a loaded one) to the
         // joining connection, after the dispatcher has answered its seat request.
-        if (t_.serving() && session::proto::isFromConnection(origin)
-            && (state.DealerActive || (state.GameInfo.size() > 1 && t_.ownSeat() < 0)))
+        if (hostsJoin && (state.DealerActive || (state.GameInfo.size() > 1 && t_.ownSeat() < 0)))
             d_.sync.SendGameData(*origin);
         showPlayerDecks();
         applyDeckEntries(false);
         return;
     }
-    if (word == u"LOADPLAYER" || word == u"UNLOADPLAYER") {
-        if (state.info(QStringLiteral("DEALERDECKS")).compare(u"PLAYERS", Qt::CaseInsensitive) == 0) {
-            for (int i = 0; i < state.seatCount(); ++i) {
-                if (t_.isPresent(i))
-                    continue;
-                auto deck = std::make_shared<Zone>();
-                deck->Init(QString());
-                state.DealerDecks[static_cast<std::size_t>(i)] = deck;
-                state.PlayerStates[i] = QString();
-                state.DealerLoaded[i] = false;
-                state.DeckCounts[i] = 0;
-            }
-            showPlayerDecks();
-        }
-        applyDeckEntries(true);
-    }
+    if (word == u"LOADPLAYER" || word == u"UNLOADPLAYER")
+        seatsChanged();
+}
+
+// LOADPLAYER and UNLOADPLAYER: with DEALERDECKS "PLAYERS" every empty seat's dealer deck and
+// entries start afresh; the DECK entries name the decks anew.
+void DealerMessages::seatsChanged()
+{
+    if (d_.decks.ResetEmptySeats())
+        showPlayerDecks();
+    applyDeckEntries(true);
 }
 
 // With DEALERDECKS "PLAYERS" the panel shows one pile per seat up to the highest present seat.
@@ -122,7 +124,9 @@ void DealerMessages::showPlayerDecks()
     t_.observer().panelChanged();
 }
 
-// The DECK entries "n=name": "<P>" names the deck after the player of seat n-1.
+// The DECK entries "n=name": "<P>" names the deck after the player of seat n-1. An entry
+// "ALLDECKS=name" stands for one such entry per deck, as the loader and GAMEDATA read it: so a
+// seat taken after the load gets the same deck name on every machine, its own included.
 void DealerMessages::applyDeckEntries(bool emptySeatClears)
 {
     DealerState& state = t_.state();
@@ -131,30 +135,41 @@ void DealerMessages::applyDeckEntries(bool emptySeatClears)
         return;
     for (const QString& entry : list.split(QLatin1Char(','))) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        const auto n = parseInt32(entry.left(eq < 0 ? entry.size() : eq).trimmed());
-        if (eq < 0 || !n)
+        if (eq < 0)
             continue;
-        const qint64 index = qint64(*n) - 1;
-        const auto deck = state.dealerDeck(index);
-        PanelDeck* pile = state.panel.deck(index);
-        if (!deck || !pile)
+        const QString left = entry.left(eq).trimmed();
+        const QString name = entry.mid(eq + 1);
+        if (left.compare(u"ALLDECKS", Qt::CaseInsensitive) == 0) {
+            for (int i = 0; i < state.seatCount(); ++i)
+                nameDeck(i, name, emptySeatClears);
             continue;
-        QString name = entry.mid(eq + 1);
-        if (name == u"<P>") {
-            if (!t_.isPresent(index)) {
-                if (emptySeatClears) {
-                    pile->name.clear();
-                    pile->count = 0;
-                    t_.observer().pileChanged(static_cast<int>(index));
-                }
-                continue;
-            }
-            name = t_.seatName(index);
         }
-        pile->name = name;
-        deck->Init(name);
-        t_.observer().pileChanged(static_cast<int>(index));
+        if (const auto n = parseInt32(left))
+            nameDeck(qint64(*n) - 1, name, emptySeatClears);
     }
+}
+
+void DealerMessages::nameDeck(qint64 index, QString name, bool emptySeatClears)
+{
+    DealerState& state = t_.state();
+    const auto deck = state.dealerDeck(index);
+    PanelDeck* pile = state.panel.deck(index);
+    if (!deck || !pile)
+        return;
+    if (name.compare(u"<P>", Qt::CaseInsensitive) == 0) {
+        if (!t_.isPresent(index)) {
+            if (emptySeatClears) {
+                pile->name.clear();
+                pile->count = 0;
+                t_.observer().pileChanged(static_cast<int>(index));
+            }
+            return;
+        }
+        name = t_.seatName(index);
+    }
+    pile->name = name;
+    deck->Init(name);
+    t_.observer().pileChanged(static_cast<int>(index));
 }
 
 // The decks as a whole ------------------------------------------------------------------------

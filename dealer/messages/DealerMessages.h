@@ -57,7 +57,9 @@ private:
     static const Word kWords[];
 
     void observed(const session::proto::MessageFields& f, session::proto::Origin origin);
+    void seatsChanged();
     void applyDeckEntries(bool emptySeatClears);
+    void nameDeck(qint64 index, QString name, bool emptySeatClears);
     void showPlayerDecks();
 
     void onClearPlay(const DealerMessage& m);

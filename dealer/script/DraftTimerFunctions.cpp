@@ -89,9 +89,13 @@ Value DraftTimerFunctions::timerExpired(const QString&, int)
 Value DraftTimerFunctions::sleep(const QString& arg, int)
 {
     const auto n = wholeNumber(arg);
-    // At most a minute: a script cannot hold the table longer.
-    if (n && *n > 0)
-        c_.services.sleep(static_cast<int>(std::min<qint64>(*n, 60) * 60));
+    // At most 3600 rounds of 1 ms, and only as long as the evaluation's budget allows: a wait
+    // the budget cannot pay for cuts the evaluation instead of holding the table.
+    if (n && *n > 0) {
+        const int rounds = static_cast<int>(std::min<qint64>(*n, 60) * 60);
+        if (host_.spend(qint64(rounds) * ScriptHost::SleepRoundSteps))
+            c_.services.sleep(rounds);
+    }
     return Value();
 }
 

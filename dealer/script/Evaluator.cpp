@@ -6,20 +6,28 @@
 
 namespace tavik::dealer::script {
 
-// Raises the host's nesting counter for one evaluation, unless it stands at the bound.
+// Raises the host's nesting counter for one evaluation, unless it stands at the bound; the
+// outermost one opens and closes the count of the top-level evaluation.
 class NestingGuard {
 public:
-    explicit NestingGuard(ScriptHost& host)
+    NestingGuard(ScriptHost& host, const QString& expression)
         : host_(host)
         , entered_(host.nesting_ < ScriptHost::MaxNesting)
     {
-        if (entered_)
-            ++host_.nesting_;
+        if (!entered_) {
+            ++host_.refusedNesting_;
+            return;
+        }
+        if (host_.nesting_ == 0)
+            host_.beginTopLevel(expression);
+        ++host_.nesting_;
     }
     ~NestingGuard()
     {
-        if (entered_)
-            --host_.nesting_;
+        if (!entered_)
+            return;
+        if (--host_.nesting_ == 0)
+            host_.endTopLevel();
     }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
@@ -33,6 +41,18 @@ private:
 namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The first characters of the operator words and signs.
+bool mayBeOperator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'A': case u'a': case u'O': case u'o': case u'+': case u'-': case u'*': case u'/':
+    case u'^': case u'=': case u'>': case u'<':
+        return true;
+    default:
+        return false;
+    }
+}
 
 // How far a token is a number: a run of digits, continued by one "." only when a digit follows.
 enum class Numeric { Empty, Digits, Dot, Fraction, No };
@@ -68,6 +88,8 @@ public:
     {
         const qsizetype n = e_.size();
         for (qsizetype i = 0; i < n; ++i) {
+            if (!host_.spend(1))
+                return Value(); // past the budget: the whole evaluation ends empty
             const QChar c = e_.at(i);
             const bool last = i == n - 1;
             if (literal_) {
@@ -91,7 +113,7 @@ public:
                 clearToken();
                 continue;
             }
-            if (token_.size() <= 7) {
+            if (token_.size() <= 7 && mayBeOperator(token_.front())) {
                 const Operator op = operatorFromToken(token_.toUpper());
                 if (op != Operator::None) {
                     if (last || !waitsForNext(op, i))
@@ -128,6 +150,8 @@ public:
         }
         if (literal_)
             operand(Value::text(literalText_), false); // a literal left open ends with the text
+        if (host_.cut())
+            return Value();
 
         if (soFar_ && pending_ == Operator::None && !right_)
             return soFar_->textForm().isEmpty() ? Value() : *soFar_;
@@ -194,11 +218,15 @@ private:
         }
         if (close >= n)
             close = n - 1;
+        // Seeking the end reads the group once more: that reading counts too.
+        if (!host_.spend(close - open))
+            return n;
         const QString text = close > open + 1 ? e_.mid(open + 1, close - open - 1) : QString();
         const bool call = hasFunction_;
         hasFunction_ = false;
         beginOperand();
-        Value v = call ? host_.call(function_, text, seat_) : evaluate(text, seat_, host_);
+        Value v = call ? (host_.spend(1) ? host_.call(function_, text, seat_) : Value())
+                       : evaluate(text, seat_, host_);
         if (v.isDone())
             v = Value::boolean(true);
         operand(std::move(v), !call);
@@ -267,14 +295,52 @@ private:
 
 Value evaluate(const QString& expression, std::optional<int> seat, ScriptHost& host)
 {
-    const NestingGuard guard(host);
-    if (!guard.entered()) {
-        host.log(QStringLiteral("Script nested deeper than %1 evaluations, not evaluated: %2")
-                     .arg(ScriptHost::MaxNesting)
-                     .arg(expression.left(80)));
+    const NestingGuard guard(host, expression);
+    if (!guard.entered() || !host.spend(1))
         return Value();
-    }
-    return Reader(expression, seat.value_or(host.localSeat()), host).run();
+    Value v = Reader(expression, seat.value_or(host.localSeat()), host).run();
+    return host.cut() ? Value() : v;
+}
+
+// The count of a top-level evaluation -----------------------------------------------------------
+
+void ScriptHost::beginTopLevel(const QString& expression)
+{
+    steps_ = 0;
+    cut_ = false;
+    refusedNesting_ = 0;
+    topLevel_ = expression.left(80);
+}
+
+void ScriptHost::endTopLevel()
+{
+    lastCut_ = cut_;
+    const QString nested = refusedNesting_ == 0
+        ? QString()
+        : QStringLiteral(" (%1 evaluations nested deeper than %2 refused)").arg(refusedNesting_).arg(MaxNesting);
+    if (cut_)
+        log(QStringLiteral("Script cut after %1 steps, not evaluated: too much work%2: %3")
+                .arg(steps_)
+                .arg(nested, topLevel_));
+    else if (refusedNesting_ > 0)
+        log(QStringLiteral("Script partly evaluated%1: %2").arg(nested, topLevel_));
+    cut_ = false;
+    refusedNesting_ = 0;
+}
+
+bool ScriptHost::firstUnknownCall(const QString& name)
+{
+    // A script that calls an unknown name calls it again and again: the last one answers at once.
+    if (name == lastUnknown_.second && topLevel_ == lastUnknown_.first)
+        return false;
+    lastUnknown_ = {topLevel_, name};
+    // Bounded: a game has a few dozen scripts; past the bound nothing more is logged.
+    constexpr qsizetype kMaxLogged = 1000;
+    const QString key = topLevel_ + QChar(0) + name.left(80);
+    if (unknownLogged_.contains(key) || unknownLogged_.size() >= kMaxLogged)
+        return false;
+    unknownLogged_.insert(key);
+    return true;
 }
 
 } // namespace tavik::dealer::script

@@ -84,7 +84,7 @@ public:
 protected:
     template <class Group>
     struct Entry {
-        const char16_t* name;
+        QStringView name; // its length known at compile time: compared on every call
         Value (Group::*handler)(const QString& arg, int seat);
     };
     template <class Group>
@@ -92,7 +92,7 @@ protected:
                                        const QString& arg, int seat)
     {
         for (const Entry<Group>& e : table) {
-            if (QStringView(e.name) == name)
+            if (e.name == name)
                 return (group.*e.handler)(arg, seat);
         }
         return std::nullopt;
@@ -102,14 +102,22 @@ protected:
     {
         QStringList out;
         for (const Entry<Group>& e : table)
-            out << QString::fromUtf16(e.name);
+            out << e.name.toString();
         return out;
     }
 
     bool seated(qint64 seat) const;
     int localSeat() const;
     QString dealerMessage(int sp, QStringView dc, const QList<QPair<QString, QString>>& fields) const;
-    void send(const QString& message) { c_.services.execute(message); }
+    // Hands a message to the dispatcher when the evaluation's budget allows; false once it is
+    // spent (a loop of sends then ends).
+    bool send(const QString& message)
+    {
+        if (!host_.spend(ScriptHost::MessageSteps))
+            return false;
+        c_.services.execute(message);
+        return true;
+    }
     Value evaluateFor(const QString& expression, int seat);
 
     FunctionContext& c_;

@@ -131,11 +131,16 @@ Value LookFunctions::player(const QString& arg, int seat)
     if (word == u"DISCONNECTED")
         return Value::boolean(p->tcpClient == session::model::kConnectionLost);
     if (word == u"CARD") {
-        if (seat < c_.state.PlayerValues.size())
+        const bool kept = seat < c_.state.PlayerValues.size();
+        const qint32 before = kept ? c_.state.PlayerValues[seat] : 0;
+        if (kept)
             c_.state.PlayerValues[seat] = 0;
         const qint32 sum = sumOfCardValues(static_cast<qint16>(seat), seat);
-        if (seat < c_.state.PlayerValues.size())
-            c_.state.PlayerValues[seat] = sum;
+        // A sum the budget cut short is no sum: the value stays as it was.
+        if (kept)
+            c_.state.PlayerValues[seat] = host_.cut() ? before : sum;
+        if (host_.cut())
+            return Value();
         return Value::int32(sum);
     }
     if (word == u"LIFE") {

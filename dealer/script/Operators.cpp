@@ -139,7 +139,7 @@ Value applyTexts(Operator op, const QString& a, const QString& b)
 Operator operatorFromToken(QStringView t)
 {
     struct Entry {
-        const char16_t* text;
+        QStringView text; // its length known at compile time: looked up for every token read
         Operator op;
     };
     static constexpr Entry table[] = {
@@ -151,7 +151,7 @@ Operator operatorFromToken(QStringView t)
         {u"^", Operator::Power},
     };
     for (const Entry& e : table) {
-        if (t == QStringView(e.text))
+        if (t == e.text)
             return e.op;
     }
     return Operator::None;

@@ -112,16 +112,18 @@ Value TableFunctions::moveRandom(const QString& arg, int seat)
         if (!deck || deck->GetCount() == 0)
             break;
         const int r = c_.rng.RandomNumber(deck->GetCount()) + 1;
-        send(MessageBuilder(u"DEALER")
-                 .number(u"SP", seat)
-                 .word(u"DC", u"M")
-                 .number(u"F", seat)
-                 .text(u"T", parts[1].trimmed().toUpper())
-                 .number(u"P", seat)
-                 .number(u"S", seat)
-                 .number(u"I", r)
-                 .number(u"B", 0)
-                 .toString());
+        const bool sent = send(MessageBuilder(u"DEALER")
+                                   .number(u"SP", seat)
+                                   .word(u"DC", u"M")
+                                   .number(u"F", seat)
+                                   .text(u"T", parts[1].trimmed().toUpper())
+                                   .number(u"P", seat)
+                                   .number(u"S", seat)
+                                   .number(u"I", r)
+                                   .number(u"B", 0)
+                                   .toString());
+        if (!sent)
+            break;
     }
     return Value::done();
 }
@@ -214,8 +216,11 @@ Value TableFunctions::setCardState(const QString& arg, int seat)
         if (card && card->InPlay && picks(card->Controller))
             numbers.append(n);
     }
-    for (const qint32 n : numbers)
+    for (const qint32 n : numbers) {
+        if (!host_.spend(ScriptHost::MessageSteps))
+            break;
         c_.services.cardAttack(n, static_cast<qint32>(*kind));
+    }
     return Value::done();
 }
 
@@ -259,7 +264,8 @@ Value TableFunctions::message(const QString& arg, int seat)
             args.append(part);
         }
     }
-    c_.services.sendText(parts.value(0), args);
+    if (host_.spend(ScriptHost::MessageSteps))
+        c_.services.sendText(parts.value(0), args);
     return Value();
 }
 

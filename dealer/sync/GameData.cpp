@@ -3,6 +3,7 @@
 #include "dealer/sync/GameDataSync.h"
 
 #include "dealer/game/GameChecksum.h"
+#include "dealer/game/GameFileCheck.h"
 #include "dealer/game/GameLoader.h"
 #include "dealer/messages/DealerDecks.h"
 #include "dealer/messages/DealerScripts.h"
@@ -85,6 +86,9 @@ QString GameDataSync::gameDataMessage(qint32 receiver) const
     // would otherwise end the field.
     addField(m, QStringLiteral("DBOOSTERPACKS"), EscapeField(s.DBoosterPacks));
     addField(m, QStringLiteral("DRAFTROUND"), QString::number(s.DraftRound));
+    // Not among the sections a receiver must know (one that does not ignores it): the joiner
+    // names the game as every other machine does.
+    addField(m, QStringLiteral("GAMENAME"), EscapeField(s.GameName));
     addField(m, QStringLiteral("STARTINGINDEX"), QString::number(s.StartingIndex));
     addField(m, QStringLiteral("TIMERSTART"), QString::number(s.TimerStart));
     addField(m, QStringLiteral("TIMERINTERVAL"), QString::number(s.TimerInterval));
@@ -134,6 +138,10 @@ GameDataSync::GameDataStep GameDataSync::applyGameDataField(const QString& key, 
         return n && s.isSeatIndex(*n) ? std::optional<int>(*n) : std::nullopt;
     };
 
+    // The game's entries came from lines of a game file: they keep its bounds, and no NUL.
+    if ((word == u"GAMEINFO" || word == u"CARDVALUES")
+        && (value.size() > kMaxGameLineBytes || value.contains(QChar(0)) || name.contains(QChar(0))))
+        return GameDataStep::Stop;
     if (word == u"CHECKSUM") {
         s.Checksum = value;
     } else if (word == u"GAMEINFO") {
@@ -173,7 +181,8 @@ GameDataSync::GameDataStep GameDataSync::applyGameDataField(const QString& key, 
         const auto i = seat();
         if (!i || (!number && !value.trimmed().isEmpty()))
             return GameDataStep::Stop;
-        s.PlayerStates[*i] = QString::number(number.value_or(0));
+        // A seat without a state stays without one, as on the machine that sent it.
+        s.PlayerStates[*i] = number ? QString::number(*number) : QString();
     } else if (word == u"PLAYERVALUE" || word == u"DECKCOUNT" || word == u"SETCOUNT") {
         const auto i = seat();
         if (!i || !number)
@@ -184,6 +193,8 @@ GameDataSync::GameDataStep GameDataSync::applyGameDataField(const QString& key, 
         s.CheckCards = truthOf(value);
     } else if (word == u"DBOOSTERPACKS") {
         s.DBoosterPacks = value;
+    } else if (word == u"GAMENAME") {
+        s.GameName = value;
     } else if (word == u"TIMERENABLED") {
         s.TimerEnabled = truthOf(value) ? -1 : 0;
     } else if (word == u"TIMERSTART") {
@@ -232,6 +243,11 @@ void GameDataSync::ApplyGameData(const session::proto::MessageFields& f)
         t_.log(QStringLiteral("GAMEDATA stops at the field ") + field.key.toString());
         complete = false;
         break;
+    }
+    if (complete) {
+        // The game's deck entries reach every dealer deck, the empty seats' too; the machines
+        // already seated made those anew on the LOADPLAYER of this join, and so does the joiner.
+        decks_.ResetEmptySeats();
     }
     t_.observer().panelChanged();
     t_.observer().stateMenuChanged();

@@ -84,7 +84,7 @@ TEST(CardSets, GameLoadCountsOnly)
     h.program.games = dir.path();
     const QString text = QStringLiteral("GAME:Counting\r\n"
                                         "CARDSET: 1(Sample Alpha,Exclude(%Elf%)):3(Sample Tiny,Exclude())\r\n"
-                                        "DECKCOUNT: 1=60\r\n");
+                                        "DECKCOUNT: 1=60\r\nmessagesection:\r\n");
     QFile f(dir.filePath(QStringLiteral("Counting.Game")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.toLatin1());

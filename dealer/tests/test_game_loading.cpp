@@ -200,4 +200,76 @@ TEST_F(GameLoading, LoadGameIsPassedOnBeforeTheLoadersAnswer)
     EXPECT_EQ(h.st().StartingIndex, 2);
 }
 
+// Files that are no game, or break a bound, are refused on the owner's machine before they are
+// read: the log shows why, as written, and the dealer is unloaded; a good file loads afterwards.
+TEST_F(GameLoading, FilesThatAreNoGameAreRefusedWithTheReason)
+{
+    h.links.isClient = false;
+    h.table.LocalSeat = 0;
+    QFile duel(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games/Sample Duel.Game.txt"));
+    ASSERT_TRUE(duel.open(QIODevice::ReadOnly));
+    const QByteArray sample = duel.readAll().replace("\n", "\r\n");
+    QByteArray noise(4096, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x % 255 + 1); // no NUL: the entry rules must refuse it
+    }
+    const QByteArray good = platform::Cp1252::encode(kGame);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, "it has no messagesection"},
+        {"an empty file", QByteArray(), "it has no messagesection"},
+        {"a Sample Duel cut short", sample.left(sample.indexOf("messagesection") / 2), "it has no messagesection"},
+        {"texts without a game entry", "X: 1\r\nmessagesection:\r\nX: 2\r\n", "no game entry before its messagesection"},
+        {"an 8.7 MB file", good + QByteArray(8'700'000, 'x'), "larger than 1024 KiB"},
+        {"a 100 KB line", "GAME:Long\r\nDEALERPLAYLOGIC:" + QByteArray(100'000, '1') + "\r\nmessagesection:\r\n",
+         "a line of the game file is longer than 64 KiB"},
+        {"a NUL in a name", QByteArray("GAME:Du\0el\r\nmessagesection:\r\n", 29), "the game file holds a NUL byte"},
+        {"an entry that fails", "GAME:Duel\r\nDECK: 99=Far\r\nmessagesection:\r\n",
+         "Error:DECK part names no dealer deck: 99=Far"},
+    };
+    const QString path = games + QStringLiteral("/Sample Duel.Game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        h.view.lines.clear();
+        h.run(dealer::loadGameMessage(path, 0));
+        const QStringList lines = h.lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith(u"Error:"_qs)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.reason))) << lines[0].toStdString();
+        EXPECT_EQ(h.st().StartingIndex, -1) << "unloaded";
+        EXPECT_FALSE(h.st().GameInfo.contains(u"GAMESTARTER"_qs));
+    }
+    write(QStringLiteral("Sample Duel.Game"), kGame);
+    h.run(loadGame(QStringLiteral("Sample Duel"), kGame));
+    EXPECT_EQ(h.st().StartingIndex, 0);
+    EXPECT_EQ(h.st().dealerDeck(0)->GetName(), u"Stock");
+    EXPECT_TRUE(h.st().DealerLoaded[0]);
+}
+
+// A game file from the owner that is no game is not stored: the waiting load fails with the reason.
+TEST_F(GameLoading, ReceivedFileThatIsNoGameIsNotStored)
+{
+    yes = true;
+    h.run(loadGame(QStringLiteral("Sample Duel"), kGame), -1);
+    ASSERT_EQ(toHost("SENDGAME").size(), 1);
+    h.run(QStringLiteral("=DEALER;SP=0;DC=GAMEFILE;DI=1;NAME=Sample Duel;DATA=junk"), -1);
+    EXPECT_EQ(QDir(games).entryList(QDir::Files), QStringList{});
+    const QStringList failed = toHost("LOADFAILED");
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].contains(u"R=Error:the file is no game"_qs)) << failed[0].toStdString();
+    // The wait is over: nothing more is answered when it would have run out.
+    QTest::qWait(100);
+    EXPECT_EQ(toHost("LOADFAILED").size(), 1);
+}
+
 } // namespace

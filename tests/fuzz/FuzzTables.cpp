@@ -1,6 +1,7 @@
 #include "FuzzTables.h"
 
 #include "dealer/messages/DealerEngine.h"
+#include "dealer/script/Evaluator.h"
 
 #include "session/apply/TableTexts.h"
 #include "session/dispatch/TableStack.h"
@@ -24,6 +25,7 @@
 #include "foundation/cards/Pictures.h"
 #include "foundation/features/FeatureFlags.h"
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "platform/DataFolder.h"
 
 #include <QStringList>
@@ -137,6 +139,40 @@ void dispatchInput(const std::uint8_t* data, std::size_t size)
         Machine client(false);
         client.stack.dispatcher.executeBlock(messages, foundation::Origin::FromHost);
     }
+}
+
+void evaluateScript(const std::uint8_t* data, std::size_t size)
+{
+    const QString script =
+        platform::Cp1252::decode(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Machine m(true);
+    dealer::DealerState& st = m.dealer.state();
+    // A loaded game owned by this machine's seat 0: the input is the script of state A, whose
+    // neighbour B enters A again, the play logic, the game end and every card's value.
+    st.GameStates.insert(QStringLiteral("A"), 32);
+    st.GameStates.insert(QStringLiteral("B"), 64);
+    for (const auto& [key, value] :
+         {std::pair{u"A", script}, std::pair{u"B", QStringLiteral("SETPSTATE(A) AND SETSTATE(A)")},
+          std::pair{u"DEALERPLAYLOGIC", script}, std::pair{u"GAMEEND", script},
+          std::pair{u"WIN", QStringLiteral("SETDSTATE(B)")}, std::pair{u"DEAL", QStringLiteral("1:2/1,2:1/0,3:1/1/D")},
+          std::pair{u"DEALTARGET", QStringLiteral("PLAY")}, std::pair{u"DRAWTARGET", QStringLiteral("HAND")},
+          std::pair{u"STARTINGSTATE", QStringLiteral("A")}, std::pair{u"DECKCOUNT", QStringLiteral("1=2")}})
+        st.GameInfo.insert(QString::fromUtf16(key), value);
+    st.CardValues.insert(QString(), script);
+    st.StartingIndex = 0;
+    st.DealerActive = true;
+    for (qint32 n = 11; n <= 19; ++n) {
+        auto card = std::make_shared<session::model::Card>(2000 + n, n, qint16(-1), &m.traits);
+        card->Controller = -1;
+        m.table.Cards.Add(card);
+        st.dealerDeck(n % 3)->AddCard(card);
+    }
+    dealer::script::ScriptHost* host = m.dealer.scriptHost();
+    dealer::script::evaluate(script, -1, *host);
+    dealer::script::evaluate(script, 1, *host);
+    m.dealer.DealerExecute(nullptr, std::nullopt); // the tick
+    if (host->nesting() != 0 || st.PlayerStates.size() != st.seatCount())
+        __builtin_trap(); // every evaluation is closed, and the seat tables keep their size
 }
 
 } // namespace tavik::fuzz

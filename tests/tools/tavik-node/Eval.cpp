@@ -54,6 +54,12 @@ QString valueLine(const Value& v)
     return text.isEmpty() ? kind : kind + u' ' + text;
 }
 
+// The value line, or the word that the evaluation was cut by its budget.
+QString resultLine(const Value& v, const dealer::script::ScriptHost& host)
+{
+    return host.lastCut() ? QStringLiteral("Cut: too much work") : valueLine(v);
+}
+
 void printLine(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
@@ -120,7 +126,7 @@ int evalOnTable(int seats, int localSeat, std::optional<int> seat, const QString
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const Value v = dealer::script::evaluate(QString::fromUtf8(line.data(), qsizetype(line.size())), seat, functions);
-        printLine(valueLine(v));
+        printLine(resultLine(v, functions));
     }
     return 0;
 }
@@ -185,7 +191,7 @@ int runEval(const QStringList& args)
         const Value v = dealer::script::evaluate(expression, seat, host);
         for (qsizetype i = logged; i < stubHost.logLines().size(); ++i)
             std::fprintf(stderr, "%s\n", stubHost.logLines()[i].toUtf8().constData());
-        std::printf("%s\n", valueLine(v).toUtf8().constData());
+        std::printf("%s\n", resultLine(v, host).toUtf8().constData());
         std::fflush(stdout);
     }
     return 0;

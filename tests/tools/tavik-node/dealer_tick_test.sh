@@ -11,6 +11,11 @@
 #   join-running  Hal runs "Sample Duel" with Ann; Sam and Zed join and get the same dealer.
 #   bad-version   Sam's version is below the game's MINVERSION: the owner unloads the game.
 #   seatless-host Hal gives up his seat and lacks the game Ann loads: he asks Ann for her dealer.
+#   late-draft    Hal loads "Sample Draft" with Ann and Sam; Zed takes seat 3 later: the four
+#                 machines hold the same dealer state.
+#   late-lab      the same with "Script Lab".
+# A host that loads a game whose two states enter each other:
+#   busy-host     it stays answering, and SIGTERM ends it with status 0.
 # Usage: dealer_tick_test.sh SCENARIO NODE SHARE WORKDIR
 set -u
 SCENARIO=$1; NODE=$2; SHARE=$3; WORK=$4
@@ -51,7 +56,7 @@ gamemsg() { # game name, seat [folder]: the LOADGAME of a file in H/Games (or th
 for d in H A S Z; do
     mkdir -p $d/Games $d/db
     cp "$SHARE/db/Cards.mdb" "$SHARE/db/Language.dat" $d/db/
-    cp "$SHARE/Games/Sample Duel.Game" "$SHARE/Games/Script Lab.Game" $d/Games/
+    cp "$SHARE/Games/Sample Duel.Game" "$SHARE/Games/Script Lab.Game" "$SHARE/Games/Sample Draft.Game" $d/Games/
 done
 
 mkfifo host.in
@@ -293,6 +298,44 @@ join-running)
     grep -q 'Dealer draft editor' zed.log && fail "Zed opened a draft editor"
     [ "$(grep -c '^Table: ·WELCOME:<CLI>:Sam$' sam.log)" = 1 ] || fail "Sam's welcome: $(grep -c WELCOME sam.log)"
     grep -q '^Table: $' sam.log && fail "an empty line in Sam's log"
+    ;;
+late-draft|late-lab)
+    # The game is loaded by Hal with Ann and Sam seated; Zed comes for seat 3 afterwards.
+    game="Sample Draft"; [ "$SCENARIO" = late-lab ] && game="Script Lab"
+    client ann "dump late"; client sam "dump late"; client zed "dump late"
+    players
+    hal "$(gamemsg "$game" 0)"
+    waitfor host.wire "^< [0-9]* =DEALER;SP=2;DC=DEALERLOADED" 100
+    join Zed Z; waitfor host.wire "^< [0-9]* =DEALER;SP=3;DC=DEALERLOADED" 100
+    sleep 0.5
+    step late
+    finish
+    # Names compared without regard to case: a joiner upper-cases the names GAMEDATA brings.
+    for d in ann sam zed; do
+        diff <(shared hal-late.dump | grep '^dealer ' | tr '[:lower:]' '[:upper:]') \
+             <(shared $d-late.dump | grep '^dealer ' | tr '[:lower:]' '[:upper:]') > diff.out \
+            || fail "Hal and $d differ: $(head -8 diff.out)"
+    done
+    grep -q '^dealer deck 3 name="Zed"' zed-late.dump || [ "$SCENARIO" = late-lab ] \
+        || fail "Zed's deck: $(grep '^dealer deck 3' zed-late.dump)"
+    ;;
+busy-host)
+    # A lone host loads a game whose two states enter each other twice over: the owner's first tick
+    # is cut with one line, the host answers a dump within 2 s and ends on SIGTERM with status 0.
+    printf 'GAME:\tPing Pong\r\nDEALER:\tTrue\r\nSTATE:\tA,32,%s\r\nSTATE:\tB,64,%s\r\nSTARTINGSTATE:\tA\r\n%s\r\n' \
+        'SETPSTATE(B) AND SETPSTATE(B)' 'SETPSTATE(A) AND SETPSTATE(A)' 'messagesection:' > "H/Games/Ping Pong.Game"
+    hal "$(gamemsg "Ping Pong" 0)"
+    waitfor host.log "not evaluated: too much work" 50
+    hal "/dump hal-busy.dump"
+    for _ in $(seq 20); do [ -s hal-busy.dump ] && break; sleep 0.1; done
+    [ -s hal-busy.dump ] || fail "no dump within 2 s"
+    once host.log "not evaluated: too much work"
+    exec 7>&-
+    kill -TERM "$HOST"
+    for _ in $(seq 20); do kill -0 "$HOST" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$HOST" 2>/dev/null && fail "the host runs on 2 s after SIGTERM"
+    wait "$HOST"; status=$?; HOST=""
+    [ "$status" = 0 ] || fail "the host ended with status $status"
     ;;
 bad-version)
     # A game Sam's version (1.3.527) is too old for: his LOADFAILED reaches the owner, who unloads.
