@@ -10,7 +10,6 @@
 #include "session/testing/FakeSessionLinks.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
-#include "session/testing/ScriptedRng.h"
 #include "session/model/TableState.h"
 #include "session/proto/Framer.h"
 #include "session/proto/Origin.h"
@@ -48,12 +47,21 @@ const QString& programFolder()
     return path;
 }
 
+// Draws that go round: every draw is answered, the same way each run.
+class CyclingRng final : public session::model::Rng {
+public:
+    int RandomNumber(int n) override { return n > 0 ? static_cast<int>(next_++ % quint32(n)) : 0; }
+
+private:
+    quint32 next_ = 0;
+};
+
 // One machine with a table of three seats, a few cards in zones and in play, and a view that
 // declines every question.
 struct Machine {
     foundation::ScreenScale screen;
     session::model::MemoryCardInfoProvider traits;
-    session::model::ScriptedRng rng;
+    CyclingRng rng;
     session::model::TableState table{screen, traits, rng};
     session::view::NullView view{foundation::LogLine()};
     session::links::FakeSessionLinks links;
