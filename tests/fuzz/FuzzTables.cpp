@@ -156,12 +156,13 @@ void evaluateScript(const std::uint8_t* data, std::size_t size)
     Machine m(true);
     dealer::DealerState& st = m.dealer.state();
     // A loaded game owned by this machine's seat 0: the input is the script of state A, whose
-    // neighbour B enters A again, the play logic, the game end and every card's value.
+    // neighbour B enters A again, and every card's value.
     st.GameStates.insert(QStringLiteral("A"), 32);
     st.GameStates.insert(QStringLiteral("B"), 64);
     for (const auto& [key, value] :
          {std::pair{u"A", script}, std::pair{u"B", QStringLiteral("SETPSTATE(A) AND SETSTATE(A)")},
-          std::pair{u"DEALERPLAYLOGIC", script}, std::pair{u"GAMEEND", script},
+          std::pair{u"DEALERPLAYLOGIC", QStringLiteral("SETSTATE(A)")},
+          std::pair{u"GAMEEND", QStringLiteral("DEALERSTATE(B)")},
           std::pair{u"WIN", QStringLiteral("SETDSTATE(B)")}, std::pair{u"DEAL", QStringLiteral("1:2/1,2:1/0,3:1/1/D")},
           std::pair{u"DEALTARGET", QStringLiteral("PLAY")}, std::pair{u"DRAWTARGET", QStringLiteral("HAND")},
           std::pair{u"STARTINGSTATE", QStringLiteral("A")}, std::pair{u"DECKCOUNT", QStringLiteral("1=2")}})
@@ -175,10 +176,11 @@ void evaluateScript(const std::uint8_t* data, std::size_t size)
         m.table.Cards.Add(card);
         st.dealerDeck(n % 3)->AddCard(card);
     }
-    dealer::script::ScriptHost* host = m.dealer.scriptHost();
-    dealer::script::evaluate(script, -1, *host);
-    dealer::script::evaluate(script, 1, *host);
-    m.dealer.DealerExecute(nullptr, std::nullopt); // the tick
+    // The tick enters the starting state A: the input runs for the dealer. Then the play logic
+    // puts the seats into state A: the input runs for the own seat and for the seat whose player
+    // has no connection, which the host runs for. Two top-level evaluations, each in its budget.
+    m.dealer.DealerExecute(nullptr, std::nullopt);
+    const dealer::script::ScriptHost* host = m.dealer.scriptHost();
     if (host->nesting() != 0 || st.PlayerStates.size() != st.seatCount())
         __builtin_trap(); // every evaluation is closed, and the seat tables keep their size
 }

@@ -11,9 +11,10 @@ namespace tavik::fuzz {
 void dispatchInput(const std::uint8_t* data, std::size_t size);
 
 // Evaluates one input, decoded from Windows-1252, as a game script with the real script functions
-// of the dealer of a hosting table of three seats on the null view: for the dealer and for a seat,
-// as the play logic and game end of a tick, as the script of two states that call each other and
-// as the value of the cards whose title is unknown. Every evaluation is bounded by the budget.
+// of the dealer of a hosting table of three seats on the null view: it is the script of one of two
+// states that enter each other, run on a tick for the dealer and, by the play logic, for the seats
+// the host runs it for; and the value of every card whose title is unknown. Every top-level
+// evaluation is bounded by the budget.
 void evaluateScript(const std::uint8_t* data, std::size_t size);
 
 } // namespace tavik::fuzz

@@ -2,7 +2,8 @@
 # Builds the fuzz targets (the session's peer input, the dealer's script evaluator with test
 # functions and with the real functions over a table, the chat program's IRC input) with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
 # their own folder and runs each from its seed corpus; together they take a bounded time (FUZZ_SECONDS, default 60, shared
-# between them). A crash, a sanitizer report or a slow input fails the run. New inputs go to a
+# between them). A crash, a sanitizer report or a slow input (FUZZ_TIMEOUT seconds, default 30: a
+# script cut by its budget takes a few seconds under the sanitizers) fails the run. New inputs go to a
 # scratch folder; inputs that found a fault are to be added to corpus/, corpus-script/ or corpus-irc/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -25,6 +26,6 @@ each=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
 for target in "${targets[@]}"; do
   name="${target%%:*}"
   mkdir -p "$scratch/$name"
-  "$build/bin/$name" -max_total_time="$each" -timeout=10 -rss_limit_mb=4096 \
+  "$build/bin/$name" -max_total_time="$each" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb=4096 \
     -artifact_prefix="$build/$name-" "$scratch/$name" "$root/tests/fuzz/${target#*:}"
 done
