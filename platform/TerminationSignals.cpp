@@ -1,7 +1,11 @@
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -31,7 +35,7 @@ extern "C" void onTerminationSignal(int signal)
 #endif
 
 TerminationSignals::TerminationSignals(std::function<void()> onSignal)
-    : onSignal_(onSignal ? std::move(onSignal) : [] { QCoreApplication::quit(); })
+    : onSignal_(onSignal ? std::move(onSignal) : [this] { endProgram(); })
 {
 #ifdef Q_OS_UNIX
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -61,6 +65,24 @@ TerminationSignals::~TerminationSignals()
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 #endif
+}
+
+void TerminationSignals::endProgram()
+{
+    QCoreApplication::quit();
+    if (ending_)
+        return;
+    constexpr int kAgainMs = 100;
+    constexpr qint64 kGraceMs = 1000;
+    QElapsedTimer since;
+    since.start();
+    ending_ = new QTimer(this);
+    connect(ending_, &QTimer::timeout, this, [since] {
+        if (since.elapsed() >= kGraceMs)
+            std::_Exit(0); // the program did not come to its end in time
+        QCoreApplication::quit();
+    });
+    ending_->start(kAgainMs);
 }
 
 void TerminationSignals::drain()
