@@ -22,11 +22,12 @@ public:
     // group's end is sought), each evaluation begun and each function call is one step; each
     // message a function hands to the dispatcher is MessageSteps more. Past the budget every
     // further step is refused, the whole evaluation is empty and one line is logged. A step
-    // costs some 0.1 to 0.2 us on an ordinary machine, a message some 5 to 10 us: the budget
-    // ends any evaluation within about 0.2 s. The shipped games' largest evaluation takes a few
-    // thousand steps; a script of a million steps still runs.
+    // costs some 0.1 to 0.2 us on an ordinary machine, a message some 10 to 15 us (it is applied
+    // and sent): the budget ends any evaluation within about 0.3 s. The shipped games' largest
+    // evaluation takes some 20,000 steps (most of them one SLEEP); a script of a million steps,
+    // or a deal of 10,000 cards one message each, still runs.
     static constexpr qint64 StepBudget = 1'200'000;
-    static constexpr qint64 MessageSteps = 200;
+    static constexpr qint64 MessageSteps = 64;
     // SLEEP's rounds of 1 ms are paid for too: the budget buys one longest SLEEP (3600 rounds)
     // and little more.
     static constexpr qint64 SleepRoundSteps = StepBudget / 4000;

@@ -85,6 +85,26 @@ TEST(ScriptBudget, LongFiniteScriptsRunAndTooLongOnesAreCutOnce)
     }
 }
 
+// A deal of 10,000 cards, one message each, is long but finite: it runs to its end.
+TEST(ScriptBudget, DealOfTenThousandCardsIsNotCut)
+{
+    constexpr int kCards = 10'000;
+    dealer::testing::DealerHarness h;
+    QStringList log;
+    h.dealer.context().log = [&log](const QString& l) { log << l; };
+    for (qint32 n = 1; n <= kCards; ++n) {
+        h.st().dealerDeck(0)->AddCard(h.card(n, 1000 + n, -1));
+        h.rng.push(0);
+    }
+    ScriptHost& host = *h.dealer.scriptHost();
+    const Value v = dealer::script::evaluate(u"MOVERANDOM(10000, HAND)"_qs, 0, host);
+    EXPECT_FALSE(host.lastCut()) << host.steps() << " steps";
+    EXPECT_EQ(v.textForm(), u"True"_qs);
+    EXPECT_EQ(h.st().dealerDeck(0)->GetCount(), 0);
+    EXPECT_EQ(h.core().zone(0, session::view::ZoneKind::Hand)->GetCount(), kCards);
+    EXPECT_EQ(cutLines(log), 0);
+}
+
 // A game of two states whose scripts enter each other twice over (some 2^63 evaluations), on the
 // owner's machine: the state script ends within a second, once logged, and the dealer state is
 // one of the two; the next script runs normally.
