@@ -11,15 +11,28 @@ namespace {
 // The keys a game file is made of (the loader's special keys and the entries the dealer reads):
 // one of them before the texts makes a file a game.
 constexpr std::array<QByteArrayView, 32> kGameKeys = {
-    "GAME",        "DEALER",          "DEALERDECKS",     "DECK",           "STATE",        "STARTINGSTATE",
-    "CARD",        "CARDSET",         "DECKCOUNT",       "DEAL",           "DEALTARGET",   "DRAWTARGET",
-    "DRAW",        "CAPTION",         "CONTROLDECK",     "REVEALDECK",     "DRAWDECK",     "DEALERRETURNDECK",
-    "MINVERSION",  "LOCKDEALER",      "HIDESTATEMENU",   "DISABLEAUTOKICK", "CHECKCARDS",  "INITIALCARDSTATE",
-    "CARDOWNER",   "CARDCONTROLER",   "TIMERINTERVAL",   "DEALERPLAYLOGIC", "GAMEEND",     "WIN",
-    "LOSE",        "ENDEVENT",
+    "GAME",          "DEALER",
+    "DEALERDECKS",   "DECK",
+    "STATE",         "STARTINGSTATE",
+    "CARD",          "CARDSET",
+    "DECKCOUNT",     "DEAL",
+    "DEALTARGET",    "DRAWTARGET",
+    "DRAW",          "CAPTION",
+    "CONTROLDECK",   "REVEALDECK",
+    "DRAWDECK",      "DEALERRETURNDECK",
+    "MINVERSION",    "LOCKDEALER",
+    "HIDESTATEMENU", "DISABLEAUTOKICK",
+    "CHECKCARDS",    "INITIALCARDSTATE",
+    "CARDOWNER",     "CARDCONTROLER",
+    "TIMERINTERVAL", "DEALERPLAYLOGIC",
+    "GAMEEND",       "WIN",
+    "LOSE",          "ENDEVENT",
 };
 
-QString kib(qint64 bytes) { return QString::number(bytes / 1024) + QStringLiteral(" KiB"); }
+QString kib(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" KiB");
+}
 
 // The key of a line when it is an entry (TAB characters removed, a ":" at the second character
 // or later and no ";" before it), upper-cased; empty otherwise.

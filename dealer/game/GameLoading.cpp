@@ -200,7 +200,7 @@ void GameLoader::loadBytes(const QByteArray& bytes, const QString& name)
     if (!read) {
         // The message escapes its fields itself: the log shows the description as written.
         const QString reason = read.error().code == kGameBadVersion ? QStringLiteral("Bad Version")
-                                                                   : QStringLiteral("Error:") + read.error().text;
+                                                                    : QStringLiteral("Error:") + read.error().text;
         t_.execute(loadFailed(reason, name));
         return;
     }

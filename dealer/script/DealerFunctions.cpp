@@ -25,8 +25,7 @@ Value DealerFunctions::call(const QString& name, const QString& argumentText, in
     // A game author sees why nothing happened: once per script and name.
     if (firstUnknownCall(name))
         log(QStringLiteral("Script calls no function named \"%1\"%2: %3")
-                .arg(name.left(80),
-                     name.endsWith(u' ') ? QStringLiteral(" (a blank stands before \"(\")") : QString(),
+                .arg(name.left(80), name.endsWith(u' ') ? QStringLiteral(" (a blank stands before \"(\")") : QString(),
                      topLevelText()));
     return Value();
 }

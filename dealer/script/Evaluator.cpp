@@ -46,8 +46,18 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool mayBeOperator(QChar c)
 {
     switch (c.unicode()) {
-    case u'A': case u'a': case u'O': case u'o': case u'+': case u'-': case u'*': case u'/':
-    case u'^': case u'=': case u'>': case u'<':
+    case u'A':
+    case u'a':
+    case u'O':
+    case u'o':
+    case u'+':
+    case u'-':
+    case u'*':
+    case u'/':
+    case u'^':
+    case u'=':
+    case u'>':
+    case u'<':
         return true;
     default:
         return false;
@@ -225,8 +235,7 @@ private:
         const bool call = hasFunction_;
         hasFunction_ = false;
         beginOperand();
-        Value v = call ? (host_.spend(1) ? host_.call(function_, text, seat_) : Value())
-                       : evaluate(text, seat_, host_);
+        Value v = call ? (host_.spend(1) ? host_.call(function_, text, seat_) : Value()) : evaluate(text, seat_, host_);
         if (v.isDone())
             v = Value::boolean(true);
         operand(std::move(v), !call);
@@ -315,9 +324,10 @@ void ScriptHost::beginTopLevel(const QString& expression)
 void ScriptHost::endTopLevel()
 {
     lastCut_ = cut_;
-    const QString nested = refusedNesting_ == 0
-        ? QString()
-        : QStringLiteral(" (%1 evaluations nested deeper than %2 refused)").arg(refusedNesting_).arg(MaxNesting);
+    const QString nested =
+        refusedNesting_ == 0
+            ? QString()
+            : QStringLiteral(" (%1 evaluations nested deeper than %2 refused)").arg(refusedNesting_).arg(MaxNesting);
     if (cut_)
         log(QStringLiteral("Script cut after %1 steps, not evaluated: too much work%2: %3")
                 .arg(steps_)

@@ -203,7 +203,8 @@ GameDataSync::GameDataStep GameDataSync::applyGameDataField(const QString& key, 
         if (!ok)
             return GameDataStep::Stop;
         s.TimerStart = start;
-    } else if (word == u"DEALERSTATE" || word == u"GAMESTATE" || word == u"INITIALCARDSTATE" || word == u"TIMERINTERVAL") {
+    } else if (word == u"DEALERSTATE" || word == u"GAMESTATE" || word == u"INITIALCARDSTATE"
+               || word == u"TIMERINTERVAL") {
         if (!number)
             return GameDataStep::Stop;
         (word == u"DEALERSTATE" ? s.DealerStateValue

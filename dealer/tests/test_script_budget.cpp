@@ -44,7 +44,8 @@ QString nested(const QString& open, int depth, const QString& inner)
 
 qsizetype cutLines(const QStringList& log)
 {
-    return std::count_if(log.begin(), log.end(), [](const QString& l) { return l.contains(u"not evaluated: too much work"); });
+    return std::count_if(log.begin(), log.end(),
+                         [](const QString& l) { return l.contains(u"not evaluated: too much work"); });
 }
 
 // With the test functions: where the budget ends an evaluation and where it does not.
@@ -140,8 +141,8 @@ TEST(ScriptBudget, DeepForEachPlayerEndsQuickly)
         QStringList log;
         h.dealer.context().log = [&log](const QString& l) { log << l; };
         const CpuTimer timer;
-        const Value v = dealer::script::evaluate(nested(u"FOREACHPLAYER("_qs, 15, u"SETLIFE(7)"_qs), -1,
-                                                 *h.dealer.scriptHost());
+        const Value v =
+            dealer::script::evaluate(nested(u"FOREACHPLAYER("_qs, 15, u"SETLIFE(7)"_qs), -1, *h.dealer.scriptHost());
         EXPECT_LT(timer.elapsed(), 1000);
         EXPECT_TRUE(v.isEmpty());
         EXPECT_EQ(cutLines(log), 1);

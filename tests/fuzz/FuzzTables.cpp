@@ -7,13 +7,13 @@
 #include "session/dispatch/TableStack.h"
 #include "session/exchange/SessionExchange.h"
 #include "session/links/Dealer.h"
-#include "session/testing/FakeSessionLinks.h"
 #include "session/model/CardInfoProvider.h"
 #include "session/model/Rng.h"
 #include "session/model/TableState.h"
 #include "session/proto/Framer.h"
 #include "session/proto/Origin.h"
 #include "session/proto/Wire.h"
+#include "session/testing/FakeSessionLinks.h"
 #include "session/view/NullView.h"
 
 #include "foundation/ScreenScale.h"
@@ -151,8 +151,7 @@ void dispatchInput(const std::uint8_t* data, std::size_t size)
 
 void evaluateScript(const std::uint8_t* data, std::size_t size)
 {
-    const QString script =
-        platform::Cp1252::decode(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString script = platform::Cp1252::decode(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Machine m(true);
     dealer::DealerState& st = m.dealer.state();
     // A loaded game owned by this machine's seat 0: the input is the script of state A, whose
@@ -162,10 +161,10 @@ void evaluateScript(const std::uint8_t* data, std::size_t size)
     for (const auto& [key, value] :
          {std::pair{u"A", script}, std::pair{u"B", QStringLiteral("SETPSTATE(A) AND SETSTATE(A)")},
           std::pair{u"DEALERPLAYLOGIC", QStringLiteral("SETSTATE(A)")},
-          std::pair{u"GAMEEND", QStringLiteral("DEALERSTATE(B)")},
-          std::pair{u"WIN", QStringLiteral("SETDSTATE(B)")}, std::pair{u"DEAL", QStringLiteral("1:2/1,2:1/0,3:1/1/D")},
-          std::pair{u"DEALTARGET", QStringLiteral("PLAY")}, std::pair{u"DRAWTARGET", QStringLiteral("HAND")},
-          std::pair{u"STARTINGSTATE", QStringLiteral("A")}, std::pair{u"DECKCOUNT", QStringLiteral("1=2")}})
+          std::pair{u"GAMEEND", QStringLiteral("DEALERSTATE(B)")}, std::pair{u"WIN", QStringLiteral("SETDSTATE(B)")},
+          std::pair{u"DEAL", QStringLiteral("1:2/1,2:1/0,3:1/1/D")}, std::pair{u"DEALTARGET", QStringLiteral("PLAY")},
+          std::pair{u"DRAWTARGET", QStringLiteral("HAND")}, std::pair{u"STARTINGSTATE", QStringLiteral("A")},
+          std::pair{u"DECKCOUNT", QStringLiteral("1=2")}})
         st.GameInfo.insert(QString::fromUtf16(key), value);
     st.CardValues.insert(QString(), script);
     st.StartingIndex = 0;
