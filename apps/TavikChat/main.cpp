@@ -13,6 +13,7 @@
 #include "chat/theme/ChatTheme.h"
 #include "chat/ui/ChatThemeApply.h"
 #include "chat/ui/ChatUi.h"
+#include "chat/ui/ConnectionsDialog.h"
 #include "chat/ui/main/MainWindow.h"
 #include "foundation/RegKeys.h"
 #include "foundation/startup/CommandLine.h"
@@ -224,6 +225,17 @@ void completeMainWindow(MainWindow& main, ChatUi& chatUi, lookfeel::KitServices&
     main.setCommandLine(commandLine);
 }
 
+// The Connections dialog, one for the program's life (the main window owns it): File,
+// Connections... shows it, and its Save and Apply end in the main window's ApplyNetworks.
+void addConnectionsDialog(MainWindow& main, ChatContext& context, ChatUi& chatUi, const ChatLanguageTexts& language)
+{
+    auto* dialog = new ConnectionsDialog({context.networks, context.data, chatUi, language, [&main] { main.ApplyNetworks(); }},
+                                         &main);
+    MainWindowHooks hooks = main.hooks();
+    hooks.connections = [dialog, &main] { dialog->ShowModeless(&main); };
+    main.setHooks(hooks);
+}
+
 // 16. A link handed over by a second start, or on the command line; 17. the main window.
 void startMainWindow(MainWindow& main, ChatCore& core, SingleInstance& instance, QApplication& app,
                      const QString& commandLine)
@@ -312,6 +324,7 @@ int main(int argc, char* argv[])
     ChatWindowContext windows{theme, colors, context.settings, data, nullptr, &language, desktopLinkOpener(), {}};
     MainWindow main(context, windows, chatUi, mainWindowHooks(theme, data, colors));
     completeMainWindow(main, chatUi, kit, services, commandLine);
+    addConnectionsDialog(main, context, chatUi, language);
     ChatCore core(context, main.sink());
     startMainWindow(main, core, instance, app, commandLine);
 

@@ -54,6 +54,31 @@ bool isValidNetworkName(const QString& name)
     return true;
 }
 
+foundation::Expected<QString> networkFolder(const platform::DataFolder& data, const QString& ownFolder,
+                                            const QString& name, bool create)
+{
+    if (ownFolder.isEmpty() && !isValidNetworkName(name))
+        return foundation::fail(QStringLiteral("not a folder name: ") + name);
+    const QString networksDir = create ? data.ensureFolder(platform::Folder::Networks)
+                                       : data.resolve(platform::Folder::Networks);
+    const QString networksCanonical = networksDir.isEmpty() ? QString() : QFileInfo(networksDir).canonicalFilePath();
+    if (networksCanonical.isEmpty())
+        return foundation::fail(QStringLiteral("no Networks folder"));
+    const QString folder = ownFolder.isEmpty() ? networksDir + QLatin1Char('/') + name : ownFolder;
+
+    const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    const QString leaf = target.fileName();
+    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String(".."))
+        return foundation::fail(QStringLiteral("not a folder name: ") + folder);
+    if (QFileInfo(target.absolutePath()).canonicalFilePath() != networksCanonical)
+        return foundation::fail(QStringLiteral("outside Networks: ") + folder);
+    if (target.isSymLink())
+        return foundation::fail(QStringLiteral("a symbolic link: ") + folder);
+    if (!target.isDir() && !(create && QDir().mkdir(target.absoluteFilePath())))
+        return foundation::fail(QStringLiteral("no folder: ") + folder);
+    return target.absoluteFilePath();
+}
+
 IrcNetwork::IrcNetwork()
 {
     ChanTypes.insert(QStringLiteral("#"), QStringLiteral("#"));
@@ -373,22 +398,12 @@ bool IrcNetwork::SaveNetwork(const platform::DataFolder& data, bool isNew)
     if (m_name.isEmpty() || !isValidNetworkName(m_name))
         return false;
 
-    const QString networksDir = data.ensureFolder(platform::Folder::Networks);
-    if (networksDir.isEmpty())
+    const foundation::Expected<QString> folder = networkFolder(data, m_folderPath, m_name, true);
+    if (!folder)
         return false;
-    const QString folder = m_folderPath.isEmpty() ? networksDir + QLatin1Char('/') + m_name : m_folderPath;
+    m_folderPath = *folder;
 
-    // The folder must be a direct child of "Networks", whatever its name or stored path says.
-    const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    const QString leaf = target.fileName();
-    if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String(".."))
-        return false;
-    if (QFileInfo(target.absolutePath()).canonicalFilePath() != QFileInfo(networksDir).canonicalFilePath())
-        return false;
-    if (target.isSymLink() || (!target.isDir() && !QDir().mkdir(target.absoluteFilePath())))
-        return false;
-
-    const platform::DataFolder dir(target.absoluteFilePath());
+    const platform::DataFolder dir(*folder);
     const QString crlf = QStringLiteral("\r\n");
     bool ok = platform::TextFile::write(dir.resolve(kSettingsFile), settingsText(), Encoding::Cp1252);
     ok = writeList(dir.resolve(kJoinsFile), m_joinList.join(crlf)) && ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Expected.h"
 #include "platform/DataFolder.h"
 
 #include <QHash>
@@ -14,6 +15,13 @@ namespace tavik::chat {
 // path component. Refused: empty, longer than 64 characters, outer blanks, "/", "\", control
 // characters, "." and "..". The connections dialog and the server's NETWORK= value use it too.
 bool isValidNetworkName(const QString& name);
+
+// The folder of a network's files: its own folder (the one it was loaded from or first saved
+// into) when it has one, else "Networks/<name>". Given only when it is a direct child of
+// "Networks" (canonical paths compared) and no symbolic link, whatever the stored path or the name
+// say; create makes it (and "Networks") when missing, otherwise a missing folder is an error.
+foundation::Expected<QString> networkFolder(const platform::DataFolder& data, const QString& ownFolder,
+                                            const QString& name, bool create);
 
 // One IRC network: its servers and ports and the rotation through them, the channels to join,
 // the commands to perform, its flags and what the server announced. Stored networks live in
@@ -113,9 +121,10 @@ public:
     // Reads the folder's files; false when one of them failed (an empty Settings.QCS or
     // Servers.txt fails). A network that failed to load is never saved over.
     bool LoadNetwork(const QString& folder);
-    // Writes the four files under "Networks" of the program folder. True without writing for a
-    // network that failed to load (unless isNew) and for a temporary one; false for a name that
-    // cannot be a folder name or a folder outside "Networks".
+    // Writes the four files into networkFolder() and remembers that folder as the network's own
+    // (a later rename keeps it). True without writing for a network that failed to load (unless
+    // isNew) and for a temporary one; false for a name that cannot be a folder name or a folder
+    // outside "Networks".
     bool SaveNetwork(const platform::DataFolder& data, bool isNew);
 
     // The text of Settings.QCS as it would be written.
