@@ -110,41 +110,41 @@ void ConnectionsDialog::build()
     m_networks->header()->setStretchLastSection(false);
     m_networks->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_networks->header()->resizeSection(1, twips(660));
-    place(m_networks, 120, 120, 2280, 3780);
-    button(QStringLiteral("cmdAddNetwork"), QStringLiteral("Add Network"), 120, 4020, 2280, 0);
-    button(QStringLiteral("cmdDeleteNetwork"), QStringLiteral("Delete Network"), 120, 4500, 2280, 0);
+    place(m_networks, 120, 120, 2280, 3960);
+    button(QStringLiteral("cmdAddNetwork"), QStringLiteral("Add Network"), 120, 4200, 2280, 0);
+    button(QStringLiteral("cmdDeleteNetwork"), QStringLiteral("Delete Network"), 120, 4620, 2280, 0);
 
-    label(QStringLiteral("lblName"), QStringLiteral("Network Name:"), 2580, 150, 1260);
+    label(QStringLiteral("lblName"), QStringLiteral("Network Name:"), 2580, 150, 1440);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtName"));
-    place(m_name, 3840, 120, 3360, 315);
-    label(QStringLiteral("lblPort"), QStringLiteral("Ports:"), 2580, 540, 1260);
+    place(m_name, 4080, 120, 3120, 315);
+    label(QStringLiteral("lblPort"), QStringLiteral("Ports:"), 2580, 540, 1440);
     m_ports = new QLineEdit(this);
     m_ports->setObjectName(QStringLiteral("txtPort"));
     m_ports->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(m_ports, 3840, 510, 3360, 315);
+    place(m_ports, 4080, 510, 3120, 315);
     m_connectOnStart = button(QStringLiteral("chkConnectOnStart"), QStringLiteral("Connect On Start"), 2580, 900, 2220, 1);
     m_useNickServ = button(QStringLiteral("chkUseNickServ"), QStringLiteral("Use NickServ"), 4980, 900, 2220, 1);
 
-    label(QStringLiteral("lblServers"), QStringLiteral("Servers:"), 2580, 1380, 3000);
+    label(QStringLiteral("lblServers"), QStringLiteral("Servers:"), 2580, 1380, 2760);
     m_servers = list(QStringLiteral("lstServers"), QStringLiteral("List of servers in the network.  Auto-Updated."),
-                     2580, 1620, 3180, 780);
-    button(QStringLiteral("cmdAddServer"), QStringLiteral("Add Server"), 5880, 1620, 1320, 0);
-    button(QStringLiteral("cmdRemoveServer"), QStringLiteral("Remove Server"), 5880, 2025, 1320, 0);
-    label(QStringLiteral("lblJoins"), QStringLiteral("Auto Joins:"), 2580, 2460, 3000);
+                     2580, 1620, 2760, 780);
+    button(QStringLiteral("cmdAddServer"), QStringLiteral("Add Server"), 5460, 1620, 1740, 0);
+    button(QStringLiteral("cmdRemoveServer"), QStringLiteral("Remove Server"), 5460, 2025, 1740, 0);
+    label(QStringLiteral("lblJoins"), QStringLiteral("Auto Joins:"), 2580, 2460, 2760);
     m_joins = list(QStringLiteral("lstJoins"), QStringLiteral("Channels to join when you successfully connect to the server."),
-                   2580, 2700, 3180, 780);
-    button(QStringLiteral("cmdAddJoin"), QStringLiteral("Add Join"), 5880, 2700, 1320, 0);
-    button(QStringLiteral("cmdRemoveJoin"), QStringLiteral("Remove Join"), 5880, 3105, 1320, 0);
-    label(QStringLiteral("lblPerforms"), QStringLiteral("Commands to Perform on connect:"), 2580, 3540, 3000);
+                   2580, 2700, 2760, 780);
+    button(QStringLiteral("cmdAddJoin"), QStringLiteral("Add Join"), 5460, 2700, 1740, 0);
+    button(QStringLiteral("cmdRemoveJoin"), QStringLiteral("Remove Join"), 5460, 3105, 1740, 0);
+    label(QStringLiteral("lblPerforms"), QStringLiteral("Commands to Perform on connect:"), 2580, 3540, 4620);
     m_performs = list(QStringLiteral("lstPerforms"), QStringLiteral("Actions to do after the server is successfuly connected to."),
-                      2580, 3780, 3180, 600);
-    button(QStringLiteral("cmdAddCommand"), QStringLiteral("Add Command"), 5880, 3780, 1320, 0);
-    button(QStringLiteral("cmdRemoveCommand"), QStringLiteral("Remove Command"), 5880, 4185, 1320, 0);
+                      2580, 3780, 2760, 600);
+    button(QStringLiteral("cmdAddCommand"), QStringLiteral("Add Command"), 5460, 3780, 1740, 0);
+    button(QStringLiteral("cmdRemoveCommand"), QStringLiteral("Remove Command"), 5460, 4185, 1740, 0);
 
-    button(QStringLiteral("cmdOk"), QStringLiteral("Save"), 3600, 4560, 1080, 0);
-    button(QStringLiteral("cmdApply"), QStringLiteral("Apply"), 4860, 4560, 1080, 0);
-    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 6120, 4560, 1080, 0);
+    button(QStringLiteral("cmdOk"), QStringLiteral("Save"), 3600, 4620, 1080, 0);
+    button(QStringLiteral("cmdApply"), QStringLiteral("Apply"), 4860, 4620, 1080, 0);
+    button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 6120, 4620, 1080, 0);
 }
 
 void ConnectionsDialog::wire()
