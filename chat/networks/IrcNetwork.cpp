@@ -84,64 +84,6 @@ IrcNetwork::IrcNetwork()
     ChanTypes.insert(QStringLiteral("#"), QStringLiteral("#"));
 }
 
-void IrcNetwork::setConnected(bool on)
-{
-    m_connected = on;
-    if (on) {
-        m_lastServer = m_serverInUse;
-        m_lastPort = m_portInUse;
-        m_cycleCount = 0;
-    }
-}
-
-void IrcNetwork::addServer(const QString& server)
-{
-    if (server.trimmed().isEmpty())
-        return;
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < m_serverList.size(); ++i) {
-        if (m_serverList.at(i).compare(server, Qt::CaseInsensitive) == 0) {
-            at = i;
-            break;
-        }
-        if (m_serverList.at(i).isEmpty()) {
-            m_serverList[i] = server;
-            at = i;
-            break;
-        }
-    }
-    if (at < 0) {
-        m_serverList.append(server);
-        at = m_serverList.size() - 1;
-    }
-    if (moveCursorOnAdd())
-        m_serverCursor = m_lastServer = m_serverInUse = qint32(at);
-}
-
-void IrcNetwork::addPort(qint32 port)
-{
-    if (port < 1 || port > 65535)
-        return;
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < m_portList.size(); ++i) {
-        if (m_portList.at(i) == port) {
-            at = i;
-            break;
-        }
-        if (m_portList.at(i) == 0) {
-            m_portList[i] = port;
-            at = i;
-            break;
-        }
-    }
-    if (at < 0) {
-        m_portList.append(port);
-        at = m_portList.size() - 1;
-    }
-    if (moveCursorOnAdd())
-        m_portCursor = m_lastPort = m_portInUse = qint32(at);
-}
-
 void IrcNetwork::addJoin(const QString& channel)
 {
     if (channel.trimmed().isEmpty())
@@ -168,36 +110,6 @@ void IrcNetwork::addPerform(const QString& command)
             return;
     }
     m_performList.append(command);
-}
-
-qint32 IrcNetwork::takePort()
-{
-    const qint32 at = inRange(m_portCursor, m_portList.size());
-    const qint32 port = m_portList.at(at) == 0 ? 6667 : m_portList.at(at);
-    m_portInUse = at;
-    m_portCursor = at;
-    if (down()) {
-        ++m_portCursor;
-        ++m_tries;
-    }
-    if (m_portCursor >= m_portList.size())
-        m_portCursor = 0;
-    return port;
-}
-
-QString IrcNetwork::takeServer()
-{
-    const qint32 at = inRange(m_serverCursor, m_serverList.size());
-    const QString server = m_serverList.at(at);
-    m_serverInUse = at;
-    m_serverCursor = at;
-    if (inRange(m_portCursor, m_portList.size()) == 0 && down()) {
-        ++m_serverCursor;
-        ++m_tries;
-    }
-    if (m_serverCursor >= m_serverList.size())
-        m_serverCursor = 0;
-    return server;
 }
 
 QString IrcNetwork::takeJoin()
@@ -248,39 +160,11 @@ bool IrcNetwork::performEnabled() const
     return m_performCursor <= m_performList.size() - 1;
 }
 
-void IrcNetwork::cycle()
-{
-    const qint64 period = qint64(m_serverList.size()) * (m_portList.size() + 1) + 1;
-    ++m_cycleCount;
-    if (m_cycleCount > 20 * period)
-        m_cycleCount = 1;
-}
-
-bool IrcNetwork::fullCycle() const
-{
-    const qint64 attempts = qint64(m_serverList.size()) * (m_portList.size() + 1);
-    if (m_cycleCount != 0 && m_cycleCount % (attempts + 1) == 0)
-        return true;
-    if (m_tries >= attempts)
-        return m_connected;
-    return false;
-}
-
 void IrcNetwork::reset()
 {
     m_joinCursor = 0;
     m_performCursor = 0;
-    m_serverCursor = m_lastServer;
-    m_portCursor = m_lastPort;
-    m_serverInUse = inRange(m_lastServer, m_serverList.size());
-    m_portInUse = inRange(m_lastPort, m_portList.size());
-    m_tries = 0;
-}
-
-void IrcNetwork::setLastServer(qint32 index)
-{
-    if (index >= 1 && index <= m_serverList.size() - 1)
-        m_lastServer = index;
+    resetRotation();
 }
 
 void IrcNetwork::clearPerforms()
@@ -293,26 +177,16 @@ void IrcNetwork::clearJoins()
     m_joinList = QStringList{QString()};
 }
 
-void IrcNetwork::clearServers()
-{
-    m_serverList = QStringList{QString()};
-}
-
-void IrcNetwork::clearPorts()
-{
-    m_portList = QList<qint32>{0};
-}
-
 QString IrcNetwork::settingsText() const
 {
-    QStringList ports;
-    for (qint32 p : m_portList)
-        ports.append(QString::number(p));
+    QStringList portTexts;
+    for (qint32 p : ports())
+        portTexts.append(QString::number(p));
     const QStringList lines{
         QStringLiteral("Name\t") + m_name,
-        QStringLiteral("LastServer\t") + QString::number(inRange(m_lastServer, m_serverList.size())),
-        QStringLiteral("Ports\t") + ports.join(QLatin1Char(',')),
-        QStringLiteral("LastPort\t") + QString::number(inRange(m_lastPort, m_portList.size())),
+        QStringLiteral("LastServer\t") + QString::number(inRange(lastServer(), servers().size())),
+        QStringLiteral("Ports\t") + portTexts.join(QLatin1Char(',')),
+        QStringLiteral("LastPort\t") + QString::number(inRange(lastPort(), ports().size())),
         QStringLiteral("UseNickServ\t") + boolText(UseNickServ),
         QStringLiteral("ConnectOnStart\t") + boolText(m_pConnectOnStart),
     };
@@ -334,14 +208,14 @@ bool IrcNetwork::readSettings(const QString& path)
             m_name = value;
         } else if (key == QLatin1String("LASTSERVER")) {
             if (const auto v = wholeFromText(value))
-                m_serverCursor = m_lastServer = *v;
+                restoreLastServer(*v);
         } else if (key == QLatin1String("PORTS")) {
             for (const QString& part : value.split(QLatin1Char(',')))
                 if (const auto v = wholeFromText(part))
                     addPort(*v);
         } else if (key == QLatin1String("LASTPORT")) {
             if (const auto v = wholeFromText(value))
-                m_portCursor = m_lastPort = *v;
+                restoreLastPort(*v);
         } else if (key == QLatin1String("USENICKSERV")) {
             if (const auto v = boolFromText(value))
                 UseNickServ = *v;
@@ -350,8 +224,7 @@ bool IrcNetwork::readSettings(const QString& path)
                 m_pConnectOnStart = m_connectOnStart = *v;
         }
     }
-    m_serverCursor = std::min<qint32>(m_serverCursor, qint32(m_serverList.size() - 1));
-    m_portCursor = std::min<qint32>(m_portCursor, qint32(m_portList.size() - 1));
+    clampCursors();
     return true;
 }
 
@@ -393,7 +266,7 @@ bool IrcNetwork::SaveNetwork(const platform::DataFolder& data, bool isNew)
 {
     if (!m_loaded && !isNew)
         return true;
-    if (m_temp)
+    if (temp())
         return true;
     if (m_name.isEmpty() || !isValidNetworkName(m_name))
         return false;
@@ -407,7 +280,7 @@ bool IrcNetwork::SaveNetwork(const platform::DataFolder& data, bool isNew)
     const QString crlf = QStringLiteral("\r\n");
     bool ok = platform::TextFile::write(dir.resolve(kSettingsFile), settingsText(), Encoding::Cp1252);
     ok = writeList(dir.resolve(kJoinsFile), m_joinList.join(crlf)) && ok;
-    ok = writeList(dir.resolve(kServersFile), m_serverList.join(crlf)) && ok;
+    ok = writeList(dir.resolve(kServersFile), servers().join(crlf)) && ok;
     ok = writeList(dir.resolve(kPerformsFile), m_performList.join(crlf)) && ok;
     return ok;
 }

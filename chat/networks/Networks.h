@@ -9,6 +9,8 @@
 namespace tavik::chat {
 
 // The networks by network index. A slot may be empty (null), and every reader skips empty slots.
+// The connections dialog (NetworkEditor) edits the networks in place and, on Save, empties the
+// slots of deleted networks and fills new ones.
 // The owner saves a stored network (SaveNetwork(false)) when it drops it; a network never saves
 // itself on destruction.
 class Networks {
@@ -22,8 +24,7 @@ public:
     void resize(int count);
     void clear() { m_slots.clear(); }
 
-    // Saves every stored network and empties the table (shutdown, or the connections dialog
-    // replacing the whole table).
+    // Saves every stored network and empties the table (shutdown).
     void saveAndClear(const platform::DataFolder& data);
 
     // One network per subfolder of "Networks" in the program folder, sorted by name ignoring
