@@ -7,8 +7,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
 
 namespace tavik::irctest {
+
+// The environment of a TavikChat on the folders chat-env made in home, offscreen.
+inline QProcessEnvironment chatEnvironment(const QString& home)
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("TAVIK_HOME"), home);
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/cfg"));
+    e.insert(QStringLiteral("XDG_CONFIG_DIRS"), home + QStringLiteral("/etc"));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return e;
+}
 
 // One request on the automation socket; the reply, or an empty object.
 inline QJsonObject request(const QString& socketPath, const QString& cmd, const QStringList& args = {})

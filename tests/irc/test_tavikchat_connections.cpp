@@ -3,35 +3,15 @@
 // still there after a restart and leaves only its own folder when deleted; a new user's program
 // folder without networks gets its first network the same way. A tavikchat-probe watches from
 // the channel.
+#include "AutomationClient.h"
 #include "ProbeProcess.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalSocket>
 
 using namespace tavik::irctest;
 
 namespace {
-
-// One request on the automation socket; the reply, or an empty object.
-QJsonObject request(const QString& socketPath, const QString& cmd, const QStringList& args = {})
-{
-    QLocalSocket s;
-    s.connectToServer(socketPath);
-    if (!s.waitForConnected(2000))
-        return {};
-    QJsonObject req{{QStringLiteral("cmd"), cmd}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}};
-    s.write(QJsonDocument(req).toJson(QJsonDocument::Compact) + '\n');
-    QByteArray reply;
-    QElapsedTimer t;
-    t.start();
-    while (!reply.contains('\n') && t.elapsed() < 5000) {
-        if (s.waitForReadyRead(100))
-            reply += s.readAll();
-    }
-    return QJsonDocument::fromJson(reply.left(reply.indexOf('\n'))).object();
-}
 
 bool waitUntil(const std::function<bool()>& ok, int ms = kStepMs)
 {
@@ -97,11 +77,7 @@ public:
     }
     void start()
     {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("TAVIK_HOME"), m_home);
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/cfg"));
-        e.insert(QStringLiteral("XDG_CONFIG_DIRS"), m_home + QStringLiteral("/etc"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment e = chatEnvironment(m_home);
         e.insert(QStringLiteral("TAVIK_AUTOMATION"), m_socket);
         m_proc.setProcessEnvironment(e);
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -156,11 +156,7 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
                                           QStringLiteral("alice"), QStringLiteral("connect")});
     ASSERT_TRUE(env.waitForFinished(5000));
     ASSERT_EQ(env.exitCode(), 0);
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("TAVIK_HOME"), T);
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), T + QStringLiteral("/cfg"));
-    e.insert(QStringLiteral("XDG_CONFIG_DIRS"), T + QStringLiteral("/etc"));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment e = chatEnvironment(T);
     const QString sock = T + QStringLiteral("/a.sock");
     e.insert(QStringLiteral("TAVIK_AUTOMATION"), sock);
     QProcess chat;

@@ -43,11 +43,7 @@ TEST(TavikChatShell, StartLinkAndClose)
     ASSERT_TRUE(env.waitForFinished(5000));
     ASSERT_EQ(env.exitCode(), 0);
 
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("TAVIK_HOME"), T);
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), T + QStringLiteral("/cfg"));
-    e.insert(QStringLiteral("XDG_CONFIG_DIRS"), T + QStringLiteral("/etc"));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment e = chatEnvironment(T);
     const QString sock = T + QStringLiteral("/a.sock");
     QProcessEnvironment withSocket = e;
     withSocket.insert(QStringLiteral("TAVIK_AUTOMATION"), sock);
