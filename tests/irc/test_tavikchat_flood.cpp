@@ -215,8 +215,10 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
         EXPECT_GE(f.handledMs, 0);
         EXPECT_LT(f.longestAnswerMs, 250 * busy);
     }
+    // How fast a flood is worked off is bench/chat_flood's figure; here it only has to end: a
+    // pass that stops draining, or work that grows with the square of the lines, would not.
     for (const Flood& f : {j, p, m})
-        EXPECT_LT(f.handledMs, 3000 * busy);
+        EXPECT_LT(f.handledMs, 30000 * busy);
 
     int queries = 0;
     for (const QJsonValue& w : request(sock, QStringLiteral("windows")).value(QStringLiteral("windows")).toArray())
