@@ -30,11 +30,15 @@ TableCore::TableCore(model::TableState& table_, view::TableObserver& observer_, 
 
 void TableCore::log(foundation::TextId id, const QStringList& args, bool playSound, proto::Origin origin)
 {
+    if (logMuted)
+        return;
     observer.tableLog({texts.text(id, args), playSound, origin, id.value, args});
 }
 
 void TableCore::logText(const QString& text, bool playSound, proto::Origin origin)
 {
+    if (logMuted)
+        return;
     observer.tableLog({text, playSound, origin, 0, {}});
 }
 

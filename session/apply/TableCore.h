@@ -109,6 +109,9 @@ public:
     CoreExecute execute;
 
     // Table log --------------------------------------------------------------------------------
+    // Set while a joining client applies the host's table state: restoring it is no news, and
+    // the table log takes no line meanwhile.
+    bool logMuted = false;
     void log(foundation::TextId id, const QStringList& args, bool playSound, proto::Origin origin = std::nullopt);
     void logText(const QString& text, bool playSound, proto::Origin origin = std::nullopt);
 

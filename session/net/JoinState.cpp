@@ -33,6 +33,13 @@ QString esc(const QString& t)
     return foundation::EscapeField(t);
 }
 
+struct ZoneWord {
+    const char* word;
+    bool hand;
+};
+constexpr ZoneWord kZoneWords[] = {{"HAND", true},       {"LIBRARY", false},   {"GRAVEYARD", false},
+                                   {"REMOVED", false},   {"TEMPSTACK", false}, {"SIDEBOARD", false}};
+
 QString movePlayer(qint16 seat, const model::PlayerSeat& p)
 {
     return QStringLiteral("=MOVEPLAYER;P=") + num(seat) + QStringLiteral(";SOURCE=") + num(seat) + QStringLiteral(";X=")
@@ -48,10 +55,25 @@ QString JoinState::batch(qint64 seat, bool spectator) const
 
 QStringList JoinState::messages(qint64 seat, bool spectator) const
 {
-    const apply::TableCore& core = *ctx_.core;
-    const model::TableState& t = core.table;
+    const model::TableState& t = ctx_.core->table;
     QStringList batch;
-    // Seats.
+    seatLines(batch, seat, spectator);
+    cardLines(batch);
+    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i)
+        zoneLines(batch, i, !spectator && i == seat);
+    batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
+    // The end-of-turn flags add up on the newcomer, whose own are none.
+    if (t.EndOfTurnFlags != 0)
+        batch << QStringLiteral("=EOT;eot=") + num(t.EndOfTurnFlags);
+    batch << QStringLiteral("=SETACTIVEPLAYER;I=") + num(t.ActivePlayer);
+    batch << QStringLiteral("=PHASE;I=") + num(t.PhaseIndex);
+    batch << QStringLiteral("=COMBAT;I=") + num(t.CombatIndex);
+    return batch;
+}
+
+void JoinState::seatLines(QStringList& batch, qint64 seat, bool spectator) const
+{
+    const model::TableState& t = ctx_.core->table;
     for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
         const model::PlayerSeat* p = t.Player(i);
         if (!p) {
@@ -73,6 +95,15 @@ QStringList JoinState::messages(qint64 seat, bool spectator) const
         batch << QStringLiteral("=ALLOWSAVING;I=") + num(i) + QStringLiteral(";C=") + (p->AllowSaving ? QStringLiteral("-1") : QStringLiteral("0"));
         if (p->tcpClient == model::kConnectionLost)
             batch << QStringLiteral("=DISCONNECTED;I=") + num(i);
+        // What a freshly loaded seat does not have yet, each a toggle or a grant of its own. The
+        // area is hidden before any card comes, as hiding it sends the seat's cards home.
+        if (!p->AreaVisible)
+            batch << QStringLiteral("=SPECTATOR;I=") + num(i);
+        if (p->Targeted)
+            batch << QStringLiteral("=TARGETPLAYER;I=") + num(i);
+        if (p->Controller != i)
+            batch << QStringLiteral("=PLAYERALLOWCONTROL;I=") + num(i) + QStringLiteral(";C=") + num(p->Controller)
+                    + QStringLiteral(";B=") + num(i);
     }
     for (qint16 i = 0; i <= t.MaxSpectatorIndex(); ++i) {
         const model::SpectatorSeat* s = t.Spectator(i);
@@ -86,7 +117,13 @@ QStringList JoinState::messages(qint64 seat, bool spectator) const
         load += QStringLiteral(";VER=") + s->CVersion;
         batch << load;
     }
-    // Cards: records to load, then every card, then those in play.
+}
+
+void JoinState::cardLines(QStringList& batch) const
+{
+    const apply::TableCore& core = *ctx_.core;
+    const model::TableState& t = core.table;
+    // Records to load, then every card, then those in play.
     // The records of colour "X" (the tokens' kind) are not listed: every machine has those.
     QStringList ids;
     QSet<qint32> seen;
@@ -102,6 +139,7 @@ QStringList JoinState::messages(qint64 seat, bool spectator) const
     for (qsizetype i = 0; i < ids.size(); i += 60)
         batch << QStringLiteral("=L;DATA=") + ids.mid(i, 60).join(u',');
     QStringList inPlay;
+    QStringList handedOver;
     for (const auto& [number, card] : t.Cards.All()) {
         if (!card)
             continue;
@@ -120,42 +158,66 @@ QStringList JoinState::messages(qint64 seat, bool spectator) const
             inPlay << QStringLiteral("=PLAY;I=") + num(card->GetCardNumber()) + QStringLiteral(";X=")
                     + num(core.centreX(card->Left)) + QStringLiteral(";Y=") + num(core.centreY(card->Top))
                     + QStringLiteral(";S=") + num(card->State);
+        // Putting a card into play gives it to its owner; one under another seat's control says so.
+        if (card->Controller != card->GetPlayerIndex())
+            handedOver << QStringLiteral("=GIVECARDCONTROLTO;F=")
+                    + num(card->GetPlayerIndex() >= 0 ? card->GetPlayerIndex() : card->Controller) + QStringLiteral(";P=")
+                    + num(card->Controller) + QStringLiteral(";S=") + num(card->GetCardNumber());
     }
-    batch << inPlay;
-    // Zones, life and width per seat.
-    static const char* const kZones[] = {"HAND", "LIBRARY", "GRAVEYARD", "REMOVED", "TEMPSTACK", "SIDEBOARD"};
-    for (qint16 i = 0; i <= t.MaxPlayerIndex(); ++i) {
-        const model::PlayerSeat* p = t.Player(i);
-        if (!p)
-            continue;
-        // The newcomer loaded its own new seat from the reply at its own seat width; it gets only
-        // the area's width and place as this machine has them, width first.
-        const bool own = !spectator && i == seat;
-        for (const char* word : kZones) {
-            if (own)
-                break;
-            const auto zone = p->GetDeck(QString::fromLatin1(word));
-            if (!zone || zone->GetCount() == 0)
-                continue;
+    batch << inPlay << handedOver;
+}
+
+void JoinState::zoneLines(QStringList& batch, qint16 seat, bool own) const
+{
+    const apply::TableCore& core = *ctx_.core;
+    const model::TableState& t = core.table;
+    const model::PlayerSeat* p = t.Player(seat);
+    if (!p)
+        return;
+    if (!own) {
+        for (const ZoneWord& z : kZoneWords) {
+            const auto zone = p->GetDeck(QLatin1String(z.word));
             // Zone contents travel as card numbers, top first.
-            batch << QStringLiteral("=") + QString::fromLatin1(word) + QStringLiteral(";P=") + num(i)
-                    + QStringLiteral(";CONTENTS=") + zone->GetContents();
+            if (zone && zone->GetCount() > 0)
+                batch << QStringLiteral("=") + QLatin1String(z.word) + QStringLiteral(";P=") + num(seat)
+                        + QStringLiteral(";CONTENTS=") + zone->GetContents();
         }
-        if (!own) {
-            batch << QStringLiteral("=SETLIFE;I=") + num(i) + QStringLiteral(";VALUE=") + p->Life;
-            batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
-        }
-        const QString command = core.ZoneCommandForWidth(p->AreaWidth);
-        if (!command.isEmpty())
-            batch << QStringLiteral("=") + command + QStringLiteral(";I=") + num(i);
-        if (own)
-            batch << movePlayer(i, *p);
+        rightsLines(batch, *p, seat);
+        batch << QStringLiteral("=SETLIFE;I=") + num(seat) + QStringLiteral(";VALUE=") + p->Life;
+        batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
     }
-    batch << QStringLiteral("=Turn;NB=") + num(t.TurnNumber);
-    batch << QStringLiteral("=SETACTIVEPLAYER;I=") + num(t.ActivePlayer);
-    batch << QStringLiteral("=PHASE;I=") + num(t.PhaseIndex);
-    batch << QStringLiteral("=COMBAT;I=") + num(t.CombatIndex);
-    return batch;
+    // The newcomer loaded its own new seat from the reply at its own seat width; it gets only
+    // the area's width and place as this machine has them, width first.
+    const QString command = core.ZoneCommandForWidth(p->AreaWidth);
+    if (!command.isEmpty())
+        batch << QStringLiteral("=") + command + QStringLiteral(";I=") + num(seat);
+    if (own)
+        batch << movePlayer(seat, *p);
+}
+
+void JoinState::rightsLines(QStringList& batch, const model::PlayerSeat& p, qint16 seat) const
+{
+    // Who sees, looks through and acts on each zone, where it differs from a freshly loaded seat
+    // (which the newcomer's is). Contents come first: a hand's contents give its control back.
+    model::PlayerSeat fresh;
+    fresh.Init(seat, p.Width, p.Height, ctx_.core->table.Screen());
+    for (const ZoneWord& z : kZoneWords) {
+        const QString word = QLatin1String(z.word);
+        const model::Zone& zone = *p.GetDeck(word);
+        const model::Zone& initial = *fresh.GetDeck(word);
+        const QString seatField = num(seat);
+        if (zone.Visible != initial.Visible)
+            batch << QStringLiteral("=VISIBLE;T=") + word + QStringLiteral(";P=") + seatField + QStringLiteral(";F=")
+                    + num(zone.Visible);
+        // The hand's reveal redraws its list on the newcomer and gives the control back.
+        if (zone.RevealTo != initial.RevealTo)
+            batch << (z.hand ? QStringLiteral("=SETHANDVISIBLE;I=") + seatField
+                             : QStringLiteral("=SETDECKVISIBLE;D=") + word + QStringLiteral(";I=") + seatField)
+                    + QStringLiteral(";C=") + num(zone.RevealTo);
+        if (zone.ControlTo != initial.ControlTo)
+            batch << QStringLiteral("=SETCONTROL;D=") + word + QStringLiteral(";I=") + seatField + QStringLiteral(";C=")
+                    + num(zone.ControlTo);
+    }
 }
 
 void JoinState::sendAvatarsTo(int connection)

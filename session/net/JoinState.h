@@ -6,12 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavik::session::model {
+class PlayerSeat;
+}
+
 namespace tavik::session::net {
 
 class VersionGate;
 
 // The host's table state as a newcomer receives it: one batch of the seats, the cards, the
-// zones and the turn, the seated players' avatars after it, and the newcomer's announcement to
+// zones with who may see and act on them, and the turn, so that the newcomer's shared table
+// equals the host's; the seated players' avatars after it, and the newcomer's announcement to
 // the others.
 class JoinState {
 public:
@@ -25,6 +30,12 @@ public:
     QString send(qint64 seat, int connection, bool spectator, const proto::MessageFields& request);
 
 private:
+    // The parts of the batch in their order: seats, cards, each seat's zones (own: the newcomer's
+    // new seat, of which only the area goes).
+    void seatLines(QStringList& batch, qint64 seat, bool spectator) const;
+    void cardLines(QStringList& batch) const;
+    void zoneLines(QStringList& batch, qint16 seat, bool own) const;
+    void rightsLines(QStringList& batch, const model::PlayerSeat& p, qint16 seat) const;
     void sendAvatarsTo(int connection);
 
     const SeatContext& ctx_;

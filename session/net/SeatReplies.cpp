@@ -28,6 +28,7 @@ qint32 number(const proto::MessageFields& f, const char* key)
 void SeatReplies::restart()
 {
     alertedServer = false;
+    joinBatch = false;
     playerSeatReply = -3;
     spectatorSeatReply = -3;
 }
@@ -131,6 +132,7 @@ apply::ApplyResult SeatReplies::reply(apply::ApplyCall& call, bool spectator)
         apply::UpdatePlayAreaSize(core, space);
         // The batch that follows restores the table; its turn commands start nothing.
         t.replaying = true;
+        joinBatch = true;
     }
     if (spectator)
         spectatorSeatReply = f.I;

@@ -66,14 +66,27 @@ void SessionNet::bind(links::MessageExecutor& dispatcher, apply::TableCore& core
     };
     host_.hooks.dispatch = [this](int c, const QString& m) { return context_.dispatcher->execute(m, c); };
     client_.hooks.dispatch = [this](const QString& m) {
+        apply::TableCore& core = *context_.core;
+        SeatReplies& replies = seats_.replies;
+        // What the join batch restores is no news: its messages write no table-log lines.
+        const bool mute = replies.joinBatch && !core.logMuted;
+        if (mute)
+            core.logMuted = true;
         ++clientDepth_;
         const bool stop = context_.dispatcher->execute(m, foundation::Origin::FromHost);
         --clientDepth_;
+        if (mute)
+            core.logMuted = false;
         // The join batch is replayed from the granted seat reply to its one SETACTIVEPLAYER (or
         // its trailing empty message); an empty message inside a nested wait closes nothing.
-        model::TableState& t = context_.core->table;
-        if (t.replaying && clientDepth_ == 0 && (m.isEmpty() || m.startsWith(QStringLiteral("=SETACTIVEPLAYER"))))
-            t.replaying = false;
+        // The batch as a whole ends with its COMBAT (or that empty message).
+        model::TableState& t = core.table;
+        if (clientDepth_ == 0) {
+            if (t.replaying && (m.isEmpty() || m.startsWith(QStringLiteral("=SETACTIVEPLAYER"))))
+                t.replaying = false;
+            if (replies.joinBatch && (m.isEmpty() || m.startsWith(QStringLiteral("=COMBAT"))))
+                replies.joinBatch = false;
+        }
         return stop;
     };
     const auto debugLine = [this](const QString& l) { context_.core->logText(context_.mask.apply(l), false); };
