@@ -49,12 +49,16 @@ void WindowPrompts::askAcceptSealed(const QString& requester, const QString& sta
     askYesNo(QString(), text, std::move(answer));
 }
 
-void WindowPrompts::chooseFile(const QString& title, bool save, FileAnswer answer)
+void WindowPrompts::chooseFile(const FileChoice& choice, bool save, FileAnswer answer)
 {
-    auto* dialog = new QFileDialog(m_window, title);
+    auto* dialog = new QFileDialog(m_window, choice.title, choice.folder);
+    dialog->setObjectName(save ? QStringLiteral("dlgSaveFile") : QStringLiteral("dlgOpenFile"));
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!save)
         dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!choice.filter.isEmpty())
+        dialog->setNameFilter(choice.filter);
+    dialog->setDefaultSuffix(choice.suffix);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::finished, m_window, [dialog, answer](int result) {
         if (answer)
@@ -63,14 +67,14 @@ void WindowPrompts::chooseFile(const QString& title, bool save, FileAnswer answe
     dialog->open();
 }
 
-void WindowPrompts::chooseSaveFile(const QString& title, FileAnswer answer)
+void WindowPrompts::chooseSaveFile(const FileChoice& choice, FileAnswer answer)
 {
-    chooseFile(title, true, std::move(answer));
+    chooseFile(choice, true, std::move(answer));
 }
 
-void WindowPrompts::chooseLoadFile(const QString& title, FileAnswer answer)
+void WindowPrompts::chooseLoadFile(const FileChoice& choice, FileAnswer answer)
 {
-    chooseFile(title, false, std::move(answer));
+    chooseFile(choice, false, std::move(answer));
 }
 
 void WindowPrompts::askLeaveMode(std::function<void(LeaveMode)> answer)

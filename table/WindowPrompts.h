@@ -20,15 +20,15 @@ public:
     void askGiveControl(const QString& seatName, Answer answer) override;
     void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
                          Answer answer) override;
-    void chooseSaveFile(const QString& title, FileAnswer answer) override;
-    void chooseLoadFile(const QString& title, FileAnswer answer) override;
+    void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override;
+    void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override;
     void askLeaveMode(std::function<void(LeaveMode)> answer) override;
     void notify(foundation::TextId textId, const QStringList& args) override;
     // A yes/no question with its title (game loading), answered through the callback.
     void askYesNo(const QString& title, const QString& text, Answer answer) override;
 
 private:
-    void chooseFile(const QString& title, bool save, FileAnswer answer);
+    void chooseFile(const FileChoice& choice, bool save, FileAnswer answer);
 
     QWidget* m_window;
     const foundation::Texts& m_texts;

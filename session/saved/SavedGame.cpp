@@ -8,6 +8,8 @@
 #include "foundation/features/FeatureFlags.h"
 #include "foundation/text/Escape.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace tavik::session::saved {
@@ -173,6 +175,17 @@ std::optional<QString> bareName(const QString& name)
     if (onlyDots)
         return std::nullopt;
     return bare;
+}
+
+QString chosenFile(const QString& folder, const QString& answer)
+{
+    if (answer.isEmpty())
+        return {};
+    const QFileInfo info(QDir(folder), answer);
+    QString path = info.filePath();
+    if (info.suffix().isEmpty())
+        path += QLatin1String(kExtension);
+    return path;
 }
 
 QString autoSaveName(const QString& address, quint16 port)

@@ -62,6 +62,9 @@ QList<qint32> recordIdsOf(const apply::TableCore& core);
 // A name from a remote request made bare: everything up to the last "/" or "\" and a drive part
 // go; a name that is then empty, only dots or holds a control character gives none.
 std::optional<QString> bareName(const QString& name);
+// The file a save dialog's answer names: a relative name lies in the folder, and a name without
+// an extension gets ".sav"; empty for an empty answer.
+QString chosenFile(const QString& folder, const QString& answer);
 // "AutoSave-" + the dotted address with "-" for "." + "-" + the port.
 QString autoSaveName(const QString& address, quint16 port);
 

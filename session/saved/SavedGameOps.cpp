@@ -8,12 +8,16 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace tavik::session::saved {
 
 namespace {
 using Encoding = platform::TextFile::Encoding;
-}
+// The file dialogs show saved games only.
+const QString kFilter = QLatin1Char('*') + QLatin1String(SavedGame::kExtension);
+const QString kSuffix = QLatin1String(SavedGame::kExtension).mid(1);
+} // namespace
 
 SavedGameOps::SavedGameOps(apply::TableCore& core, const platform::DataFolder& folder, std::function<SaveOwner()> owner,
                            Hooks hooks)
@@ -71,22 +75,22 @@ bool SavedGameOps::savePath(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    return write(path, path, false);
+    // The other players read the file's name only: a path would show them this user's folders.
+    return write(path, QFileInfo(path).fileName(), false);
 }
 
 void SavedGameOps::Save(view::TablePrompts& prompts, const QString& title)
 {
-    folder();
-    prompts.chooseSaveFile(title, [this](const QString& path) {
-        if (!path.isEmpty())
-            savePath(path);
+    const QString dir = folder();
+    prompts.chooseSaveFile({title, dir, kFilter, kSuffix}, [this, dir](const QString& answer) {
+        if (!answer.isEmpty())
+            savePath(SavedGame::chosenFile(dir, answer));
     });
 }
 
 void SavedGameOps::Load(view::TablePrompts& prompts, const QString& title)
 {
-    folder();
-    prompts.chooseLoadFile(title, [this](const QString& path) {
+    prompts.chooseLoadFile({title, folder(), kFilter, kSuffix}, [this](const QString& path) {
         if (!path.isEmpty())
             loadPath(path);
     });

@@ -65,12 +65,12 @@ public:
         if (answer)
             answer(answerYes);
     }
-    void chooseSaveFile(const QString&, FileAnswer answer) override
+    void chooseSaveFile(const FileChoice&, FileAnswer answer) override
     {
         if (answer)
             answer(QString());
     }
-    void chooseLoadFile(const QString&, FileAnswer answer) override
+    void chooseLoadFile(const FileChoice&, FileAnswer answer) override
     {
         if (answer)
             answer(QString());

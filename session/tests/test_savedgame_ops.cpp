@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,14 +129,23 @@ TEST_F(SavedGameOpsTest, RemoteNamesWriteInsideSavedGames)
     EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("Saved Games/x.sav")});
 }
 
-// Answers every file question with a fixed path (empty: cancelled).
+// Answers every file question with a fixed path (empty: cancelled); keeps the last dialog's start.
 class FilePrompts : public view::TablePrompts {
 public:
     QString path;
+    FileChoice asked;
     void askGiveControl(const QString&, Answer) override {}
     void askAcceptSealed(const QString&, const QString&, const QString&, Answer) override {}
-    void chooseSaveFile(const QString&, FileAnswer answer) override { answer(path); }
-    void chooseLoadFile(const QString&, FileAnswer answer) override { answer(path); }
+    void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override
+    {
+        asked = choice;
+        answer(path);
+    }
+    void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override
+    {
+        asked = choice;
+        answer(path);
+    }
 };
 
 TEST_F(SavedGameOpsTest, MenuEntriesUseTheChosenFile)
@@ -151,6 +161,30 @@ TEST_F(SavedGameOpsTest, MenuEntriesUseTheChosenFile)
     ops.Load(prompts, QStringLiteral("Load"));
     EXPECT_EQ(shared(), saved);
     EXPECT_TRUE(texts().contains(QStringLiteral("Loaded ") + prompts.path));
+}
+
+TEST_F(SavedGameOpsTest, TheSaveDialogStartsInSavedGamesAndABareNameBecomesASavFile)
+{
+    FilePrompts prompts;
+    const QString games = dir.filePath(QStringLiteral("Saved Games"));
+    for (const auto& [answer, written] :
+         {std::pair{"game1", "Saved Games/game1.sav"}, std::pair{"game2.txt", "Saved Games/game2.txt"},
+          std::pair{"sub/game3", "Saved Games/sub/game3.sav"}}) {
+        QDir(games).mkpath(QStringLiteral("sub"));
+        prompts.path = QString::fromLatin1(answer);
+        ops.Save(prompts, QStringLiteral("Save"));
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(written)))) << answer;
+        EXPECT_EQ(prompts.asked.folder, games);
+        EXPECT_EQ(prompts.asked.filter, QStringLiteral("*.sav"));
+        EXPECT_EQ(prompts.asked.suffix, QStringLiteral("sav"));
+        // The other players read the file's name, not where this user keeps it.
+        const QString name = QFileInfo(QString::fromLatin1(written)).fileName();
+        EXPECT_EQ(texts(), (QStringList{QStringLiteral("Saving ") + name, QStringLiteral("Saved ") + name}));
+    }
+    prompts.path.clear();
+    ops.Load(prompts, QStringLiteral("Load"));
+    EXPECT_EQ(prompts.asked.folder, games);
+    EXPECT_EQ(prompts.asked.filter, QStringLiteral("*.sav"));
 }
 
 TEST_F(SavedGameOpsTest, AutoSaveOnlyWhenOnAndHosting)

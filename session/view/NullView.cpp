@@ -57,13 +57,13 @@ void NullView::askYesNo(const QString& title, const QString& text, Answer answer
         answer(yes);
 }
 
-void NullView::chooseSaveFile(const QString&, FileAnswer answer)
+void NullView::chooseSaveFile(const FileChoice&, FileAnswer answer)
 {
     if (answer)
         answer(QString());
 }
 
-void NullView::chooseLoadFile(const QString&, FileAnswer answer)
+void NullView::chooseLoadFile(const FileChoice&, FileAnswer answer)
 {
     if (answer)
         answer(QString());

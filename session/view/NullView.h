@@ -45,8 +45,8 @@ public:
     void askGiveControl(const QString& seatName, Answer answer) override;
     void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
                          Answer answer) override;
-    void chooseSaveFile(const QString& title, FileAnswer answer) override;
-    void chooseLoadFile(const QString& title, FileAnswer answer) override;
+    void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override;
+    void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override;
     void askYesNo(const QString& title, const QString& text, Answer answer) override;
 
     // Answers the Yes/No questions (none: No).

@@ -16,14 +16,22 @@ public:
     virtual ~TablePrompts() = default;
     using Answer = std::function<void(bool)>;
     using FileAnswer = std::function<void(const QString&)>; // empty: cancelled
+    // A file dialog's start: its title, the folder it opens in, the file filter ("*.sav") and
+    // the extension a name without one is given ("sav").
+    struct FileChoice {
+        QString title;
+        QString folder;
+        QString filter;
+        QString suffix;
+    };
 
     // Give the own seat to the user who asks for it (seat name)?
     virtual void askGiveControl(const QString& seatName, Answer answer) = 0;
     // Join the sealed play proposed by a seat?
     virtual void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
                                  Answer answer) = 0;
-    virtual void chooseSaveFile(const QString& title, FileAnswer answer) = 0;
-    virtual void chooseLoadFile(const QString& title, FileAnswer answer) = 0;
+    virtual void chooseSaveFile(const FileChoice& choice, FileAnswer answer) = 0;
+    virtual void chooseLoadFile(const FileChoice& choice, FileAnswer answer) = 0;
 
     // A Yes/No question with its title; the answer may come later (a window shows it without
     // blocking). Without a window: No.

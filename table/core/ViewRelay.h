@@ -79,13 +79,13 @@ public:
     {
         m_to->askAcceptSealed(requester, starters, boosters, std::move(answer));
     }
-    void chooseSaveFile(const QString& title, FileAnswer answer) override
+    void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override
     {
-        m_to->chooseSaveFile(title, std::move(answer));
+        m_to->chooseSaveFile(choice, std::move(answer));
     }
-    void chooseLoadFile(const QString& title, FileAnswer answer) override
+    void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override
     {
-        m_to->chooseLoadFile(title, std::move(answer));
+        m_to->chooseLoadFile(choice, std::move(answer));
     }
     void askYesNo(const QString& title, const QString& text, Answer answer) override
     {

@@ -8,8 +8,12 @@
 #include "table/tests/WindowMachine.h"
 
 #include "session/model/Card.h"
+#include "session/saved/SavedGameOps.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,4 +130,28 @@ TEST_F(GameMenuWindow, TheMenuReadsInOrderWithTheStatesOfTheTable)
     m.side.closed = [&closed] { ++closed; };
     menu.exitEntry()->trigger();
     EXPECT_EQ(closed, 1);
+}
+
+// GAME > Save game as the table window shows it: the file dialog opens in "Saved Games" with the
+// saved games' filter, and a name typed without an extension is saved as a .sav file there.
+TEST_F(GameMenuWindow, SaveGameOpensInSavedGamesAndAddsTheExtension)
+{
+    session::saved::SavedGameOps::Hooks hooks;
+    hooks.execute = [this](const QString& message, session::proto::Origin origin) { m.stack.execute(message, origin); };
+    session::saved::SavedGameOps games{
+        m.stack.core, m.program.folder,
+        [this] { return session::saved::SaveOwner{QStringLiteral("1.3.533"), m.program.dir.path(), QStringLiteral("Alice")}; },
+        hooks};
+    games.Save(m.window.prompts(), QStringLiteral("Save game"));
+    auto* dialog = m.window.findChild<QFileDialog*>(QStringLiteral("dlgSaveFile"));
+    ASSERT_NE(dialog, nullptr);
+    const QString folder = m.program.dir.filePath(QStringLiteral("Saved Games"));
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder).absolutePath());
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("*.sav")});
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("game1"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/game1.sav")));
+    EXPECT_FALSE(QFile::exists(m.program.dir.filePath(QStringLiteral("game1"))));
 }
