@@ -18,7 +18,9 @@ waitfor() { # file pattern [tenths]
     for _ in $(seq "${3:-150}"); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     fail "no '$2' in $1"
 }
-shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]'; }
+# The shared section without the seats' identity tokens: Bob comes back with a new one, which only
+# the host learns.
+shared() { sed -n '/^\[shared\]/,/^\[local\]/p' "$1" | grep -v '^\[local\]' | sed 's/ id="[^"]*"//'; }
 same() { diff <(shared "$1") <(shared "$2") > diff.out || fail "$1 and $2 differ: $(head -8 diff.out)"; }
 lifelines() { grep -c '\[9022\]' "$1"; }
 
@@ -50,25 +52,35 @@ for m in "=C;ID=1001;I=1;P=0" "=C;ID=1002;I=2;P=0" "=C;ID=1003;I=3;P=0" "=C;ID=1
 done
 waitfor bob1.wire "SETLIFE;I=0;VALUE=15"
 waitfor host.wire "SETCONTROL;D=GRAVEYARD;I=1;C=-1"
+alice "/dump host-before.dump"
+for _ in $(seq 100); do [ -s host-before.dump ] && break; sleep 0.1; done
 touch go.leave
 wait "${PIDS[0]}" || fail "Bob's first visit"
 waitfor host.log "\[9043\]"
 
-printf '%s\n' "idle 500" "dump sam.dump" > sam.script
+# Sam comes while Bob is away; Bob comes back; then every machine writes down its table.
+printf '%s\n' "wait-file go.dump 30000" "dump sam.dump" "wait-file go.end 30000" > sam.script
 visit Sam sam --data S --spectator
-printf '%s\n' "idle 500" "dump bob.dump" > bob2.script
-wait "${PIDS[1]}" || fail "Sam's visit"
+waitfor host.log "\[9017\] 9017 Sam"
+printf '%s\n' "wait-file go.dump 30000" "dump bob.dump" "wait-file go.end 30000" > bob2.script
 visit Bob bob2 --data B
-wait "${PIDS[2]}" || fail "Bob's second visit"
+waitfor host.log "\[9025\] 9025 Bob"
+sleep 0.5
+touch go.dump
 alice "/dump host.dump"
-for _ in $(seq 50); do [ -s host.dump ] && break; sleep 0.1; done
+for f in host.dump sam.dump bob.dump; do
+    for _ in $(seq 100); do [ -s $f ] && break; sleep 0.1; done
+done
+touch go.end
+wait "${PIDS[1]}" || fail "Sam's visit"
+wait "${PIDS[2]}" || fail "Bob's second visit"
 kill "$HOST"; wait "$HOST" 2>/dev/null
 HOST=""
 
 grep -q '^zone 0 HAND name="Hand" visible=0 reveal=1 ' host.dump || fail "Alice's hand: $(grep '^zone 0 HAND' host.dump)"
 grep -q '^zone 0 SIDEBOARD .* visible=-2 ' host.dump || fail "Alice's sideboard: $(grep '^zone 0 SIDEBOARD' host.dump)"
 grep -q '^card 4 .* state=16 .* inplay=1 ' host.dump || fail "the face-down card: $(grep '^card 4 ' host.dump)"
-same host.dump bob-before.dump
+same host-before.dump bob-before.dump
 same host.dump sam.dump
 same host.dump bob.dump
 grep -q '^handlist 0 \[1:face,2:face\]$' bob.dump || fail "Bob's view of Alice's hand: $(grep '^handlist 0' bob.dump)"
