@@ -1,6 +1,7 @@
 #include "table/HandDelegate.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,6 +48,15 @@ qreal HandDelegate::tabStop(const QStyleOptionViewItem& option, const QModelInde
     return widest + 2 * fm.horizontalAdvance(QLatin1Char(' '));
 }
 
+QString HandDelegate::fittedRow(const QString& text, const QFontMetricsF& metrics, qreal tabStop, qreal width)
+{
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    const QString title = text.mid(tab + 1);
+    return text.left(tab + 1) + metrics.elidedText(title, Qt::ElideRight, std::max<qreal>(0, width - tabStop));
+}
+
 void HandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
@@ -65,7 +75,12 @@ void HandDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                    : QPalette::Text));
-    painter->drawText(QRectF(area.adjusted(margin, 0, -margin, 0)), text, rowTextOption(opt, index));
+    QRectF textArea(area.adjusted(margin, 0, -margin, 0));
+    // A row as wide as its longest title reaches past the list, which does not scroll sideways.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget))
+        textArea.setRight(std::min(textArea.right(), qreal(view->viewport()->width() - margin)));
+    painter->drawText(textArea, fittedRow(text, QFontMetricsF(opt.font), tabStop(opt, index), textArea.width()),
+                      rowTextOption(opt, index));
     painter->restore();
 }
 

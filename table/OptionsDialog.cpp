@@ -20,7 +20,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 namespace tavik::table {
@@ -238,18 +241,29 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
 
-    auto* top = new QVBoxLayout(this);
+    // The groups scroll above the buttons when the screen is too low for all of them.
+    auto* groups = new QWidget;
+    auto* column = new QVBoxLayout(groups);
+    column->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : {static_cast<QWidget*>(folders), static_cast<QWidget*>(table), static_cast<QWidget*>(log),
                        static_cast<QWidget*>(chat)})
-        top->addWidget(w);
+        column->addWidget(w);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrOptions"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(groups);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(scroll);
     top->addLayout(buttons);
-    top->setSizeConstraint(QLayout::SetFixedSize);
 
     m_defaults = new DefaultsDialog(context, this);
     if (m_parts.theme) {
         m_parts.theme(this);
         m_parts.theme(m_defaults);
     }
+    fitScreen(scroll, buttons);
 
     const auto pairFollows = [this] {
         const bool on = chkDisableDisconnectPopup->isChecked();
@@ -295,6 +309,22 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
 }
 
 OptionsDialog::~OptionsDialog() = default;
+
+void OptionsDialog::fitScreen(QScrollArea* scroll, QLayout* buttons)
+{
+    // The whole dialog when it fits the screen's free height with its frame; else as high as that,
+    // the groups scrolling. The frame is not known before the first show: a title bar's worth.
+    constexpr int kFrame = 48;
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - kFrame : QWIDGETSIZE_MAX;
+    const QMargins m = layout()->contentsMargins();
+    const QSize groups = scroll->widget()->sizeHint();
+    const int wanted = m.top() + groups.height() + layout()->spacing() + buttons->sizeHint().height() + m.bottom();
+    const int height = std::min(wanted, room);
+    const int bar = height < wanted ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = std::max(m.left() + groups.width() + bar + m.right(), buttons->sizeHint().width() + m.left() + m.right());
+    setFixedSize(width, height);
+}
 
 void OptionsDialog::showValues()
 {

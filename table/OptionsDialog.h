@@ -16,7 +16,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QLayout;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 
 namespace tavik::foundation {
@@ -97,6 +99,8 @@ public:
 
 private:
     void showValues();
+    // Fixes the size: whole, or as high as the screen allows with the groups scrolling.
+    void fitScreen(QScrollArea* scroll, QLayout* buttons);
     core::OptionValues fieldValues() const;
     void chooseFolder(QLineEdit* box);
     void save();

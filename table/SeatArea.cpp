@@ -78,6 +78,8 @@ SeatArea::SeatArea(qint16 seat, QWidget* parent) : QFrame(parent), m_seat(seat)
             auto* list = new QListWidget(this);
             list->setFocusPolicy(Qt::NoFocus);
             list->setItemDelegate(new HandDelegate(list));
+            // Titles wider than the list are cut at their end (HandDelegate).
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             w = list;
         } else if (c == SeatChild::cmdPlus || c == SeatChild::cmdMinus) {
             auto* b = new lookfeel::GButton(this);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHideEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -254,6 +255,14 @@ void ZoneViewer::closeEvent(QCloseEvent* event)
     m_wasShown = false;
     QDialog::closeEvent(event);
     sync();
+}
+
+void ZoneViewer::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!event->spontaneous() && owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void ZoneViewer::reject()

@@ -82,6 +82,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The window the viewer came from takes the keyboard again.
+    void hideEvent(QHideEvent* event) override;
     void reject() override;
 
 private:

@@ -44,9 +44,13 @@ void ExecuteSetCardText(TableCore& core, qint32 cardNumber, const QString& text)
         return;
     card->Text = text;
     core.observer.cardRefreshed(cardNumber);
-    if (core.handlers.ShowTappedMessage)
-        core.logText(cardChangeLine(core, *card, core.texts.text(foundation::TextId(5110)) + QStringLiteral(": ") + text),
-                     false);
+    if (core.handlers.ShowTappedMessage) {
+        // Text 5110 is the card window's label "Text:"; the line adds its own colon.
+        QString caption = core.texts.text(foundation::TextId(5110));
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        core.logText(cardChangeLine(core, *card, caption + QStringLiteral(": ") + text), false);
+    }
 }
 
 void ExecuteSetCounter(TableCore& core, qint32 cardNumber, const QString& counter)

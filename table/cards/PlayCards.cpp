@@ -55,6 +55,19 @@ void paintLabel(QLabel* l, const QColor& back, const QColor& fore)
     l->setAutoFillBackground(true);
 }
 
+// Each line of a caption cut at its end to the card's width ("Bramblefire Sh…"): a centred line
+// wider than the card would lose both of its ends.
+QString elidedLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 PlayCards::PlayCards(const PlayCardsParts& parts, QObject* parent)
@@ -208,7 +221,10 @@ void PlayCards::refresh(qint32 n)
         const QString toolTip = info && m_p.core.records ? info->GetToolTipText(*m_p.core.records) : w.caption->text();
         const core::CaptionText caption = core::captionText(c->Tapped, toolTip, info ? info->Power : QString(),
                                                             info ? info->Toughness : QString(), w.caption->text());
-        w.caption->setText(caption.text);
+        w.caption->setText(caption.inTappedPicture
+                               ? caption.text
+                               : elidedLines(caption.text, w.caption->fontMetrics(),
+                                             rect.width() - 2 * w.caption->margin() - 2));
         if (c->Tapped && caption.inTappedPicture) {
             w.caption->adjustSize();
             w.caption->resize(std::min(w.caption->width(), rect.width()), w.caption->height());

@@ -73,7 +73,9 @@ ConnectDialog::ConnectDialog(const foundation::Texts& texts, QString listFile, H
         selectionHandling();
     });
     QObject::connect(cboServer->lineEdit(), &QLineEdit::returnPressed, this, &ConnectDialog::ok);
-    QObject::connect(txtPort, &QLineEdit::returnPressed, this, &ConnectDialog::ok);
+    // Enter in any of the boxes connects.
+    for (QLineEdit* box : {txtPort, txtPassword, txtNotes})
+        QObject::connect(box, &QLineEdit::returnPressed, this, &ConnectDialog::ok);
     QObject::connect(cmdOK, &QPushButton::clicked, this, &ConnectDialog::ok);
     QObject::connect(cmdCancel, &QPushButton::clicked, this, &ConnectDialog::cancel);
 }

@@ -2,11 +2,13 @@
 
 #include "WindowMachine.h"
 
+#include "table/HandDelegate.h"
 #include "table/SeatArea.h"
 
 #include "foundation/ScreenScale.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
@@ -52,6 +54,31 @@ TEST(HandList, TitlesStartNextToTheCostsAndFitTheList)
     EXPECT_LT(ink, width - 2) << "the title runs into the list's edge";
     // The hidden card's row: its title alone, at the same stop.
     EXPECT_GE(lastInkColumn(image, hand->visualItemRect(hand->item(2))), 0);
+}
+
+TEST(HandList, ALongTitleIsCutAtItsEndWithoutASidewaysScrollBar)
+{
+    tests::ensureApp();
+    SeatArea area(0, nullptr);
+    area.layoutChildren(4350, foundation::ScreenScale{});
+    QListWidget* hand = area.hand();
+    hand->addItems({QStringLiteral("2GG\tBramblefire Shepherd of the Ninth Grove"), QStringLiteral("G\tForest")});
+    area.resize(area.childrenRect().size());
+    area.show();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(hand->horizontalScrollBar()->isVisible());
+    const int width = hand->viewport()->width();
+    const QImage image = hand->viewport()->grab().toImage();
+    EXPECT_LT(lastInkColumn(image, hand->visualItemRect(hand->item(0))), width - 2) << "the title runs into the edge";
+
+    const QFontMetricsF fm(hand->font());
+    const qreal stop = fm.horizontalAdvance(QStringLiteral("2GG  "));
+    const QString fitted = HandDelegate::fittedRow(hand->item(0)->text(), fm, stop, 120);
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("2GG\tBramblefire"))) << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith(QChar(0x2026))) << fitted.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(fitted.section(u'\t', 1)), 120 - stop);
+    EXPECT_EQ(HandDelegate::fittedRow(QStringLiteral("G\tForest"), fm, stop, 120), QStringLiteral("G\tForest"));
 }
 
 } // namespace

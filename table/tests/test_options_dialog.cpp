@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -171,4 +173,18 @@ TEST(OptionsDialog, MissingPictureFolderKeepsTheDialogOpen)
     EXPECT_EQ(e.o.env.prompts.messages, QStringList{QStringLiteral("8036")});
     EXPECT_EQ(Sha256(e.o.settingsFile()), before);
     EXPECT_EQ(e.savedCalls, 0);
+}
+
+TEST(OptionsDialog, FitsALowScreenWithItsButtonsInSight)
+{
+    DialogEnv e;
+    auto d = e.open();
+    const QRect screen = d->screen()->availableGeometry();
+    EXPECT_LE(d->frameGeometry().height(), screen.height());
+    EXPECT_TRUE(d->rect().contains(d->cmdSave->geometry()));
+    // The last group's field is reached by scrolling.
+    auto* scroll = d->findChild<QScrollArea*>(QStringLiteral("scrOptions"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(d->cmbVRes);
+    EXPECT_FALSE(d->cmbVRes->visibleRegion().isEmpty());
 }

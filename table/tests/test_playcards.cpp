@@ -134,6 +134,26 @@ TEST_F(PlayCardsTest, PlacedTappedFaceDownAndFlippedAsDrawn)
     EXPECT_EQ(cards().picture(5), nullptr);
 }
 
+TEST_F(PlayCardsTest, ALongTitleIsCutAtItsEndOnly)
+{
+    foundation::CardInfo info;
+    info.CardID = 1009;
+    info.CardTitle = QStringLiteral("Bramblefire Shepherd of the Ninth Grove");
+    info.SpellTypeName = QStringLiteral("Legendary Creature");
+    info.CreatureClassName = QStringLiteral("Treefolk Shaman Druid");
+    m.records.CacheCardInfo(info);
+    play(9, 0, 4000, 4000);
+    const QLabel* caption = cards().caption(9);
+    ASSERT_NE(caption, nullptr);
+    const QStringList lines = caption->text().split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].trimmed().startsWith(QStringLiteral("Bramblefire"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QChar(0x2026))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].trimmed().startsWith(QStringLiteral("Legendary"))) << lines[1].toStdString();
+    for (const QString& line : lines)
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(line), caption->width()) << line.toStdString();
+}
+
 TEST_F(PlayCardsTest, PointerSelectsTapsAndTargets)
 {
     play(1, 0, 6000, 3000);

@@ -140,6 +140,21 @@ TEST_F(ServerDialogs, TypingAKnownKeySelectsItAndEnterInThePortBoxConnects)
                                       "play.example\t17101\t\t\t\r\n"));
 }
 
+TEST_F(ServerDialogs, EnterInThePasswordOrNotesBoxConnects)
+{
+    for (const char* box : {"txtPassword", "txtNotes"}) {
+        ConnectBench b;
+        ConnectDialog& d = b.dialog();
+        d.txtPort->setText(QStringLiteral("1001"));
+        d.cboServer->setEditText(QStringLiteral("10.0.0.9"));
+        auto* field = d.findChild<QLineEdit*>(QLatin1String(box));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(b.services.joins.size(), 1) << box;
+        EXPECT_FALSE(d.isVisible()) << box;
+    }
+}
+
 TEST_F(ServerDialogs, APortOutsideOneTo65535KeepsTheDialogOpen)
 {
     for (const char* port : {"0", "70000", "x"}) {

@@ -117,6 +117,23 @@ TEST_F(ZoneViewerWindow, OpensNonModalOnTopWithTheTopRows)
     EXPECT_EQ(sent, QStringList{QStringLiteral("=H;T=*Alice stopped viewing the top 3 cards in Alice's library")});
 }
 
+TEST_F(ZoneViewerWindow, TheTableWindowTakesTheKeyboardBackWhenTheViewerCloses)
+{
+    fill(0, ZoneKind::Library, 1, {"A", "B", "C"});
+    for (const bool closeBox : {false, true}) {
+        show(0, "LIBRARY", QStringLiteral("2"));
+        ASSERT_TRUE(viewer()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == viewer(); }, 1000));
+        if (closeBox)
+            viewer()->close();
+        else
+            QTest::mouseClick(viewer()->button(ViewerButton::Cancel), Qt::LeftButton);
+        EXPECT_FALSE(viewer()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m.window.window(); }, 1000))
+            << "close box " << closeBox;
+    }
+}
+
 TEST_F(ZoneViewerWindow, FindBoxAndListKeysSelectRows)
 {
     fill(0, ZoneKind::Graveyard, 1, {"Shade", "Goblin", "Shore"});
