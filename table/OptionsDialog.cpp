@@ -164,7 +164,7 @@ OptionsDialog::OptionsDialog(Parts parts, foundation::AppContext& context, QWidg
     chkAutoShuffle = check("chkAutoShuffle", t(TextId(3023)));
     chkShowSplash = check("chkShowSplash", t(TextId(3034)));
     tg->addWidget(chkAutoShuffle, 5, 1);
-    tg->addWidget(chkShowSplash, 6, 0);
+    tg->addWidget(chkShowSplash, 5, 0);
 
     // Log, chat and server.
     auto* log = new QGroupBox(this);
