@@ -108,6 +108,8 @@ apply::ApplyResult SeatReplies::reply(apply::ApplyCall& call, bool spectator)
     apply::SeatSpace& space = ctx_.space;
     model::TableState& t = core.table;
     const QString reason = f.value(QStringLiteral("REASON"));
+    // Only the answer this client waits for while it connects is followed by a join batch.
+    const bool awaited = t.Connecting && (spectator ? spectatorSeatReply : playerSeatReply) == -3;
     if (f.I < 0) {
         refused(reason, spectator);
     } else {
@@ -132,7 +134,7 @@ apply::ApplyResult SeatReplies::reply(apply::ApplyCall& call, bool spectator)
         apply::UpdatePlayAreaSize(core, space);
         // The batch that follows restores the table; its turn commands start nothing.
         t.replaying = true;
-        joinBatch = true;
+        joinBatch = awaited;
     }
     if (spectator)
         spectatorSeatReply = f.I;
