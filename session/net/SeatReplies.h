@@ -35,7 +35,8 @@ public:
     bool reconnectPending = false;
     // AlertedServer: this client told its host that the host's version is banned.
     bool alertedServer = false;
-    // From a granted seat to the end of the host's join batch that follows it.
+    // From the granted seat this client waited for while connecting to the end of the host's
+    // join batch that follows it.
     bool joinBatch = false;
 
     // A new connection to a host: no reply and no alert yet.
