@@ -9,6 +9,11 @@ QString ChatAppVersion()
     return QStringLiteral("%1.%2.%3").arg(kChatVersionMajor).arg(kChatVersionMinor).arg(kChatVersionRevision);
 }
 
+QString MainProgramVersion(const foundation::RegKeys& reg)
+{
+    return reg.get(QStringLiteral("Version"), QStringLiteral("1.3.527"));
+}
+
 bool ChatVersionStep(ChatContext& context)
 {
     const QString own = ChatAppVersion();

@@ -14,6 +14,17 @@ QString ChatAppVersion();
 
 } // namespace tavik::chat
 
+namespace tavik::foundation {
+class RegKeys;
+}
+
+namespace tavik::chat {
+
+// Tavik's own version as its settings hold it ("1.3.527" before Tavik stored one).
+QString MainProgramVersion(const foundation::RegKeys& reg);
+
+} // namespace tavik::chat
+
 namespace tavik::chat {
 
 class ChatContext;
