@@ -4,6 +4,7 @@
 #include "directory/CtcpDispatcher.h"
 #include "directory/DccHandoff.h"
 #include "directory/DirectoryState.h"
+#include "directory/DumpSubjects.h"
 
 #include <QString>
 
@@ -27,6 +28,7 @@ public:
 
     DirectoryState& state() { return m_state; }
     CtcpDispatcher& dispatcher() { return m_dispatcher; }
+    DumpSubjects& dumps() { return m_dumps; }
 
     // Sends payload (a reply without markers) to nick as one NOTICE, or as CONTINUE chunks with
     // a new id when it is longer than the network's message length allows; directory data
@@ -44,6 +46,7 @@ private:
     DirectoryState& m_state;
     LoggingDccHandoff m_loggingDcc;
     CtcpDispatcher m_dispatcher;
+    DumpSubjects m_dumps;
 };
 
 } // namespace tavik::directory

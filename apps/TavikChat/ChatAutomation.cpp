@@ -2,6 +2,7 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
+#include "directory/DumpSubjects.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/ui/main/MainWindow.h"
 #include "lookfeel/widgets/TrayIcon.h"
@@ -68,7 +69,7 @@ QJsonArray runsOf(const QTextDocument* doc)
 } // namespace
 
 ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& main, ChatCore& core,
-                               lookfeel::KitServices& kit)
+                               lookfeel::KitServices& kit, const directory::DumpSubjects& dumps)
 {
     m_ui.setFrontWindow([&main]() -> QWidget* {
         QWidget* active = QApplication::activeWindow();
@@ -164,6 +165,10 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
             windows.append(o);
         }
         return QJsonObject{{QStringLiteral("windows"), windows}};
+    });
+    automation.registerCommand(QStringLiteral("dump"), [&dumps](const QJsonObject& r) {
+        const auto dumped = dumps.dump(Automation::args(r).value(0));
+        return dumped ? *dumped : Automation::error(dumped.error().text);
     });
     automation.registerCommand(QStringLiteral("state"), [&core, &main](const QJsonObject&) {
         const ChatContext& ctx = core.context();

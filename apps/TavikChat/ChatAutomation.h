@@ -8,6 +8,9 @@ class Automation;
 namespace tavik::lookfeel {
 struct KitServices;
 }
+namespace tavik::directory {
+class DumpSubjects;
+}
 
 namespace tavik::chat {
 
@@ -24,9 +27,12 @@ class MainWindow;
 //   asks                   the questions waiting for an answer
 //   windows                the chat windows in creation order, with their participant counts
 //   state                  the networks and the main window's state
+//   dump SUBJECT           the directory's state of that subject as JSON (servers, transfers,
+//                          xdcc, as their parts register them)
 class ChatAutomation {
 public:
-    ChatAutomation(platform::Automation& automation, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit);
+    ChatAutomation(platform::Automation& automation, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit,
+                   const directory::DumpSubjects& dumps);
     lookfeel::UiAutomation& ui() { return m_ui; }
 
 private:

@@ -15,6 +15,7 @@
 #include "chat/ui/ChatUi.h"
 #include "chat/ui/ConnectionsDialog.h"
 #include "chat/ui/main/MainWindow.h"
+#include "directory/DirectoryCore.h"
 #include "foundation/RegKeys.h"
 #include "foundation/startup/CommandLine.h"
 #include "lookfeel/KitServices.h"
@@ -137,9 +138,10 @@ struct Services {
 };
 
 // 6.-7. The settings with the networks, and the command shortcuts they load.
-void loadSettings(ChatContext& context, const QString& commandLine)
+void loadSettings(ChatContext& context, const QString& commandLine, directory::DirectoryState& directoryState)
 {
     ChatLoadHooks loadHooks;
+    loadHooks.createSharedTables = [&directoryState] { directoryState.createSharedTables(); };
     loadHooks.loadCommandShortcuts = [&context] {
         LoadCommandShortcuts(context.data, context.commandShortcuts);
         SaveCommandShortcuts(context.data, context.commandShortcuts);
@@ -254,14 +256,15 @@ struct Automation {
     std::unique_ptr<platform::Automation> socket;
     std::unique_ptr<ChatAutomation> commands;
 
-    bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit)
+    bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit,
+               const directory::DumpSubjects& dumps)
     {
         if (socketPath.isEmpty())
             return true;
         socket = std::make_unique<platform::Automation>(QStringLiteral("TavikChat"), ChatAppVersion());
         socket->setPrompts(services.prompts.get());
         socket->setQuitHook([&main] { main.close(); });
-        commands = std::make_unique<ChatAutomation>(*socket, main, core, kit);
+        commands = std::make_unique<ChatAutomation>(*socket, main, core, kit, dumps);
         if (!socket->listen(socketPath)) {
             qWarning("Automation socket failed: %s", qPrintable(socketPath));
             return false;
@@ -304,7 +307,8 @@ int main(int argc, char* argv[])
         return 1;
     // 6.-8. Colours, settings (with the networks), the chat theme.
     const IrcColorTable colors = LoadIrcColors();
-    loadSettings(context, commandLine);
+    directory::DirectoryState directoryState;
+    loadSettings(context, commandLine, directoryState);
     ChatTheme theme;
     LoadChatTheme(theme, ChatThemeEnv{services.reg, data, QLocale()}, context.settings.ThemePath);
 
@@ -326,10 +330,11 @@ int main(int argc, char* argv[])
     completeMainWindow(main, chatUi, kit, services, commandLine);
     addConnectionsDialog(main, context, chatUi, language);
     ChatCore core(context, main.sink());
+    directory::DirectoryCore directory(core, directoryState);
     startMainWindow(main, core, instance, app, commandLine);
 
     Automation automation;
-    if (!automation.serve(socketPath, services, main, core, kit))
+    if (!automation.serve(socketPath, services, main, core, kit, directory.dumps()))
         return 1;
     return app.exec();
 }

@@ -71,12 +71,12 @@ TEST(TavikChatShell, StartLinkAndClose)
     const QJsonObject net0 = state[QStringLiteral("networks")].toArray().at(0).toObject();
     EXPECT_TRUE(net0[QStringLiteral("connected")].toBool());
     EXPECT_EQ(net0[QStringLiteral("nick")].toString(), QStringLiteral("alice"));
-    // Every hook of the assembled core and main window is set but the two whose duties do not
-    // exist yet (the CTCP replies, the card request queues); any other one left out is named here.
+    // Every hook of the assembled core and main window is set but the one whose duty does not
+    // exist yet (the card request queues); any other one left out is named here.
     QStringList unset;
     for (const QJsonValue& h : state[QStringLiteral("unsetHooks")].toArray())
         unset << h.toString();
-    EXPECT_EQ(unset, (QStringList{"ChatHooks.connectionClosed", "ChatHooks.ctcpProcess"}));
+    EXPECT_EQ(unset, (QStringList{"ChatHooks.connectionClosed"}));
 
     // obs waits in #cards.
     Probe obs(QStringLiteral("obs"), port, {{QStringLiteral("cfg/Velmar/registry.ini"),
