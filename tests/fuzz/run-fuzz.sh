@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the session's peer input, the dealer's script evaluator with test
-# functions and with the real functions over a table, the chat program's IRC input) with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
+# functions and with the real functions over a table, the chat program's IRC input and CTCP messages)
+# with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in
 # their own folder and runs each from its seed corpus; together they take a bounded time (FUZZ_SECONDS, default 60, shared
 # between them). A crash, a sanitizer report or a slow input (FUZZ_TIMEOUT seconds, default 30: a
 # script cut by its budget takes a few seconds under the sanitizers) fails the run. New inputs go to a
-# scratch folder; inputs that found a fault are to be added to corpus/, corpus-script/ or corpus-irc/.
+# scratch folder; inputs that found a fault are to be added to corpus/, corpus-script/, corpus-irc/ or
+# corpus-ctcp/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -16,12 +18,12 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fno-sanitize-recover=all" >/dev/null
-cmake --build "$build" --target session_fuzz dealer_script_fuzz dealer_functions_fuzz irc_libfuzz
+cmake --build "$build" --target session_fuzz dealer_script_fuzz dealer_functions_fuzz irc_libfuzz ctcp_libfuzz
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-targets=(session_fuzz:corpus dealer_script_fuzz:corpus-script dealer_functions_fuzz:corpus-script irc_libfuzz:corpus-irc)
+targets=(session_fuzz:corpus dealer_script_fuzz:corpus-script dealer_functions_fuzz:corpus-script irc_libfuzz:corpus-irc ctcp_libfuzz:corpus-ctcp)
 each=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
 for target in "${targets[@]}"; do
   name="${target%%:*}"

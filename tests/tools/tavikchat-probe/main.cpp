@@ -2,7 +2,8 @@
 //
 // Every sink call is printed as one TAB-separated line (see TraceSink). Standard input takes:
 //   /click N            connect, disconnect or cancel network N
-//   /send N TEXT        send TEXT on network N ("\r\n" in TEXT separates lines)
+//   /send N TEXT        send TEXT on network N ("\r\n" in TEXT separates lines, "\001" is the
+//                       CTCP marker)
 //   /active NET CHANNEL make that window the active one ("-" for none)
 //   /answer ID TEXT     answer question ID (yes/no, or the text)
 //   /dump NET CHANNEL   print the window's state ("dump" lines)
@@ -18,6 +19,7 @@
 #include "chat/core/SingleInstance.h"
 #include "chat/core/TraceSink.h"
 #include "chat/settings/LoadChatSettings.h"
+#include "directory/DirectoryCore.h"
 #include "foundation/RegKeys.h"
 #include "platform/DataFolder.h"
 #include "platform/Prompts.h"
@@ -96,6 +98,7 @@ private:
         } else if (cmd == QLatin1String("/send")) {
             QString text = rest.section(QLatin1Char(' '), 1);
             text.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+            text.replace(QStringLiteral("\\001"), QString(QChar(1)));
             m_core.SendData(number(rest.section(QLatin1Char(' '), 0, 0)), text);
         } else if (cmd == QLatin1String("/active")) {
             const QString channel = rest.section(QLatin1Char(' '), 1);
@@ -188,7 +191,9 @@ int main(int argc, char* argv[])
     foundation::RegKeys reg(store, protect);
     platform::NullPrompts prompts;
     ChatContext context(data, reg, prompts);
+    directory::DirectoryState directoryState;
     ChatLoadHooks loadHooks;
+    loadHooks.createSharedTables = [&directoryState] { directoryState.createSharedTables(); };
     loadHooks.loadCommandShortcuts = [&context] {
         LoadCommandShortcuts(context.data, context.commandShortcuts);
         SaveCommandShortcuts(context.data, context.commandShortcuts);
@@ -196,11 +201,16 @@ int main(int argc, char* argv[])
     LoadChatSettings(context, commandLine, loadHooks);
 
     TraceSink sink(printLine);
-    ChatHooks hooks;
-    hooks.ctcpProcess = [&sink](int index, const QString& text, const QString& nick, const QString& extra) {
+    ChatCore core(context, sink);
+    // The directory answers every CTCP; the probe also prints each one as it arrives.
+    directory::DirectoryCore directory(core, directoryState);
+    ChatHooks hooks = core.hooks();
+    hooks.ctcpProcess = [&sink, dispatch = hooks.ctcpProcess](int index, const QString& text, const QString& nick,
+                                                               const QString& extra) {
         sink.ctcp(index, text, nick, extra);
+        dispatch(index, text, nick, extra);
     };
-    ChatCore core(context, sink, hooks);
+    core.setHooks(hooks);
     // As the main window's load does: the networks marked to connect on start connect at the
     // first tick.
     core.timer().StartConnectPending = context.settings.ConnectOnStart;
