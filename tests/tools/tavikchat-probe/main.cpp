@@ -10,6 +10,8 @@
 //   /wait MS            let MS milliseconds pass before the next command
 //   /minimised 0|1      the main window is minimised (notifications) or not
 //   /type NET CHANNEL LINE  LINE typed into that window (through the typed-line runner)
+//   /directory          from now on CTCP messages are also answered and dispatched by the
+//                       game-server directory (before: only printed as "ctcp" lines)
 //   /quit               shut down (also at the end of input)
 //   anything else       sent on network 0
 // Uses TAVIK_HOME and XDG_CONFIG_HOME like the program, and holds the single instance: a second
@@ -49,9 +51,10 @@ void printLine(const QString& line)
 
 class Probe : public QObject {
 public:
-    Probe(ChatCore& core, TraceSink& sink)
+    Probe(ChatCore& core, TraceSink& sink, directory::DirectoryState& directoryState)
         : m_core(core)
         , m_sink(sink)
+        , m_directoryState(directoryState)
         , m_notifier(STDIN_FILENO, QSocketNotifier::Read)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, [this] { readInput(); });
@@ -129,11 +132,28 @@ private:
         } else if (cmd == QLatin1String("/type")) {
             m_core.lineRunner().run(number(rest.section(QLatin1Char(' '), 0, 0)), rest.section(QLatin1Char(' '), 1, 1),
                                     rest.section(QLatin1Char(' '), 2));
+        } else if (cmd == QLatin1String("/directory")) {
+            attachDirectory();
         } else if (cmd == QLatin1String("/quit")) {
             quit();
         } else if (!line.isEmpty()) {
             m_core.SendData(0, line);
         }
+    }
+
+    // The directory takes the CTCP hook; every CTCP is still printed first.
+    void attachDirectory()
+    {
+        if (m_directory)
+            return;
+        m_directory = std::make_unique<directory::DirectoryCore>(m_core, m_directoryState);
+        ChatHooks hooks = m_core.hooks();
+        hooks.ctcpProcess = [this, dispatch = hooks.ctcpProcess](int index, const QString& text, const QString& nick,
+                                                                  const QString& extra) {
+            m_sink.ctcp(index, text, nick, extra);
+            dispatch(index, text, nick, extra);
+        };
+        m_core.setHooks(hooks);
     }
 
     void quit()
@@ -147,6 +167,8 @@ private:
 
     ChatCore& m_core;
     TraceSink& m_sink;
+    directory::DirectoryState& m_directoryState;
+    std::unique_ptr<directory::DirectoryCore> m_directory;
     QSocketNotifier m_notifier;
     QByteArray m_input;
     QStringList m_queue;
@@ -201,16 +223,11 @@ int main(int argc, char* argv[])
     LoadChatSettings(context, commandLine, loadHooks);
 
     TraceSink sink(printLine);
-    ChatCore core(context, sink);
-    // The directory answers every CTCP; the probe also prints each one as it arrives.
-    directory::DirectoryCore directory(core, directoryState);
-    ChatHooks hooks = core.hooks();
-    hooks.ctcpProcess = [&sink, dispatch = hooks.ctcpProcess](int index, const QString& text, const QString& nick,
-                                                               const QString& extra) {
+    ChatHooks hooks;
+    hooks.ctcpProcess = [&sink](int index, const QString& text, const QString& nick, const QString& extra) {
         sink.ctcp(index, text, nick, extra);
-        dispatch(index, text, nick, extra);
     };
-    core.setHooks(hooks);
+    ChatCore core(context, sink, hooks);
     // As the main window's load does: the networks marked to connect on start connect at the
     // first tick.
     core.timer().StartConnectPending = context.settings.ConnectOnStart;
@@ -218,6 +235,6 @@ int main(int argc, char* argv[])
     if (!commandLine.isEmpty())
         core.handOverLink(commandLine);
 
-    Probe probe(core, sink);
+    Probe probe(core, sink, directoryState);
     return app.exec();
 }
