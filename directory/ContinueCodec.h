@@ -20,8 +20,8 @@ struct ContinueCodec {
     static constexpr int kMaxLineBytes = 510;
 
     struct Split {
-        QString lines;   // joined with CR LF, for one SendData
-        qint64 id = 0;   // 0 when the payload went as one NOTICE
+        QString lines; // joined with CR LF, for one SendData
+        qint64 id = 0; // 0 when the payload went as one NOTICE
     };
 
     // The lines for payload (the reply text without markers) to targetNick. The id is nowSeconds,

@@ -49,8 +49,8 @@ CtcpDispatcher::CtcpDispatcher(chat::ChatCore& core, DirectoryState& state, DccH
 
 QString CtcpDispatcher::versionAnswer()
 {
-    return QStringLiteral("VERSION ") + chat::ChatConnect::kProduct + QLatin1Char(':') + chat::ChatAppVersion() +
-           QStringLiteral(":WIN32");
+    return QStringLiteral("VERSION ") + chat::ChatConnect::kProduct + QLatin1Char(':') + chat::ChatAppVersion()
+           + QStringLiteral(":WIN32");
 }
 
 void CtcpDispatcher::registerServerVerb(const QString& verb, ServerVerb handler)
@@ -112,8 +112,8 @@ void CtcpDispatcher::answerRequest(int network, const QString& command, const QS
     else if (command == QLatin1String("USERINFO"))
         answer = QStringLiteral("USERINFO ") + chat.currentNick(network);
     else if (command == QLatin1String("CLIENTINFO"))
-        answer = QStringLiteral("CLIENTINFO TavikChat Version: ") + chat::ChatAppVersion() +
-                 QStringLiteral(" Tavik Version: ") + chat::MainProgramVersion(chat.ctx.reg);
+        answer = QStringLiteral("CLIENTINFO TavikChat Version: ") + chat::ChatAppVersion()
+                 + QStringLiteral(" Tavik Version: ") + chat::MainProgramVersion(chat.ctx.reg);
     else if (command == QLatin1String("ERRMSG"))
         answer = QStringLiteral("ERRMSG ") + text;
     else if (command == QLatin1String("TIME"))
@@ -127,26 +127,31 @@ void CtcpDispatcher::answerRequest(int network, const QString& command, const QS
 void CtcpDispatcher::showReply(int network, const QString& command, const QString& argument, const QString& nick)
 {
     static const QHash<QString, QString> labels{
-        {QStringLiteral("SOURCE"), QStringLiteral("Source")},   {QStringLiteral("USERINFO"), QStringLiteral("Userinfo")},
-        {QStringLiteral("CLIENTINFO"), QStringLiteral("ClientInfo")}, {QStringLiteral("ERRMSG"), QStringLiteral("Errmsg")},
-        {QStringLiteral("TIME"), QStringLiteral("Localtime")},  {QStringLiteral("FINGER"), QStringLiteral("Finger")},
+        {QStringLiteral("SOURCE"), QStringLiteral("Source")},
+        {QStringLiteral("USERINFO"), QStringLiteral("Userinfo")},
+        {QStringLiteral("CLIENTINFO"), QStringLiteral("ClientInfo")},
+        {QStringLiteral("ERRMSG"), QStringLiteral("Errmsg")},
+        {QStringLiteral("TIME"), QStringLiteral("Localtime")},
+        {QStringLiteral("FINGER"), QStringLiteral("Finger")},
     };
     chat::ChatState& chat = m_core.state();
     bool numeric = false;
     const qint64 seconds = argument.toLongLong(&numeric);
     if (command == QLatin1String("PING")) {
         if (numeric)
-            m_core.windows().showServer(network, QStringLiteral("Ping to ") + nick + QStringLiteral("\x03" "09 ") +
-                                                     QString::number(chat.now() - seconds) +
-                                                     QStringLiteral("\x03 Second/s"));
+            m_core.windows().showServer(network, QStringLiteral("Ping to ") + nick
+                                                     + QStringLiteral("\x03"
+                                                                      "09 ")
+                                                     + QString::number(chat.now() - seconds)
+                                                     + QStringLiteral("\x03 Second/s"));
         return;
     }
     const auto label = labels.constFind(command);
     if (label == labels.cend())
         return;
     const QString shown = command == QLatin1String("TIME") && numeric ? chat.UnixTimeToDate(seconds) : argument;
-    m_core.windows().showServer(network, QStringLiteral("*** User: ") + nick + QLatin1Char(' ') + *label +
-                                             QStringLiteral(": ") + shown);
+    m_core.windows().showServer(network, QStringLiteral("*** User: ") + nick + QLatin1Char(' ') + *label
+                                             + QStringLiteral(": ") + shown);
 }
 
 void CtcpDispatcher::versionAnswered(int network, const QString& argument, const QString& nick)
@@ -176,8 +181,9 @@ void CtcpDispatcher::versionAnswered(int network, const QString& argument, const
                 info->IsCorvChat = true;
         }
     }
-    m_core.SendData(network, QStringLiteral("PRIVMSG ") + nick + QStringLiteral(" :") + kMark +
-                                 QStringLiteral("SERVER SERVERS") + kMark,
+    m_core.SendData(network,
+                    QStringLiteral("PRIVMSG ") + nick + QStringLiteral(" :") + kMark + QStringLiteral("SERVER SERVERS")
+                        + kMark,
                     chat::LineEncoding::Cp1252);
 }
 
@@ -203,7 +209,8 @@ void CtcpDispatcher::server(int network, const QString& text, const QString& nic
     const QString verb = text.section(QLatin1Char(' '), 1, 1).toUpper();
     const auto handler = m_verbs.constFind(verb);
     if (handler == m_verbs.cend()) {
-        qCDebug(lcDirectory).noquote() << QStringLiteral("network %1: SERVER verb from %2 not handled").arg(network).arg(nick);
+        qCDebug(lcDirectory).noquote()
+            << QStringLiteral("network %1: SERVER verb from %2 not handled").arg(network).arg(nick);
         return;
     }
     (*handler)(network, nick, afterSpace(text, 2), carrier);

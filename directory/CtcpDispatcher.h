@@ -20,7 +20,8 @@ struct DirectoryState;
 // registered for them. Nothing a peer sends opens a box or waits.
 class CtcpDispatcher {
 public:
-    using ServerVerb = std::function<void(int network, const QString& nick, const QString& argument, const QString& carrier)>;
+    using ServerVerb =
+        std::function<void(int network, const QString& nick, const QString& argument, const QString& carrier)>;
 
     CtcpDispatcher(chat::ChatCore& core, DirectoryState& state, DccHandoff& dcc);
 

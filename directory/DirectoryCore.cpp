@@ -49,7 +49,8 @@ void DirectoryCore::registerDuties()
     for (int step : kNetworkSteps)
         timer.registerNetworkDuty(step, [this, step](int index) { networkTick(step, index); });
     for (int step : kChannelSteps)
-        timer.registerChannelDuty(step, [this, step](int index, const QString& channel) { channelTick(step, index, channel); });
+        timer.registerChannelDuty(
+            step, [this, step](int index, const QString& channel) { channelTick(step, index, channel); });
     // No transfers yet: nothing to count.
     timer.registerXdccTotals([] { return chat::XdccTotals{}; });
 }
@@ -58,8 +59,9 @@ bool DirectoryCore::sendLong(int network, const QString& nick, const QString& pa
 {
     const chat::IrcNetwork* net = m_core.state().network(network);
     const int messageLen = net ? net->MessageLen : 245;
-    const auto split = ContinueCodec::split(nick, payload, messageLen, m_core.state().now(), m_state.LastContinueId,
-                                            [](const QString& line) { return chat::IrcText::encode(line, chat::LineEncoding::Cp1252); });
+    const auto split = ContinueCodec::split(
+        nick, payload, messageLen, m_core.state().now(), m_state.LastContinueId,
+        [](const QString& line) { return chat::IrcText::encode(line, chat::LineEncoding::Cp1252); });
     if (!split) {
         qCWarning(lcDirectory).noquote() << QStringLiteral("network %1: %2").arg(network).arg(split.error().text);
         return false;

@@ -24,8 +24,8 @@ public:
     {
         const auto it = m_dumps.constFind(subject);
         if (it == m_dumps.cend())
-            return foundation::fail(QStringLiteral("no dump subject '%1' (known: %2)")
-                                        .arg(subject, subjects().join(QStringLiteral(", "))));
+            return foundation::fail(
+                QStringLiteral("no dump subject '%1' (known: %2)").arg(subject, subjects().join(QStringLiteral(", "))));
         return (*it)();
     }
 

@@ -32,7 +32,8 @@ Reassembler::Result Reassembler::feed(int network, const QString& nick, const QS
     if (it->overflow)
         return {Outcome::Consumed, QString()};
     if (it->text.size() + rest.size() > kMaxMessageChars) {
-        qCWarning(lcDirectory).noquote() << QStringLiteral("network %1: CONTINUE %2 from %3 passes %4 characters, dropped")
+        qCWarning(lcDirectory).noquote() << QStringLiteral(
+                                                "network %1: CONTINUE %2 from %3 passes %4 characters, dropped")
                                                 .arg(network)
                                                 .arg(id, nick)
                                                 .arg(kMaxMessageChars);
@@ -56,9 +57,10 @@ void Reassembler::makeRoom(int network)
             oldest = it;
     }
     if (open >= kMaxOpenPerNetwork) {
-        qCWarning(lcDirectory).noquote() << QStringLiteral("network %1: too many open CONTINUE messages, the oldest (%2 from %3) dropped")
-                                                .arg(network)
-                                                .arg(oldest.key().id, oldest.key().nick);
+        qCWarning(lcDirectory).noquote()
+            << QStringLiteral("network %1: too many open CONTINUE messages, the oldest (%2 from %3) dropped")
+                   .arg(network)
+                   .arg(oldest.key().id, oldest.key().nick);
         m_buffers.erase(oldest);
     }
 }

@@ -2,9 +2,9 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
-#include "directory/DumpSubjects.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/ui/main/MainWindow.h"
+#include "directory/DumpSubjects.h"
 #include "lookfeel/widgets/TrayIcon.h"
 #include "platform/Automation.h"
 

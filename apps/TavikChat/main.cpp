@@ -256,8 +256,8 @@ struct Automation {
     std::unique_ptr<platform::Automation> socket;
     std::unique_ptr<ChatAutomation> commands;
 
-    bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit,
-               const directory::DumpSubjects& dumps)
+    bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core,
+               lookfeel::KitServices& kit, const directory::DumpSubjects& dumps)
     {
         if (socketPath.isEmpty())
             return true;

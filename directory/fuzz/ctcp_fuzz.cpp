@@ -38,7 +38,8 @@ public:
 struct Rig : SendSeam {
     QTemporaryDir dir;
     platform::DataFolder data{dir.path()};
-    platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")), dir.filePath(QStringLiteral("machine.ini"))};
+    platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")),
+                                  dir.filePath(QStringLiteral("machine.ini"))};
     platform::Protect protect{dir.filePath(QStringLiteral("protect.key"))};
     foundation::RegKeys reg{store, protect};
     platform::NullPrompts prompts;
@@ -58,7 +59,8 @@ struct Rig : SendSeam {
         core->setTimersRunning(false);
         state.createSharedTables();
         dir8 = std::make_unique<directory::DirectoryCore>(*core, state);
-        dir8->dispatcher().registerServerVerb(QStringLiteral("TEST"), [](int, const QString&, const QString&, const QString&) {});
+        dir8->dispatcher().registerServerVerb(QStringLiteral("TEST"),
+                                              [](int, const QString&, const QString&, const QString&) {});
         core->ChatExecute(0, ":ann!a@h JOIN :#c\r\n:srv 353 ann = #c :ann @bob +vic\r\n:srv 366 ann #c :End\r\n");
     }
     void sendLine(int, const QString& line) override
@@ -117,9 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rig.dir8->dispatcher().process(network, text, nick, carrier);
         } else {
             const QString target = (pick & 32) ? QStringLiteral("#c") : QStringLiteral("ann");
-            rig.core->ChatExecute(network, (QStringLiteral(":") + nick + QStringLiteral("!u@h ") + carrier + QLatin1Char(' ') +
-                                            target + QStringLiteral(" :\x01") + text + QStringLiteral("\x01\r\n"))
-                                               .toUtf8());
+            rig.core->ChatExecute(network,
+                                  (QStringLiteral(":") + nick + QStringLiteral("!u@h ") + carrier + QLatin1Char(' ')
+                                   + target + QStringLiteral(" :\x01") + text + QStringLiteral("\x01\r\n"))
+                                      .toUtf8());
         }
         if (pick & 64)
             rig.state.ShowVersionReply = true;

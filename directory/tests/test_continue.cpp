@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace tavik::directory;
-using tavik::chat::IrcText::encode;
 using tavik::chat::LineEncoding;
+using tavik::chat::IrcText::encode;
 
 namespace {
 
@@ -69,13 +69,15 @@ TEST(ContinueCodec, OneNoticeUpToTheMessageLengthThenChunksEndingInDone)
     EXPECT_EQ(split->id, kNow);
     const QStringList lines = linesOf(*split);
     ASSERT_EQ(lines.size(), 3);
-    const QString head = QStringLiteral("NOTICE bob :\x01" "CONTINUE 1117030000 ");
+    const QString head = QStringLiteral("NOTICE bob :\x01"
+                                        "CONTINUE 1117030000 ");
     // The first chunk fills its line to one byte below the message length.
     EXPECT_EQ(lines[0].size(), 244);
     EXPECT_TRUE(lines[0].startsWith(head));
     EXPECT_EQ(lines[1], head + longer.mid(lines[0].size() - head.size() - 1) + kMark);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("z\x01")));
-    EXPECT_EQ(lines[2], QStringLiteral("NOTICE bob :\x01" "CONTINUE 1117030000 DONE\x01"));
+    EXPECT_EQ(lines[2], QStringLiteral("NOTICE bob :\x01"
+                                       "CONTINUE 1117030000 DONE\x01"));
 }
 
 TEST(ContinueCodec, IdsNeverRepeatWithinOneSecond)
@@ -127,7 +129,8 @@ TEST(ContinueCodec, SplitThenJoinGivesThePayloadBack)
 // A chunk must never begin with "DONE " (it would read as the end): the cut before it moves.
 TEST(ContinueCodec, AChunkNeverReadsAsTheEnd)
 {
-    const QString head = QStringLiteral("NOTICE bob :\x01" "CONTINUE 1117030000 \x01");
+    const QString head = QStringLiteral("NOTICE bob :\x01"
+                                        "CONTINUE 1117030000 \x01");
     const int room = 244 - int(head.size());
     for (const QString& tail : {QStringLiteral("DONE and more"), QStringLiteral("DONE")}) {
         const QString payload = QString(room, QLatin1Char('a')) + tail;
@@ -136,15 +139,16 @@ TEST(ContinueCodec, AChunkNeverReadsAsTheEnd)
         EXPECT_EQ(received(*split), payload) << tail.toStdString();
     }
     // Only a payload that itself begins so cannot be helped: its first chunk ends the message.
-    const auto first = ContinueCodec::split(QStringLiteral("bob"), QStringLiteral("DONE ") + QString(300, QLatin1Char('a')),
-                                            245, kNow, 0, cp1252);
+    const auto first = ContinueCodec::split(
+        QStringLiteral("bob"), QStringLiteral("DONE ") + QString(300, QLatin1Char('a')), 245, kNow, 0, cp1252);
     ASSERT_TRUE(first);
     EXPECT_EQ(received(*first), QString());
 }
 
 TEST(ContinueCodec, ANickLeavingNoRoomFails)
 {
-    EXPECT_FALSE(ContinueCodec::split(QString(260, QLatin1Char('n')), QString(300, QLatin1Char('a')), 245, kNow, 0, cp1252));
+    EXPECT_FALSE(
+        ContinueCodec::split(QString(260, QLatin1Char('n')), QString(300, QLatin1Char('a')), 245, kNow, 0, cp1252));
 }
 
 namespace {
@@ -183,21 +187,29 @@ TEST(Reassembler, JoinsChunksByNetworkSenderAndId)
          {"SERVER LIST a b  c"}},
         {"a DONE never seen gives nothing", {{0, "bob", "CONTINUE 8 DONE"}}, {""}},
         {"two senders with one id stay apart",
-         {{0, "bob", "CONTINUE 9 from bob"}, {0, "cat", "CONTINUE 9 from cat"}, {0, "bob", "CONTINUE 9 DONE"},
+         {{0, "bob", "CONTINUE 9 from bob"},
+          {0, "cat", "CONTINUE 9 from cat"},
+          {0, "bob", "CONTINUE 9 DONE"},
           {0, "cat", "CONTINUE 9 DONE"}},
          {"from bob", "from cat"}},
         {"two networks with one id stay apart",
          {{0, "bob", "CONTINUE 9 zero"}, {1, "bob", "CONTINUE 9 one"}, {1, "bob", "CONTINUE 9 DONE"}},
          {"one"}},
-        {"the sender's nick is folded", {{0, "Bob", "CONTINUE 3 x"}, {0, "bob", "CONTINUE 3 y"}, {0, "BOB", "CONTINUE 3 DONE"}},
+        {"the sender's nick is folded",
+         {{0, "Bob", "CONTINUE 3 x"}, {0, "bob", "CONTINUE 3 y"}, {0, "BOB", "CONTINUE 3 DONE"}},
          {"xy"}},
         {"DONE removes: a later chunk starts a new message",
-         {{0, "bob", "CONTINUE 4 first"}, {0, "bob", "CONTINUE 4 DONE"}, {0, "bob", "CONTINUE 4 second"},
+         {{0, "bob", "CONTINUE 4 first"},
+          {0, "bob", "CONTINUE 4 DONE"},
+          {0, "bob", "CONTINUE 4 second"},
           {0, "bob", "CONTINUE 4 DONE"}},
          {"first", "second"}},
-        {"CONTINUE in another case is an ordinary text", {{0, "bob", "continue 5 x"}, {0, "bob", "VERSION"}},
+        {"CONTINUE in another case is an ordinary text",
+         {{0, "bob", "continue 5 x"}, {0, "bob", "VERSION"}},
          {"pass:continue 5 x", "pass:VERSION"}},
-        {"the third word decides DONE", {{0, "bob", "CONTINUE 6 DONEX"}, {0, "bob", "CONTINUE 6 DONE later"}}, {"DONEX"}},
+        {"the third word decides DONE",
+         {{0, "bob", "CONTINUE 6 DONEX"}, {0, "bob", "CONTINUE 6 DONE later"}},
+         {"DONEX"}},
     };
     for (const auto& c : cases) {
         Reassembler joiner;

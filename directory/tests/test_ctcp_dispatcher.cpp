@@ -54,11 +54,12 @@ struct DirectoryRig {
         rig.core->state().clock.freeze(QDateTime::fromSecsSinceEpoch(kNow));
         state.createSharedTables();
         directory = std::make_unique<DirectoryCore>(*rig.core, state, &dcc);
-        directory->dispatcher().registerServerVerb(QStringLiteral("test"), [this](int n, const QString& nick, const QString& arg,
-                                                                                    const QString& carrier) {
-            verbs << QStringLiteral("verb|%1|%2|%3|%4").arg(n).arg(nick, arg, carrier);
-        });
-        rig.core->ChatExecute(0, ":ann!a@h JOIN :#c\r\n:srv 353 ann = #c :ann @bob +vic obs\r\n:srv 366 ann #c :End\r\n");
+        directory->dispatcher().registerServerVerb(
+            QStringLiteral("test"), [this](int n, const QString& nick, const QString& arg, const QString& carrier) {
+                verbs << QStringLiteral("verb|%1|%2|%3|%4").arg(n).arg(nick, arg, carrier);
+            });
+        rig.core->ChatExecute(0,
+                              ":ann!a@h JOIN :#c\r\n:srv 353 ann = #c :ann @bob +vic obs\r\n:srv 366 ann #c :End\r\n");
         rig.core->ChatExecute(1, ":ann!a@h JOIN :#d\r\n:srv 353 ann = #d :ann bob\r\n:srv 366 ann #d :End\r\n");
     }
 
@@ -96,20 +97,27 @@ TEST(CtcpDispatcher, AnswersRequestsAndShowsReplies)
         {":bob!b@h PRIVMSG ann :^PING 1699999990^", marked({"sent|0|NOTICE bob :^PING 1699999990^"})},
         {":bob!b@h PRIVMSG ann :^PING^", marked({"sent|0|NOTICE bob :^PING^"})},
         {":bob!b@h NOTICE ann :^PING^", {}},
-        {":bob!b@h NOTICE ann :^PING 1699999995^", {QStringLiteral("text|0|SERVERMESSAGES|0|Ping to bob\x03" "09 5\x03 Second/s")}},
+        {":bob!b@h NOTICE ann :^PING 1699999995^",
+         {QStringLiteral("text|0|SERVERMESSAGES|0|Ping to bob\x03"
+                         "09 5\x03 Second/s")}},
         {":bob!b@h NOTICE ann :^PING soon^", {}},
         {":bob!b@h PRIVMSG ann :^VERSION^", marked({"sent|0|NOTICE bob :^VERSION Tavik Chat:1.0.31:WIN32^"})},
         {":bob!b@h NOTICE ann :^version^", marked({"sent|0|NOTICE bob :^VERSION Tavik Chat:1.0.31:WIN32^"})},
-        {":bob!b@h PRIVMSG ann :^SOURCE^", marked({"sent|0|NOTICE bob :^SOURCE www.tavik.example:Tavik Software:TavikSetup.exe^"})},
-        {":bob!b@h NOTICE ann :^SOURCE http://x.example/^", marked({"text|0|SERVERMESSAGES|0|*** User: bob Source: http://x.example/"})},
+        {":bob!b@h PRIVMSG ann :^SOURCE^",
+         marked({"sent|0|NOTICE bob :^SOURCE www.tavik.example:Tavik Software:TavikSetup.exe^"})},
+        {":bob!b@h NOTICE ann :^SOURCE http://x.example/^",
+         marked({"text|0|SERVERMESSAGES|0|*** User: bob Source: http://x.example/"})},
         {":bob!b@h PRIVMSG ann :^USERINFO^", marked({"sent|0|NOTICE bob :^USERINFO ann^"})},
         {":bob!b@h NOTICE ann :^USERINFO Bob B^", marked({"text|0|SERVERMESSAGES|0|*** User: bob Userinfo: Bob B"})},
-        {":bob!b@h PRIVMSG ann :^CLIENTINFO^", marked({"sent|0|NOTICE bob :^CLIENTINFO TavikChat Version: 1.0.31 Tavik Version: 1.3.600^"})},
-        {":bob!b@h NOTICE ann :^CLIENTINFO PING TIME^", marked({"text|0|SERVERMESSAGES|0|*** User: bob ClientInfo: PING TIME"})},
+        {":bob!b@h PRIVMSG ann :^CLIENTINFO^",
+         marked({"sent|0|NOTICE bob :^CLIENTINFO TavikChat Version: 1.0.31 Tavik Version: 1.3.600^"})},
+        {":bob!b@h NOTICE ann :^CLIENTINFO PING TIME^",
+         marked({"text|0|SERVERMESSAGES|0|*** User: bob ClientInfo: PING TIME"})},
         {":bob!b@h PRIVMSG ann :^ERRMSG x^", marked({"sent|0|NOTICE bob :^ERRMSG ERRMSG x^"})},
         {":bob!b@h NOTICE ann :^ERRMSG no such^", marked({"text|0|SERVERMESSAGES|0|*** User: bob Errmsg: no such"})},
         {":bob!b@h PRIVMSG ann :^TIME^", {marked("sent|0|NOTICE bob :^TIME ") + nowDate + QChar(1)}},
-        {":bob!b@h NOTICE ann :^TIME 1600000000^", {QStringLiteral("text|0|SERVERMESSAGES|0|*** User: bob Localtime: ") + date}},
+        {":bob!b@h NOTICE ann :^TIME 1600000000^",
+         {QStringLiteral("text|0|SERVERMESSAGES|0|*** User: bob Localtime: ") + date}},
         {":bob!b@h NOTICE ann :^TIME Fri Dec 18 08:00:00 2026^",
          marked({"text|0|SERVERMESSAGES|0|*** User: bob Localtime: Fri Dec 18 08:00:00 2026"})},
         {":bob!b@h PRIVMSG ann :^FINGER^", marked({"sent|0|NOTICE bob :^FINGER Not Supported^"})},

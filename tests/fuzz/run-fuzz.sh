@@ -6,7 +6,8 @@
 # between them). A crash, a sanitizer report or a slow input (FUZZ_TIMEOUT seconds, default 30: a
 # script cut by its budget takes a few seconds under the sanitizers) fails the run. New inputs go to a
 # scratch folder; inputs that found a fault are to be added to corpus/, corpus-script/, corpus-irc/ or
-# corpus-ctcp/.
+# corpus-ctcp/. Names given as arguments (such as ctcp_libfuzz) build and run only those targets
+# (sharing FUZZ_SECONDS the same way).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -18,12 +19,22 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTAVIK_SANITIZE=ON -DTAVIK_TESTS=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fno-sanitize-recover=all" >/dev/null
-cmake --build "$build" --target session_fuzz dealer_script_fuzz dealer_functions_fuzz irc_libfuzz ctcp_libfuzz
+all=(session_fuzz:corpus dealer_script_fuzz:corpus-script dealer_functions_fuzz:corpus-script irc_libfuzz:corpus-irc ctcp_libfuzz:corpus-ctcp)
+targets=()
+for target in "${all[@]}"; do
+  if [ $# -eq 0 ] || [[ " $* " == *" ${target%%:*} "* ]]; then
+    targets+=("$target")
+  fi
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "run-fuzz: no such target: $* (known: ${all[*]%%:*})" >&2
+  exit 2
+fi
+cmake --build "$build" --target "${targets[@]%%:*}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-targets=(session_fuzz:corpus dealer_script_fuzz:corpus-script dealer_functions_fuzz:corpus-script irc_libfuzz:corpus-irc ctcp_libfuzz:corpus-ctcp)
 each=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
 for target in "${targets[@]}"; do
   name="${target%%:*}"

@@ -149,7 +149,7 @@ private:
         m_directory = std::make_unique<directory::DirectoryCore>(m_core, m_directoryState);
         ChatHooks hooks = m_core.hooks();
         hooks.ctcpProcess = [this, dispatch = hooks.ctcpProcess](int index, const QString& text, const QString& nick,
-                                                                  const QString& extra) {
+                                                                 const QString& extra) {
             m_sink.ctcp(index, text, nick, extra);
             dispatch(index, text, nick, extra);
         };
