@@ -24,8 +24,9 @@ struct ContinueCodec {
         qint64 id = 0; // 0 when the payload went as one NOTICE
     };
 
-    // The lines for payload (the reply text without markers) to targetNick. The id is nowSeconds,
-    // or one more than lastId when nowSeconds is not past it, so ids of one program never repeat.
+    // The lines for payload (the reply text without markers; line ends, NULs and markers in it are
+    // left out) to targetNick. The id is nowSeconds, or one more than lastId when nowSeconds is not
+    // past it, so ids of one program never repeat.
     // Fails when the nick leaves no room for a chunk.
     static foundation::Expected<Split> split(const QString& targetNick, const QString& payload, int messageLen,
                                              qint64 nowSeconds, qint64 lastId, const WireEncoder& wireEncoder);

@@ -3,7 +3,7 @@
 // Every input line is one CTCP message: its first byte picks the network, the sender, the
 // carrier and whether it goes through the IRC parser or straight to the dispatcher; the rest is
 // the text. Sent lines must never hold a line end or NUL. The whole input is also split as one
-// long reply and joined again, and must come back equal.
+// long reply and joined again, and must come back equal but for its line ends, NULs and markers.
 #include "directory/ContinueCodec.h"
 #include "directory/DirectoryCore.h"
 #include "directory/Reassembler.h"
@@ -74,19 +74,29 @@ void roundTrip(const QString& payload)
 {
     const auto split = directory::ContinueCodec::split(QStringLiteral("bob"), payload, 245, 1000, 999,
                                                        [](const QString& line) { return line.toUtf8(); });
-    if (!split || split->id == 0)
+    if (!split)
         return;
-    directory::Reassembler joiner;
     const QStringList lines = split->lines.split(QStringLiteral("\r\n"));
     for (const QString& line : lines) {
-        if (line.toUtf8().size() > 244)
-            std::abort(); // a line past the message length
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QChar(0))
+            || line.count(QChar(1)) != 2)
+            std::abort(); // a line end, NUL or marker of the payload on the wire
+        if (split->id != 0 && line.toUtf8().size() > 244)
+            std::abort(); // a chunk line past the message length
+    }
+    if (split->id == 0)
+        return;
+    // Line ends, NULs and markers never reach the wire.
+    QString expected = payload;
+    expected.removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() <= 1; });
+    directory::Reassembler joiner;
+    for (const QString& line : lines) {
         QString text = line.mid(line.indexOf(QStringLiteral(" :")) + 2);
         text.remove(QChar(1));
         const auto r = joiner.feed(0, QStringLiteral("bob"), text);
         if (r.outcome == directory::Reassembler::Outcome::Complete) {
             // Only a payload that itself begins with "DONE " ends at its first chunk.
-            if (r.text != payload && !payload.startsWith(QLatin1String("DONE ")) && payload != QLatin1String("DONE"))
+            if (r.text != expected && !expected.startsWith(QLatin1String("DONE ")) && expected != QLatin1String("DONE"))
                 std::abort();
             return;
         }

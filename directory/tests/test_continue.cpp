@@ -145,6 +145,27 @@ TEST(ContinueCodec, AChunkNeverReadsAsTheEnd)
     EXPECT_EQ(received(*first), QString());
 }
 
+// A payload's line ends, NULs and markers never reach the wire: no second IRC line, no early end
+// of the CTCP text, whether it goes as one NOTICE or in chunks.
+TEST(ContinueCodec, APayloadCannotBreakItsLines)
+{
+    const QString bad = QStringLiteral("a\r\nQUIT :x\x01b") + QChar(0) + QStringLiteral("c\n");
+    const auto one = ContinueCodec::split(QStringLiteral("bob"), bad, 245, kNow, 0, cp1252);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->lines, QStringLiteral("NOTICE bob :\x01"
+                                         "aQUIT :xbc\x01"));
+
+    const QString filler(300, QLatin1Char('f'));
+    const auto split = ContinueCodec::split(QStringLiteral("bob"), filler + bad + filler, 245, kNow, 0, cp1252);
+    ASSERT_TRUE(split);
+    for (const QString& line : linesOf(*split)) {
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')) || line.contains(QChar(0)))
+            << line.toStdString();
+        EXPECT_EQ(line.count(kMark), 2) << line.toStdString();
+    }
+    EXPECT_EQ(received(*split), filler + QStringLiteral("aQUIT :xbc") + filler);
+}
+
 TEST(ContinueCodec, ANickLeavingNoRoomFails)
 {
     EXPECT_FALSE(
