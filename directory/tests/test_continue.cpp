@@ -149,7 +149,7 @@ TEST(ContinueCodec, AChunkNeverReadsAsTheEnd)
 // of the CTCP text, whether it goes as one NOTICE or in chunks.
 TEST(ContinueCodec, APayloadCannotBreakItsLines)
 {
-    const QString bad = QStringLiteral("a\r\nQUIT :x\x01b") + QChar(0) + QStringLiteral("c\n");
+    const QString bad = QStringLiteral("a\r\nQUIT :x\x01" "b") + QChar(0) + QStringLiteral("c\n");
     const auto one = ContinueCodec::split(QStringLiteral("bob"), bad, 245, kNow, 0, cp1252);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->lines, QStringLiteral("NOTICE bob :\x01"
