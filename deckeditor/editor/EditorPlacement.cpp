@@ -12,17 +12,8 @@ using db::DeckCol;
 
 namespace {
 
-constexpr int kMargin = 4;       // between controls and from the edges
-constexpr int kGap = 2;          // between buttons of a row
-constexpr int kButtonHeight = 24;
-constexpr int kPictureWidth = 312; // the card picture at full size
-constexpr int kPictureHeight = 445;
-constexpr QSize kMinimum{960, 560};
-
-int scaled(int length, double factor)
-{
-    return int(std::lround(length * factor));
-}
+constexpr int kGap = 2; // between the Deck Info rows
+constexpr QSize kMinimum{800, 560};
 
 } // namespace
 
@@ -31,81 +22,50 @@ QSize MinimumEditorSize()
     return kMinimum;
 }
 
-std::vector<ControlPlace> PlaceEditor(QSize client)
+std::vector<ControlPlace> DesignPlaces()
 {
-    const int W = std::max(client.width(), kMinimum.width());
-    const int H = std::max(client.height(), kMinimum.height());
     std::vector<ControlPlace> out;
     const auto put = [&out](const char* name, int x, int y, int w, int h) {
-        out.push_back({QString::fromLatin1(name), QRect(x, y, std::max(0, w), std::max(0, h))});
-        return out.back().rect;
+        out.push_back({QString::fromLatin1(name), QRect(x, y, w, h)});
     };
-
-    // The picture column: the picture keeps its proportions, at most 27 % of the width and 55 %
-    // of the height; the card text fills the column below it.
-    const double pictureFactor = std::min({1.0, W * 0.27 / kPictureWidth, H * 0.55 / kPictureHeight});
-    const int picW = scaled(kPictureWidth, pictureFactor);
-    const int picH = scaled(kPictureHeight, pictureFactor);
-    const int picLeft = W - picW - kMargin;
-    put("imgCardB", picLeft, 0, picW, picH);
-    put("lblCard3", picLeft, picH, W - picLeft - kMargin / 2, H - picH);
-    put("fraDeckInfo", picLeft, 0, picW, H);
-
-    // The deck list runs across the width left of the picture (its counts in view); under it
-    // two grid columns share that width: 40 % the deck's cards, 60 % the card list.
-    const int row1 = kMargin;
-    const int row2 = row1 + kButtonHeight + kGap;
-    const int gridTop = row2 + kButtonHeight + kMargin;
-    const int usable = std::max(0, picLeft - 3 * kMargin);
-    const int leftWidth = int(usable * 0.4);
-    const int rightLeft = kMargin + leftWidth + kMargin;
-    const int rightWidth = picLeft - kMargin - rightLeft;
-
-    const QRect decks = put("gridDecks", kMargin, gridTop, picLeft - 2 * kMargin, H / 3 - gridTop - kMargin);
-    const int deckRowTop = decks.bottom() + 1 + kMargin;
-    const int deckButtonWidth = std::min(90, (leftWidth - 2 * kGap) / 4);
-    put("cmdDeck", kMargin, deckRowTop, deckButtonWidth, kButtonHeight);
-    const QRect owned = put("cmdOwned", kMargin + deckButtonWidth + kGap, deckRowTop, deckButtonWidth, kButtonHeight);
-    const int countLeft = owned.right() + 1 + 2 * kMargin;
-    const int countWidth = (kMargin + leftWidth - countLeft) / 2;
-    put("lblCount", countLeft, deckRowTop + 4, countWidth - kGap, kButtonHeight - 4);
-    put("lblCardCount", countLeft + countWidth, deckRowTop + 4, countWidth, kButtonHeight - 4);
-    const int cardsTop = deckRowTop + kButtonHeight + kGap;
-    put("gridDeckCards", kMargin, cardsTop, leftWidth, H - cardsTop - kMargin);
-    put("gridCards", rightLeft, cardsTop, rightWidth, H - cardsTop - kMargin);
-
-    // Above the deck list: the deck commands, four a row.
-    const int buttonWidth = (leftWidth - 3 * kGap) / 4;
-    const char* const deckButtons[2][4] = {{"cmdSelect", "cmdSave", "cmdNew", "cmdDelete"},
-                                           {"cmdInfo", "cmdImport", "cmdExport", "cmdClose"}};
+    // The load button two rows high, the deck commands in two rows beside it.
+    constexpr int kRow1 = 4, kRow2 = 30, kButton = 60, kHeight = 24, kStep = kButton + 2;
+    put("cmdSelect", 4, kRow1, kButton, 50);
+    const char* const rows[2][4] = {{"cmdSave", "cmdNew", "cmdDelete", "cmdClose"},
+                                    {"cmdInfo", "cmdImport", "cmdExport", "cmdTheme"}};
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < 4; ++i)
-            put(deckButtons[r][i], kMargin + i * (buttonWidth + kGap), r == 0 ? row1 : row2, buttonWidth, kButtonHeight);
+            put(rows[r][i], 4 + (i + 1) * kStep, r == 0 ? kRow1 : kRow2, kButton, kHeight);
 
-    // Above the card list, from its left: the search commands, the owned and search counts, and
-    // at the right end the layout editor button and the layout mode switch with the column
-    // default under it. They shrink together when the row is too narrow.
-    constexpr int kCommand = 88, kLabel = 116, kValue = 44, kUnlock = 41, kModeBox = 18, kModeLabel = 70;
-    constexpr int kNeeded = 8 + kCommand + kGap + kCommand + 8 + kLabel + kGap + kValue + 8 + kUnlock + kModeBox + kModeLabel;
-    const double f = std::min(1.0, double(rightWidth) / kNeeded);
-    int x = rightLeft + scaled(8, f);
-    put("cmdSearch", x, row1, scaled(kCommand, f), kButtonHeight);
-    put("cmdTheme", x, row2, scaled(kCommand, f), kButtonHeight);
-    x += scaled(kCommand + kGap, f);
-    put("cmdAddAll", x, row1, scaled(kCommand, f), kButtonHeight);
-    put("cmdCreateSpoiler", x, row2, scaled(kCommand, f), kButtonHeight);
-    x += scaled(kCommand + 8, f);
-    put("lblNumberOwnedLabel", x, row1 + 4, scaled(kLabel, f), kButtonHeight - 4);
-    put("lblCardsInSearch", x, row2 + 4, scaled(kLabel, f), kButtonHeight - 4);
-    x += scaled(kLabel + kGap, f);
-    put("lblNumberOwned", x, row1 + 4, scaled(kValue, f), kButtonHeight - 4);
-    put("lblCardsInSearchText", x, row2 + 4, scaled(kValue, f), kButtonHeight - 4);
-    const int modeLabelLeft = picLeft - kMargin - scaled(kModeLabel, f);
-    put("lblDEMode", modeLabelLeft, row1 + 4, scaled(kModeLabel, f), kButtonHeight - 4);
-    const int modeBoxLeft = modeLabelLeft - scaled(kModeBox, f);
-    put("cmdDEMode", modeBoxLeft, row1, scaled(kModeBox, f), kButtonHeight);
-    put("cmdUnlock", modeBoxLeft - scaled(kUnlock, f) - kGap, row1, scaled(kUnlock, f), kButtonHeight);
-    put("cmdColumnDefault", modeBoxLeft, row2, picLeft - kMargin - modeBoxLeft, kButtonHeight);
+    // The grids; the layouts give them their sizes.
+    put("gridDecks", 4, 58, 330, 200);
+    put("cmdDeck", 4, 262, 70, kHeight);
+    put("cmdOwned", 76, 262, 70, kHeight);
+    put("lblCount", 154, 266, 60, 18);
+    put("lblCardCount", 216, 266, 110, 18);
+    put("gridDeckCards", 4, 288, 330, 300);
+    put("gridCards", 340, 58, 480, 530);
+
+    // Over the card list: search, add all and the spoiler, the owned and search counts.
+    put("cmdSearch", 346, kRow1, 70, kHeight);
+    put("cmdAddAll", 416, kRow1, 70, kHeight);
+    put("cmdCreateSpoiler", 416, kRow2, 70, kHeight);
+    put("lblNumberOwnedLabel", 492, kRow1 + 4, 96, 18);
+    put("lblNumberOwned", 588, kRow1 + 4, 40, 18);
+    put("lblCardsInSearch", 492, kRow2 + 4, 96, 18);
+    put("lblCardsInSearchText", 588, kRow2 + 4, 40, 18);
+
+    // Left of the picture column: the layout editor button, the mode switch and its caption,
+    // the column default under them.
+    put("cmdUnlock", 660, 0, 41, kHeight);
+    put("cmdDEMode", 701, kRow1, 18, 25);
+    put("lblDEMode", 719, kRow1, 64, 25);
+    put("cmdColumnDefault", 701, 29, 82, 25);
+
+    // The picture column; the Deck Info panel lies over it.
+    put("imgCardB", 836, 0, 312, 445);
+    put("lblCard3", 836, 445, 314, 360);
+    put("fraDeckInfo", 836, 0, 312, 805);
     return out;
 }
 

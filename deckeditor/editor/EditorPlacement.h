@@ -9,17 +9,17 @@
 
 namespace tavik::deckeditor::editor {
 
-// Where the deck editor's controls go for a client area (pixels). The deck list runs across the
-// top, the deck's cards (left) and the card list (right) share the height below it, the card
-// picture with the card text under it stands in a column at the right edge; the Deck Info panel covers that column while it is in front.
-// Two rows of buttons run above the grids. Narrow windows shrink the picture column and the
-// buttons, never below the window's minimum size.
+// The places the deck editor's controls are made with (pixels), before any layout moves them:
+// at the top left the load button with two rows of deck commands beside it, the deck list under
+// them, the deck row's buttons and counts and the two card grids below; at the top right of the
+// card list the search commands and counts, the layout editor button, the mode switch and the
+// column default. The layouts move what they arrange and keep the rest where it is made.
 struct ControlPlace {
     QString name;
     QRect rect;
 };
-std::vector<ControlPlace> PlaceEditor(QSize client);
-// The smallest client area the placement is made for.
+std::vector<ControlPlace> DesignPlaces();
+// The smallest client area the window is made for.
 QSize MinimumEditorSize();
 
 // The Deck Info panel's rows: index i is lblDeck(i) and txtDeck(i) (cmbDeck(2) for the type).

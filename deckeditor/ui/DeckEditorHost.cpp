@@ -1,6 +1,7 @@
 #include "deckeditor/ui/DeckEditorHost.h"
 
 #include "deckeditor/ui/DeckEditorWindow.h"
+#include "deckeditor/ui/EditorLayout.h"
 #include "lookfeel/automation/WindowCommands.h"
 #include "platform/Automation.h"
 
@@ -21,6 +22,8 @@ DeckEditorWindow& DeckEditorHost::window()
             if (m_closed && !m_reopening)
                 m_closed(!m_fromTable);
         });
+        // A new mode or layout file: the editor closes and opens again.
+        m_window->editorLayout().setRestartHook([this] { reopenLater(); });
     }
     return *m_window;
 }
@@ -66,9 +69,12 @@ void DeckEditorHost::reopen()
 {
     if (!isOpen())
         return;
+    // The window closes and goes as at unloading; a new one opens.
     m_reopening = true;
     m_window->close();
     m_reopening = false;
+    m_window->deleteLater();
+    m_window.clear();
     if (m_fromTable)
         openFromTable(m_seat);
     else

@@ -35,7 +35,7 @@ public:
     // After a layout file was loaded: the table timer reopens the editor when setReopenFlag sets
     // its flag (returns true); with no table timer the reopen is queued.
     void reopenLater();
-    // Closes the open editor and opens it again the way it was opened; nothing when it is closed.
+    // Closes the open editor and opens a new one the way it was opened; nothing when it is closed.
     void reopen();
 
     // Sets the table timer's reopen flag; false when there is no table timer.

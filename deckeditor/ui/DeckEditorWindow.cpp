@@ -5,6 +5,7 @@
 #include "deckeditor/editor/EditorPlacement.h"
 #include "deckeditor/spoiler/SpoilerCommand.h"
 #include "deckeditor/tools/CardToolsHost.h"
+#include "deckeditor/ui/EditorLayout.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "deckeditor/ui/search/SearchWindow.h"
 #include "foundation/RegKeys.h"
@@ -129,11 +130,6 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     unlock->setText(QStringLiteral("Edit"));
     unlock->setToolTip(QStringLiteral("Edit Layout"));
     unlock->setEnabled(false);
-    m_modeBox = new QCheckBox(m_central);
-    m_modeBox->setObjectName(QStringLiteral("cmdDEMode"));
-    connect(m_modeBox, &QCheckBox::clicked, this, [this] { layoutModeClicked(); });
-    m_modeLabel = new QLabel(m_central);
-    m_modeLabel->setObjectName(QStringLiteral("lblDEMode"));
     // Commands of later work: shown, not yet active.
     for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)},
                             {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
@@ -143,12 +139,16 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     buildDeckInfo();
     buildMenus();
     buildDeckMenu();
-    // The layout mode as stored; the built-in layouts have no main menus.
-    m_layoutMode = m_host.context.regKeys.get(QStringLiteral("DeckEditorMode"), QStringLiteral("0")).toInt();
-    if (m_layoutMode < 0 || m_layoutMode > 2)
-        m_layoutMode = 0;
-    showLayoutMode();
-    menuBar()->setVisible(false);
+    // The layouts: the controls' made places and order, the mode as stored, the custom layout.
+    m_layout = std::make_unique<EditorLayout>(EditorLayoutParts{*this, *m_central, *m_deckInfo, *m_core, m_host, m_parts.screen,
+                                                                m_parts.gridFontSize, [this] {
+                                                                    const auto& cards = m_core->cards();
+                                                                    bool ok = false;
+                                                                    const qint32 id = cards.textMatrix(cards.row(), 0).toInt(&ok);
+                                                                    if (cards.row() > 0 && ok)
+                                                                        showCardPicture(id, m_picture->toolTip());
+                                                                }});
+    m_layout->build();
     qApp->installEventFilter(this);
     setMinimumSize(editor::MinimumEditorSize() + QSize(0, menuBar()->sizeHint().height()));
     resize(1152, 840);
@@ -216,12 +216,8 @@ void DeckEditorWindow::buildMenus()
          m_parts.themeEditor ? std::function<void()>([this] { m_parts.themeEditor(this); }) : std::function<void()>());
     item(utilities, "mnuMainUtilitiesGridSizeDefault", text(TextId(7009)), [this] { columnDefaults(); });
     item(utilities, "mnuMainUtilitiesLayout", QStringLiteral("Edit Layout"), {});
-    item(utilities, "mnuMainUtilitiesLayoutStatus", QString(), [this] {
-        // Checked becomes unchecked; unchecked and grey become checked.
-        m_modeBox->setTristate(false);
-        m_modeBox->setCheckState(m_modeBox->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        layoutModeClicked();
-    });
+    // Checked becomes unchecked; unchecked and grey become checked.
+    item(utilities, "mnuMainUtilitiesLayoutStatus", QString(), [this] { m_layout->statusMenuClicked(); });
 }
 
 void DeckEditorWindow::buildDeckMenu()
@@ -241,33 +237,6 @@ void DeckEditorWindow::buildDeckMenu()
     item("mnuDeckDelete", TextId(1226), [this] { m_core->deleteDecks(); });
     item("mnuDeckAddOwned", TextId(1227), {});
     item("mnuDeckShowInSearch", TextId(1228), [this] { m_core->showInSearchGrid(); });
-}
-
-void DeckEditorWindow::showLayoutMode()
-{
-    // Mode 0 is "Layout 1", mode 1 "Layout 2", mode 2 the custom layout (the grey state).
-    m_modeBox->setTristate(m_layoutMode == 2);
-    m_modeBox->setCheckState(m_layoutMode == 2 ? Qt::PartiallyChecked : m_layoutMode == 1 ? Qt::Checked : Qt::Unchecked);
-    const QString caption = m_layoutMode == 2 ? QStringLiteral("Custom") : text(m_layoutMode == 1 ? TextId(2087) : TextId(2088));
-    m_modeLabel->setText(caption);
-    if (auto* status = findChild<QAction*>(QStringLiteral("mnuMainUtilitiesLayoutStatus")))
-        status->setText(caption);
-}
-
-void DeckEditorWindow::layoutModeClicked()
-{
-    const int before = m_layoutMode;
-    const Qt::CheckState state = m_modeBox->checkState();
-    m_layoutMode = state == Qt::Checked ? 1 : state == Qt::Unchecked ? 0 : 2;
-    showLayoutMode();
-    if (m_layoutMode == before)
-        return;
-    m_host.context.regKeys.set(QStringLiteral("DeckEditorMode"), QString::number(m_layoutMode));
-    // The new mode governs the next opening; the user may close the editor now.
-    if (m_host.context.prompts.message(text(TextId(8113)), platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
-                                       QStringLiteral("Tavik"))
-        == platform::Prompts::Answer::Yes)
-        close();
 }
 
 void DeckEditorWindow::buildDeckInfo()
@@ -337,25 +306,14 @@ void DeckEditorWindow::setInfoText(int box, const QString& value)
         static_cast<QLineEdit*>(w)->setText(value);
 }
 
-void DeckEditorWindow::place()
+int DeckEditorWindow::layoutMode() const
 {
-    for (const editor::ControlPlace& p : editor::PlaceEditor(m_central->size())) {
-        if (auto* w = m_central->findChild<QWidget*>(p.name, Qt::FindDirectChildrenOnly))
-            w->setGeometry(p.rect);
-    }
-    const int rowHeight = m_type->sizeHint().height();
-    const editor::DeckInfoPlaces info = editor::PlaceDeckInfo(m_deckInfo->size(), rowHeight);
-    for (int i = 1; i < DeckEditorCore::kInfoBoxes; ++i) {
-        m_infoLabels[size_t(i)]->setGeometry(info.labels[size_t(i)]);
-        QWidget* box = i == col(DeckCol::DeckTypeName) ? static_cast<QWidget*>(m_type) : m_infoBoxes[size_t(i)];
-        box->setGeometry(info.boxes[size_t(i)]);
-    }
+    return m_layout->mode();
 }
 
-void DeckEditorWindow::resizeEvent(QResizeEvent* event)
+void DeckEditorWindow::applyActiveLayout()
 {
-    QMainWindow::resizeEvent(event);
-    place();
+    m_layout->applyActiveLayout();
 }
 
 void DeckEditorWindow::load()
@@ -372,9 +330,18 @@ void DeckEditorWindow::load()
                 lookfeel::ScaleControl(w, m_parts.screen->scale, m_parts.screen->scale);
         }
     }
+    if (m_parts.screen)
+        m_picture->resize(m_parts.screen->virtualToScreen(312), m_parts.screen->virtualToScreen(445));
     foundation::Startup::ApplyWindowMode(m_host.context.regKeys, *this);
-    if (!m_fromTable && screen())
+    // From the table the table window's place and size, its empty caption too; alone the screen.
+    QWidget* table = m_fromTable && m_parts.tableWindow ? m_parts.tableWindow() : nullptr;
+    if (table) {
+        setGeometry(table->geometry());
+        if (table->windowTitle().isEmpty())
+            setWindowTitle(QString());
+    } else if (!m_fromTable && screen()) {
         setGeometry(QRect(QPoint(0, 0), screen()->availableSize()));
+    }
     if (m_windowMode == 0 || m_windowMode == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_host.selection.SelectedDeckID = 0;
@@ -383,6 +350,7 @@ void DeckEditorWindow::load()
         if (!back.isNull())
             m_picture->setPixmap(QPixmap::fromImage(back));
     }
+    m_layout->readMode();
     m_showingValues = true;
     m_type->clear();
     m_core->load();
@@ -610,7 +578,7 @@ void DeckEditorWindow::changeEvent(QEvent* event)
             if (!isMaximized())
                 setWindowState(windowState() | Qt::WindowMaximized);
         }
-        applyActiveLayout();
+        m_layout->activated();
         m_lastKey = 0;
         m_keyUps = 0;
     }
@@ -787,7 +755,8 @@ QJsonObject DeckEditorWindow::automationState() const
         {QStringLiteral("PendingDeckTitle"), m_core->PendingDeckTitle},
         {QStringLiteral("Pindex"), m_core->Pindex},
         {QStringLiteral("SearchMode"), m_core->SearchMode},
-        {QStringLiteral("LayoutMode"), m_layoutMode},
+        {QStringLiteral("LayoutMode"), m_layout->mode()},
+        {QStringLiteral("tags"), m_layout->tags()},
         {QStringLiteral("WindowMode"), m_windowMode},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("columnWidths"), widths},

@@ -35,6 +35,7 @@ namespace tavik::deckeditor {
 namespace tools {
 struct CardToolsHost;
 }
+class EditorLayout;
 class FlexGridView;
 class SearchWindow;
 
@@ -62,12 +63,16 @@ struct DeckEditorParts {
     std::function<QString()> searchFolder;
     // The progress window of long operations; none: no progress shown.
     platform::ProgressReporter* progress = nullptr;
+    // The theme's grid font size, which the one-column layout gives the grids; none: unchanged.
+    std::function<double()> gridFontSize;
+    // The table window, whose place the editor takes when opened from it; none: none open.
+    std::function<QWidget*()> tableWindow;
 };
 
 // The deck editor (frmDataEnv): the deck grid, the card grid and the deck-card grid, the card's
-// picture and text, the Deck Info panel, the command buttons and the six main menus. Controls are
-// placed by EditorPlacement for the window's size; the Deck Info panel lies over the picture
-// column and comes to the front in the Deck Info state.
+// picture and text, the Deck Info panel, the command buttons and the six main menus. EditorLayout
+// lays them out in the layout mode in force; the Deck Info panel lies over the picture column and
+// comes to the front in the Deck Info state.
 // What happens to decks is DeckEditorCore's; the window shows its grids and values and passes
 // clicks and keys on. Start-up shows it alone for "-DE"; when it closes, the closed hook runs.
 class DeckEditorWindow final : public QMainWindow,
@@ -87,8 +92,9 @@ public:
     void openFromTable(int localSeat);
     // Start-up's "-DE": no seat, no announcement, cmdSelect disabled.
     void openAlone();
-    // The layout mode (DeckEditorMode: 0 and 1 built-in layouts, 2 custom).
-    int layoutMode() const { return m_layoutMode; }
+    // The layout mode (DeckEditorMode: 0 and 1 built-in layouts, 2 custom) and its wiring.
+    int layoutMode() const;
+    EditorLayout& editorLayout() { return *m_layout; }
     // What the automation socket's "view deckeditor" adds: the editor's state, labels, column
     // widths and every control's geometry in twips.
     QJsonObject automationState() const;
@@ -103,7 +109,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -115,7 +120,7 @@ private:
     void sendToBack(const QString& control) override;
     void setControlVisible(const QString& control, bool visible) override;
     void setFocusTo(const QString& control) override;
-    void applyActiveLayout() override {}
+    void applyActiveLayout() override;
     void showSearchWindow() override;
     void refreshShownValues() override;
     bool askOkCancel(const QString& text) override;
@@ -128,15 +133,12 @@ private:
     void buildDeckInfo();
     QString infoText(int box) const;
     void setInfoText(int box, const QString& value);
-    void place();
     void loadColumns();
     void saveColumns();
     void columnDefaults();
     // S and R of the stored widths: the screen width in pixels and the reference width.
     int screenWidth() const;
     int referenceWidth() const;
-    void showLayoutMode();
-    void layoutModeClicked();
     void buildDeckMenu();
     QString text(foundation::TextId id) const;
     bool keyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -157,10 +159,7 @@ private:
     std::array<QWidget*, editor::DeckEditorCore::kInfoBoxes> m_infoBoxes{};
     QComboBox* m_type = nullptr;
     QPushButton* m_cmdSelect = nullptr;
-    QCheckBox* m_modeBox = nullptr;
-    QLabel* m_modeLabel = nullptr;
     QMenu* m_deckMenu = nullptr;
-    int m_layoutMode = 0;
     int m_windowMode = 0;
     bool m_showingValues = false;
     bool m_fontsScaled = false;
@@ -171,6 +170,7 @@ private:
     std::function<void()> m_closed;
     QString m_allCardsQuery;
     QPointer<SearchWindow> m_search;
+    std::unique_ptr<EditorLayout> m_layout;
 };
 
 } // namespace tavik::deckeditor
