@@ -137,6 +137,12 @@ ProgramEditor::ProgramEditor(ProgramBasics& b, ProgramData& d, ProgramGame& g)
     deckEditorParts.searchFolder = [&d] { return d.appSettings.SearchDir; };
     deckEditorParts.pictureFolder = [&pictures] { return pictures.roots().imageDir(); };
     deckEditorParts.progress = b.progress.get();
+    // The one-column layout's grid font; the table window whose place the editor takes.
+    deckEditorParts.gridFontSize = [&windows = g.windows] {
+        const auto& font = windows.theme().GridFont;
+        return font ? font->size : 0.0;
+    };
+    deckEditorParts.tableWindow = [&windows = g.windows]() -> QWidget* { return windows.tableWindow(); };
     g.windows.setDeckEditor(&deckEditor);
 }
 

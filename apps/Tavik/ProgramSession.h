@@ -2,6 +2,8 @@
 
 #include "apps/Tavik/ProgramWindows.h"
 
+#include "deckeditor/ui/DeckEditorHost.h"
+
 #include "foundation/RegKeys.h"
 #include "foundation/TableServices.h"
 #include "foundation/startup/AppSettings.h"
@@ -17,7 +19,7 @@ namespace tavik::app {
 // only a window can do goes to the table window's duties once it exists (the token menus, the
 // tray's tip, the play area, the server entries, the virtual width, stored pictures, the hover
 // text, the deferred deck load). An administrator's close closes the table window; without one
-// it ends the program. The deck editor's reopening waits for its layouts.
+// it ends the program. The table timer's reopening of the deck editor reopens it.
 class ProgramSession final : public session::assembly::SessionProgram {
 public:
     ProgramSession(foundation::RegKeys& keys, const foundation::AppSettings& settings, ProgramWindows& windows,
@@ -29,7 +31,12 @@ public:
     {
     }
 
-    void reopenDeckEditor() override {}
+    // Duty 3: the deck editor closes and opens again (a new layout mode or layout file).
+    void reopenDeckEditor() override
+    {
+        if (deckeditor::DeckEditorHost* editor = m_windows.deckEditor())
+            editor->reopen();
+    }
     void deferredDeckLoad() override
     {
         if (table::TableWindow* table = m_windows.tableWindow())

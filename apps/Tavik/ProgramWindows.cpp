@@ -210,6 +210,13 @@ void ProgramWindows::setDeckEditor(deckeditor::DeckEditorHost* host)
         if (!m_settings.TableWindowStarted)
             QCoreApplication::quit();
     });
+    // With the table window its timer reopens the editor (duty 3); alone the reopen is queued.
+    host->setReopenFlag([this] {
+        if (!m_table || !m_session)
+            return false;
+        m_session->ticker.reopenDE = true;
+        return true;
+    });
 }
 
 void ProgramWindows::showDeckEditor()

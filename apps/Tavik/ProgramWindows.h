@@ -61,6 +61,7 @@ public:
     // The program's deck editor: shown by start-up for "-DE" and by the table; each showing
     // registers and themes it; closing it ends the program when the table window never started.
     void setDeckEditor(deckeditor::DeckEditorHost* host);
+    deckeditor::DeckEditorHost* deckEditor() const { return m_deckEditor; }
     // The game session the table window shows, built at start-up with the relay as its view; the
     // table window takes the relay over once it exists.
     void setSession(session::assembly::SessionAssembly* session, table::core::ViewRelay* relay,

@@ -10,9 +10,9 @@ namespace datagen {
 // last line). Texts 1 and 2 must be present.
 bool writeLanguageFile(const QString& tsvPath, const QString& outPath, QStringList& errors);
 
-// An 8-bit list (db\Feature.dat, db\Version.dat) from a UTF-8 source: every line that is not
-// empty and does not begin with "#", in Windows-1252 with CR LF. A character outside the code
-// page is an error.
+// An 8-bit list (db\Feature.dat, db\Version.dat, Layouts\Original.del) from a UTF-8 source:
+// every line that is not empty and does not begin with "#", in Windows-1252 with CR LF. A
+// character outside the code page is an error.
 bool writeCp1252List(const QString& inPath, const QString& outPath, QStringList& errors);
 
 } // namespace datagen

@@ -1,9 +1,9 @@
-// tavik-datagen: makes the installed language, feature and version files from their UTF-8
-// sources in data/, checks that the language source holds every text id the code uses, and
+// tavik-datagen: makes the installed language, feature and version files and the deck editor's
+// factory layout from their UTF-8 sources in data/, checks that the language source holds every text id the code uses, and
 // checks the includes and the links between the libraries against the allowed layers.
 //
 //   tavik-datagen lang   <texts.tsv> <Language.dat>
-//   tavik-datagen list   <source.txt> <File.dat>
+//   tavik-datagen list   <source.txt> <File.dat|Original.del>
 //   tavik-datagen check  <texts.tsv> <source root>
 //   tavik-datagen layers <docs/layers.txt> <source root>
 //   tavik-datagen links  <docs/layers.txt> <source root> <link graph .dot>
