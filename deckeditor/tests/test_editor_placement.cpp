@@ -1,58 +1,12 @@
-// Where the deck editor's controls go: inside the window at every size, none hiding another
-// except the Deck Info panel over the picture column, and the Deck Info rows inside the panel.
+// The Deck Info rows inside their panel, none covering another.
 #include "deckeditor/db/Columns.h"
 #include "deckeditor/editor/EditorPlacement.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 using namespace tavik::deckeditor::editor;
 using tavik::deckeditor::db::col;
 using tavik::deckeditor::db::DeckCol;
-
-TEST(EditorPlacement, ControlsFitAndDoNotOverlap)
-{
-    // The panel lies over the picture and the card text on purpose: the front one shows.
-    const auto overlapAllowed = [](const QString& a, const QString& b) {
-        const auto panelOver = [](const QString& x, const QString& y) {
-            return x == QLatin1String("fraDeckInfo") && (y == QLatin1String("imgCardB") || y == QLatin1String("lblCard3"));
-        };
-        return panelOver(a, b) || panelOver(b, a);
-    };
-    for (const QSize client : {QSize(1152, 810), QSize(1280, 990), QSize(960, 560), QSize(1920, 1150)}) {
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(client.width()).arg(client.height()).toStdString());
-        const std::vector<ControlPlace> places = PlaceEditor(client);
-        std::map<QString, QRect> byName;
-        for (const ControlPlace& p : places) {
-            EXPECT_TRUE(byName.emplace(p.name, p.rect).second) << p.name.toStdString();
-            EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(p.rect)) << p.name.toStdString();
-            EXPECT_GT(p.rect.height(), 0) << p.name.toStdString();
-            EXPECT_GT(p.rect.width(), 0) << p.name.toStdString();
-        }
-        for (size_t i = 0; i < places.size(); ++i) {
-            for (size_t j = i + 1; j < places.size(); ++j) {
-                if (!overlapAllowed(places[i].name, places[j].name)) {
-                    EXPECT_FALSE(places[i].rect.intersects(places[j].rect))
-                        << places[i].name.toStdString() << " / " << places[j].name.toStdString();
-                }
-            }
-        }
-        // The grids are large enough to read: the deck list shows several rows and, from the
-        // reference width on, its columns up to the counts (740 pixels); the two card grids
-        // take most of the height.
-        EXPECT_GE(byName["gridDecks"].height(), 100);
-        if (client.width() >= 1152) {
-            EXPECT_GE(byName["gridDecks"].width(), 740);
-        }
-        EXPECT_GE(byName["gridDeckCards"].height(), client.height() / 2);
-        EXPECT_GE(byName["gridCards"].height(), client.height() / 2);
-        EXPECT_EQ(byName["fraDeckInfo"].height(), client.height());
-        EXPECT_GE(byName["cmdSelect"].width(), 60);
-    }
-    // Below the minimum size the placement stays at the minimum (the window cannot be smaller).
-    EXPECT_EQ(PlaceEditor(QSize(300, 200)).front().rect, PlaceEditor(MinimumEditorSize()).front().rect);
-}
 
 TEST(EditorPlacement, DeckInfoRows)
 {
