@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -193,6 +194,14 @@ void EditorLayout::activated()
         if (layout::IsNumeric(c->tag()))
             c->setTag(QString());
     }
+    applyActiveLayout();
+}
+
+void EditorLayout::applyActiveLayout()
+{
+    // The client area has its size before the window first shows.
+    if (QLayout* l = m_parts.window.layout())
+        l->activate();
     m_engine.ApplyActiveLayout();
 }
 

@@ -71,7 +71,7 @@ public:
     void readMode();
     // Activation: every numeric mark emptied, then the custom layout applied.
     void activated();
-    void applyActiveLayout() { m_engine.ApplyActiveLayout(); }
+    void applyActiveLayout();
     // The mode switch's click and the status menu item.
     void modeClicked();
     void statusMenuClicked();
