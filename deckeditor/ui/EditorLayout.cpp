@@ -43,7 +43,12 @@ EditorLayout::EditorLayout(EditorLayoutParts parts)
                    m_upgradeDeclined = true;
                    m_mode = 0;
                },
-               [this] { loadLayoutFile(); }})
+               [this] {
+                   // The corrupt file is not replaced by the factory copy behind the user's back:
+                   // until a file is chosen the window keeps an empty layout.
+                   m_customSetAside = true;
+                   loadLayoutFile();
+               }})
 {
     m_modeBox = new ModeCheckBox(&m_parts.central);
     m_modeBox->setObjectName(QStringLiteral("cmdDEMode"));
@@ -142,6 +147,8 @@ void EditorLayout::readMode()
 
 std::optional<layout::LayoutTable> EditorLayout::readCustom()
 {
+    if (m_customSetAside)
+        return std::nullopt;
     return m_files.LoadLayoutFile(kCustom);
 }
 
@@ -207,7 +214,10 @@ void EditorLayout::applyActiveLayout()
 
 void EditorLayout::loadLayoutFile()
 {
-    switch (m_files.loadLayoutFileCommand(m_active.size())) {
+    const layout::LayoutFiles::Loaded loaded = m_files.loadLayoutFileCommand(m_active.size());
+    if (loaded != layout::LayoutFiles::Loaded::Cancelled)
+        m_customSetAside = false;
+    switch (loaded) {
     case layout::LayoutFiles::Loaded::Cancelled:
         return;
     case layout::LayoutFiles::Loaded::Restart:

@@ -119,6 +119,8 @@ private:
     int m_mode = 0;
     bool m_rowsScaled = false;
     bool m_upgradeDeclined = false;
+    // A corrupt Custom.del was set aside and no other file chosen yet.
+    bool m_customSetAside = false;
     std::function<void()> m_restart;
 };
 
