@@ -237,3 +237,19 @@ TEST(EditorLayout, LoadLayoutFileRestartsTheEditor)
     EXPECT_EQ(host.window().findChild<QWidget*>(QStringLiteral("gridDecks"))->x(), 90 / FlexGridView::twipsPerPixel());
     EXPECT_EQ(closed, 0);
 }
+
+TEST(EditorLayout, CorruptLayoutFileStaysSetAside)
+{
+    // A record of 17 fields: the file goes to ".backup" and the user is asked for another; the
+    // factory layout does not take its place while the window lives.
+    Window e(2, "0.gridDecks.-1:1;2;3;4;True;True;0;:;False;;False;;;;;;\r\nEND\r\n");
+    e.writeLayout(QStringLiteral("Original.del"), "RESOLUTION:17280\r\nSHOWMAIN:True\r\nEND\r\n");
+    DeckEditorWindow* w = e.make();
+    settle(*w);
+    EXPECT_TRUE(QFile::exists(e.layouts() + QStringLiteral("Custom.del.backup")));
+    EXPECT_FALSE(QFile::exists(e.layouts() + QStringLiteral("Custom.del")));
+    EXPECT_TRUE(e.t.env.prompts.messages.contains(QStringLiteral("The Layout file is currupt, Please select a different layout file")));
+    EXPECT_EQ(e.t.env.prompts.openFileCalls, 1);
+    EXPECT_EQ(w->layoutMode(), 2);
+    delete w;
+}
