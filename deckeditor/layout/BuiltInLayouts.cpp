@@ -12,7 +12,11 @@ namespace {
 // keeps it, a marked one is at least 0, an unmarked negative width or height is refused.
 class Sim {
 public:
-    explicit Sim(const BuiltInInput& in) : m_in(in), m_boxes(in.controls) {}
+    explicit Sim(const BuiltInInput& in)
+        : m_in(in)
+        , m_boxes(in.controls)
+    {
+    }
 
     Box box(const char* name) const { return get(ref(name)); }
     Box get(const QString& reference) const
@@ -33,11 +37,20 @@ public:
             return;
         Box& b = m_boxes[reference];
         switch (p) {
-        case Property::Top: b.top = kept; break;
-        case Property::Left: b.left = kept; break;
-        case Property::Width: b.width = kept; break;
-        case Property::Height: b.height = kept; break;
-        default: break;
+        case Property::Top:
+            b.top = kept;
+            break;
+        case Property::Left:
+            b.left = kept;
+            break;
+        case Property::Width:
+            b.width = kept;
+            break;
+        case Property::Height:
+            b.height = kept;
+            break;
+        default:
+            break;
         }
     }
     void set(const char* name, Property p, double v, bool atLeastZero = false, bool whole = false)
@@ -244,12 +257,24 @@ void ApplyAssignments(const std::vector<Assignment>& list, const std::function<L
             continue;
         const int v = a.atLeastZero && a.value < 0 ? 0 : a.value;
         switch (a.property) {
-        case Property::Top: c->setTop(v); break;
-        case Property::Left: c->setLeft(v); break;
-        case Property::Width: c->setWidth(v); break;
-        case Property::Height: c->setHeight(v); break;
-        case Property::Visible: c->setVisible(v != 0); break;
-        case Property::SendToBack: c->lower(); break;
+        case Property::Top:
+            c->setTop(v);
+            break;
+        case Property::Left:
+            c->setLeft(v);
+            break;
+        case Property::Width:
+            c->setWidth(v);
+            break;
+        case Property::Height:
+            c->setHeight(v);
+            break;
+        case Property::Visible:
+            c->setVisible(v != 0);
+            break;
+        case Property::SendToBack:
+            c->lower();
+            break;
         }
     }
 }

@@ -22,7 +22,7 @@ struct Box {
 };
 
 struct BuiltInInput {
-    int W = 0;  // client width, height and top, twips
+    int W = 0; // client width, height and top, twips
     int H = 0;
     int T0 = 0;
     double k = 1.0; // the screen's scale

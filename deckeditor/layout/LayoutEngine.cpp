@@ -21,7 +21,12 @@ int twips(double v)
 // Marks a control as being laid out for as long as it lives.
 class InProgress {
 public:
-    InProgress(std::set<const LayoutControl*>& set, const LayoutControl* c) : m_set(set), m_c(c) { m_set.insert(c); }
+    InProgress(std::set<const LayoutControl*>& set, const LayoutControl* c)
+        : m_set(set)
+        , m_c(c)
+    {
+        m_set.insert(c);
+    }
     ~InProgress() { m_set.erase(m_c); }
     InProgress(const InProgress&) = delete;
     InProgress& operator=(const InProgress&) = delete;
@@ -33,11 +38,14 @@ private:
 
 } // namespace
 
-const char* const LayoutEngine::kMainMenus[6] = {"mnuMainFile",  "mnuMainDeck",   "mnuMainDeckCards",
+const char* const LayoutEngine::kMainMenus[6] = {"mnuMainFile", "mnuMainDeck",   "mnuMainDeckCards",
                                                  "mnuMainCard", "mnuMainSearch", "mnuMainUtilities"};
 
-LayoutEngine::LayoutEngine(LayoutWindow& window, LayoutTable& active, std::function<std::optional<LayoutTable>()> readCustom)
-    : m_window(window), m_active(active), m_readCustom(std::move(readCustom))
+LayoutEngine::LayoutEngine(LayoutWindow& window, LayoutTable& active,
+                           std::function<std::optional<LayoutTable>()> readCustom)
+    : m_window(window)
+    , m_active(active)
+    , m_readCustom(std::move(readCustom))
 {
 }
 
@@ -117,9 +125,9 @@ void LayoutEngine::ApplyLayout(LayoutControl& control)
     const LayoutValue* value = m_active.find(key);
     if (!value) {
         if (control.kind() != ControlKind::MenuItem)
-            m_active.add(key, LayoutValue::text(LayoutRecord::defaultRecord(control.top(), control.left(), control.width(),
-                                                                            control.height(), control.visible(),
-                                                                            control.enabled())));
+            m_active.add(key, LayoutValue::text(LayoutRecord::defaultRecord(control.top(), control.left(),
+                                                                            control.width(), control.height(),
+                                                                            control.visible(), control.enabled())));
         return;
     }
     const InProgress mark(m_inProgress, &control);
@@ -137,7 +145,8 @@ void LayoutEngine::ApplyLayout(LayoutControl& control)
 
     const QRect client = m_window.client();
     // The Deck Info boxes take their width from the panel.
-    const bool widthFromPanel = sameName(control.name(), QStringLiteral("cmbDeck")) || sameName(control.name(), QStringLiteral("txtDeck"));
+    const bool widthFromPanel =
+        sameName(control.name(), QStringLiteral("cmbDeck")) || sameName(control.name(), QStringLiteral("txtDeck"));
     if (record.isTrue(8)) {
         if (const auto w = matchedLength(record, 8, 2, client.width()))
             control.setWidth(*w);
@@ -168,7 +177,8 @@ void LayoutEngine::ApplyLayout(LayoutControl& control)
 void LayoutEngine::place(LayoutControl& control, const LayoutRecord& record, int flags, double s)
 {
     const auto field = [&record](int i) { return record.number(i); };
-    constexpr int kAttach = LayoutRecord::AttachLeft | LayoutRecord::AttachRight | LayoutRecord::AttachTop | LayoutRecord::AttachBottom;
+    constexpr int kAttach =
+        LayoutRecord::AttachLeft | LayoutRecord::AttachRight | LayoutRecord::AttachTop | LayoutRecord::AttachBottom;
     if (!(flags & kAttach)) {
         if (const auto top = field(0))
             control.setTop(twips(*top * s));
@@ -213,15 +223,40 @@ void LayoutEngine::place(LayoutControl& control, const LayoutRecord& record, int
     const auto unscaled = [&field](int i) { return field(i) ? std::optional<int>(twips(*field(i))) : std::nullopt; };
     std::optional<int> left, top;
     switch (flags) {
-    case 5: left = l1; top = t1; break;
-    case 9: left = l1; top = t2; break;
-    case 6: left = l2; top = t1; break;
-    case 10: left = l2; top = t2; break;
-    case 1: left = l1; top = unscaled(0); break;
-    case 2: left = l2; top = unscaled(0); break;
-    case 4: left = unscaled(1); top = t1; break;
-    case 8: left = unscaled(1); top = t2; break;
-    default: break;
+    case 5:
+        left = l1;
+        top = t1;
+        break;
+    case 9:
+        left = l1;
+        top = t2;
+        break;
+    case 6:
+        left = l2;
+        top = t1;
+        break;
+    case 10:
+        left = l2;
+        top = t2;
+        break;
+    case 1:
+        left = l1;
+        top = unscaled(0);
+        break;
+    case 2:
+        left = l2;
+        top = unscaled(0);
+        break;
+    case 4:
+        left = unscaled(1);
+        top = t1;
+        break;
+    case 8:
+        left = unscaled(1);
+        top = t2;
+        break;
+    default:
+        break;
     }
     if (left)
         control.setLeft(*left);

@@ -35,7 +35,8 @@ public:
 private:
     // Lays a target or stop control out first when it is not laid out for this state.
     LayoutControl* readyTarget(const QString& reference);
-    std::optional<int> matchedLength(const LayoutRecord& record, int matchField, int lengthField, int clientLength) const;
+    std::optional<int> matchedLength(const LayoutRecord& record, int matchField, int lengthField,
+                                     int clientLength) const;
     void place(LayoutControl& control, const LayoutRecord& record, int flags, double s);
     void stretch(LayoutControl& control, const LayoutRecord& record);
     void fitDeckInfoRows(const LayoutControl& frame);

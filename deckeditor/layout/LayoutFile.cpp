@@ -68,7 +68,8 @@ LayoutRead ReadLayoutFile(const std::optional<QByteArray>& bytes, UpgradeAnswer 
         if (fields.size() <= 10 && !keyHolds(key, "RESOLUTION") && !keyHolds(key, "SHOWMAIN"))
             continue;
         if (!keyIs(key, "RESOLUTION") && !keyIs(key, "SHOWMAIN"))
-            value += QString(LayoutRecord::kFields - std::min<int>(int(fields.size()), LayoutRecord::kFields), QLatin1Char(';'));
+            value += QString(LayoutRecord::kFields - std::min<int>(int(fields.size()), LayoutRecord::kFields),
+                             QLatin1Char(';'));
         LayoutValue stored = LayoutValue::text(value);
         if (const auto n = NumberOf(value)) {
             const double whole = std::nearbyint(*n);

@@ -12,7 +12,7 @@ namespace tavik::deckeditor::layout {
 // too), the entries in table order and then "END". Older files separate a record's fields with
 // "," and are recognised by their many commas.
 enum class LayoutReadOutcome {
-    Table,        // read to its end or its END line
+    Table, // read to its end or its END line
     NoFile,
     Unreadable,   // a line without ":", a key twice, a number beyond 16 bits: no table
     Corrupt,      // a record of more than 16 fields or with a number as Visible

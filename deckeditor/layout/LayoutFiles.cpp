@@ -42,7 +42,9 @@ QString inFolder(const QString& folder, const QString& name)
 } // namespace
 
 LayoutFiles::LayoutFiles(Prompts& prompts, const platform::DataFolder& folder, Hooks hooks)
-    : m_prompts(prompts), m_folder(folder), m_hooks(std::move(hooks))
+    : m_prompts(prompts)
+    , m_folder(folder)
+    , m_hooks(std::move(hooks))
 {
 }
 
@@ -75,7 +77,8 @@ std::optional<LayoutTable> LayoutFiles::LoadLayoutFile(const QString& name)
     LayoutRead read = ReadLayoutFile(bytes);
     if (read.outcome == LayoutReadOutcome::NeedsUpgrade) {
         const Prompts::Answer answer = m_prompts.message(
-            QStringLiteral("Your Old Deck Editor Layout needs to be upgraded.  Upgrade it?\nThis may cause display errors"),
+            QStringLiteral(
+                "Your Old Deck Editor Layout needs to be upgraded.  Upgrade it?\nThis may cause display errors"),
             Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Upgrade layout?"));
         const bool yes = answer == Prompts::Answer::Yes;
         if (!yes && m_hooks.upgradeDeclined)
@@ -122,15 +125,17 @@ bool LayoutFiles::saveAs(const LayoutTable& table)
     if (!save(table))
         return false;
     for (;;) {
-        const QString name = m_prompts.input(QStringLiteral("Enter the name of your Layout:"), QStringLiteral("Save Layout As"), QString())
-                                 .trimmed();
+        const QString name =
+            m_prompts
+                .input(QStringLiteral("Enter the name of your Layout:"), QStringLiteral("Save Layout As"), QString())
+                .trimmed();
         if (name.isEmpty())
             return false;
         const QString path = inFolder(folderPath(), name + QStringLiteral(".del"));
         if (QFileInfo::exists(path)) {
-            const Prompts::Answer answer =
-                m_prompts.message(QLatin1Char('"') + QDir::toNativeSeparators(path) + QStringLiteral("\" Exists.  Overwrite?"),
-                                  Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, QStringLiteral("Layout File Exists!"));
+            const Prompts::Answer answer = m_prompts.message(
+                QLatin1Char('"') + QDir::toNativeSeparators(path) + QStringLiteral("\" Exists.  Overwrite?"),
+                Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, QStringLiteral("Layout File Exists!"));
             if (answer == Prompts::Answer::No)
                 continue;
             if (answer != Prompts::Answer::Yes)
@@ -144,8 +149,9 @@ LayoutFiles::Loaded LayoutFiles::loadLayoutFileCommand(int activeEntries)
 {
     Prompts::FileOptions options;
     options.mustExist = true;
-    const QString chosen = m_prompts.openFile(QStringLiteral("Load Deck Editor Layout"), folderPath(), QStringLiteral("del"),
-                                              QStringLiteral("Deck Editor Layout (*.del)|*.del"), options);
+    const QString chosen =
+        m_prompts.openFile(QStringLiteral("Load Deck Editor Layout"), folderPath(), QStringLiteral("del"),
+                           QStringLiteral("Deck Editor Layout (*.del)|*.del"), options);
     if (chosen.isEmpty())
         return Loaded::Cancelled;
     const QString custom = pathOf(kCustom);

@@ -22,7 +22,11 @@ public:
     bool operator==(const LayoutValue&) const = default;
 
 private:
-    LayoutValue(QString text, std::optional<qint16> n) : m_text(std::move(text)), m_number(n) {}
+    LayoutValue(QString text, std::optional<qint16> n)
+        : m_text(std::move(text))
+        , m_number(n)
+    {
+    }
     QString m_text;
     std::optional<qint16> m_number;
 };

@@ -10,9 +10,9 @@
 #include "deckeditor/ui/search/SearchWindow.h"
 #include "foundation/RegKeys.h"
 #include "foundation/ScreenScale.h"
+#include "foundation/lang/ReportText.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/WidgetPlacement.h"
-#include "foundation/lang/ReportText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -140,14 +140,14 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     buildMenus();
     buildDeckMenu();
     // The layouts: the controls' made places and order, the mode as stored, the custom layout.
-    m_layout = std::make_unique<EditorLayout>(EditorLayoutParts{*this, *m_central, *m_deckInfo, *m_core, m_host, m_parts.screen,
-                                                                m_parts.gridFontSize, [this] {
-                                                                    const auto& cards = m_core->cards();
-                                                                    bool ok = false;
-                                                                    const qint32 id = cards.textMatrix(cards.row(), 0).toInt(&ok);
-                                                                    if (cards.row() > 0 && ok)
-                                                                        showCardPicture(id, m_picture->toolTip());
-                                                                }});
+    m_layout = std::make_unique<EditorLayout>(EditorLayoutParts{
+        *this, *m_central, *m_deckInfo, *m_core, m_host, m_parts.screen, m_parts.gridFontSize, [this] {
+            const auto& cards = m_core->cards();
+            bool ok = false;
+            const qint32 id = cards.textMatrix(cards.row(), 0).toInt(&ok);
+            if (cards.row() > 0 && ok)
+                showCardPicture(id, m_picture->toolTip());
+        }});
     m_layout->build();
     qApp->installEventFilter(this);
     setMinimumSize(editor::MinimumEditorSize() + QSize(0, menuBar()->sizeHint().height()));

@@ -181,11 +181,11 @@ void EditorLayout::modeClicked()
         return;
     m_parts.host.context.regKeys.set(QStringLiteral("DeckEditorMode"), QString::number(m_mode));
     // Yes restarts the editor in the new mode; No keeps it, and the next resize takes the mode.
-    if (m_parts.host.context.prompts.message(text(8113), platform::Prompts::Buttons::YesNo, platform::Prompts::Icon::Question,
-                                             QStringLiteral("Tavik"))
+    if (m_parts.host.context.prompts.message(text(8113), platform::Prompts::Buttons::YesNo,
+                                             platform::Prompts::Icon::Question, QStringLiteral("Tavik"))
         != platform::Prompts::Answer::Yes)
         return;
-    TAVIK_CHECK(m_restart, m_parts.window.close(); return);
+    TAVIK_CHECK(m_restart, m_parts.window.close(); return );
     m_restart();
 }
 
@@ -221,7 +221,7 @@ void EditorLayout::loadLayoutFile()
     case layout::LayoutFiles::Loaded::Cancelled:
         return;
     case layout::LayoutFiles::Loaded::Restart:
-        TAVIK_CHECK(m_restart, m_parts.window.close(); return);
+        TAVIK_CHECK(m_restart, m_parts.window.close(); return );
         m_restart();
         return;
     case layout::LayoutFiles::Loaded::ReadOnce:

@@ -13,7 +13,9 @@ const char* const kTag = "Tag";
 }
 
 WidgetControl::WidgetControl(QWidget* widget, QString container, int twipsPerPixel)
-    : m_widget(widget), m_container(std::move(container)), m_twipsPerPixel(std::max(1, twipsPerPixel))
+    : m_widget(widget)
+    , m_container(std::move(container))
+    , m_twipsPerPixel(std::max(1, twipsPerPixel))
 {
 }
 
@@ -124,7 +126,9 @@ void WidgetControl::lower()
 }
 
 ItemControl::ItemControl(QAction* action, QString name)
-    : m_action(action), m_name(std::move(name)), m_dataTag(action ? QString() : QStringLiteral("adodc"))
+    : m_action(action)
+    , m_name(std::move(name))
+    , m_dataTag(action ? QString() : QStringLiteral("adodc"))
 {
 }
 

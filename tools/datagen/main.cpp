@@ -1,6 +1,7 @@
 // tavik-datagen: makes the installed language, feature and version files and the deck editor's
-// factory layout from their UTF-8 sources in data/, checks that the language source holds every text id the code uses, and
-// checks the includes and the links between the libraries against the allowed layers.
+// factory layout from their UTF-8 sources in data/, checks that the language source holds every
+// text id the code uses, and checks the includes and the links between the libraries against the
+// allowed layers.
 //
 //   tavik-datagen lang   <texts.tsv> <Language.dat>
 //   tavik-datagen list   <source.txt> <File.dat|Original.del>

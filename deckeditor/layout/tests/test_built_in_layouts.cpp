@@ -74,21 +74,33 @@ TEST(BuiltInLayouts, ModesAtTheReferenceClient)
 {
     // 17280 by 12960 twips.
     const Expect mode0[] = {
-        {"gridDecks.-1", Property::Height, 3390},      // H/3 - Top - 60
-        {"gridCards.-1", Property::Top, 870},          {"gridCards.-1", Property::Height, 12030},
-        {"cmdDeck.-1", Property::Top, 4320},           {"cmdOwned.-1", Property::Top, 4320},
-        {"lblCount.-1", Property::Top, 4380},          {"gridDeckCards.-1", Property::Top, 4680},
-        {"gridDeckCards.-1", Property::Height, 8220},  {"imgCardB.-1", Property::Left, 12540},
-        {"lblCard3.-1", Property::Width, 4710},        {"lblCard3.-1", Property::Height, 6285},
+        {"gridDecks.-1", Property::Height, 3390}, // H/3 - Top - 60
+        {"gridCards.-1", Property::Top, 870},
+        {"gridCards.-1", Property::Height, 12030},
+        {"cmdDeck.-1", Property::Top, 4320},
+        {"cmdOwned.-1", Property::Top, 4320},
+        {"lblCount.-1", Property::Top, 4380},
+        {"gridDeckCards.-1", Property::Top, 4680},
+        {"gridDeckCards.-1", Property::Height, 8220},
+        {"imgCardB.-1", Property::Left, 12540},
+        {"lblCard3.-1", Property::Width, 4710},
+        {"lblCard3.-1", Property::Height, 6285},
         // u = 12540 - 60 - 120 = 12360: 40 % (330 pixels) and 60 % beside it.
-        {"gridDecks.-1", Property::Width, 4944},       {"gridCards.-1", Property::Left, 5070},
-        {"gridCards.-1", Property::Width, 7416},       {"fraDeckInfo.-1", Property::Height, 12960},
-        {"txtDeck.1", Property::Width, 2850},          {"cmbDeck.2", Property::Width, 2850},
-        {"cmdSearch.-1", Property::Left, 5260},        {"cmdAddAll.-1", Property::Left, 6315},
+        {"gridDecks.-1", Property::Width, 4944},
+        {"gridCards.-1", Property::Left, 5070},
+        {"gridCards.-1", Property::Width, 7416},
+        {"fraDeckInfo.-1", Property::Height, 12960},
+        {"txtDeck.1", Property::Width, 2850},
+        {"cmbDeck.2", Property::Width, 2850},
+        {"cmdSearch.-1", Property::Left, 5260},
+        {"cmdAddAll.-1", Property::Left, 6315},
         {"lblNumberOwnedLabel.-1", Property::Left, 7455},
-        {"cmdDEMode.-1", Property::Height, 375},       {"lblDEMode.-1", Property::Left, 11520},
-        {"cmdDEMode.-1", Property::Left, 11250},       {"cmdColumnDefault.-1", Property::Top, 435},
-        {"txtDeck.7", Property::Height, 6000},         {"cmdUnlock.-1", Property::Left, 10635},
+        {"cmdDEMode.-1", Property::Height, 375},
+        {"lblDEMode.-1", Property::Left, 11520},
+        {"cmdDEMode.-1", Property::Left, 11250},
+        {"cmdColumnDefault.-1", Property::Top, 435},
+        {"txtDeck.7", Property::Height, 6000},
+        {"cmdUnlock.-1", Property::Left, 10635},
         {"cmdUnlock.-1", Property::Width, 615},
     };
     const BuiltInLayout zero = LayoutMode0(input(1152, 864));
@@ -98,12 +110,17 @@ TEST(BuiltInLayouts, ModesAtTheReferenceClient)
     EXPECT_FALSE(zero.gridFonts);
 
     const Expect mode1[] = {
-        {"gridDecks.-1", Property::Top, 810},          {"gridDecks.-1", Property::Height, 1290}, // H/6 - Top - 60
-        {"gridDecks.-1", Property::Width, 12420},      {"gridCards.-1", Property::Left, 60},
-        {"cmdDeck.-1", Property::Top, 2160},           {"gridDeckCards.-1", Property::Top, 2580},
-        {"gridDeckCards.-1", Property::Height, 3450},  // H/3 - 810 - 60
-        {"gridCards.-1", Property::Top, 6090},         {"gridCards.-1", Property::Height, 6870},
-        {"lblCount.-1", Property::Top, 2220},          {"cmdSearch.-1", Property::Left, 5850},
+        {"gridDecks.-1", Property::Top, 810},
+        {"gridDecks.-1", Property::Height, 1290}, // H/6 - Top - 60
+        {"gridDecks.-1", Property::Width, 12420},
+        {"gridCards.-1", Property::Left, 60},
+        {"cmdDeck.-1", Property::Top, 2160},
+        {"gridDeckCards.-1", Property::Top, 2580},
+        {"gridDeckCards.-1", Property::Height, 3450}, // H/3 - 810 - 60
+        {"gridCards.-1", Property::Top, 6090},
+        {"gridCards.-1", Property::Height, 6870},
+        {"lblCount.-1", Property::Top, 2220},
+        {"cmdSearch.-1", Property::Left, 5850},
         {"lblNumberOwnedLabel.-1", Property::Left, 8040},
     };
     const BuiltInLayout one = LayoutMode1(input(1152, 864));
@@ -126,7 +143,9 @@ TEST(BuiltInLayouts, LowClientAndSmallScreen)
     // unmarked negative height, which the control refuses.
     FakeWindow window;
     auto& cards = window.add(QStringLiteral("gridCards"), -1, QRect(0, 0, 100, 777));
-    const auto find = [&](const QString& ref) -> LayoutControl* { return ref == QLatin1String("gridCards.-1") ? &cards : nullptr; };
+    const auto find = [&](const QString& ref) -> LayoutControl* {
+        return ref == QLatin1String("gridCards.-1") ? &cards : nullptr;
+    };
     for (const int mode : {0, 1}) {
         const BuiltInLayout low = mode == 0 ? LayoutMode0(input(1152, 40)) : LayoutMode1(input(1152, 40));
         for (const char* grid : {"gridDecks.-1", "gridDeckCards.-1", "lblCard3.-1"})
@@ -149,7 +168,8 @@ TEST(BuiltInLayouts, MadePlacesInModeZeroFitWithoutOverlap)
     // The panel lies over the picture and the card text on purpose: the front one shows.
     const auto overlapAllowed = [](const QString& a, const QString& b) {
         const auto panelOver = [](const QString& x, const QString& y) {
-            return x == QLatin1String("fraDeckInfo") && (y == QLatin1String("imgCardB") || y == QLatin1String("lblCard3"));
+            return x == QLatin1String("fraDeckInfo")
+                   && (y == QLatin1String("imgCardB") || y == QLatin1String("lblCard3"));
         };
         return panelOver(a, b) || panelOver(b, a);
     };
@@ -179,7 +199,8 @@ TEST(BuiltInLayouts, MadePlacesInModeZeroFitWithoutOverlap)
             EXPECT_GT(rect.height(), 0) << name.toStdString();
             for (size_t j = i + 1; j < places.size(); ++j) {
                 if (!overlapAllowed(name, places[j].first)) {
-                    EXPECT_FALSE(rect.intersects(places[j].second)) << name.toStdString() << " / " << places[j].first.toStdString();
+                    EXPECT_FALSE(rect.intersects(places[j].second))
+                        << name.toStdString() << " / " << places[j].first.toStdString();
                 }
             }
         }

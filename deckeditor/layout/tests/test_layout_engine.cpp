@@ -35,16 +35,24 @@ TEST(LayoutEngine, AttachmentsToAControlAndToTheWindow)
     // L2 14400, T1 0, T2 11700.
     struct Case {
         int flags;
-        int left, top;         // against T
+        int left, top; // against T
         int windowLeft, windowTop;
     };
     const Case cases[] = {
-        {5, 1400, 700, 0, 0},      {9, 1400, 2500, 0, 11700}, {6, 5000, 700, 14400, 0},
-        {10, 5000, 2500, 14400, 11700}, {1, 1400, 111, 0, 111}, {2, 5000, 111, 14400, 111},
-        {4, 222, 700, 222, 0},     {8, 222, 2500, 222, 11700}, {3, 50, 60, 50, 60},
+        {5, 1400, 700, 0, 0},
+        {9, 1400, 2500, 0, 11700},
+        {6, 5000, 700, 14400, 0},
+        {10, 5000, 2500, 14400, 11700},
+        {1, 1400, 111, 0, 111},
+        {2, 5000, 111, 14400, 111},
+        {4, 222, 700, 222, 0},
+        {8, 222, 2500, 222, 11700},
+        {3, 50, 60, 50, 60},
         // The alignment bits: right edges, left edges, bottom edges, top edges lined up.
-        {2 | 32, 4400, 111, 14400, 111}, {1 | 64, 2000, 111, 0, 111},
-        {8 | 128, 222, 2200, 222, 11700}, {4 | 256, 222, 1000, 222, 0},
+        {2 | 32, 4400, 111, 14400, 111},
+        {1 | 64, 2000, 111, 0, 111},
+        {8 | 128, 222, 2200, 222, 11700},
+        {4 | 256, 222, 1000, 222, 0},
         // Resize with the resolution does not touch the unscaled field on the other axis.
         {1 | 16, 1400 - 600, 111, 0, 111},
     };
@@ -56,7 +64,8 @@ TEST(LayoutEngine, AttachmentsToAControlAndToTheWindow)
             e.active.add(QStringLiteral("RESOLUTION"), LayoutValue::number(9600)); // scale 2
             e.window.add(QStringLiteral("T"), -1, QRect(2000, 1000, 3000, 1500));
             FakeControl& control = e.window.add(QStringLiteral("C"), -1, QRect(50, 60, 10, 10));
-            e.set(QStringLiteral("0.C.-1"), record(c.flags, window ? QStringLiteral("frmDataEnv:frmDataEnv") : QStringLiteral("t.-1")));
+            e.set(QStringLiteral("0.C.-1"),
+                  record(c.flags, window ? QStringLiteral("frmDataEnv:frmDataEnv") : QStringLiteral("t.-1")));
             e.engine.ApplyLayout(control);
             EXPECT_EQ(control.x, window ? c.windowLeft : c.left);
             EXPECT_EQ(control.y, window ? c.windowTop : c.top);
@@ -79,21 +88,28 @@ TEST(LayoutEngine, ScaleMatchClampAndStretch)
         {"flag 16 without RESOLUTION", 0, record(16, none), QRect(222, 111, 600, 300)},
         {"flag 16 at half the screen", 9600, record(16, none), QRect(444, 222, 1200, 600)},
         {"RESOLUTION of the screen", 19200, record(16, none), QRect(222, 111, 600, 300)},
-        {"match width and height of the window", 0, record(0, none, QStringLiteral("True;;True;;;;;")), QRect(222, 111, 14778, 11889)},
-        {"match a record, scaled by its own flag", 9600, record(0, none, QStringLiteral("True;S.-1;True;S.-1;;;;")), QRect(222, 111, 1800, 1000)},
-        {"match a control without a record", 0, record(0, none, QStringLiteral("True;T.-1;False;;;;;")), QRect(222, 111, 0, 300)},
+        {"match width and height of the window", 0, record(0, none, QStringLiteral("True;;True;;;;;")),
+         QRect(222, 111, 14778, 11889)},
+        {"match a record, scaled by its own flag", 9600, record(0, none, QStringLiteral("True;S.-1;True;S.-1;;;;")),
+         QRect(222, 111, 1800, 1000)},
+        {"match a control without a record", 0, record(0, none, QStringLiteral("True;T.-1;False;;;;;")),
+         QRect(222, 111, 0, 300)},
         {"a target that is not there", 0, record(5, QStringLiteral("Nobody.-1:Nobody.-1")), QRect(0, 0, 600, 300)},
-        {"clamped at the right and bottom edges", 0, record(0, none, QStringLiteral("False;;False;;;;;"), QStringLiteral("11000;14000;3000;2000")),
+        {"clamped at the right and bottom edges", 0,
+         record(0, none, QStringLiteral("False;;False;;;;;"), QStringLiteral("11000;14000;3000;2000")),
          QRect(14000, 11000, 1000, 1000)},
-        {"stretch to the bottom and the right", 0, record(0, none, QStringLiteral("False;;False;;True;True;;")), QRect(222, 111, 14778, 11889)},
-        {"stretch to stop controls", 0, record(0, none, QStringLiteral("False;;False;;True;True;Stop.-1;Stop.-1")), QRect(222, 111, 8778, 3889)},
+        {"stretch to the bottom and the right", 0, record(0, none, QStringLiteral("False;;False;;True;True;;")),
+         QRect(222, 111, 14778, 11889)},
+        {"stretch to stop controls", 0, record(0, none, QStringLiteral("False;;False;;True;True;Stop.-1;Stop.-1")),
+         QRect(222, 111, 8778, 3889)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Env e;
         if (c.resolution)
             e.active.add(QStringLiteral("RESOLUTION"), LayoutValue::number(qint16(c.resolution)));
-        e.set(QStringLiteral("0.S.-1"), record(16, none, QStringLiteral("False;;False;;;;;"), QStringLiteral("0;0;900;500")));
+        e.set(QStringLiteral("0.S.-1"),
+              record(16, none, QStringLiteral("False;;False;;;;;"), QStringLiteral("0;0;900;500")));
         e.window.add(QStringLiteral("T"));
         e.window.add(QStringLiteral("Stop"), -1, QRect(9000, 4000, 10, 10));
         FakeControl& control = e.window.add(QStringLiteral("C"), -1, QRect(50, 60, 10, 10));
@@ -133,7 +149,8 @@ TEST(LayoutEngine, DefaultRecordMarksAndCycles)
     // No record: the default one is added, the control neither moved nor marked; none for a
     // menu item. Row sources and controls of other containers are never laid out.
     ASSERT_TRUE(e.active.find(QStringLiteral("0.Plain.2")));
-    EXPECT_EQ(e.active.find(QStringLiteral("0.Plain.2"))->toText(), QStringLiteral("10;20;30;40;True;False;0;:;False;;False;"));
+    EXPECT_EQ(e.active.find(QStringLiteral("0.Plain.2"))->toText(),
+              QStringLiteral("10;20;30;40;True;False;0;:;False;;False;"));
     EXPECT_EQ(QRect(plain.x, plain.y, plain.w, plain.h), QRect(20, 10, 30, 40));
     EXPECT_TRUE(plain.t.isEmpty());
     EXPECT_FALSE(e.active.find(QStringLiteral("0.mnuItem.-1")));
@@ -172,8 +189,11 @@ TEST(LayoutEngine, MainMenusAndDeckInfoRows)
     FakeControl& shortLabel = e.window.add(QStringLiteral("lblDeck"), 2, QRect(100, 0, 1000, 10));
     FakeControl& box = e.window.add(QStringLiteral("txtDeck"), 1, QRect(100, 0, 10, 10));
     box.holder = wideLabel.holder = shortLabel.holder = kDeckInfoName;
-    e.set(QStringLiteral("0.fraDeckInfo.-1"), record(0, QStringLiteral("frmDataEnv"), QStringLiteral("False;;False;;;;;"), QStringLiteral("0;0;4000;3000")));
-    e.set(QStringLiteral("0.txtDeck.1"), record(0, QStringLiteral("frmDataEnv"), QStringLiteral("False;;False;;;;;"), QStringLiteral("0;100;999;300")));
+    e.set(
+        QStringLiteral("0.fraDeckInfo.-1"),
+        record(0, QStringLiteral("frmDataEnv"), QStringLiteral("False;;False;;;;;"), QStringLiteral("0;0;4000;3000")));
+    e.set(QStringLiteral("0.txtDeck.1"), record(0, QStringLiteral("frmDataEnv"), QStringLiteral("False;;False;;;;;"),
+                                                QStringLiteral("0;100;999;300")));
     e.set(QStringLiteral("SHOWMAIN"), QStringLiteral("True"));
     // The active layout of fewer than two entries is read anew.
     int reads = 0;

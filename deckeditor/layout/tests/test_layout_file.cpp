@@ -15,9 +15,9 @@ using namespace tavik::deckeditor::layout;
 
 namespace {
 
-const QByteArray kRecord11 = "1;2;3;4;True;True;0;:;False;;False";            // 11 fields
-const QByteArray kRecord10 = "1;2;3;4;True;True;0;:;False;";                  // 10 fields
-const QByteArray kRecord17 = "1;2;3;4;True;True;0;:;False;;False;;;;;;";      // 17 fields
+const QByteArray kRecord11 = "1;2;3;4;True;True;0;:;False;;False";       // 11 fields
+const QByteArray kRecord10 = "1;2;3;4;True;True;0;:;False;";             // 10 fields
+const QByteArray kRecord17 = "1;2;3;4;True;True;0;:;False;;False;;;;;;"; // 17 fields
 const QByteArray kNumericVisible = "1;2;3;4;5;True;0;:;False;;False;;;;;";
 
 QString padded(const QByteArray& record)
@@ -53,11 +53,14 @@ TEST(LayoutFile, ReaderEdgeCases)
         {"10 fields dropped", "0.a.-1:" + kRecord10 + "\r\nEND\r\n", LayoutReadOutcome::Table, 0},
         {"17 fields", "0.a.-1:" + kRecord17 + "\r\nEND\r\n", LayoutReadOutcome::Corrupt, 0},
         {"a number as Visible", "0.a.-1:" + kNumericVisible + "\r\nEND\r\n", LayoutReadOutcome::Corrupt, 0},
-        {"a key twice", "0.a.-1:" + kRecord11 + "\r\n0.a.-1:" + kRecord11 + "\r\nEND\r\n", LayoutReadOutcome::Unreadable, 0},
-        {"keys differ in case", "0.a.-1:" + kRecord11 + "\r\n0.A.-1:" + kRecord11 + "\r\nEND\r\n", LayoutReadOutcome::Table, 2},
+        {"a key twice", "0.a.-1:" + kRecord11 + "\r\n0.a.-1:" + kRecord11 + "\r\nEND\r\n",
+         LayoutReadOutcome::Unreadable, 0},
+        {"keys differ in case", "0.a.-1:" + kRecord11 + "\r\n0.A.-1:" + kRecord11 + "\r\nEND\r\n",
+         LayoutReadOutcome::Table, 2},
         {"a line without a colon", "0.a.-1:" + kRecord11 + "\r\nnothing\r\nEND\r\n", LayoutReadOutcome::Unreadable, 0},
         {"RESOLUTION beyond 16 bits", "RESOLUTION:40000\r\nEND\r\n", LayoutReadOutcome::Unreadable, 0},
-        {"RESOLUTION and SHOWMAIN kept short", "RESOLUTION:17280\r\nshowmain:True\r\nEND\r\n", LayoutReadOutcome::Table, 2},
+        {"RESOLUTION and SHOWMAIN kept short", "RESOLUTION:17280\r\nshowmain:True\r\nEND\r\n", LayoutReadOutcome::Table,
+         2},
         {"the old form", oldForm(), LayoutReadOutcome::NeedsUpgrade, 0},
     };
     for (const Case& c : cases) {
@@ -84,7 +87,8 @@ TEST(LayoutFile, OldFormUpgradedOrReadAsItIs)
     const LayoutRead yes = ReadLayoutFile(oldForm(), UpgradeAnswer::Yes);
     EXPECT_EQ(yes.outcome, LayoutReadOutcome::Table);
     EXPECT_EQ(yes.table.size(), 251);
-    EXPECT_EQ(yes.table.find(QStringLiteral("0.c7.-1"))->toText(), QStringLiteral("1;2;3;4;True;True;0;:;False;;False;;;;;"));
+    EXPECT_EQ(yes.table.find(QStringLiteral("0.c7.-1"))->toText(),
+              QStringLiteral("1;2;3;4;True;True;0;:;False;;False;;;;;"));
     ASSERT_TRUE(yes.upgraded);
     EXPECT_EQ(yes.upgraded->count(','), 0);
     // No: the comma records have one field each and are dropped.
@@ -99,9 +103,11 @@ TEST(LayoutFile, WriterBytesReadBack)
     LayoutTable table;
     table.add(QStringLiteral("RESOLUTION"), LayoutValue::number(17280));
     table.add(QStringLiteral("SHOWMAIN"), LayoutValue::text(QStringLiteral("True")));
-    table.add(QStringLiteral("2.lblDeck.3"), LayoutValue::text(QStringLiteral("1;2;3;4;True;True;0;Caf\u00e9.-1:;False;;False;;;;;")));
+    table.add(QStringLiteral("2.lblDeck.3"),
+              LayoutValue::text(QStringLiteral("1;2;3;4;True;True;0;Caf\u00e9.-1:;False;;False;;;;;")));
     const QByteArray bytes = WriteLayoutFile(table);
-    EXPECT_EQ(bytes, QByteArray("RESOLUTION:17280\r\nSHOWMAIN:True\r\n2.lblDeck.3:1;2;3;4;True;True;0;Caf\xe9.-1:;False;;False;;;;;\r\nEND\r\n"));
+    EXPECT_EQ(bytes, QByteArray("RESOLUTION:17280\r\nSHOWMAIN:True\r\n2.lblDeck.3:1;2;3;4;True;True;0;Caf\xe9.-1:;"
+                                "False;;False;;;;;\r\nEND\r\n"));
     EXPECT_EQ(ReadLayoutFile(bytes).table, table);
 }
 
@@ -165,7 +171,8 @@ TEST(LayoutFiles, FactoryCopyUpgradeAndCorruptFile)
         EXPECT_EQ(table->size(), 3);
         EXPECT_EQ(e.read(QStringLiteral("custom.del")), factory);
         // A name with a folder of its own is taken from the Layouts folder.
-        EXPECT_EQ(e.files.pathOf(QStringLiteral("C:\\Tavik\\Layouts\\Mine.del")), e.layouts() + QStringLiteral("Mine.del"));
+        EXPECT_EQ(e.files.pathOf(QStringLiteral("C:\\Tavik\\Layouts\\Mine.del")),
+                  e.layouts() + QStringLiteral("Mine.del"));
     }
     {
         // Yes converts the file in place; No keeps it and the window falls back to mode 0.
@@ -178,7 +185,8 @@ TEST(LayoutFiles, FactoryCopyUpgradeAndCorruptFile)
         EXPECT_EQ(e.files.LoadLayoutFile(QStringLiteral("Custom.del"))->size(), 251);
         EXPECT_EQ(e.declined, 1);
         EXPECT_EQ(e.read(QStringLiteral("Custom.del")).count(','), 0);
-        EXPECT_TRUE(e.prompts.messages.first().startsWith(QStringLiteral("Your Old Deck Editor Layout needs to be upgraded.")));
+        EXPECT_TRUE(
+            e.prompts.messages.first().startsWith(QStringLiteral("Your Old Deck Editor Layout needs to be upgraded.")));
     }
     {
         // A corrupt file goes to ".backup", the user is told and asked for another file.
@@ -189,7 +197,8 @@ TEST(LayoutFiles, FactoryCopyUpgradeAndCorruptFile)
         EXPECT_FALSE(e.files.LoadLayoutFile(QStringLiteral("Custom.del")));
         EXPECT_EQ(e.read(QStringLiteral("Custom.del.backup")), corrupt);
         EXPECT_FALSE(QFile::exists(e.layouts() + QStringLiteral("Custom.del")));
-        EXPECT_EQ(e.prompts.messages, QStringList{QStringLiteral("The Layout file is currupt, Please select a different layout file")});
+        EXPECT_EQ(e.prompts.messages,
+                  QStringList{QStringLiteral("The Layout file is currupt, Please select a different layout file")});
         EXPECT_EQ(e.chosen, 1);
     }
 }

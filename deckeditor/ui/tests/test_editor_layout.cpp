@@ -96,7 +96,13 @@ TEST(EditorLayout, CustomLayoutPlacesEveryControl)
     for (const int state : {0, 1, 2}) {
         for (const auto& [ref, r] : places)
             file += QStringLiteral("%1.%2:%3;%4;%5;%6;True;;0;;False;;False;;;;;\r\n")
-                        .arg(state).arg(ref).arg(r.y()).arg(r.x()).arg(r.width()).arg(r.height()).toLatin1();
+                        .arg(state)
+                        .arg(ref)
+                        .arg(r.y())
+                        .arg(r.x())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .toLatin1();
     }
     file += "END\r\n";
 
@@ -108,8 +114,8 @@ TEST(EditorLayout, CustomLayoutPlacesEveryControl)
     const std::map<QString, QRect> shown = viewTwips(*w);
     ASSERT_EQ(shown.size(), places.size());
     for (const auto& [ref, r] : places) {
-        QRect expected(std::lround(double(r.x()) / t) * t, std::lround(double(r.y()) / t) * t, std::lround(double(r.width()) / t) * t,
-                       std::lround(double(r.height()) / t) * t);
+        QRect expected(std::lround(double(r.x()) / t) * t, std::lround(double(r.y()) / t) * t,
+                       std::lround(double(r.width()) / t) * t, std::lround(double(r.height()) / t) * t);
         QRect got = shown.at(ref);
         // The Deck Info boxes take their widths from the panel.
         if (ref.startsWith(QLatin1String("txtDeck")) || ref.startsWith(QLatin1String("cmbDeck"))) {
@@ -119,8 +125,9 @@ TEST(EditorLayout, CustomLayoutPlacesEveryControl)
         EXPECT_EQ(got, expected) << ref.toStdString();
     }
     // The marks name the state; the main menus show as SHOWMAIN says.
-    EXPECT_EQ(w->automationState().value(QStringLiteral("tags")).toObject().value(QStringLiteral("gridDecks.-1")).toString(),
-              QString::number(int(w->core().EditorState)));
+    EXPECT_EQ(
+        w->automationState().value(QStringLiteral("tags")).toObject().value(QStringLiteral("gridDecks.-1")).toString(),
+        QString::number(int(w->core().EditorState)));
     EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("mnuMainFile"))->menuAction()->isVisible());
     delete w;
 }
@@ -146,7 +153,8 @@ TEST(EditorLayout, BuiltInModesFollowTheirArrangements)
         in.rowsScaled = true;
         for (const auto& [ref, r] : shown)
             in.controls[ref] = {r.y(), r.x(), r.width(), r.height()};
-        const auto layout = mode == 0 ? tavik::deckeditor::layout::LayoutMode0(in) : tavik::deckeditor::layout::LayoutMode1(in);
+        const auto layout =
+            mode == 0 ? tavik::deckeditor::layout::LayoutMode0(in) : tavik::deckeditor::layout::LayoutMode1(in);
         // The last value each property was given.
         using tavik::deckeditor::layout::Property;
         std::map<std::pair<QString, Property>, tavik::deckeditor::layout::Assignment> final;
@@ -160,8 +168,10 @@ TEST(EditorLayout, BuiltInModesFollowTheirArrangements)
             if (v < 0 && (a.property == Property::Width || a.property == Property::Height))
                 continue;
             const QRect r = shown.at(a.control);
-            const int got = a.property == Property::Top ? r.y() : a.property == Property::Left ? r.x()
-                          : a.property == Property::Width ? r.width() : r.height();
+            const int got = a.property == Property::Top     ? r.y()
+                            : a.property == Property::Left  ? r.x()
+                            : a.property == Property::Width ? r.width()
+                                                            : r.height();
             EXPECT_EQ(got, int(std::lround(double(v) / t)) * t) << a.control.toStdString() << " " << int(a.property);
             ++checked;
         }
@@ -205,7 +215,8 @@ TEST(EditorLayout, ModeSwitchAndStatusItem)
 
 TEST(EditorLayout, LoadLayoutFileRestartsTheEditor)
 {
-    const QByteArray active = "RESOLUTION:17280\r\nSHOWMAIN:False\r\n2.gridDecks.-1:60;60;3000;2000;True;;0;;False;;False;;;;;\r\nEND\r\n";
+    const QByteArray active =
+        "RESOLUTION:17280\r\nSHOWMAIN:False\r\n2.gridDecks.-1:60;60;3000;2000;True;;0;;False;;False;;;;;\r\nEND\r\n";
     Window e(2, active);
     QByteArray chosen = "SHOWMAIN:True\r\n";
     for (const char* state : {"0", "1", "2"})
@@ -248,7 +259,8 @@ TEST(EditorLayout, CorruptLayoutFileStaysSetAside)
     settle(*w);
     EXPECT_TRUE(QFile::exists(e.layouts() + QStringLiteral("Custom.del.backup")));
     EXPECT_FALSE(QFile::exists(e.layouts() + QStringLiteral("Custom.del")));
-    EXPECT_TRUE(e.t.env.prompts.messages.contains(QStringLiteral("The Layout file is currupt, Please select a different layout file")));
+    EXPECT_TRUE(e.t.env.prompts.messages.contains(
+        QStringLiteral("The Layout file is currupt, Please select a different layout file")));
     EXPECT_EQ(e.t.env.prompts.openFileCalls, 1);
     EXPECT_EQ(w->layoutMode(), 2);
     delete w;
