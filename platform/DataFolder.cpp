@@ -57,6 +57,14 @@ QString DataFolder::installedDataDir()
 // An installation's default chat shortcuts are merged into the user's list once and deleted.
 const QStringList DataFolder::kFirstSeedOnly{QStringLiteral("dfltsccmds.lst")};
 
+bool DataFolder::IsSqliteSideFile(const QString& name)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 DataFolder::SeedResult DataFolder::seed(const QString& installedDir) const
 {
     SeedResult result;
@@ -87,7 +95,7 @@ DataFolder::SeedResult DataFolder::seed(const QString& installedDir) const
     while (it.hasNext()) {
         const QString from = it.next();
         const QString rel = source.relativeFilePath(from);
-        if (rel == kStampName || rel.startsWith(QLatin1String("../")))
+        if (rel == kStampName || rel.startsWith(QLatin1String("../")) || IsSqliteSideFile(rel))
             continue;
         if (sameStamp && kFirstSeedOnly.contains(rel, Qt::CaseInsensitive))
             continue;

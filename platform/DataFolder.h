@@ -43,9 +43,14 @@ public:
     // at the next start; a file that is here is never overwritten, whatever its content or the
     // stamp says. Files the program consumes on purpose (kFirstSeedOnly) are copied only while
     // the folder's stamp differs from the installed data's.
+    // SQLite's side files (IsSqliteSideFile) are never copied.
     SeedResult seed(const QString& installedDir) const;
     bool seedFrom(const QString& installedDir) const { return seed(installedDir).ok; }
     static const QStringList kFirstSeedOnly;
+    // A journal, write-ahead log or shared-memory file that SQLite keeps beside a database
+    // ("Cards.mdb-wal", "-shm", "-journal"): it belongs to the database it was made with and must
+    // never reach another copy of it.
+    static bool IsSqliteSideFile(const QString& name);
 
     // Maps a stored relative path ("db\\Language.dat") to a file path under the root. "\" becomes
     // "/"; each component whose exact spelling is absent matches an existing entry without regard

@@ -100,7 +100,7 @@ QSize ProgramWindows::twipsPerPixel() const
 void ProgramWindows::loadTheme(const QString& themePath)
 {
     const lookfeel::ThemeEnv env{m_context.regKeys, m_context.dataFolder, m_context.dataFolder.root(), QLocale(),
-                                 m_random};
+                                 m_random, [this](const QString& line) { m_context.log.WriteLog(line); }};
     lookfeel::LoadTheme(m_theme, env, themePath);
     m_theme.ThemePath = themePath;
     themeChanged();

@@ -2,13 +2,17 @@
 // Makes a seeded synthetic card database from the installed Empty.mdb (N cards in 120 sets, 300
 // spell types, 400 creature classes, texts of about 250 characters, 1,000 decks of 75 cards),
 // then prints the milliseconds of making it, opening it (probing and password check), the
-// grid queries for 1 and 60 card ids, one deck's cards, the deck list and every card.
+// grid queries for 1 and 60 card ids, one deck's cards, the deck list and every card; then the
+// card list with and without the long texts against the same SELECT through SQLite's C interface,
+// and the deck editor's card grid filled with every card.
+#include "deckeditor/db/RowSource.h"
 #include "foundation/AppContext.h"
 #include "foundation/Texts.h"
 #include "foundation/db/CardList.h"
 #include "foundation/db/ConnectionString.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/QueryTemplates.h"
+#include "foundation/grids/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,8 +216,8 @@ int main(int argc, char** argv)
     db::Database database(ctx);
 
     timer.restart();
-    const bool opened = database.OpenConnectionString(db::BuildConnectionString(
-        db::Templates::Jet40, QFileInfo(out).absolutePath(), QFileInfo(out).fileName(), db::kPasswordADefault));
+    const bool opened = bool(database.OpenConnectionString(db::BuildConnectionString(
+        db::Templates::Jet40, QFileInfo(out).absolutePath(), QFileInfo(out).fileName(), db::kPasswordADefault)));
     const qint64 openMs = timer.elapsed();
     if (!opened) {
         std::fprintf(stderr, "bench-carddb: cannot open %s\n", qPrintable(out));
@@ -266,8 +270,7 @@ int main(int argc, char** argv)
     const int withTexts = FetchAll(db, QStringLiteral("SELECT * FROM tblCards ORDER BY CardID"));
     const double withTextsS = seconds(timer);
     timer.restart();
-    QString listError;
-    const std::vector<db::CardListRow> list = db::ListCards(db, &listError);
+    const auto list = db::ListCards(db);
     const double listS = seconds(timer);
     const QByteArray path = QFile::encodeName(out);
     sqlite3* raw = nullptr;
@@ -289,10 +292,19 @@ int main(int argc, char** argv)
     }
     sqlite3_close(raw);
     std::printf("card list with long texts (Qt SQL): %8.1f ms (%d rows)\n", withTextsS * 1000, withTexts);
-    std::printf("card list without long texts:       %8.1f ms (%zu rows)%s%s\n", listS * 1000, list.size(),
-                listError.isEmpty() ? "" : " error: ", qPrintable(listError));
+    std::printf("card list without long texts:       %8.1f ms (%zu rows)%s%s\n", listS * 1000,
+                list ? list->size() : size_t(0), list ? "" : " error: ", list ? "" : qPrintable(list.error().text));
     std::printf("same SELECT, SQLite C interface:    %8.1f ms (%lld rows)\n", floorS * 1000, floorRows);
     std::printf("ratio without long texts / C floor: %8.2f\n", listS / floorS);
     std::printf("ratio with long texts / C floor:    %8.2f\n", withTextsS / floorS);
+
+    // The deck editor's card grid: every card through AllCardsQuery into a FlexGrid, as the
+    // editor's row source fills it.
+    foundation::grids::FlexGrid grid(QStringLiteral("gridCards"));
+    timer.restart();
+    const auto filled = deckeditor::db::RowSource(t.AllCardsQuery).refresh(db, grid);
+    const double gridS = seconds(timer);
+    std::printf("deck editor card grid filled:       %8.1f ms (%d rows)%s%s\n", gridS * 1000, filled.value,
+                filled.ok() ? "" : " error: ", qPrintable(filled.error));
     return 0;
 }

@@ -26,8 +26,8 @@ public:
         for (const char* path : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/dealer.sql"}) {
             QFile f(QString::fromUtf8(path));
             EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
-            QString error;
-            EXPECT_TRUE(tavik::foundation::db::RunSqlScript(db, QString::fromUtf8(f.readAll()), &error)) << error.toStdString();
+            const auto ran = tavik::foundation::db::RunSqlScript(db, QString::fromUtf8(f.readAll()));
+            EXPECT_TRUE(ran) << ran.error().text.toStdString();
         }
     }
     ~DealerDb()

@@ -114,6 +114,14 @@ SqlResult<QString> DeckTitleById(QSqlDatabase db, qint64 deckId)
     return r;
 }
 
+SqlResult<bool> DeckTitleTaken(QSqlDatabase db, const QString& title, qint64 exceptDeckId)
+{
+    SqlResult<bool> r;
+    r.error = eachRow(db, QStringLiteral("SELECT 1 FROM tblDecks WHERE DeckTitle = ? AND DeckID <> ? LIMIT 1"),
+                      {title, exceptDeckId}, [&r](const QSqlQuery&) { r.value = true; });
+    return r;
+}
+
 SqlResult<bool> DeckExists(QSqlDatabase db, qint64 deckId)
 {
     SqlResult<bool> r;
@@ -183,11 +191,11 @@ SqlResult<qint64> CountDecks(QSqlDatabase db)
     return count(db, QStringLiteral("SELECT COUNT(*) FROM tblDecks"), {});
 }
 
-SqlResult<QStringList> DeckTitles(QSqlDatabase db)
+SqlResult<std::vector<std::pair<qint64, QString>>> DeckList(QSqlDatabase db)
 {
-    SqlResult<QStringList> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks ORDER BY DeckTitle"), {},
-                      [&r](const QSqlQuery& q) { r.value << q.value(0).toString(); });
+    SqlResult<std::vector<std::pair<qint64, QString>>> r;
+    r.error = eachRow(db, QStringLiteral("SELECT DeckID, DeckTitle FROM tblDecks ORDER BY DeckTitle, DeckID"), {},
+                      [&r](const QSqlQuery& q) { r.value.emplace_back(q.value(0).toLongLong(), q.value(1).toString()); });
     return r;
 }
 

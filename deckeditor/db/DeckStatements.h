@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tavik::deckeditor::db {
 
@@ -30,9 +31,12 @@ SqlResult<qint64> DeleteDeck(QSqlDatabase db, qint64 deckId);
 // The DeckID of the first row titled exactly so; nullopt when there is none.
 SqlResult<std::optional<qint64>> DeckIdByTitle(QSqlDatabase db, const QString& title);
 SqlResult<QString> DeckTitleById(QSqlDatabase db, qint64 deckId);
+// Whether a deck other than exceptDeckId holds the title (compared as the column compares, without
+// regard to case).
+SqlResult<bool> DeckTitleTaken(QSqlDatabase db, const QString& title, qint64 exceptDeckId);
 SqlResult<qint64> CountDecks(QSqlDatabase db);
-// Every deck title, in the engine's order of titles.
-SqlResult<QStringList> DeckTitles(QSqlDatabase db);
+// Every deck as (DeckID, DeckTitle), ordered by title, then id.
+SqlResult<std::vector<std::pair<qint64, QString>>> DeckList(QSqlDatabase db);
 
 SqlResult<bool> DeckExists(QSqlDatabase db, qint64 deckId);
 SqlResult<QString> DeckComments(QSqlDatabase db, qint64 deckId);

@@ -2,9 +2,7 @@
 
 #include "foundation/grids/FlexGrid.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "foundation/db/SqliteStatement.h"
 
 #include <vector>
 
@@ -26,40 +24,43 @@ foundation::db::SqlResult<int> RowSource::refresh(QSqlDatabase db, foundation::g
 foundation::db::SqlResult<int> FillGrid(QSqlDatabase db, const QString& sql, const QVariantList& binds,
                                         foundation::grids::FlexGrid& grid)
 {
+    // SQLite's own interface on the connection's handle: a card grid holds tens of thousands of
+    // rows, and a QVariant per cell cost three times the query.
     foundation::db::SqlResult<int> result;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        result.error = q.lastError().text();
+    foundation::db::SqliteStatement q(db, sql);
+    const auto failed = [&result, &q] {
+        result.info = q.error();
+        result.error = result.info.description.isEmpty() ? QStringLiteral("The query failed") : result.info.description;
         return result;
+    };
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        if (v.isNull())
+            q.bindNull(i + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt
+                 || v.typeId() == QMetaType::Bool)
+            q.bind(i + 1, v.toLongLong());
+        else
+            q.bind(i + 1, v.toString());
     }
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        result.error = q.lastError().text();
-        return result;
-    }
-    const QSqlRecord record = q.record();
-    const int cols = record.count();
+    if (!q.ok())
+        return failed();
+    const int cols = q.columnCount();
     QStringList header;
+    header.reserve(cols);
     for (int c = 0; c < cols; ++c)
-        header << record.fieldName(c);
+        header << q.columnName(c);
     std::vector<QStringList> rows;
-    // size() is -1 on this engine: records are counted as they come.
-    while (q.next()) {
+    int rc;
+    while ((rc = q.step()) == foundation::db::SqliteStatement::kRow) {
         QStringList cells;
         cells.reserve(cols);
-        for (int c = 0; c < cols; ++c) {
-            const QVariant v = q.value(c);
-            cells << (v.isNull() ? QString() : v.toString());
-        }
+        for (int c = 0; c < cols; ++c)
+            cells.append(q.text(c));
         rows.push_back(std::move(cells));
     }
-    if (q.lastError().isValid()) {
-        result.error = q.lastError().text();
-        return result;
-    }
-    q.finish();
+    if (rc != foundation::db::SqliteStatement::kDone)
+        return failed();
     result.value = int(rows.size());
     grid.fill(header, std::move(rows));
     return result;

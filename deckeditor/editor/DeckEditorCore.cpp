@@ -369,7 +369,21 @@ bool DeckEditorCore::saveDeckInfo(const QString& deckId)
         const QString column = DeckColumnName(j);
         if (column.isEmpty())
             continue;
-        if (j == col(DeckCol::DeckTypeName)) {
+        if (j == col(DeckCol::DeckTitle)) {
+            // Two decks never share a title: a title another deck holds is refused and the box
+            // shows the deck's own title again; the other fields are still saved.
+            const auto taken = Statements::DeckTitleTaken(d, typed, m_decks.textMatrix(row, 0).toLongLong());
+            if (!taken.ok() || taken.value) {
+                if (taken.ok())
+                    m_view.reportError(text(TextId(8050), {foundation::db::SqlQuote(typed)}), QString());
+                else
+                    m_view.reportError(text(TextId(8021)), taken.error);
+                info[size_t(j)] = m_decks.textMatrix(row, j);
+                m_view.refreshShownValues();
+                continue;
+            }
+            changes.emplace_back(column, typed);
+        } else if (j == col(DeckCol::DeckTypeName)) {
             const auto type = Statements::DeckTypeIdByName(d, typed);
             if (!type.ok() || !type.value) {
                 info[size_t(j)] = m_decks.textMatrix(row, j);

@@ -62,6 +62,20 @@ QString NextDeckTitle(const QString& title, const std::function<bool(const QStri
     return {};
 }
 
+std::vector<ChooserEntry> ChooserEntries(const std::vector<std::pair<qint64, QString>>& decks)
+{
+    QHash<QString, int> uses;
+    for (const auto& deck : decks)
+        ++uses[deck.second.toCaseFolded()];
+    std::vector<ChooserEntry> out;
+    out.reserve(decks.size());
+    for (const auto& [id, title] : decks) {
+        const bool shared = uses.value(title.toCaseFolded()) > 1;
+        out.push_back({id, title, shared ? QStringLiteral("%1 (id %2)").arg(title).arg(id) : title});
+    }
+    return out;
+}
+
 std::optional<int> ParseSealedText(const QString& text)
 {
     const QString t = text.trimmed().toLower();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavik::foundation {
@@ -34,6 +35,17 @@ qint64 FirstTitleNumber(const TitleSplit& split);
 // The prefix, one blank and the first number from FirstTitleNumber on that `taken` refuses.
 // Gives up (empty text) after `maxTries` candidates.
 QString NextDeckTitle(const QString& title, const std::function<bool(const QString&)>& taken, int maxTries = 100000);
+
+// One entry of the deck chooser. Titles are unique for new decks, but files from older versions
+// may hold several decks under one title: each of those shows its id after the title,
+// "Dup (id 7)", so the user sees them apart and the chosen one is loaded by its id.
+struct ChooserEntry {
+    qint64 id = 0;
+    QString title;
+    QString label;
+};
+// The entries in the given order; titles are compared without regard to case, as the column does.
+std::vector<ChooserEntry> ChooserEntries(const std::vector<std::pair<qint64, QString>>& decks);
 
 // IsSealedDeck as typed: True, False, Yes, No, On, Off, -1, 0 and 1 in any case (blanks around
 // allowed) as 0 or 1; anything else nullopt.

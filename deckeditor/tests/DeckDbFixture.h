@@ -39,10 +39,11 @@ public:
         foundation::db::RegisterSqlCompat(db);
         QFile schema(QStringLiteral(TAVIK_SOURCE_DIR "/data/db/schema.sql"));
         EXPECT_TRUE(schema.open(QIODevice::ReadOnly));
-        QString error;
-        EXPECT_TRUE(foundation::db::RunSqlScript(db, QString::fromUtf8(schema.readAll()), &error)) << error.toStdString();
+        const auto made = foundation::db::RunSqlScript(db, QString::fromUtf8(schema.readAll()));
+        EXPECT_TRUE(made) << made.error().text.toStdString();
         if (!extraSql.isEmpty()) {
-            EXPECT_TRUE(foundation::db::RunSqlScript(db, extraSql, &error)) << error.toStdString();
+            const auto filled = foundation::db::RunSqlScript(db, extraSql);
+            EXPECT_TRUE(filled) << filled.error().text.toStdString();
         }
     }
     ~DeckDb()

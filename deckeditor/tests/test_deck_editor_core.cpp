@@ -299,6 +299,47 @@ TEST(DeckEditorCore, DeckInfoFields)
     EXPECT_TRUE(e.core.PendingDeckID.isEmpty()); // filling marks nothing
 }
 
+TEST(DeckEditorCore, ARenameToATakenTitleIsRefusedAndTheOtherFieldsAreSaved)
+{
+    Editor e;
+    const auto edit = [&](DeckCol c, const char* text) { e.core.infoEdited(col(c), QString::fromUtf8(text)); };
+    const QString titles = QStringLiteral("SELECT group_concat(DeckTitle, '|') FROM (SELECT DeckTitle FROM tblDecks ORDER BY DeckID)");
+
+    // Deck 7 renamed to "zoo" (Zoo in another case): refused with a message, its own title back in
+    // the box; the creator typed with it is saved.
+    edit(DeckCol::DeckTitle, "zoo");
+    edit(DeckCol::Creator, "Cy");
+    e.core.cmdSave();
+    EXPECT_EQ(e.view.errors, QStringList{QStringLiteral("8050:'zoo'")});
+    EXPECT_EQ(e.core.info[size_t(col(DeckCol::DeckTitle))], QStringLiteral("Deck 7"));
+    EXPECT_EQ(e.f.scalar(titles), QStringLiteral("Deck 7|Deck 8|Zoo"));
+    EXPECT_EQ(e.f.scalar(QStringLiteral("SELECT Creator FROM tblDecks WHERE DeckID = 7")), QStringLiteral("Cy"));
+    EXPECT_EQ(e.f.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DeckTitle FROM tblDecks GROUP BY DeckTitle HAVING COUNT(*) > 1)")),
+              QStringLiteral("0"));
+
+    // A free title is saved.
+    e.view.errors.clear();
+    edit(DeckCol::DeckTitle, "Ember and Thorn");
+    e.core.cmdSave();
+    EXPECT_TRUE(e.view.errors.isEmpty());
+    EXPECT_EQ(e.f.scalar(titles), QStringLiteral("Ember and Thorn|Deck 8|Zoo"));
+}
+
+TEST(DeckRules, ChooserEntriesShowSharedTitlesApart)
+{
+    const std::vector<std::pair<qint64, QString>> decks{
+        {4, QStringLiteral("Alpha")}, {7, QStringLiteral("Dup")}, {8, QStringLiteral("dup")}, {9, QStringLiteral("Zoo")}};
+    QStringList labels;
+    QList<qint64> ids;
+    for (const ChooserEntry& entry : ChooserEntries(decks)) {
+        labels << entry.label;
+        ids << entry.id;
+    }
+    EXPECT_EQ(labels, QStringList({"Alpha", "Dup (id 7)", "dup (id 8)", "Zoo"}));
+    EXPECT_EQ(ids, QList<qint64>({4, 7, 8, 9}));
+    EXPECT_EQ(ChooserEntries(decks)[2].title, QStringLiteral("dup")) << "the title without the id is what the table shows";
+}
+
 TEST(DeckEditorCore, LoadIntoSeatAndSearchState)
 {
     Editor e;

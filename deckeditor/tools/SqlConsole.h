@@ -15,14 +15,23 @@ const QStringList& TableNames();
 inline const QString kInitialQuery = QStringLiteral("SELECT COUNT(*) FROM tblCards");
 
 enum class Kind {
-    Change, // UPDATE, INSERT or DELETE: asked first, then run for its count of changed rows
+    Change, // INSERT, UPDATE, DELETE or REPLACE: asked first, then run for its count of changed rows
+    Schema, // changes the schema, the connection or the file (DROP, ALTER, CREATE, ATTACH, DETACH,
+            // VACUUM, REINDEX, a PRAGMA that sets a value): asked first, then run as a query
     Query,  // anything else: run as the result grid's row source, without a question
 };
 
 // The statement as it runs: blanks trimmed, then leading and trailing CR and LF removed.
 QString Statement(const QString& queryText);
-// The first six characters, upper-cased, decide.
+// The statement's first word decides, read past blanks and comments, without regard to case. A
+// statement opened by WITH changes data when one of the four change words follows its common
+// table expressions; a PRAGMA sets a value when it holds "=".
 Kind Classify(const QString& statement);
+// Whether the console asks before running the statement.
+inline bool AsksFirst(Kind kind)
+{
+    return kind != Kind::Query;
+}
 
 } // namespace SqlConsole
 

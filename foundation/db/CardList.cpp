@@ -1,5 +1,7 @@
 #include "foundation/db/CardList.h"
 
+#include "foundation/db/SqliteStatement.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,43 +9,36 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tavik::foundation::db {
 namespace {
 
-sqlite3* Handle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
+// UTF-8 read once into the QString: SQLite's own UTF-16 form would be a second conversion and a
+// second copy.
 QString Text(sqlite3_stmt* s, int column)
 {
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(s, column));
-    const int bytes = sqlite3_column_bytes16(s, column);
-    return text ? QString::fromUtf16(text, bytes / 2) : QString();
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(s, column)) : QString();
 }
 
 } // namespace
 
-std::vector<CardListRow> ListCards(const QSqlDatabase& db, QString* error)
+Expected<std::vector<CardListRow>> ListCards(const QSqlDatabase& db)
 {
     std::vector<CardListRow> rows;
-    sqlite3* handle = Handle(db);
-    if (!handle) {
-        if (error)
-            *error = QStringLiteral("The card database is not open");
-        return rows;
+    sqlite3* handle = SqliteHandle(db);
+    if (!handle)
+        return fail(QStringLiteral("The card database is not open"));
+    {
+        // The rows are counted first (a walk of the table's pages), so the list grows once.
+        SqliteStatement count(handle, QStringLiteral("SELECT COUNT(*) FROM tblCards"));
+        if (count.next())
+            rows.reserve(size_t(std::max<qint64>(0, count.int64(0))));
     }
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(handle, kCardListSql, -1, &s, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(handle));
-        return rows;
-    }
+    if (sqlite3_prepare_v2(handle, kCardListSql, -1, &s, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_errcode(handle));
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         CardListRow& r = rows.emplace_back();
@@ -64,9 +59,9 @@ std::vector<CardListRow> ListCards(const QSqlDatabase& db, QString* error)
         r.CastCostTotal = sqlite3_column_int64(s, 14);
     }
     if (rc != SQLITE_DONE) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(handle));
-        rows.clear();
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(s);
+        return fail(why, rc);
     }
     sqlite3_finalize(s);
     return rows;

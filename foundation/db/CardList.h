@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -41,8 +43,8 @@ inline constexpr const char* kCardListSql =
 
 // Every card in CardID order, without the long texts. It reads through SQLite's own interface on
 // the connection's handle (the same library Qt's driver uses), since the deck editor and the
-// card search list tens of thousands of cards. Empty with error set when the query fails.
-std::vector<CardListRow> ListCards(const QSqlDatabase& db, QString* error = nullptr);
+// card search list tens of thousands of cards.
+Expected<std::vector<CardListRow>> ListCards(const QSqlDatabase& db);
 
 // The long texts of one card; none when the card is not there or the query fails.
 std::optional<CardLongTexts> ReadLongTexts(const QSqlDatabase& db, qint32 cardId);

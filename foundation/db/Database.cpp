@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <unistd.h>
+
 namespace tavik::foundation::db {
 namespace {
 
@@ -75,6 +77,12 @@ bool PrepareConnection(QSqlDatabase& db, QString& why)
     // ISNUMERIC and VAL for the statements of the program and of its SQL console.
     RegisterSqlCompat(db);
     return true;
+}
+
+bool IsWritable(const QString& path)
+{
+    // access() answers for the effective user, read-only mounts included.
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
 } // namespace
@@ -291,15 +299,13 @@ DbStep Database::ConnectDatabase()
     return DbStep::Ok;
 }
 
-bool Database::OpenConnectionString(const QString& connectionString, QString* error)
+Expected<void> Database::OpenConnectionString(const QString& connectionString)
 {
     m_lastOpenError = {};
-    auto fail = [this, error](const QString& why) {
-        if (error)
-            *error = why;
+    auto fail = [this](const QString& why) -> Expected<void> {
         if (m_lastOpenError.number == 0 && m_lastOpenError.description.isEmpty())
             m_lastOpenError.description = why;
-        return false;
+        return foundation::fail(why, int(m_lastOpenError.number));
     };
     const ConnectionTarget target = ParseConnectionString(connectionString);
     if (!target.valid)
@@ -346,8 +352,14 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
             db.close();
         }
     }
+    // A folder the program may not write (WAL needs its side files there) reads as "unable to
+    // open database file"; the report says that it is read-only.
+    const auto explained = [&path](const ErrInfo& info) {
+        return ExplainReadOnly(info, path, IsWritable(QFileInfo(path).absolutePath()), IsWritable(path));
+    };
     if (!ok) {
         QSqlDatabase::removeDatabase(name);
+        m_lastOpenError = explained(m_lastOpenError);
         return fail(why);
     }
     QSqlDatabase::removeDatabase(name);
@@ -367,9 +379,10 @@ bool Database::OpenConnectionString(const QString& connectionString, QString* er
     }
     if (!why.isEmpty()) {
         Close();
+        m_lastOpenError = explained(m_lastOpenError);
         return fail(why);
     }
-    return true;
+    return {};
 }
 
 void Database::Close()

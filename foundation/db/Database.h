@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AppContext.h"
+#include "foundation/Expected.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -44,7 +45,7 @@ public:
     // One attempt to open the file a connection string names (any of the three templates, or a
     // string saved from one): the file must exist, answer a read of its schema and accept the
     // password. Replaces the open connection on success; leaves it as it was otherwise.
-    bool OpenConnectionString(const QString& connectionString, QString* error = nullptr);
+    Expected<void> OpenConnectionString(const QString& connectionString);
     // SQLite's reason of the last failed OpenConnectionString (number 0 when it was not SQLite's,
     // such as a refused password).
     const ErrInfo& lastOpenError() const { return m_lastOpenError; }

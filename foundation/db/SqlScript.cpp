@@ -73,30 +73,25 @@ QStringList SplitSqlScript(const QString& script)
     return out;
 }
 
-bool RunSqlScript(QSqlDatabase& db, const QString& script, QString* error)
+Expected<void> RunSqlScript(QSqlDatabase& db, const QString& script)
 {
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
+    if (!db.transaction())
+        return fail(db.lastError().text());
     for (const QString& statement : SplitSqlScript(script)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
-            if (error)
-                *error = statement + QStringLiteral("\n") + query.lastError().text();
+            const QString why = statement + QStringLiteral("\n") + query.lastError().text();
             query.finish();
             db.rollback();
-            return false;
+            return fail(why);
         }
     }
     if (!db.commit()) {
-        if (error)
-            *error = db.lastError().text();
+        const QString why = db.lastError().text();
         db.rollback();
-        return false;
+        return fail(why);
     }
-    return true;
+    return {};
 }
 
 } // namespace tavik::foundation::db

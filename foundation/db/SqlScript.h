@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@ namespace tavik::foundation::db {
 QStringList SplitSqlScript(const QString& script);
 
 // Runs every statement of the script in one transaction; on the first failure everything is
-// undone and error (when given) holds the statement and the engine's message.
-bool RunSqlScript(QSqlDatabase& db, const QString& script, QString* error = nullptr);
+// undone and the error holds the statement and the engine's message.
+Expected<void> RunSqlScript(QSqlDatabase& db, const QString& script);
 
 } // namespace tavik::foundation::db

@@ -1,12 +1,14 @@
 #include "foundation/db/SqlUtil.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace tavik::foundation::db {
 namespace {
 
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& error)
+template <typename T>
+bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, SqlResult<T>& result)
 {
     bool ok = false;
     if (binds.isEmpty()) {
@@ -17,9 +19,10 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString& e
         ok = q.exec();
     }
     if (!ok) {
-        error = q.lastError().text();
-        if (error.trimmed().isEmpty())
-            error = QStringLiteral("The statement failed");
+        result.error = q.lastError().text();
+        if (result.error.trimmed().isEmpty())
+            result.error = QStringLiteral("The statement failed");
+        result.info = SqlErrInfo(q.lastError());
     }
     return ok;
 }
@@ -41,6 +44,18 @@ ErrInfo SqlErrInfo(const QSqlError& error)
         info.description = error.driverText().trimmed();
     if (!ok || info.number == 0)
         info.number = 1; // SQLITE_ERROR: a failure without its own code
+    return info;
+}
+
+ErrInfo ExplainReadOnly(ErrInfo info, const QString& path, bool folderWritable, bool fileWritable)
+{
+    constexpr long kReadOnly = 8;
+    constexpr long kCantOpen = 14;
+    if ((info.number != kReadOnly && info.number != kCantOpen) || (folderWritable && fileWritable))
+        return info;
+    const QString what = folderWritable ? QStringLiteral("the database file %1 is read-only").arg(path)
+                                        : QStringLiteral("the folder %1 is read-only").arg(QFileInfo(path).absolutePath());
+    info.description = info.description.isEmpty() ? what : what + QStringLiteral(" (") + info.description + u')';
     return info;
 }
 
@@ -68,7 +83,7 @@ SqlResult<QString> SqlScalar(QSqlDatabase db, const QString& sql, const QVariant
     SqlResult<QString> r;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!Run(q, sql, binds, r.error))
+    if (!Run(q, sql, binds, r))
         return r;
     if (q.next()) {
         const QVariant v = q.value(0);
@@ -85,7 +100,7 @@ SqlResult<QString> SqlLastValue(QSqlDatabase db, const QString& sql, const QVari
     SqlResult<QString> r;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!Run(q, sql, binds, r.error))
+    if (!Run(q, sql, binds, r))
         return r;
     while (q.next())
         r.value = q.value(0).toString();
@@ -97,7 +112,7 @@ SqlResult<QStringList> FillCombo(QSqlDatabase db, const QString& sql, const QVar
     SqlResult<QStringList> r;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!Run(q, sql, binds, r.error))
+    if (!Run(q, sql, binds, r))
         return r;
     while (q.next())
         r.value.append(q.value(0).toString());
@@ -117,7 +132,7 @@ SqlResult<qint64> SqlExec(QSqlDatabase db, const QString& sql, const QVariantLis
     SqlResult<qint64> r;
     const qint64 before = TotalChanges(db);
     QSqlQuery q(db);
-    if (!Run(q, sql, binds, r.error))
+    if (!Run(q, sql, binds, r))
         return r;
     q.finish();
     r.value = TotalChanges(db) - before;

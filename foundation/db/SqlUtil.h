@@ -8,15 +8,22 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <utility>
+
 class QSqlError;
 
 namespace tavik::foundation::db {
 
 // The result of an SQL helper: a value, or the engine's error text. No exception leaves these.
+// A failure also carries SQLite's code and cause (SqlErrInfo) for the error report.
 template <typename T>
 struct SqlResult {
+    SqlResult() = default;
+    SqlResult(T v, QString e = {}, ErrInfo i = {}) : value(std::move(v)), error(std::move(e)), info(std::move(i)) {}
+
     T value{};
     QString error;
+    ErrInfo info;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -24,6 +31,11 @@ struct SqlResult {
 // text ("database or disk is full", "file is not a database") as the description, so that every
 // report reads "Error 13: database or disk is full".
 ErrInfo SqlErrInfo(const QSqlError& error);
+// The cause of a failed open of the database file at `path` when its folder or the file cannot be
+// written: SQLite says only "unable to open database file" (14) or "attempt to write a readonly
+// database" (8), so the description then says which folder or file is read-only. Other causes
+// stay as they are.
+ErrInfo ExplainReadOnly(ErrInfo info, const QString& path, bool folderWritable, bool fileWritable);
 
 // "'" + the text with every "'" doubled + "'". For callers that compose search SQL; the
 // program's own statements bind their values instead.

@@ -46,24 +46,18 @@ Check CheckPassword(QSqlDatabase& db, const QString& password)
     return any ? Check::Refused : Check::Accepted;
 }
 
-bool StorePassword(QSqlDatabase& db, const QString& password, QString* error)
+Expected<void> StorePassword(QSqlDatabase& db, const QString& password)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("DELETE FROM tblDbVerifier"))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
+    if (!q.exec(QStringLiteral("DELETE FROM tblDbVerifier")))
+        return fail(q.lastError().text());
     const QString salt = NewSalt();
     q.prepare(QStringLiteral("INSERT INTO tblDbVerifier (Salt, Digest) VALUES (?, ?)"));
     q.addBindValue(salt);
     q.addBindValue(Digest(salt, password));
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return fail(q.lastError().text());
+    return {};
 }
 
 QStringList CheckContents(QSqlDatabase& db)

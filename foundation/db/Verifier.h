@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Expected.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@ enum class Check { Accepted, Refused, Unreadable };
 Check CheckPassword(QSqlDatabase& db, const QString& password);
 
 // Replaces the stored row with one for this password.
-bool StorePassword(QSqlDatabase& db, const QString& password, QString* error = nullptr);
+Expected<void> StorePassword(QSqlDatabase& db, const QString& password);
 
 // What is wrong with the file's contents, one text per finding (empty: sound): SQLite's own
 // integrity check, and card rows whose set id has no set row.

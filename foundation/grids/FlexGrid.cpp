@@ -112,7 +112,9 @@ void FlexGrid::fill(const QStringList& header, std::vector<QStringList> rows)
     m_cols = std::max<int>(1, int(header.size()));
     m_rows.clear();
     m_rows.reserve(rows.size() + 1);
+    // A result without columns (a statement that returns nothing) still has one header cell.
     m_rows.push_back(header);
+    m_rows[0].resize(m_cols);
     for (QStringList& r : rows) {
         while (r.size() < m_cols)
             r.append(QString());

@@ -73,10 +73,9 @@ struct CardSetEnv {
         QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/") + database, file);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/patch.Tavik"), dbDir() + QStringLiteral("/patch.Tavik"));
-        QString error;
-        EXPECT_TRUE(this->database.OpenConnectionString(
-            QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault), &error))
-            << "installed " << database.toStdString() << ": " << error.toStdString();
+        const auto opened = this->database.OpenConnectionString(
+            QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault));
+        EXPECT_TRUE(opened) << "installed " << database.toStdString() << ": " << opened.error().text.toStdString();
         this->database.location().imageDir = home() + QStringLiteral("\\db");
     }
 

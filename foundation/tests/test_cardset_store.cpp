@@ -438,10 +438,9 @@ TEST(CardSetStoreTest, FullDiskStopsAtTheFailingCardAndKeepsTheCommittedRows)
     const QString file = env.dbDir() + QStringLiteral("/Cards.mdb");
     env.database.Close();
     db::Database again(env.ctx);
-    QString error;
-    ASSERT_TRUE(again.OpenConnectionString(
-        QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault), &error))
-        << S(error);
+    const auto opened = again.OpenConnectionString(
+        QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault));
+    ASSERT_TRUE(opened) << S(opened.error().text);
     QSqlQuery q(again.connection());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM tblCards")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), stored);
@@ -488,9 +487,10 @@ TEST(CardSetStoreTest, TheCardListLeavesTheLongTextsForOneCardOnDemand)
     const QString path = env.writeSet(QStringLiteral("sets/costs.txt"), CostSet());
     env.answer({QStringLiteral("Yes")});
     env.importer.ImportCardSet(path);
-    QString error;
-    const std::vector<db::CardListRow> rows = db::ListCards(env.db(), &error);
-    ASSERT_EQ(rows.size(), 4u) << S(error);
+    const auto listed = db::ListCards(env.db());
+    ASSERT_TRUE(listed) << S(listed.error().text);
+    const std::vector<db::CardListRow>& rows = *listed;
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.CardID < b.CardID; }));
     const auto bargain = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.CardID == 1234; });
     ASSERT_NE(bargain, rows.end());

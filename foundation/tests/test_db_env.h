@@ -50,18 +50,23 @@ protected:
     }
 };
 
-// Records every prompt; openFile answers from a queue.
+// Records every prompt; message boxes and openFile answer from queues (a box OK when empty).
 class RecordingPrompts final : public platform::Prompts {
 public:
     QStringList messages;
     QStringList titles;
+    std::deque<Answer> answers;
     std::deque<QString> files;
     int openFileCalls = 0;
     Answer message(const QString& text, Buttons, Icon, const QString& title) override
     {
         messages << text;
         titles << title;
-        return Answer::Ok;
+        if (answers.empty())
+            return Answer::Ok;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     QString input(const QString&, const QString&, const QString&) override { return {}; }
     int question(const QString&, const QString&, const QString&) override { return -1; }
@@ -114,13 +119,15 @@ inline void MakeDatabase(const QString& path, const QString& password, const QSt
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
-        QString error;
-        ASSERT_TRUE(db::RunSqlScript(db, schema, &error)) << error.toStdString();
+        const auto made = db::RunSqlScript(db, schema);
+        ASSERT_TRUE(made) << made.error().text.toStdString();
         if (!extraSql.isEmpty()) {
-            ASSERT_TRUE(db::RunSqlScript(db, extraSql, &error)) << error.toStdString();
+            const auto filled = db::RunSqlScript(db, extraSql);
+            ASSERT_TRUE(filled) << filled.error().text.toStdString();
         }
         if (!password.isNull()) {
-            ASSERT_TRUE(db::Verifier::StorePassword(db, password, &error));
+            const auto stored = db::Verifier::StorePassword(db, password);
+            ASSERT_TRUE(stored) << stored.error().text.toStdString();
         }
         QSqlQuery wal(db); // as the installed files are
         ASSERT_TRUE(wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
@@ -195,8 +202,9 @@ struct StarterDb {
         path = env.dbDir() + QStringLiteral("/Cards.mdb");
         QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Cards.mdb"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        database.OpenConnectionString(
+        const auto opened = database.OpenConnectionString(
             QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(path, db::kPasswordADefault));
+        EXPECT_TRUE(opened) << opened.error().text.toStdString();
     }
     QSqlDatabase db() const { return database.connection(); }
     int count(const QString& sql) const

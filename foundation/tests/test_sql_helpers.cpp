@@ -47,6 +47,31 @@ TEST(SqlScript, SplitsOutsideQuotesAndComments)
     EXPECT_TRUE(parts.at(2).endsWith(QStringLiteral("INSERT INTO [t;] VALUES (\"a;\")")));
 }
 
+TEST(SqlErrors, AReadOnlyFolderOrFileIsNamedInTheCause)
+{
+    // SQLite says only "unable to open database file" when WAL cannot make its side files.
+    struct Case {
+        long number;
+        bool folderWritable, fileWritable;
+        const char* description;
+    };
+    const Case cases[] = {
+        {14, false, true, "the folder /data/db is read-only (unable to open database file)"},
+        {8, true, false, "the database file /data/db/Cards.mdb is read-only (attempt to write a readonly database)"},
+        {14, true, true, "unable to open database file"},
+        {11, false, false, "database disk image is malformed"},
+    };
+    for (const Case& c : cases) {
+        const QString sqlite = c.number == 14  ? QStringLiteral("unable to open database file")
+                               : c.number == 8 ? QStringLiteral("attempt to write a readonly database")
+                                               : QStringLiteral("database disk image is malformed");
+        const tavik::foundation::ErrInfo info =
+            ExplainReadOnly({c.number, sqlite, {}, 0}, QStringLiteral("/data/db/Cards.mdb"), c.folderWritable, c.fileWritable);
+        EXPECT_EQ(info.description, QString::fromUtf8(c.description));
+        EXPECT_EQ(info.number, c.number);
+    }
+}
+
 TEST(SqlQueries, ScalarLastValueAndCombo)
 {
     StarterDb s;

@@ -86,7 +86,7 @@ protected:
         reg.set(QStringLiteral("UseThemes"), useThemes ? QStringLiteral("True") : QStringLiteral("False"));
         const QStringList themes = QDir(QStringLiteral(TAVIK_SHARE_DIR "/Themes")).entryList({QStringLiteral("*.rgb")}, QDir::Files, QDir::Name);
         ASSERT_FALSE(themes.isEmpty());
-        const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }};
+        const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }, [](const QString&) {}};
         LoadTheme(theme, env, share.root() + QStringLiteral("\\Themes\\") + themes.first());
         ASSERT_TRUE(theme.ThemeLoaded);
     }
@@ -94,7 +94,7 @@ protected:
     // The built-in theme (no theme file), as a first start has it.
     void loadBuiltinTheme()
     {
-        const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }};
+        const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }, [](const QString&) {}};
         LoadTheme(theme, env, share.root() + QStringLiteral("\\Themes\\none.rgb"));
     }
 

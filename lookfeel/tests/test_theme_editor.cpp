@@ -104,7 +104,7 @@ protected:
 
     void loadInto(ThemeSettings& target, const QString& path)
     {
-        const ThemeEnv env{reg, data, root(), QLocale(), [](int) { return 0; }};
+        const ThemeEnv env{reg, data, root(), QLocale(), [](int) { return 0; }, [](const QString&) {}};
         LoadTheme(target, env, path);
         target.ThemePath = path;
     }

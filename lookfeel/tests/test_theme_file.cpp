@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ protected:
     foundation::RegKeys reg{store, protect};
     foundation::Mt19937 mt{4711};
     QLocale locale = QLocale::c();
+    QStringList logged;
 
     void SetUp() override
     {
@@ -51,7 +53,8 @@ protected:
 
     ThemeEnv env()
     {
-        return ThemeEnv{reg, data, root, locale, [this](int n) { return mt.randomNumber(n); }};
+        return ThemeEnv{reg, data, root, locale, [this](int n) { return mt.randomNumber(n); },
+                        [this](const QString& line) { logged << line; }};
     }
 
     void file(const QString& relative, const QByteArray& bytes)
@@ -80,6 +83,67 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ThemeFileTest, AnOversizedFileIsRefusedUnreadWithOneLogLine)
+{
+    // 60 MB of theme lines: refused by its size, before reading, within a tenth of a second.
+    const QString path = dir.filePath(QStringLiteral("Themes/huge.rgb"));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(60 * 1000 * 1000));
+        f.write("-HScrollRedBack-:1\n");
+    }
+    ThemeSettings theme;
+    QElapsedTimer timer;
+    timer.start();
+    LoadTheme(theme, env(), root + QStringLiteral("\\Themes\\huge.rgb"));
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_FALSE(theme.ThemeLoaded) << "the built-in theme, as for a missing file";
+    EXPECT_EQ(theme.role(ColorRole::Back), (RoleColor{183, 183, 174}));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Theme file ") + path + QStringLiteral(": 60000000 bytes")))
+        << logged[0].toStdString();
+
+    // A file just under the bound is read.
+    logged.clear();
+    load(theme, "-HScrollRedBack-:9\n");
+    EXPECT_EQ(theme.role(ColorRole::Back).red, 9);
+    EXPECT_TRUE(logged.isEmpty());
+}
+
+TEST_F(ThemeFileTest, GarbageAndMissingPicturesAreLoggedByName)
+{
+    struct Case {
+        const char* name;
+        QByteArray lines;
+        const char* logged; // what the one log line says after the file's name and ": "; "" none
+    };
+    const Case cases[] = {
+        {"no theme line", QByteArray("\x89PNG\r\n\x1a\n\0\0garbage\n-nothing here\n", 32), "no theme line in it"},
+        {"a missing button picture", "-cmdButtonStyle:Gold.bmp\n", "pictures that cannot be shown: button picture: Gold.bmp (not"},
+        {"a picture that is none", "-cmdButtonRollOver:Bad.bmp\n",
+         "pictures that cannot be shown: roll-over picture: Bad.bmp (not a picture)"},
+        {"a missing background", "-txtBackground:<Images>felt.jpg\n", "pictures that cannot be shown: background: "},
+        {"a good file", "-cmdButtonStyle:White.bmp\n-HScrollRedBack-:9\n", ""},
+    };
+    file(QStringLiteral("Buttons/Bad.bmp"), "not a bitmap");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        ThemeSettings theme;
+        load(theme, c.lines);
+        EXPECT_TRUE(theme.ThemeLoaded);
+        if (!*c.logged) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1);
+        const QString prefix = QStringLiteral("Theme file ") + dir.filePath(QStringLiteral("Themes/t.rgb")) + QStringLiteral(": ");
+        EXPECT_TRUE(logged[0].startsWith(prefix + QLatin1String(c.logged))) << logged[0].toStdString();
+    }
+}
 
 TEST_F(ThemeFileTest, MissingFileGivesTheBuiltinTheme)
 {
@@ -119,6 +183,8 @@ TEST_F(ThemeFileTest, LinesOfAFile)
              EXPECT_EQ(t.role(ColorRole::Back), (RoleColor{12, 255, 7}));
              EXPECT_EQ(t.role(ColorRole::Frame).red, 0);
          }},
+        {"rounded to the nearest, not cut", "-HScrollRedBack-:12.6\n-HScrollGreenBack-:13.5\n-HScrollBlueBack-:254.7\n",
+         [](auto& t) { EXPECT_EQ(t.role(ColorRole::Back), (RoleColor{13, 14, 255})); }},
         {"no number leaves the component", "-HScrollRedBack-:9\n-HScrollRedBack-:abc\n",
          [](auto& t) { EXPECT_EQ(t.role(ColorRole::Back).red, 9); }},
         {"-END- ends the reading", "-HScrollRedBG-:1\n-end-\n-HScrollRedBG-:2\n",

@@ -1,4 +1,5 @@
 #include "lookfeel/theme/ApplyTheme.h"
+#include "lookfeel/theme/ThemeFile.h"
 
 #include "lookfeel/Localize.h"
 #include "lookfeel/PictureLoader.h"
@@ -147,7 +148,7 @@ void assign(QWidget* w, const ControlFacts& facts, const ThemeAssignment& a, con
     auto colourValue = [&a] { return std::get<OleColor>(a.value); };
     auto buttonFile = [&data](const ThemeValue& v) {
         const QString file = data.resolve(platform::Folder::Buttons + QLatin1Char('\\') + std::get<QString>(v));
-        return (file.isEmpty() || !QFileInfo(file).isFile()) ? QImage() : LoadPicture(file);
+        return loadThemePicture(file);
     };
     switch (a.property) {
     case P::BackColor:

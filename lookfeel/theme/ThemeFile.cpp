@@ -1,5 +1,8 @@
 #include "lookfeel/theme/ThemeFile.h"
 
+#include "foundation/Check.h"
+#include "foundation/ScreenScale.h"
+
 #include "foundation/RegKeys.h"
 #include "lookfeel/PictureLoader.h"
 #include "lookfeel/theme/SoundSet.h"
@@ -8,6 +11,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -161,14 +165,27 @@ void loadBuiltin(ThemeSettings& theme, const ThemeEnv& env)
     theme.CustomText = true;
 }
 
+// What reading a file noticed: how many lines had a key a theme has, and which pictures it named.
+struct ReadNotes {
+    int known = 0;
+    bool buttonStyle = false;
+    bool buttonRollOver = false;
+    bool background = false;
+    bool cardBack = false;
+};
+
 // One line of a theme file; false when it ends the reading.
-bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& probe, const QString& line)
+bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& probe, const QString& line, ReadNotes& notes)
 {
+    int& known = notes.known;
     if (!line.startsWith(QLatin1Char('-')))
         return true;
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return line.size() < 2 || line.mid(1, line.size() - 2).compare(QLatin1String("END"), Qt::CaseInsensitive) != 0;
+    if (colon < 0) {
+        const bool end = line.size() >= 2 && line.mid(1, line.size() - 2).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0;
+        known += end ? 1 : 0;
+        return !end;
+    }
     QString key = line.mid(1, colon - 1);
     key.chop(1);
     const QString value = line.mid(colon + 1);
@@ -181,10 +198,11 @@ bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& pro
                             .toLatin1()
                             .constData()))
                     continue;
+                ++known;
                 const auto n = numberAtStart(value);
                 if (!n)
                     return true;
-                const auto v = qint16(std::clamp(std::nearbyint(*n), 0.0, 255.0));
+                const auto v = qint16(std::clamp(foundation::roundHalfEven(std::clamp(*n, -1.0, 256.0)), 0, 255));
                 RoleColor& role = theme.roles[size_t(r)];
                 (c == 0 ? role.red : c == 1 ? role.green : role.blue) = v;
                 return true;
@@ -197,6 +215,7 @@ bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& pro
             field = parsed;
     };
     const QString images = join(env.programFolder, QStringLiteral("images\\"));
+    ++known;
     if (is("txtButtonFon"))
         font(theme.ButtonFont);
     else if (is("txtGridFon"))
@@ -204,13 +223,13 @@ bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& pro
     else if (is("txtTextFon"))
         font(theme.TextFont);
     else if (is("txtBackgroun"))
-        theme.BackgroundPath = expandPlaceholder(value, kImagesPlaceholder, images);
+        notes.background = !(theme.BackgroundPath = expandPlaceholder(value, kImagesPlaceholder, images)).isEmpty();
     else if (is("txtLargeBlankPat"))
-        theme.CardBackPath = expandPlaceholder(value, kImagesPlaceholder, images);
+        notes.cardBack = !(theme.CardBackPath = expandPlaceholder(value, kImagesPlaceholder, images)).isEmpty();
     else if (is("cmdButtonStyl"))
-        theme.ButtonStyle = value;
+        notes.buttonStyle = !(theme.ButtonStyle = value).isEmpty();
     else if (is("cmdButtonRollOve"))
-        theme.ButtonRollOver = value;
+        notes.buttonRollOver = !(theme.ButtonRollOver = value).isEmpty();
     else if (is("chkCustomtx"))
         theme.CustomText = FontSpec::flag(value);
     else if (is("chkRandomCardbac"))
@@ -224,9 +243,10 @@ bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& pro
             readKey.chop(1);
             if (key.compare(readKey, Qt::CaseInsensitive) == 0) {
                 theme.*entry.field = expandPlaceholder(value, kSoundsPlaceholder, sounds);
-                break;
+                return true;
             }
         }
+        --known;
     }
     return true;
 }
@@ -319,9 +339,7 @@ std::optional<QImage> themeButtonPicture(const QString& name, const platform::Da
     if (!bareName(name))
         return QImage();
     const QString file = dataFolder.resolve(platform::Folder::Buttons + QLatin1Char('\\') + name);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return QImage();
-    return LoadPicture(file);
+    return loadThemePicture(file);
 }
 
 QString themeLocalFile(const QString& stored, const QString& programFolder, const platform::DataFolder& dataFolder)
@@ -344,6 +362,86 @@ QString themeLocalFile(const QString& stored, const QString& programFolder, cons
     return file;
 }
 
+namespace {
+
+void logThemeProblem(const ThemeEnv& env, const QString& file, const QString& what)
+{
+    TAVIK_CHECK(env.log, return);
+    env.log(QStringLiteral("Theme file ") + file + QStringLiteral(": ") + what);
+}
+
+// The file's text, or nullopt with the reason (empty for a file that is simply not there).
+std::optional<QString> readThemeText(const QString& file, QString& problem)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        problem = QFileInfo::exists(file) ? QStringLiteral("cannot be read") : QString();
+        return std::nullopt;
+    }
+    // The size is checked on the open file before reading, and the read is bounded all the same.
+    if (in.size() > kMaxThemeFileBytes) {
+        problem = QStringLiteral("%1 bytes, more than the %2 a theme may have").arg(in.size()).arg(kMaxThemeFileBytes);
+        return std::nullopt;
+    }
+    const QByteArray bytes = in.read(kMaxThemeFileBytes + 1);
+    if (in.error() != QFileDevice::NoError || bytes.size() > kMaxThemeFileBytes) {
+        problem = QStringLiteral("cannot be read whole");
+        return std::nullopt;
+    }
+    return platform::Cp1252::decode(bytes);
+}
+
+// The pictures the file names that cannot be shown, "what: name (why)".
+QStringList missingPictures(const ThemeSettings& theme, const ThemeEnv& env, const ReadNotes& notes)
+{
+    QStringList out;
+    const auto button = [&](const char* what, const QString& name, const std::optional<QImage>& picture) {
+        if (!picture || !picture->isNull())
+            return;
+        QString why = QStringLiteral("not a file of the Buttons folder");
+        if (bareName(name)) {
+            const QString file = env.dataFolder.resolve(platform::Folder::Buttons + QLatin1Char('\\') + name);
+            if (!file.isEmpty() && QFileInfo(file).isFile())
+                loadThemePicture(file, &why);
+        }
+        out << QLatin1String(what) + QStringLiteral(": ") + name + QStringLiteral(" (") + why + u')';
+    };
+    if (notes.buttonStyle)
+        button("button picture", theme.ButtonStyle, theme.ButtonPicture);
+    if (notes.buttonRollOver)
+        button("roll-over picture", theme.ButtonRollOver, theme.RollOverPicture);
+    const auto path = [&](const char* what, const QString& stored) {
+        const QString file = themeLocalFile(stored, env.programFolder, env.dataFolder);
+        QString why = QStringLiteral("not found");
+        if (!file.isEmpty() && !loadThemePicture(file, &why).isNull())
+            return;
+        out << QLatin1String(what) + QStringLiteral(": ") + stored + QStringLiteral(" (") + why + u')';
+    };
+    if (notes.background)
+        path("background", theme.BackgroundPath);
+    if (notes.cardBack && !theme.RandomCardBack)
+        path("card back", theme.CardBackPath);
+    return out;
+}
+
+} // namespace
+
+QImage loadThemePicture(const QString& file, QString* problem)
+{
+    const QFileInfo info(file);
+    QString why;
+    QImage picture;
+    if (file.isEmpty() || !info.isFile())
+        why = QStringLiteral("not found");
+    else if (info.size() > kMaxThemePictureBytes)
+        why = QStringLiteral("%1 bytes, more than the %2 a theme picture may have").arg(info.size()).arg(kMaxThemePictureBytes);
+    else if ((picture = LoadPicture(file)).isNull())
+        why = QStringLiteral("not a picture");
+    if (problem)
+        *problem = why;
+    return picture;
+}
+
 void LoadTheme(ThemeSettings& theme, const ThemeEnv& env, const QString& path)
 {
     const DecimalProbe probe = DecimalProbe::of(env.locale);
@@ -354,19 +452,32 @@ void LoadTheme(ThemeSettings& theme, const ThemeEnv& env, const QString& path)
     theme.EnableSounds = -5;
 
     const QString file = themeLocalFile(path, env.programFolder, env.dataFolder);
-    const std::optional<QString> text = file.isEmpty() ? std::nullopt : platform::TextFile::read(file, platform::TextFile::Encoding::Cp1252);
+    QString problem;
+    const std::optional<QString> text = file.isEmpty() ? std::nullopt : readThemeText(file, problem);
     if (!text) {
+        if (!problem.isEmpty())
+            logThemeProblem(env, file, problem + QStringLiteral("; the built-in theme is used"));
         loadBuiltin(theme, env);
         return;
     }
+    ReadNotes notes;
     const QStringList lines = text->split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (!readLine(theme, env, probe, line))
+        if (!readLine(theme, env, probe, line, notes))
             break;
     }
     afterFile(theme, env, probe);
+    // A file without a single theme line (a picture or a text chosen by mistake) is read as
+    // before, which leaves the settings' values; the log says what it was.
+    if (notes.known == 0) {
+        logThemeProblem(env, file, QStringLiteral("no theme line in it; the settings' values are used"));
+        return;
+    }
+    const QStringList missing = missingPictures(theme, env, notes);
+    if (!missing.isEmpty())
+        logThemeProblem(env, file, QStringLiteral("pictures that cannot be shown: ") + missing.join(QStringLiteral("; ")));
 }
 
 ThemeFileValues themeFileValues(const ThemeSettings& theme, const QLocale& locale)

@@ -24,11 +24,19 @@ struct ThemeEnv {
     QString programFolder;                   // its text; paths join with "\" as stored data does
     QLocale locale;                          // writes and reads font sizes
     std::function<int(int n)> randomNumber;  // 0..n-1, for random card backs
+    std::function<void(const QString& line)> log; // the program's log, for files that are refused
 };
 
-// Reads a theme file into the theme: a missing file gives the built-in theme (ThemeLoaded
-// False); otherwise every line read replaces its field, nothing being cleared first, and the
-// settings fill what the file left empty. Never fails.
+// The largest theme file and the largest theme picture read; a larger file is refused before a
+// byte of it is read (a theme is a few kilobytes, its pictures a few hundred).
+constexpr qint64 kMaxThemeFileBytes = 4 * 1024 * 1024;
+constexpr qint64 kMaxThemePictureBytes = 16 * 1024 * 1024;
+
+// Reads a theme file into the theme: a missing file, one over kMaxThemeFileBytes or one with no
+// theme line at all gives the built-in theme (ThemeLoaded False); otherwise every line read
+// replaces its field, nothing being cleared first, and the settings fill what the file left empty.
+// Never fails. A refused file, or pictures it names that cannot be loaded, give one log line
+// naming the file and what was wrong.
 //   Lines: "-" key ":" value; the key read lacks its last character (files write
 //   "-HScrollRedCol-:170"); "-END-" (any case) ends the reading; other lines are skipped.
 //   Colours: the number at the value's start, to the nearest whole number (halves to even),
@@ -45,6 +53,10 @@ RoleColor builtinRole(ColorRole role);
 // Buttons folder (a bare name, found without regard to case), or an empty picture when there is
 // no such loadable file.
 std::optional<QImage> themeButtonPicture(const QString& name, const platform::DataFolder& dataFolder);
+
+// A picture of a theme: a null image for a file that is missing, over kMaxThemePictureBytes or
+// no picture; `problem` (when given) then says which.
+QImage loadThemePicture(const QString& file, QString* problem = nullptr);
 
 // A path as a theme holds it (the program folder's text and "\"-separated components, or a
 // whole path of this machine) as a regular file here, or empty.

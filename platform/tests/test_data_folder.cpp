@@ -128,6 +128,23 @@ TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)
     EXPECT_NE(blocked.systemError, 0);
 }
 
+TEST(DataFolder, SeedingNeverCopiesSqliteSideFiles)
+{
+    // A write-ahead log left beside the installed database would be replayed into the user's
+    // copy of a different database; the database itself still comes.
+    QTemporaryDir tmp;
+    const QString installed = tmp.path() + QStringLiteral("/share/tavik");
+    put(installed + QStringLiteral("/data.stamp"), "1\n");
+    put(installed + QStringLiteral("/db/Cards.mdb"), "db");
+    for (const char* side : {"/db/Cards.mdb-wal", "/db/Cards.mdb-shm", "/db/Empty.mdb-journal", "/db/Cards.MDB-WAL"})
+        put(installed + QLatin1String(side), "side");
+    const DataFolder folder(tmp.path() + QStringLiteral("/home"));
+    ASSERT_TRUE(folder.seedFrom(installed));
+    EXPECT_EQ(get(folder.root() + QStringLiteral("/db/Cards.mdb")), "db");
+    EXPECT_EQ(QDir(folder.root() + QStringLiteral("/db")).entryList(QDir::Files), QStringList({"Cards.mdb"}));
+    EXPECT_FALSE(DataFolder::IsSqliteSideFile(QStringLiteral("db/wal-notes.txt")));
+}
+
 TEST(DataFolder, ResolveMatchesLooselyAndStaysInside)
 {
     QTemporaryDir tmp;

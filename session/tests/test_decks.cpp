@@ -64,9 +64,10 @@ struct DecksFixture : ::testing::Test {
         db.setDatabaseName(dir.filePath(QStringLiteral("Cards.mdb")));
         EXPECT_TRUE(db.open());
         foundation::db::RegisterSqlCompat(db);
-        QString error;
-        for (const char* script : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/decks.sql"})
-            EXPECT_TRUE(foundation::db::RunSqlScript(db, readText(QString::fromUtf8(script)), &error)) << error.toStdString();
+        for (const char* script : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/decks.sql"}) {
+            const auto ran = foundation::db::RunSqlScript(db, readText(QString::fromUtf8(script)));
+            EXPECT_TRUE(ran) << ran.error().text.toStdString();
+        }
         x.setDatabase([this] { return QSqlDatabase::database(connection); }, &templates);
         x.waitStepMs = 1;
         QSqlQuery q(db);

@@ -119,13 +119,17 @@ int MakeDb(const QStringList& args)
             if (!ReadUtf8(path, text)) {
                 error = QStringLiteral("cannot read %1").arg(path);
                 ok = false;
-            } else if (!tavik::foundation::db::RunSqlScript(db, text, &error)) {
-                error = path + QStringLiteral(": ") + error;
+            } else if (const auto ran = tavik::foundation::db::RunSqlScript(db, text); !ran) {
+                error = path + QStringLiteral(": ") + ran.error().text;
                 ok = false;
             }
         }
-        if (ok && !tavik::foundation::db::Verifier::StorePassword(db, password, &error))
-            ok = false;
+        if (ok) {
+            if (const auto stored = tavik::foundation::db::Verifier::StorePassword(db, password); !stored) {
+                error = stored.error().text;
+                ok = false;
+            }
+        }
         if (ok) {
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()

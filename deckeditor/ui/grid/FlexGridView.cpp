@@ -230,7 +230,15 @@ void FlexGridView::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     if (m_typeAheadCol >= 0 && text.size() == 1 && text.at(0).isPrint()
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int before = m_grid.row();
         GridOps::GridTypeAhead(m_grid, text.at(0), m_typeAheadCol, m_typeAheadWholeRow);
+        if (m_grid.row() != before) {
+            // Type-ahead moves the cursor as the arrow keys do, and tells the same listeners (the
+            // card picture and text follow); a whole-row grid's hook ran in SelectGridRow.
+            if (!m_typeAheadWholeRow)
+                m_grid.selectionChanged();
+            Q_EMIT selChanged();
+        }
         event->accept();
         return;
     }

@@ -11,6 +11,7 @@
 #include "lookfeel/widgets/GButton.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,7 +116,8 @@ TEST(DeckChooser, ListsTitlesAndLoadsTheChosenDeckByClickEnterAndDoubleClick)
             DeckChooser chooser(t.host, t.kit);
             QPointer<SelectDeckWindow> w = chooser.openFromTable(2);
             ASSERT_TRUE(w);
-            EXPECT_EQ(listItems(w->decks()), QStringList({"Alpha", "Dup", "Dup", "O'Brien's", "Zed's Zoo"}));
+            // Two decks of an older file share a title: each shows its id.
+            EXPECT_EQ(listItems(w->decks()), QStringList({"Alpha", "Dup (id 7)", "Dup (id 8)", "O'Brien's", "Zed's Zoo"}));
             EXPECT_EQ(w->decks()->currentRow(), 0);
             EXPECT_TRUE(w->okButton()->isEnabled());
             EXPECT_EQ(w->Pindex, 2);
@@ -129,7 +131,7 @@ TEST(DeckChooser, ListsTitlesAndLoadsTheChosenDeckByClickEnterAndDoubleClick)
                 EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=\u00B79114:<CLI>:A%3Bn%3Dn"),
                                                           QStringLiteral("=H;T=\u00B79098:<CLI>:A%3Bn%3Dn")}));
                 ASSERT_EQ(t.table.loaded.size(), 1);
-                EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 7) << "of two equal titles the first";
+                EXPECT_EQ(t.table.loaded[0].SelectedDeckID, 8) << "of two equal titles the one chosen";
                 EXPECT_EQ(t.table.loaded[0].SelectedDeckName, QStringLiteral("Dup"));
             } else {
                 EXPECT_EQ(t.table.executed, QStringList({QStringLiteral("=H;T=*A%3Bn%3Dn is viewing her decks..."),
@@ -254,6 +256,89 @@ TEST(QueryWindow, OpensOnTheCardCountAndAsksBeforeChanges)
               QStringList({QStringLiteral("=H;T=*Ann is querying database..."),
                            QStringLiteral("=H;T=*Ann stopped querying database.")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(QueryWindow, StatementsThatChangeTheSchemaOrTheFilesAskFirstAndShowTheirCause)
+{
+    CardToolsEnv t(kDecks);
+    t.env.texts.map.insert(8066, QStringLiteral("Run?"));
+    t.env.texts.map.insert(8069, QStringLiteral("Query failed"));
+    auto* w = new QueryWindow(t.host, t.kit);
+    QPointer<QueryWindow> guard(w);
+    using Answer = platform::Prompts::Answer;
+    const auto run = [&](const QString& statement, std::optional<Answer> answer) {
+        t.env.prompts.messages.clear();
+        if (answer)
+            t.env.prompts.answers.push_back(*answer);
+        w->queryBox()->setPlainText(statement);
+        w->execute();
+    };
+
+    // Cancel: nothing is dropped.
+    run(QStringLiteral("DROP TABLE tblDecks"), Answer::Cancel);
+    EXPECT_EQ(t.env.prompts.messages, QStringList({QStringLiteral("Run? DROP TABLE tblDecks")}));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM tblDecks")), QStringLiteral("5"));
+
+    // OK: it runs, a result without columns shows 0 rows, and the window lives on.
+    run(QStringLiteral("drop table tblDecks"), Answer::Ok);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tblDecks'")), QStringLiteral("0"));
+    EXPECT_EQ(w->rowsBox()->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->resultGrid().cols(), 1);
+    EXPECT_EQ(w->resultGrid().headerData(0, Qt::Horizontal).toString(), QString());
+    w->results()->grab(); // painted with its empty header
+    EXPECT_TRUE(w->executeButton()->isEnabled());
+
+    // A refused ATTACH makes no file.
+    const QString attached = t.env.dbDir() + QStringLiteral("/x.db");
+    run(QStringLiteral("ATTACH DATABASE '%1' AS x").arg(attached), Answer::Cancel);
+    EXPECT_EQ(t.env.prompts.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(attached));
+
+    // A setting PRAGMA asks; a reading one does not.
+    run(QStringLiteral("PRAGMA user_version = 7"), Answer::Cancel);
+    EXPECT_EQ(t.env.prompts.messages.size(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("0"));
+    run(QStringLiteral("PRAGMA user_version"), std::nullopt);
+    EXPECT_TRUE(t.env.prompts.messages.isEmpty());
+
+    // A rejected statement shows SQLite's own cause.
+    run(QStringLiteral("SELEC * FROM tblCards"), std::nullopt);
+    ASSERT_EQ(t.env.prompts.messages.size(), 1);
+    EXPECT_TRUE(t.env.prompts.messages[0].contains(QStringLiteral("near \"SELEC\": syntax error")))
+        << t.env.prompts.messages[0].toStdString();
+    EXPECT_TRUE(t.env.prompts.messages[0].startsWith(QStringLiteral("Query failed")));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(SqlConsole, ClassifiesByTheFirstWordPastCommentsAndBlanks)
+{
+    using tools::SqlConsole::Classify;
+    using Kind = tools::SqlConsole::Kind;
+    const std::pair<const char*, Kind> cases[] = {
+        {"SELECT * FROM tblCards", Kind::Query},
+        {"select count(*) from tblDecks", Kind::Query},
+        {"update tblDecks set Creator='x'", Kind::Change},
+        {"INSERT INTO tblDecks (DeckTitle) VALUES ('a')", Kind::Change},
+        {"REPLACE INTO tblDecks (DeckID, DeckTitle) VALUES (1, 'a')", Kind::Change},
+        {"  -- note\n  DELETE FROM tblDecks", Kind::Change},
+        {"/* x */ DROP TABLE tblDecks", Kind::Schema},
+        {"Alter TABLE tblDecks ADD COLUMN x", Kind::Schema},
+        {"CREATE INDEX i ON tblCards (CardTitle)", Kind::Schema},
+        {"ATTACH DATABASE 'x.db' AS x", Kind::Schema},
+        {"DETACH x", Kind::Schema},
+        {"VACUUM", Kind::Schema},
+        {"REINDEX", Kind::Schema},
+        {"PRAGMA journal_mode = DELETE", Kind::Schema},
+        {"PRAGMA table_info(tblCards)", Kind::Query},
+        {"WITH d AS (SELECT 1) DELETE FROM tblDecks", Kind::Change},
+        {"WITH d AS (SELECT replace(DeckTitle, 'a', 'b') FROM tblDecks) SELECT * FROM d", Kind::Query},
+        {"SELECT 'DROP TABLE x', \"update\" FROM tblCards", Kind::Query},
+        {"EXPLAIN DELETE FROM tblDecks", Kind::Query},
+        {"", Kind::Query},
+    };
+    for (const auto& [statement, kind] : cases)
+        EXPECT_EQ(Classify(QString::fromUtf8(statement)), kind) << statement;
 }
 
 TEST(CardIdsWindow, ShowsTheFourListsAndTheirGroupsAndWritesTheLists)

@@ -9,6 +9,7 @@
 #include "foundation/ScreenScale.h"
 #include "foundation/db/QueryTemplates.h"
 #include "lookfeel/automation/WindowCommands.h"
+#include "tests/lib/Shots.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,10 +19,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +47,12 @@ void keyTo(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 }
 
 struct EditorEnv {
-    CardToolsEnv t{kEditorDecks};
+    explicit EditorEnv(const QString& extraSql = {}) : t(kEditorDecks + extraSql)
+    {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->load();
+    }
+    CardToolsEnv t;
     tavik::foundation::ScreenScale screen;
     DeckEditorWindow* w = new DeckEditorWindow(t.host, tavik::foundation::db::QueryTemplates::Raw(), parts());
     DeckEditorParts parts()
@@ -53,11 +62,6 @@ struct EditorEnv {
         return p;
     }
     FlexGridView* decks = w->findChild<FlexGridView*>(QStringLiteral("gridDecks"));
-    EditorEnv()
-    {
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->load();
-    }
 };
 
 } // namespace
@@ -341,4 +345,44 @@ TEST(DeckEditorWindow, HostOpensReopensAndServesAutomation)
     ASSERT_EQ(info.size(), 4);
     EXPECT_EQ(info[2].toInt(), host.window().findChild<QWidget*>(QStringLiteral("fraDeckInfo"))->width() * FlexGridView::twipsPerPixel());
     EXPECT_TRUE(state.value(QStringLiteral("twips")).toObject().contains(QStringLiteral("txtDeck:3")));
+}
+
+TEST(DeckEditorWindow, TypeAheadShowsTheNewRowsCardAsTheArrowKeysDo)
+{
+    // Deck 5's cards fill the card grid on loading; a letter moves the cursor to the first title
+    // with it, and the picture and the text follow, in the card grid and the deck-card grid.
+    EditorEnv e(QStringLiteral(
+        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (11, 'Ash', 'ash text');\n"
+        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (12, 'Birch', 'birch text');\n"
+        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (13, 'Cedar', 'cedar text');\n"
+        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 11, 0);\n"
+        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 12, 0);\n"
+        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 13, 0);\n"));
+    QPointer<DeckEditorWindow> w = e.w;
+    w->show();
+    auto* picture = w->findChild<QLabel*>(QStringLiteral("imgCardB"));
+    auto* cardText = w->findChild<QPlainTextEdit*>(QStringLiteral("lblCard3"));
+    ASSERT_TRUE(picture && cardText);
+    const auto shownText = [&] { return cardText->toPlainText(); };
+    for (const char* gridName : {"gridCards", "gridDeckCards"}) {
+        SCOPED_TRACE(gridName);
+        auto* grid = w->findChild<FlexGridView*>(QLatin1String(gridName));
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->grid().rows(), 4);
+        grid->setFocus();
+        for (const auto& [key, text, title, id] :
+             {std::tuple{Qt::Key_C, "c", "Cedar", "13"}, std::tuple{Qt::Key_B, "b", "Birch", "12"}}) {
+            QTest::keyClick(grid, key, Qt::NoModifier);
+            EXPECT_EQ(grid->grid().textMatrix(grid->grid().row(), 1), QLatin1String(title)) << text;
+            EXPECT_EQ(picture->text(), QLatin1String(id)) << "the picture of the typed row's card";
+            EXPECT_TRUE(shownText().contains(QLatin1String(title))) << shownText().toStdString();
+        }
+        QTest::keyClick(grid, Qt::Key_Up);
+        EXPECT_EQ(picture->text(), QStringLiteral("11")) << "the arrow keys, for comparison";
+        if (QLatin1String(gridName) == QLatin1String("gridCards")) {
+            QTest::keyClick(grid, Qt::Key_C, Qt::NoModifier);
+            tavik::testlib::saveShot(*w, QStringLiteral("deck_editor_type_ahead"));
+        }
+    }
+    w->close();
 }

@@ -96,22 +96,26 @@ void QueryWindow::execute()
     const QString statement = SqlConsole::Statement(m_query->toPlainText());
     platform::Prompts& prompts = m_host.context.prompts;
     const foundation::Texts& texts = m_host.context.texts;
-    if (SqlConsole::Classify(statement) == SqlConsole::Kind::Change) {
-        const auto answer = prompts.message(texts.text(foundation::TextId(8066), {statement}),
+    const SqlConsole::Kind kind = SqlConsole::Classify(statement);
+    // A statement that changes data, the schema or the files runs only after the user said OK.
+    const bool allowed = !SqlConsole::AsksFirst(kind)
+                         || prompts.message(texts.text(foundation::TextId(8066), {statement}),
                                             platform::Prompts::Buttons::OkCancel, platform::Prompts::Icon::Question,
-                                            windowTitle());
-        if (answer == platform::Prompts::Answer::Ok) {
-            const auto changed = foundation::db::SqlExec(m_host.database(), statement);
-            if (!changed.ok())
-                report(foundation::TextId(8067), changed.error);
-            else
-                prompts.message(texts.text(foundation::TextId(8068), {QString::number(changed.value)}),
-                                platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Information, windowTitle());
-        }
+                                            windowTitle())
+                                == platform::Prompts::Answer::Ok;
+    if (!allowed) {
+        // Cancel: nothing runs.
+    } else if (kind == SqlConsole::Kind::Change) {
+        const auto changed = foundation::db::SqlExec(m_host.database(), statement);
+        if (!changed.ok())
+            report(foundation::TextId(8067), changed.info);
+        else
+            prompts.message(texts.text(foundation::TextId(8068), {QString::number(changed.value)}),
+                            platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Information, windowTitle());
     } else {
         const auto read = db::FillGrid(m_host.database(), statement, {}, *m_grid);
         if (!read.ok()) {
-            report(foundation::TextId(8069), read.error);
+            report(foundation::TextId(8069), read.info);
         } else {
             m_rows->setText(QString::number(read.value));
             m_grid->setMergeCells(true);
@@ -122,12 +126,10 @@ void QueryWindow::execute()
     m_execute->setEnabled(true);
 }
 
-void QueryWindow::report(foundation::TextId id, const QString& error)
+void QueryWindow::report(foundation::TextId id, const foundation::ErrInfo& cause)
 {
     QString message = m_host.context.texts.text(id);
-    foundation::ErrInfo info;
-    info.description = error;
-    m_host.context.errors.ReportError(message, false, info);
+    m_host.context.errors.ReportError(message, false, cause);
 }
 
 void QueryWindow::tableChosen(const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ErrInfo.h"
 #include "foundation/TextId.h"
 
 #include <QWidget>
@@ -26,8 +27,10 @@ struct CardToolsHost;
 }
 
 // The SQL console (frmQuery): any statement against the card database; a query fills the result
-// grid, a change is asked first and reports how many rows it changed. Shown without blocking;
-// it tells the table when it opens and closes. F5 runs the statement while cmdExecute is on.
+// grid, a change is asked first and reports how many rows it changed; a statement that changes
+// the schema, the connection or the files is asked first too, then fills the grid. A failure shows
+// SQLite's cause. Shown without blocking; it tells the table when it opens and closes. F5 runs the
+// statement while cmdExecute is on.
 class QueryWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +53,7 @@ protected:
 
 private:
     void tableChosen(const QString& name);
-    void report(foundation::TextId id, const QString& error);
+    void report(foundation::TextId id, const foundation::ErrInfo& cause);
     void layoutControls();
 
     tools::CardToolsHost& m_host;

@@ -1,6 +1,7 @@
 #include "deckeditor/ui/tools/SelectDeckWindow.h"
 
 #include "deckeditor/db/DeckStatements.h"
+#include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/widgets/GButton.h"
@@ -11,6 +12,11 @@
 namespace tavik::deckeditor {
 
 using lookfeel::twips;
+
+namespace {
+constexpr int kDeckIdRole = Qt::UserRole;
+constexpr int kTitleRole = Qt::UserRole + 1;
+} // namespace
 
 SelectDeckWindow::SelectDeckWindow(tools::CardToolsHost& host, lookfeel::KitServices& kit, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -42,7 +48,7 @@ SelectDeckWindow::SelectDeckWindow(tools::CardToolsHost& host, lookfeel::KitServ
     // 1. Above the other windows.
     lookfeel::SetTopMost(this, true);
     // 2. The titles.
-    const auto titles = db::DeckStatements::DeckTitles(m_host.database());
+    const auto decks = db::DeckStatements::DeckList(m_host.database());
     // 3. Caption, theme, language.
     setWindowTitle(QStringLiteral("6008"));
     if (m_kit.applyTheme)
@@ -50,13 +56,16 @@ SelectDeckWindow::SelectDeckWindow(tools::CardToolsHost& host, lookfeel::KitServ
     if (m_kit.localize)
         m_kit.localize(this);
     // 4. The list, its first entry selected.
-    if (!titles.ok()) {
-        foundation::ErrInfo info;
-        info.description = titles.error;
+    if (!decks.ok()) {
         QString message = m_host.context.texts.text(foundation::TextId(6008));
-        m_host.context.errors.ReportError(message, false, info);
+        m_host.context.errors.ReportError(message, false, decks.info);
     }
-    m_decks->addItems(titles.value);
+    // Each entry keeps its deck: the id chosen is the id loaded, whatever the titles.
+    for (const editor::ChooserEntry& entry : editor::ChooserEntries(decks.value)) {
+        auto* item = new QListWidgetItem(entry.label, m_decks);
+        item->setData(kDeckIdRole, entry.id);
+        item->setData(kTitleRole, entry.title);
+    }
     selectFirst();
 }
 
@@ -93,13 +102,8 @@ void SelectDeckWindow::okay()
     hide();
     tools::Announce(m_host, foundation::TextId(9098), QStringLiteral(" stopped viewing decks"));
     const QListWidgetItem* item = m_decks->currentItem();
-    const QString title = item ? item->text() : QString();
-    qint64 id = 0;
-    if (item) {
-        const auto found = db::DeckStatements::DeckIdByTitle(m_host.database(), title);
-        id = found.ok() ? found.value.value_or(0) : 0;
-    }
-    m_host.selection.SelectedDeckID = id;
+    const QString title = item ? item->data(kTitleRole).toString() : QString();
+    m_host.selection.SelectedDeckID = item ? item->data(kDeckIdRole).toLongLong() : 0;
     m_host.selection.SelectedDeckName = title;
     m_host.table().playerLoadDeck(Pindex);
     close();

@@ -16,7 +16,8 @@ struct CardToolsHost;
 }
 
 // The deck chooser (frmSelectDeck): the deck titles of the card database; OK hands the chosen
-// deck to the table for the seat Pindex. A fixed dialog above the other windows, centred on its
+// deck (by its id; decks of an older file that share a title show their ids) to the table for
+// the seat Pindex. A fixed dialog above the other windows, centred on its
 // owner. Enter and Esc act only without Shift, Ctrl or Alt and once per press; with cmdOkay off,
 // Enter and a double click do nothing.
 class SelectDeckWindow final : public QDialog {
