@@ -147,7 +147,8 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
             store.ImportCard(card, setFolder, remove, tally);
             if (store.failed())
                 break;
-            addToTable(std::make_shared<const CardInfo>(card));
+            if (cardTable) // a record is made only for a table that keeps it
+                addToTable(std::make_shared<const CardInfo>(card));
             if (tally.overwriteAnswer == -1)
                 break;
         }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <limits>
 #include <optional>
 
@@ -274,7 +276,9 @@ ParsedCardSet ParseCardSet(const QString& text)
     if (header.count < 1)
         return fail(TextId(8085).value);
 
-    // The records: the scan starts again at the first line.
+    // The records: the scan starts again at the first line. The list is made once for the count
+    // the header gives (no more than the file has lines), so it never moves the records it holds.
+    result.cards.reserve(qsizetype(std::min<qint64>(header.count, lines.size())));
     const qint64 firstId = header.setNumber * 1000;
     qint64 lastId = firstId;
     bool inCard = false;

@@ -7,13 +7,14 @@
 #include "foundation/cardsets/PictureFolder.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/SqlUtil.h"
+#include "foundation/db/SqliteStatement.h"
 #include "platform/DataFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QSqlError>
-#include <QVariant>
+
+#include <optional>
 
 namespace tavik::foundation::cardsets {
 namespace {
@@ -30,20 +31,12 @@ const LookupTable kLookups[] = {{"tlkpCardSets", "CardSetID", "CardSetName", Tex
                                 {"tlkpCreatureClasses", "CreatureClassID", "CreatureClassName", TextId(8076)},
                                 {"tlkpArtists", "ArtistID", "ArtistName", TextId(8090)}};
 
-QVariant NullInt()
-{
-    return QVariant(QMetaType::fromType<qint64>());
-}
-
-QVariant NullText()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
+using Value = CardStore::Value;
 
 // The bound form of a text that is stored as NULL when empty.
-QVariant SqlQuoteOrNull(const QString& text)
+Value SqlQuoteOrNull(const QString& text)
 {
-    return text.isEmpty() ? NullText() : QVariant(text);
+    return text.isEmpty() ? Value() : Value(text);
 }
 
 QString NoBars(QString text)
@@ -108,6 +101,13 @@ CardStore::~CardStore()
     commit();
 }
 
+void CardStore::resetAll()
+{
+    for (auto& q : m_queries)
+        if (q)
+            q->reset();
+}
+
 namespace {
 enum Slot {
     kSelectLookup = 0, // + table
@@ -123,40 +123,50 @@ enum Slot {
 };
 } // namespace
 
-QSqlQuery& CardStore::prepared(int slot, const QString& sql)
+db::SqliteStatement& CardStore::prepared(int slot, const QString& sql)
 {
-    std::unique_ptr<QSqlQuery>& q = m_queries[slot];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(m_db);
-        q->setForwardOnly(true);
-        q->prepare(sql);
-    }
+    std::unique_ptr<db::SqliteStatement>& q = m_queries[slot];
+    if (!q)
+        q = std::make_unique<db::SqliteStatement>(m_db, sql);
     return *q;
 }
 
-bool CardStore::run(QSqlQuery& q, const QVariantList& values, const CardInfo* card)
+bool CardStore::run(db::SqliteStatement& q, std::initializer_list<Value> values, const CardInfo* card, bool* row)
 {
     if (m_failed)
         return false;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
-    if (q.exec())
+    q.reset();
+    int index = 1;
+    for (const Value& v : values) {
+        if (const auto* n = std::get_if<qint64>(&v))
+            q.bind(index, *n);
+        else if (const auto* text = std::get_if<QString>(&v))
+            q.bind(index, *text); // a null text is NULL, as Qt's driver binds it
+        else
+            q.bindNull(index);
+        ++index;
+    }
+    const int rc = q.step();
+    if (rc == db::SqliteStatement::kRow || rc == db::SqliteStatement::kDone) {
+        if (row)
+            *row = rc == db::SqliteStatement::kRow;
+        else
+            q.reset();
         return true;
-    fail(q.lastError(), card);
+    }
+    fail(q.error(), card);
     return false;
 }
 
-void CardStore::fail(const QSqlError& error, const CardInfo* card)
+void CardStore::fail(const ErrInfo& cause, const CardInfo* card)
 {
     if (m_failed)
         return;
     m_failed = true;
-    m_failure = db::SqlErrInfo(error);
+    m_failure = cause;
     m_failedTitle = card ? card->CardTitle : QString();
     m_failedId = card ? card->CardID : 0;
-    for (auto& q : m_queries)
-        if (q)
-            q->finish();
+    resetAll();
     // SQLite may have rolled the transaction back already (a full disk does); either way nothing
     // of it stays, and no id found inside it may be written again.
     if (m_open)
@@ -183,15 +193,13 @@ bool CardStore::commit()
 {
     if (!m_open)
         return !m_failed;
-    for (auto& q : m_queries)
-        if (q)
-            q->finish();
+    resetAll();
     m_open = false;
     if (!m_db.commit()) {
         const QSqlError error = m_db.lastError();
         m_db.rollback();
         m_open = true; // fail() clears what the transaction held
-        fail(error, nullptr);
+        fail(db::SqlErrInfo(error), nullptr);
         return false;
     }
     m_sinceCommit = 0;
@@ -217,29 +225,32 @@ qint64 CardStore::lookupId(int table, const QString& name)
     if (known != m_ids[table].constEnd())
         return *known;
     const LookupTable& t = kLookups[table];
-    QSqlQuery& select = prepared(kSelectLookup + table, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                             .arg(QLatin1String(t.idColumn), QLatin1String(t.table),
-                                                                  QLatin1String(t.nameColumn)));
+    db::SqliteStatement& select = prepared(kSelectLookup + table, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                                       .arg(QLatin1String(t.idColumn), QLatin1String(t.table),
+                                                                            QLatin1String(t.nameColumn)));
     begin();
-    const auto find = [&](QVariant& id) {
-        if (!run(select, {name}, nullptr))
+    // The id of the first row so named; nullopt when there is none or it is not a whole number.
+    std::optional<qint64> found;
+    bool named = false;
+    const auto find = [&] {
+        bool row = false;
+        if (!run(select, {name}, nullptr, &row))
             return false;
-        id = select.next() ? select.value(0) : QVariant();
-        select.finish();
+        named = row;
+        found = row && !select.isNull(0) ? std::optional<qint64>(select.int64(0)) : std::nullopt;
+        select.reset();
         return true;
     };
-    QVariant found;
-    if (!find(found))
+    if (!find())
         return 0;
-    if (found.isNull()) {
-        QSqlQuery& insert = prepared(kInsertLookup + table, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
-                                                                .arg(QLatin1String(t.table), QLatin1String(t.nameColumn)));
-        if (!run(insert, {name}, nullptr) || !find(found))
+    if (!named) {
+        db::SqliteStatement& insert = prepared(kInsertLookup + table, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                                                          .arg(QLatin1String(t.table), QLatin1String(t.nameColumn)));
+        if (!run(insert, {name}, nullptr) || !find())
             return 0;
     }
-    bool ok = false;
-    const qint64 id = found.toLongLong(&ok);
-    if (!ok || id == 0) {
+    const qint64 id = found.value_or(0);
+    if (id == 0) {
         report(m_context.texts.text(t.textId, {db::SqlQuote(name)}));
         return 0;
     }
@@ -265,7 +276,7 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
     const qint64 classId = lookupId(kClasses, card.CreatureClassName);
     if (classId == 0)
         return false;
-    QVariant artistId = NullInt();
+    Value artistId;
     if (!card.Artist.isEmpty()) {
         const qint64 id = lookupId(kArtists, card.Artist);
         if (id == 0)
@@ -275,58 +286,41 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
     const CostCounts cost = CountCost(card.CastingCost);
     const QString version = card.version == QLatin1String("|") ? QStringLiteral("}") : card.version;
 
+    // A new card is one INSERT; the row of a card that is there already is left alone by it and
+    // read for the question below.
     begin();
-    QSqlQuery& exists =
-        prepared(kExists, QStringLiteral("SELECT CardID, LargeImagePath FROM tblCards WHERE CardID = ?"));
-    if (!run(exists, {card.CardID}, &card))
+    db::SqliteStatement& insert = prepared(
+        kInsertCard,
+        QStringLiteral(
+            "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion, ColorCode, CastingCost, Power, "
+            "Toughness, RulesText, FlavorText, OracleText, SmallImagePath, LargeImagePath, RarityCode, SpellTypeID, "
+            "CreatureClassID, ArtistID, TournTypeIID, TournType1_5ID, TournTypeExtendedID, TournTypeIIID, "
+            "CastCostBlack, CastCostBlue, CastCostGreen, CastCostRed, CastCostWhite, CastCostGray, CastCostTotal) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (CardID) DO NOTHING"));
+    if (!run(insert,
+             {qint64(card.CardID), NoBars(card.CardTitle), setId, NoBars(version), NoBars(card.ColorCode),
+              SqlQuoteOrNull(NoBars(card.CastingCost)), NoBars(power), NoBars(toughness), NoBars(card.RulesText),
+              NoBars(card.FlavorText), NoBars(card.OracleText), NoBars(card.SmallImagePath),
+              NoBars(card.LargeImagePath), NoBars(card.RarityCode), typeId, classId, artistId,
+              LeadingInteger(card.TournClassic), LeadingInteger(card.TournBlock), LeadingInteger(card.TournExtended),
+              LeadingInteger(card.TournStandard), qint64(cost.black), qint64(cost.blue), qint64(cost.green),
+              qint64(cost.red), qint64(cost.white), NoBars(cost.gray), cost.total},
+             &card))
         return false;
-    const bool present = exists.next();
-    const QString existingId = present ? exists.value(0).toString() : QString();
-    const QString existingLarge = present ? exists.value(1).toString() : QString();
-    exists.finish();
-    if (!present) {
-        QSqlQuery& insert = prepared(
-            kInsertCard,
-            QStringLiteral(
-                "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion, ColorCode, CastingCost, Power, "
-                "Toughness, RulesText, FlavorText, OracleText, SmallImagePath, LargeImagePath, RarityCode, SpellTypeID, "
-                "CreatureClassID, ArtistID, TournTypeIID, TournType1_5ID, TournTypeExtendedID, TournTypeIIID, "
-                "CastCostBlack, CastCostBlue, CastCostGreen, CastCostRed, CastCostWhite, CastCostGray, CastCostTotal) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        const QVariantList values{card.CardID,
-                                  NoBars(card.CardTitle),
-                                  setId,
-                                  NoBars(version),
-                                  NoBars(card.ColorCode),
-                                  SqlQuoteOrNull(NoBars(card.CastingCost)),
-                                  NoBars(power),
-                                  NoBars(toughness),
-                                  NoBars(card.RulesText),
-                                  NoBars(card.FlavorText),
-                                  NoBars(card.OracleText),
-                                  NoBars(card.SmallImagePath),
-                                  NoBars(card.LargeImagePath),
-                                  NoBars(card.RarityCode),
-                                  typeId,
-                                  classId,
-                                  artistId,
-                                  LeadingInteger(card.TournClassic),
-                                  LeadingInteger(card.TournBlock),
-                                  LeadingInteger(card.TournExtended),
-                                  LeadingInteger(card.TournStandard),
-                                  cost.black,
-                                  cost.blue,
-                                  cost.green,
-                                  cost.red,
-                                  cost.white,
-                                  NoBars(cost.gray),
-                                  cost.total};
-        if (!run(insert, values, &card))
-            return false;
+    if (insert.changes() > 0) {
         isNew = true;
         ++tally.pendingAdded;
         return true;
     }
+    db::SqliteStatement& exists =
+        prepared(kExists, QStringLiteral("SELECT CardID, LargeImagePath FROM tblCards WHERE CardID = ?"));
+    bool present = false;
+    if (!run(exists, {qint64(card.CardID)}, &card, &present))
+        return false;
+    const QString existingId = present ? exists.text(0) : QString();
+    const QString existingLarge = present ? exists.text(1) : QString();
+    exists.reset();
 
     int& overwrite = tally.overwriteAnswer;
     if (overwrite != 3 && overwrite != 4) {
@@ -349,7 +343,7 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
         overwrite = -1;
         return false;
     }
-    QSqlQuery& update = prepared(
+    db::SqliteStatement& update = prepared(
         kUpdateCard,
         QStringLiteral(
             "UPDATE tblCards SET CardTitle = ?, CardSetID = ?, CardVersion = ?, ColorCode = ?, CastingCost = ?, "
@@ -357,32 +351,13 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
             "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = ?, "
             "CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, CastCostGray = ?, "
             "CastCostTotal = ? WHERE CardID = ?"));
-    const QVariantList values{card.CardTitle,
-                              setId,
-                              version,
-                              card.ColorCode,
-                              SqlQuoteOrNull(card.CastingCost),
-                              power,
-                              toughness,
-                              card.RulesText,
-                              NoBars(card.FlavorText),
-                              card.OracleText,
-                              card.SmallImagePath,
-                              card.LargeImagePath,
-                              card.RarityCode,
-                              typeId,
-                              classId,
-                              artistId,
-                              cost.black,
-                              cost.blue,
-                              cost.green,
-                              cost.red,
-                              cost.white,
-                              cost.gray,
-                              cost.total,
-                              card.CardID};
     begin();
-    if (!run(update, values, &card))
+    if (!run(update,
+             {card.CardTitle, setId, version, card.ColorCode, SqlQuoteOrNull(card.CastingCost), power, toughness,
+              card.RulesText, NoBars(card.FlavorText), card.OracleText, card.SmallImagePath, card.LargeImagePath,
+              card.RarityCode, typeId, classId, artistId, qint64(cost.black), qint64(cost.blue), qint64(cost.green),
+              qint64(cost.red), qint64(cost.white), cost.gray, cost.total, qint64(card.CardID)},
+             &card))
         return false;
     ++tally.pendingUpdated;
     return true;
@@ -412,9 +387,10 @@ void CardStore::AskMovePicture(const CardInfo& card, const QString& oldPath, con
 bool CardStore::DeleteCardRow(const CardInfo& card)
 {
     begin();
-    return run(prepared(kDeleteDeckRows, QStringLiteral("DELETE FROM trelDecks_Cards WHERE CardID = ?")), {card.CardID},
-               &card)
-           && run(prepared(kDeleteCard, QStringLiteral("DELETE FROM tblCards WHERE CardID = ?")), {card.CardID}, &card);
+    return run(prepared(kDeleteDeckRows, QStringLiteral("DELETE FROM trelDecks_Cards WHERE CardID = ?")),
+               {qint64(card.CardID)}, &card)
+           && run(prepared(kDeleteCard, QStringLiteral("DELETE FROM tblCards WHERE CardID = ?")), {qint64(card.CardID)},
+                  &card);
 }
 
 void CardStore::removeUnusedPicture(const QString& stored)
@@ -422,12 +398,13 @@ void CardStore::removeUnusedPicture(const QString& stored)
     if (stored.isEmpty() || !m_pictures.contains(stored))
         return;
     // Another card may still show the same file.
-    QSqlQuery& users = prepared(kPictureUsers,
-                                QStringLiteral("SELECT COUNT(*) FROM tblCards WHERE SmallImagePath = ? OR LargeImagePath = ?"));
-    if (!run(users, {stored, stored}, nullptr))
+    db::SqliteStatement& users = prepared(
+        kPictureUsers, QStringLiteral("SELECT COUNT(*) FROM tblCards WHERE SmallImagePath = ? OR LargeImagePath = ?"));
+    bool row = false;
+    if (!run(users, {stored, stored}, nullptr, &row))
         return;
-    const bool unused = users.next() && users.value(0).toLongLong() == 0;
-    users.finish();
+    const bool unused = row && users.int64(0) == 0;
+    users.reset();
     if (unused)
         m_pictures.removeFile(stored);
 }
@@ -497,17 +474,18 @@ void CardStore::ImportCard(CardInfo& card, const QString& setFileFolder, bool re
             commit();
         return;
     }
-    QSqlQuery& paths =
+    db::SqliteStatement& paths =
         prepared(kSelectPaths, QStringLiteral("SELECT SmallImagePath, LargeImagePath FROM tblCards WHERE CardID = ?"));
     begin();
-    if (!run(paths, {card.CardID}, &card))
+    bool row = false;
+    if (!run(paths, {qint64(card.CardID)}, &card, &row))
         return;
     QString small, large;
-    if (paths.next()) {
-        small = paths.value(0).toString();
-        large = paths.value(1).toString();
+    if (row) {
+        small = paths.text(0);
+        large = paths.text(1);
     }
-    paths.finish();
+    paths.reset();
     if (DeleteCardRow(card)) {
         ++tally.pendingAdded;
         if (++m_sinceCommit >= kCommitEvery)

@@ -5,17 +5,19 @@
 
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
-#include <QString>
+#include <variant>
 
 namespace tavik::foundation {
 struct AppContext;
 namespace db {
 class Database;
-}
+class SqliteStatement;
+} // namespace db
 } // namespace tavik::foundation
 
 namespace tavik::foundation::cardsets {
@@ -55,7 +57,9 @@ struct ImportTally {
 // Stores and removes the cards of one card-set import. Writes run in one transaction that is
 // committed before every question or report to the user and at the end (commit()), so rows
 // written before a cancel stay and the other program is never locked out while a box is open;
-// a large import also commits every kCommitEvery cards. Statements are prepared once per import and run with bound values.
+// a large import also commits every kCommitEvery cards. Statements are prepared once per import
+// (through SQLite's own interface on the connection) and run with bound values; a new card is one
+// INSERT, the existing row is read only when the card is there already.
 //
 // A write or commit that fails stops the store: the open transaction is rolled back (SQLite may
 // have done so itself), the lookup ids found inside it are forgotten, its cards leave the pending
@@ -64,6 +68,8 @@ class CardStore {
 public:
     CardStore(AppContext& context, db::Database& database, PictureFolder& pictures);
     ~CardStore();
+    // A bound value: NULL, a whole number or a text.
+    using Value = std::variant<std::monostate, qint64, QString>;
     CardStore(const CardStore&) = delete;
     CardStore& operator=(const CardStore&) = delete;
 
@@ -94,11 +100,14 @@ public:
 private:
     void begin();
     void report(const QString& message);
-    // Prepares a statement once; the same query object is run for every card.
-    QSqlQuery& prepared(int slot, const QString& sql);
-    // Runs a prepared statement with these values; false on failure (the store fails).
-    bool run(QSqlQuery& q, const QVariantList& values, const CardInfo* card);
-    void fail(const QSqlError& error, const CardInfo* card);
+    // Prepares a statement once; the same statement is run for every card.
+    db::SqliteStatement& prepared(int slot, const QString& sql);
+    // Runs a prepared statement with these values; false on failure (the store fails). A
+    // statement that returns rows is left on its first row (or past the end) for the caller,
+    // which resets it.
+    bool run(db::SqliteStatement& q, std::initializer_list<Value> values, const CardInfo* card, bool* row = nullptr);
+    void fail(const ErrInfo& cause, const CardInfo* card);
+    void resetAll();
     // The id of the named lookup row, made when missing; 0 after a reported failure.
     qint64 lookupId(int table, const QString& name);
     void removeUnusedPicture(const QString& stored);
@@ -111,7 +120,7 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
     QHash<QString, qint64> m_ids[4]; // lookup ids found during this import, by table
-    std::unique_ptr<QSqlQuery> m_queries[16];
+    std::unique_ptr<db::SqliteStatement> m_queries[16];
     // Rows are committed in steps of this many cards, so that a failure late in a large file
     // keeps what came before it and the other program is not locked out for the whole import.
     static constexpr int kCommitEvery = 250;
