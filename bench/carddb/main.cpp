@@ -12,6 +12,7 @@
 #include "foundation/db/ConnectionString.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/QueryTemplates.h"
+#include "foundation/db/SqliteStatement.h"
 #include "foundation/grids/FlexGrid.h"
 
 #include <QCoreApplication>
@@ -301,10 +302,21 @@ int main(int argc, char** argv)
     // The deck editor's card grid: every card through AllCardsQuery into a FlexGrid, as the
     // editor's row source fills it.
     foundation::grids::FlexGrid grid(QStringLiteral("gridCards"));
-    timer.restart();
-    const auto filled = deckeditor::db::RowSource(t.AllCardsQuery).refresh(db, grid);
-    const double gridS = seconds(timer);
-    std::printf("deck editor card grid filled:       %8.1f ms (%d rows)%s%s\n", gridS * 1000, filled.value,
-                filled.ok() ? "" : " error: ", qPrintable(filled.error));
+    for (const char* when : {"first", "again"}) {
+        timer.restart();
+        const auto filled = deckeditor::db::RowSource(t.AllCardsQuery).refresh(db, grid);
+        const double gridS = seconds(timer);
+        std::printf("deck editor card grid filled (%s): %8.1f ms (%d rows)%s%s\n", when, gridS * 1000, filled.value,
+                    filled.ok() ? "" : " error: ", qPrintable(filled.error));
+    }
+    {
+        // The query alone, stepped through SQLite's C interface without reading a value.
+        timer.restart();
+        db::SqliteStatement all(db, t.AllCardsQuery);
+        int rows = 0;
+        while (all.next())
+            ++rows;
+        std::printf("AllCardsQuery stepped (C interface):  %8.1f ms (%d rows)\n", seconds(timer) * 1000, rows);
+    }
     return 0;
 }

@@ -8,6 +8,11 @@
 
 namespace tavik::deckeditor::db {
 
+namespace {
+// Cells at least this long are compared with the row's earlier cells before a string is made.
+constexpr size_t kSharedCellBytes = 64;
+} // namespace
+
 QString RowSource::sql() const
 {
     QString out = m_template;
@@ -25,7 +30,7 @@ foundation::db::SqlResult<int> FillGrid(QSqlDatabase db, const QString& sql, con
                                         foundation::grids::FlexGrid& grid)
 {
     // SQLite's own interface on the connection's handle: a card grid holds tens of thousands of
-    // rows, and a QVariant per cell cost three times the query.
+    // rows, and a QVariant per cell cost three times the query. Repeating texts are shared.
     foundation::db::SqlResult<int> result;
     foundation::db::SqliteStatement q(db, sql);
     const auto failed = [&result, &q] {
@@ -51,12 +56,23 @@ foundation::db::SqlResult<int> FillGrid(QSqlDatabase db, const QString& sql, con
     for (int c = 0; c < cols; ++c)
         header << q.columnName(c);
     std::vector<QStringList> rows;
+    foundation::db::RepeatedTexts texts(cols);
     int rc;
     while ((rc = q.step()) == foundation::db::SqliteStatement::kRow) {
         QStringList cells;
         cells.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            cells.append(q.text(c));
+        for (int c = 0; c < cols; ++c) {
+            // A long text that repeats an earlier cell of its row (the oracle text is the rules
+            // text for most cards) shares that cell's string.
+            const std::string_view bytes = q.isReal(c) ? std::string_view() : q.bytes(c);
+            int same = -1;
+            if (bytes.size() >= kSharedCellBytes) {
+                for (int e = 0; e < c && same < 0; ++e)
+                    if (cells.at(e).size() > 0 && !q.isReal(e) && q.bytes(e) == bytes)
+                        same = e;
+            }
+            cells.append(same >= 0 ? cells.at(same) : texts.text(q, c));
+        }
         rows.push_back(std::move(cells));
     }
     if (rc != foundation::db::SqliteStatement::kDone)

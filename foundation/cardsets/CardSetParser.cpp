@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tavik::foundation::cardsets {
 namespace {
@@ -60,11 +60,6 @@ QString CorrectSetName(QString name)
     if (name.endsWith(edition) && name.left(name.size() - edition.size()) == QLatin1String("Eight"))
         name = QStringLiteral("8th") + edition;
     return name;
-}
-
-bool IsBlank(const QString& line)
-{
-    return line.trimmed().isEmpty();
 }
 
 QString CleanValue(QString text)
@@ -215,21 +210,31 @@ ParsedCardSet ParseCardSet(const QString& text)
         return result;
     };
 
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
+    // The lines are views of one straightened copy of the text: a set of tens of thousands of
+    // cards makes no string per line.
+    const QString straight = StraightenApostrophes(text);
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(straight.count(u'\n') + 1));
+    for (qsizetype from = 0;;) {
+        const qsizetype end = straight.indexOf(u'\n', from);
+        QStringView line = QStringView(straight).mid(from, (end < 0 ? straight.size() : end) - from);
         if (line.endsWith(u'\r'))
             line.chop(1);
-        line = StraightenApostrophes(line);
+        lines.push_back(line);
+        if (end < 0)
+            break;
+        from = end + 1;
     }
-    if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(u'\n'))
-        lines.removeLast();
+    if (!lines.empty() && lines.back().isEmpty() && text.endsWith(u'\n'))
+        lines.pop_back();
+    const auto lineCount = qsizetype(lines.size());
 
     // The header: the scan ends once the name, a date and a count are known.
     static const QRegularExpression kRelease(QStringLiteral("^\\(Released .* .*, .*\\)$"));
     static const QRegularExpression kCountPrefix(QStringLiteral("^NUMBER:"), QRegularExpression::CaseInsensitiveOption);
     const QDate earliest(1899, 12, 30);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        const QString line = lines[size_t(i)].toString();
         if (i < 2 && header.setName.isEmpty())
             header.setName = CorrectSetName(SetNameOf(line));
         if (i == 1 && header.setName.isEmpty())
@@ -278,7 +283,7 @@ ParsedCardSet ParseCardSet(const QString& text)
 
     // The records: the scan starts again at the first line. The list is made once for the count
     // the header gives (no more than the file has lines), so it never moves the records it holds.
-    result.cards.reserve(qsizetype(std::min<qint64>(header.count, lines.size())));
+    result.cards.reserve(qsizetype(std::min<qint64>(header.count, lineCount)));
     const qint64 firstId = header.setNumber * 1000;
     qint64 lastId = firstId;
     bool inCard = false;
@@ -308,26 +313,30 @@ ParsedCardSet ParseCardSet(const QString& text)
         card = CardInfo();
     };
 
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+    static const QString kTwelveBlanks(12, u' ');
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        const QStringView line = lines[size_t(i)];
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        const QString key = line.left(colon).trimmed().toUpper();
-        QString value = CleanValue(line.mid(colon + 1));
-        while (i + 1 < lines.size()) {
-            const QString& next = lines.at(i + 1);
-            const bool continues = next.startsWith(u'\t') || next.startsWith(QString(12, u' '))
-                                   || (!IsBlank(next) && !next.contains(u':'));
+        const QStringView keyText = line.left(colon).trimmed();
+        const auto is = [&keyText](const char* name) {
+            return keyText.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        QString value = CleanValue(line.mid(colon + 1).toString());
+        while (i + 1 < lineCount) {
+            const QStringView next = lines[size_t(i + 1)];
+            const bool continues = next.startsWith(u'\t') || next.startsWith(kTwelveBlanks)
+                                   || (!next.trimmed().isEmpty() && !next.contains(u':'));
             if (!continues)
                 break;
-            value += kCrLf + CleanValue(next);
+            value += kCrLf + CleanValue(next.toString());
             ++i;
         }
         if (value.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0)
             value.clear();
 
-        if (key == QLatin1String("CARD NAME")) {
+        if (is("CARD NAME")) {
             finish();
             card = CardInfo();
             inCard = true;
@@ -347,42 +356,42 @@ ParsedCardSet ParseCardSet(const QString& text)
         }
         if (!inCard)
             continue;
-        if (key == QLatin1String("CARD SET")) {
+        if (is("CARD SET")) {
             card.CardSetName = FixSetNameApostrophe(value);
-        } else if (key == QLatin1String("CARD COLOR") || key == QLatin1String("COLOR")) {
+        } else if (is("CARD COLOR") || is("COLOR")) {
             if (value == QLatin1String("Artifact"))
                 card.ColorCode = QStringLiteral("A");
             else if (value.isEmpty())
                 card.ColorCode = QStringLiteral("L");
             else
                 card.ColorCode = value;
-        } else if (key == QLatin1String("MANA COST") || key == QLatin1String("COST")) {
+        } else if (is("MANA COST") || is("COST")) {
             card.CastingCost = value;
-        } else if (key == QLatin1String("TYPE & CLASS") || key == QLatin1String("TYPE")) {
+        } else if (is("TYPE & CLASS") || is("TYPE")) {
             const TypeLine type = SplitTypeLine(value);
             card.SpellTypeName = type.spellType;
             card.CreatureClassName = type.creatureClass;
-        } else if (key == QLatin1String("POW/TOU") || key == QLatin1String("POW/TGH")) {
+        } else if (is("POW/TOU") || is("POW/TGH")) {
             const qsizetype slash = value.indexOf(u'/');
             if (slash >= 0) {
                 card.Power = value.left(slash);
                 card.Toughness = value.mid(slash + 1);
             }
-        } else if (key == QLatin1String("CARD TEXT") || key == QLatin1String("RULES TEXT")) {
+        } else if (is("CARD TEXT") || is("RULES TEXT")) {
             card.RulesText = value;
-        } else if (key == QLatin1String("ORACLE TEXT")) {
+        } else if (is("ORACLE TEXT")) {
             card.OracleText = value;
-        } else if (key == QLatin1String("FLAVOR TEXT")) {
+        } else if (is("FLAVOR TEXT")) {
             card.FlavorText = value;
-        } else if (key == QLatin1String("ARTIST")) {
+        } else if (is("ARTIST")) {
             card.Artist = value;
-        } else if (key == QLatin1String("RARITY")) {
+        } else if (is("RARITY")) {
             card.RarityCode = value.left(2);
-        } else if (key == QLatin1String("SMALLIMAGE")) {
+        } else if (is("SMALLIMAGE")) {
             card.SmallImagePath = value;
-        } else if (key == QLatin1String("LARGEIMAGE")) {
+        } else if (is("LARGEIMAGE")) {
             card.LargeImagePath = value;
-        } else if (key == QLatin1String("CARD #") || key == QLatin1String("NUMBER")) {
+        } else if (is("CARD #") || is("NUMBER")) {
             const qint64 n = LeadingInteger(value);
             std::optional<qint64> id;
             if (n < 1000) {
@@ -403,7 +412,7 @@ ParsedCardSet ParseCardSet(const QString& text)
                     lastId = *id;
                 }
             }
-        } else if (key == QLatin1String("CARD ID")) {
+        } else if (is("CARD ID")) {
             // An absolute id; one beyond 32 bits cannot be set. It does not move the last id.
             const qint64 id = LeadingInteger(value);
             if (id == FitId(id))

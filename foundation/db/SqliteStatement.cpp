@@ -146,6 +146,17 @@ QString SqliteStatement::text(int column) const
     return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+std::string_view SqliteStatement::bytes(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? std::string_view(data, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string_view();
+}
+
+bool SqliteStatement::isReal(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_FLOAT;
+}
+
 ErrInfo SqliteStatement::error() const
 {
     ErrInfo info;
@@ -155,6 +166,29 @@ ErrInfo SqliteStatement::error() const
     info.number = m_code & 0xff;
     info.description = m_message;
     return info;
+}
+
+QString RepeatedTexts::text(const SqliteStatement& row, int column)
+{
+    if (column < 0 || size_t(column) >= m_columns.size() || row.isReal(column))
+        return row.text(column);
+    Column& c = m_columns[size_t(column)];
+    const std::string_view bytes = row.bytes(column);
+    if (bytes.empty())
+        return row.isNull(column) ? QString() : QStringLiteral("");
+    if (!c.shared)
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (++c.rows == kProbeRows && c.seen.size() > kMostDistinct) {
+        c.shared = false;
+        c.seen.clear();
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    }
+    const auto found = c.seen.find(bytes);
+    if (found != c.seen.end())
+        return found->second;
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    c.seen.emplace(std::string(bytes), text);
+    return text;
 }
 
 } // namespace tavik::foundation::db

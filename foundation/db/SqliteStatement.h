@@ -5,6 +5,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -53,6 +59,10 @@ public:
     // The value as text (a whole number in decimal, a real one in its shortest form), the empty
     // text for NULL.
     QString text(int column) const;
+    // The value's UTF-8 bytes, valid until the next step or reset; isReal tells a real number,
+    // whose bytes are SQLite's form (text() gives the shown one).
+    std::string_view bytes(int column) const;
+    bool isReal(int column) const;
 
     // SQLite's primary result code and message of the last failure, for the error report.
     ErrInfo error() const;
@@ -67,6 +77,31 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_code = 0;
     QString m_message;
+};
+
+// The texts of a result read row by row, sharing the texts of columns whose values repeat (sets,
+// types, costs, legality), so tens of thousands of rows make one string per distinct value there
+// instead of one per cell. A column whose first kProbeRows rows hold more than half distinct
+// values (ids, titles, long texts) is read plainly from then on.
+class RepeatedTexts {
+public:
+    explicit RepeatedTexts(int columns) : m_columns(size_t(std::max(0, columns))) {}
+    QString text(const SqliteStatement& row, int column);
+
+    static constexpr int kProbeRows = 1024;
+    static constexpr size_t kMostDistinct = kProbeRows / 2;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    struct Column {
+        std::unordered_map<std::string, QString, Hash, std::equal_to<>> seen;
+        int rows = 0;
+        bool shared = true;
+    };
+    std::vector<Column> m_columns;
 };
 
 } // namespace tavik::foundation::db

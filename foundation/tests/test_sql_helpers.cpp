@@ -3,6 +3,9 @@
 
 #include "foundation/db/DeckRows.h"
 #include "foundation/db/SqlUtil.h"
+#include "foundation/db/SqliteStatement.h"
+
+#include <QLocale>
 
 using namespace tavik;
 using namespace tavik::testdb;
@@ -70,6 +73,40 @@ TEST(SqlErrors, AReadOnlyFolderOrFileIsNamedInTheCause)
         EXPECT_EQ(info.description, QString::fromUtf8(c.description));
         EXPECT_EQ(info.number, c.number);
     }
+}
+
+TEST(SqlQueries, RepeatedTextsReadAsPlainTextsPastTheProbe)
+{
+    // 3,000 rows: a column of three values (shared), one of distinct values (read plainly once
+    // the probe has seen them), NULL, the empty text and a real number.
+    DbEnv env;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("repeated"));
+    {
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        SqliteStatement q(db, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "SELECT 'set ' || (i % 3), 'card ' || i, NULL, '', i / 4.0 FROM n"));
+        RepeatedTexts texts(q.columnCount());
+        int rows = 0;
+        bool same = true;
+        while (q.next()) {
+            ++rows;
+            const QStringList got{texts.text(q, 0), texts.text(q, 1), texts.text(q, 2), texts.text(q, 3), texts.text(q, 4)};
+            const QStringList want{QStringLiteral("set %1").arg(rows % 3), QStringLiteral("card %1").arg(rows), QString(),
+                                   QStringLiteral(""), QString::number(rows / 4.0, 'g', QLocale::FloatingPointShortest)};
+            same = same && got == want && got[2].isNull() && !got[3].isNull();
+            if (!same) {
+                ADD_FAILURE() << "row " << rows << ": " << got.join(u'|').toStdString();
+                break;
+            }
+        }
+        EXPECT_EQ(rows, 3000);
+        EXPECT_TRUE(q.ok());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("repeated"));
 }
 
 TEST(SqlQueries, ScalarLastValueAndCombo)
