@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace tavik;
@@ -302,12 +303,22 @@ int main(int argc, char** argv)
     // The deck editor's card grid: every card through AllCardsQuery into a FlexGrid, as the
     // editor's row source fills it.
     foundation::grids::FlexGrid grid(QStringLiteral("gridCards"));
+    // The processor time beside the wall-clock time: on a machine shared with other work the
+    // wall clock counts the waits for a processor too.
+    const auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
     for (const char* when : {"first", "again"}) {
         timer.restart();
+        const double cpuStart = cpuSeconds();
         const auto filled = deckeditor::db::RowSource(t.AllCardsQuery).refresh(db, grid);
         const double gridS = seconds(timer);
-        std::printf("deck editor card grid filled (%s): %8.1f ms (%d rows)%s%s\n", when, gridS * 1000, filled.value,
-                    filled.ok() ? "" : " error: ", qPrintable(filled.error));
+        const double gridCpuS = cpuSeconds() - cpuStart;
+        std::printf("deck editor card grid filled (%s): %8.1f ms, processor %6.1f ms (%d rows)%s%s\n", when,
+                    gridS * 1000, gridCpuS * 1000, filled.value, filled.ok() ? "" : " error: ",
+                    qPrintable(filled.error));
     }
     {
         // The query alone, stepped through SQLite's C interface without reading a value.

@@ -4,7 +4,7 @@
 
 #include "foundation/db/SqliteStatement.h"
 
-#include <vector>
+#include <string_view>
 
 namespace tavik::deckeditor::db {
 
@@ -30,7 +30,8 @@ foundation::db::SqlResult<int> FillGrid(QSqlDatabase db, const QString& sql, con
                                         foundation::grids::FlexGrid& grid)
 {
     // SQLite's own interface on the connection's handle: a card grid holds tens of thousands of
-    // rows, and a QVariant per cell cost three times the query. Repeating texts are shared.
+    // rows, and a QVariant or a string per cell cost several times the query. The cells' bytes go
+    // straight into the grid's one block.
     foundation::db::SqlResult<int> result;
     foundation::db::SqliteStatement q(db, sql);
     const auto failed = [&result, &q] {
@@ -51,34 +52,37 @@ foundation::db::SqlResult<int> FillGrid(QSqlDatabase db, const QString& sql, con
     if (!q.ok())
         return failed();
     const int cols = q.columnCount();
-    QStringList header;
-    header.reserve(cols);
+    foundation::grids::GridCells cells(cols);
+    const int header = cells.appendRow();
     for (int c = 0; c < cols; ++c)
-        header << q.columnName(c);
-    std::vector<QStringList> rows;
-    foundation::db::RepeatedTexts texts(cols);
+        cells.set(header, c, q.columnName(c));
     int rc;
     while ((rc = q.step()) == foundation::db::SqliteStatement::kRow) {
-        QStringList cells;
-        cells.reserve(cols);
+        const int row = cells.appendRow();
         for (int c = 0; c < cols; ++c) {
+            if (q.isReal(c)) {
+                cells.set(row, c, q.text(c));
+                continue;
+            }
             // A long text that repeats an earlier cell of its row (the oracle text is the rules
-            // text for most cards) shares that cell's string.
-            const std::string_view bytes = q.isReal(c) ? std::string_view() : q.bytes(c);
+            // text for most cards) shares that cell's bytes.
+            const std::string_view bytes = q.bytes(c);
             int same = -1;
             if (bytes.size() >= kSharedCellBytes) {
                 for (int e = 0; e < c && same < 0; ++e)
-                    if (cells.at(e).size() > 0 && !q.isReal(e) && q.bytes(e) == bytes)
+                    if (cells.bytes(row, e) == bytes)
                         same = e;
             }
-            cells.append(same >= 0 ? cells.at(same) : texts.text(q, c));
+            if (same >= 0)
+                cells.share(row, c, same);
+            else
+                cells.set(row, c, bytes);
         }
-        rows.push_back(std::move(cells));
     }
     if (rc != foundation::db::SqliteStatement::kDone)
         return failed();
-    result.value = int(rows.size());
-    grid.fill(header, std::move(rows));
+    result.value = cells.rows() - 1;
+    grid.fill(std::move(cells));
     return result;
 }
 

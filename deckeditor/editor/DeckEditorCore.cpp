@@ -537,6 +537,9 @@ void DeckEditorCore::showCardDetails(qint32 cardId, const foundation::grids::Fle
     m_view.showCardPicture(cardId, card.OracleText);
     m_view.setCardText(CardText(card, headline));
     if (EditorState == EditorStates::DeckInfo) {
+        // The card is shown where the Deck Info panel lay over the picture column: the panel
+        // goes behind, whichever grid (and whatever key) chose the card.
+        m_view.sendToBack(QStringLiteral("fraDeckInfo"));
         EditorState = EditorStates::DeckEdit;
         m_view.applyActiveLayout();
     }

@@ -37,21 +37,19 @@ std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& com
 
 FlexGrid::FlexGrid(const QString& name, QObject* parent) : QAbstractTableModel(parent), m_name(name)
 {
-    m_rows.assign(2, blankRow());
+    m_cells.setRows(2);
 }
 
 QString FlexGrid::textMatrix(int row, int col) const
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
-        return {};
-    return m_rows[size_t(row)].at(col);
+    return m_cells.text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
+    if (row < 0 || row >= rows() || col < 0 || col >= cols())
         return;
-    m_rows[size_t(row)][col] = text;
+    m_cells.set(row, col, text);
     if (row == 0) {
         Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
     } else {
@@ -66,26 +64,15 @@ void FlexGrid::setRows(int count)
     if (count == rows())
         return;
     beginResetModel();
-    if (count < rows())
-        m_rows.resize(size_t(count));
-    else
-        while (rows() < count)
-            m_rows.push_back(blankRow());
+    m_cells.setRows(count);
     endResetModel();
     clampCursor();
 }
 
 void FlexGrid::setCols(int count)
 {
-    count = std::max(1, count);
     beginResetModel();
-    m_cols = count;
-    for (QStringList& r : m_rows) {
-        while (r.size() < count)
-            r.append(QString());
-        while (r.size() > count)
-            r.removeLast();
-    }
+    m_cells.setCols(count);
     endResetModel();
     clampCursor();
 }
@@ -96,55 +83,52 @@ void FlexGrid::removeItem(int row)
         return;
     if (rows() == 2) {
         // The grid keeps one data row; it becomes empty.
-        m_rows[1] = blankRow();
-        Q_EMIT dataChanged(index(0, 0), index(0, m_cols - 1));
+        m_cells.setRows(1);
+        m_cells.appendRow();
+        Q_EMIT dataChanged(index(0, 0), index(0, cols() - 1));
         return;
     }
     beginRemoveRows({}, row - 1, row - 1);
-    m_rows.erase(m_rows.begin() + row);
+    m_cells.removeRow(row);
     endRemoveRows();
     clampCursor();
 }
 
-void FlexGrid::fill(const QStringList& header, std::vector<QStringList> rows)
+void FlexGrid::fill(const QStringList& header, const std::vector<QStringList>& rows)
+{
+    GridCells cells(int(header.size()));
+    cells.appendRow(header);
+    for (const QStringList& r : rows)
+        cells.appendRow(r);
+    fill(std::move(cells));
+}
+
+void FlexGrid::fill(GridCells cells)
 {
     beginResetModel();
-    m_cols = std::max<int>(1, int(header.size()));
-    m_rows.clear();
-    m_rows.reserve(rows.size() + 1);
-    // A result without columns (a statement that returns nothing) still has one header cell.
-    m_rows.push_back(header);
-    m_rows[0].resize(m_cols);
-    for (QStringList& r : rows) {
-        while (r.size() < m_cols)
-            r.append(QString());
-        while (r.size() > m_cols)
-            r.removeLast();
-        m_rows.push_back(std::move(r));
-    }
-    if (m_rows.size() < 2)
-        m_rows.push_back(blankRow());
+    m_cells = std::move(cells);
+    // A result without columns (a statement that returns nothing) still has one header cell,
+    // and the grid always has one data row.
+    if (m_cells.rows() < 1)
+        m_cells.appendRow();
+    if (m_cells.rows() < 2)
+        m_cells.appendRow();
     endResetModel();
     clampCursor();
 }
 
 void FlexGrid::addItem(const QString& tabJoined, int before)
 {
-    QStringList cells = tabJoined.split(QLatin1Char('\t'));
-    while (cells.size() < m_cols)
-        cells.append(QString());
-    while (cells.size() > m_cols)
-        cells.removeLast();
     const int at = (before >= 1 && before < rows()) ? before : rows();
     beginInsertRows({}, at - 1, at - 1);
-    m_rows.insert(m_rows.begin() + at, std::move(cells));
+    m_cells.insertRow(at, tabJoined.split(QLatin1Char('\t')));
     endInsertRows();
 }
 
 void FlexGrid::clampCursor()
 {
     const int lastRow = rows() - 1;
-    const int lastCol = m_cols - 1;
+    const int lastCol = cols() - 1;
     m_row = std::clamp(m_row, 1, lastRow);
     m_rowSel = std::clamp(m_rowSel, 1, lastRow);
     m_topRow = std::clamp(m_topRow, 1, lastRow);
@@ -167,7 +151,7 @@ void FlexGrid::setRow(int row)
 
 void FlexGrid::setCol(int col)
 {
-    col = std::clamp(col, 0, m_cols - 1);
+    col = std::clamp(col, 0, cols() - 1);
     if (col == m_col && col == m_colSel)
         return;
     m_col = col;
@@ -186,7 +170,7 @@ void FlexGrid::setRowSel(int row)
 
 void FlexGrid::setColSel(int col)
 {
-    col = std::clamp(col, 0, m_cols - 1);
+    col = std::clamp(col, 0, cols() - 1);
     if (col == m_colSel)
         return;
     m_colSel = col;
@@ -205,7 +189,7 @@ void FlexGrid::setTopRow(int row)
 void FlexGrid::setMouseCell(int row, int col)
 {
     m_mouseRow = std::clamp(row, 0, rows() - 1);
-    m_mouseCol = std::clamp(col, 0, m_cols - 1);
+    m_mouseCol = std::clamp(col, 0, cols() - 1);
 }
 
 void FlexGrid::sortRows(const std::function<int(int, int)>& compare)
@@ -215,12 +199,7 @@ void FlexGrid::sortRows(const std::function<int(int, int)>& compare)
         return;
     const std::vector<int> order = StableMergeOrder(n, [&compare](int a, int b) { return compare(a + 1, b + 1); });
     Q_EMIT layoutAboutToBeChanged();
-    std::vector<QStringList> sorted;
-    sorted.reserve(m_rows.size());
-    sorted.push_back(std::move(m_rows[0]));
-    for (int i : order)
-        sorted.push_back(std::move(m_rows[size_t(i + 1)]));
-    m_rows.swap(sorted);
+    m_cells.reorder(1, order);
     Q_EMIT layoutChanged();
 }
 
@@ -276,8 +255,8 @@ void FlexGrid::setMergeCol(int col, bool on)
 
 bool FlexGrid::mergedAway(int row, int col) const
 {
-    return m_merge && mergeCol(col) && row > 1 && row < rows() && col >= 0 && col < m_cols
-        && m_rows[size_t(row)].at(col) == m_rows[size_t(row - 1)].at(col);
+    return m_merge && mergeCol(col) && row > 1 && row < rows() && col >= 0 && col < cols()
+        && m_cells.bytes(row, col) == m_cells.bytes(row - 1, col);
 }
 
 int FlexGrid::rowCount(const QModelIndex& parent) const
@@ -287,7 +266,7 @@ int FlexGrid::rowCount(const QModelIndex& parent) const
 
 int FlexGrid::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_cols;
+    return parent.isValid() ? 0 : cols();
 }
 
 QVariant FlexGrid::data(const QModelIndex& index, int role) const
@@ -295,11 +274,11 @@ QVariant FlexGrid::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int row = index.row() + 1;
-    if (row >= rows() || index.column() >= m_cols)
+    if (row >= rows() || index.column() >= cols())
         return {};
     if (role == Qt::DisplayRole && mergedAway(row, index.column()))
         return QString();
-    return m_rows[size_t(row)].at(index.column());
+    return m_cells.text(row, index.column());
 }
 
 QVariant FlexGrid::headerData(int section, Qt::Orientation orientation, int role) const
@@ -307,7 +286,7 @@ QVariant FlexGrid::headerData(int section, Qt::Orientation orientation, int role
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < m_cols ? m_rows[0].at(section) : QVariant();
+        return section >= 0 && section < cols() ? m_cells.text(0, section) : QVariant();
     return section + 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/grids/GridCells.h"
 #include "foundation/grids/GridView.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +14,8 @@ namespace tavik::foundation::grids {
 // The grid under every card and deck window: rows of texts (row 0 the header), a cursor, a
 // selection, the first visible row, the cell under the mouse, column widths and row heights in
 // twips, merge flags and a name. As a table model it shows the data rows (model row r is grid
-// row r + 1) with row 0 as the horizontal header.
+// row r + 1) with row 0 as the horizontal header. The texts live in one GridCells block; a fill
+// replaces them in one reset, and the view asks only for the cells it shows.
 class FlexGrid final : public QAbstractTableModel, public GridView {
     Q_OBJECT
 public:
@@ -21,8 +23,8 @@ public:
 
     // GridView
     QString name() const override { return m_name; }
-    int rows() const override { return int(m_rows.size()); }
-    int cols() const override { return m_cols; }
+    int rows() const override { return m_cells.rows(); }
+    int cols() const override { return m_cells.cols(); }
     QString textMatrix(int row, int col) const override;
     void setTextMatrix(int row, int col, const QString& text) override;
     void setRows(int count) override;
@@ -48,10 +50,13 @@ public:
     void setCols(int count);
     // Replaces everything: the header and the data rows (each padded or cut to the header's
     // width). No data rows leaves one empty row, as the grid always has one.
-    void fill(const QStringList& header, std::vector<QStringList> rows);
+    void fill(const QStringList& header, const std::vector<QStringList>& rows);
+    // The same from cells already in one block: row 0 the header, then the data rows.
+    void fill(GridCells cells);
     // AddItem: one TAB-joined row appended, or inserted before `before` (1 up).
     void addItem(const QString& tabJoined, int before = -1);
-    const QStringList& rowCells(int row) const { return m_rows.at(size_t(row)); }
+    // A cell's UTF-8 bytes, valid until the grid changes.
+    std::string_view cellBytes(int row, int col) const { return m_cells.bytes(row, col); }
 
     // Widths and heights in twips; -1 is the view's default.
     int colWidth(int col) const;
@@ -83,11 +88,9 @@ Q_SIGNALS:
 
 private:
     void clampCursor();
-    QStringList blankRow() const { return QStringList(m_cols, QString()); }
 
     QString m_name;
-    std::vector<QStringList> m_rows; // m_rows[0] is the header
-    int m_cols = 2;
+    GridCells m_cells{2}; // row 0 is the header
     int m_row = 1;
     int m_col = 0;
     int m_rowSel = 1;

@@ -100,6 +100,37 @@ TEST(FlexGrid, KeepsHeaderAndOneRowAndShowsDataRowsAsModelRows)
     EXPECT_EQ(g.data(g.index(2, 0)).toString(), QStringLiteral("y"));
 }
 
+TEST(GridCells, EditsSharingAndReorderingKeepEveryTextAndReplacedTextsAreDropped)
+{
+    GridCells cells(3);
+    cells.appendRow({QStringLiteral("id"), QStringLiteral("r\u00E8gle"), QStringLiteral("oracle")});
+    const int r = cells.appendRow();
+    cells.set(r, 0, std::string_view("7"));
+    cells.set(r, 1, QStringLiteral("Flying \u2014 long text"));
+    cells.share(r, 2, 1);
+    cells.insertRow(1, {QStringLiteral("5"), QStringLiteral("five"), QStringLiteral("x"), QStringLiteral("cut")});
+    EXPECT_EQ(cells.rowTexts(1), QStringList({QStringLiteral("5"), QStringLiteral("five"), QStringLiteral("x")}));
+    EXPECT_EQ(cells.text(2, 2), QStringLiteral("Flying \u2014 long text"));
+    cells.set(2, 1, QStringLiteral("changed"));
+    EXPECT_EQ(cells.text(2, 2), QStringLiteral("Flying \u2014 long text")) << "a shared cell keeps its text";
+
+    cells.reorder(1, {1, 0});
+    EXPECT_EQ(cells.text(1, 0), QStringLiteral("7"));
+    EXPECT_EQ(cells.text(2, 0), QStringLiteral("5"));
+    cells.setCols(4);
+    cells.setCols(2);
+    EXPECT_EQ(cells.rowTexts(0), QStringList({QStringLiteral("id"), QStringLiteral("r\u00E8gle")}));
+
+    // A cell written again and again (a count column) does not grow the block without end.
+    const QString big(64 * 1024, QLatin1Char('z'));
+    for (int i = 0; i < 200; ++i)
+        cells.set(1, 1, big + QString::number(i));
+    EXPECT_LT(cells.heldBytes(), size_t(4) << 20);
+    EXPECT_EQ(cells.text(1, 1), big + QStringLiteral("199"));
+    EXPECT_EQ(cells.rowTexts(2), QStringList({QStringLiteral("5"), QStringLiteral("five")}));
+    EXPECT_EQ(cells.text(0, 1), QStringLiteral("r\u00E8gle"));
+}
+
 TEST(GridOps, FirstSortsAscendThenClicksAlternateWithTheFirstColumnAsTieBreak)
 {
     GridState state;

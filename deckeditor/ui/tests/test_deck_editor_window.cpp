@@ -364,18 +364,28 @@ TEST(DeckEditorWindow, TypeAheadShowsTheNewRowsCardAsTheArrowKeysDo)
     auto* cardText = w->findChild<QPlainTextEdit*>(QStringLiteral("lblCard3"));
     ASSERT_TRUE(picture && cardText);
     const auto shownText = [&] { return cardText->toPlainText(); };
+    // What lies on top at the middle of a control: the control itself when nothing covers it.
+    const auto onTop = [&](QWidget* control) {
+        QWidget* top = w->centralWidget()->childAt(control->geometry().center());
+        return top == control || (top && control->isAncestorOf(top));
+    };
     for (const char* gridName : {"gridCards", "gridDeckCards"}) {
         SCOPED_TRACE(gridName);
         auto* grid = w->findChild<FlexGridView*>(QLatin1String(gridName));
         ASSERT_TRUE(grid);
         ASSERT_EQ(grid->grid().rows(), 4);
+        // The grid has the focus already when the Deck Info panel comes over the picture column.
         grid->setFocus();
+        w->findChild<QAbstractButton*>(QStringLiteral("cmdInfo"))->click();
+        ASSERT_FALSE(onTop(picture));
         for (const auto& [key, text, title, id] :
              {std::tuple{Qt::Key_C, "c", "Cedar", "13"}, std::tuple{Qt::Key_B, "b", "Birch", "12"}}) {
             QTest::keyClick(grid, key, Qt::NoModifier);
             EXPECT_EQ(grid->grid().textMatrix(grid->grid().row(), 1), QLatin1String(title)) << text;
             EXPECT_EQ(picture->text(), QLatin1String(id)) << "the picture of the typed row's card";
             EXPECT_TRUE(shownText().contains(QLatin1String(title))) << shownText().toStdString();
+            EXPECT_TRUE(onTop(picture)) << "the picture is not under the Deck Info panel";
+            EXPECT_TRUE(onTop(cardText)) << "nor is the card text";
         }
         QTest::keyClick(grid, Qt::Key_Up);
         EXPECT_EQ(picture->text(), QStringLiteral("11")) << "the arrow keys, for comparison";
