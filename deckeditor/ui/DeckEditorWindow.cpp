@@ -96,6 +96,9 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     m_picture->setObjectName(QStringLiteral("imgCardB"));
     m_picture->setFrameShape(QFrame::Box);
     m_picture->setAlignment(Qt::AlignCenter);
+    // Opaque as a picture box: a card without a picture shows its id, not the Deck Info panel
+    // behind it.
+    m_picture->setAutoFillBackground(true);
     m_cardText = new QPlainTextEdit(m_central);
     m_cardText->setObjectName(QStringLiteral("lblCard3"));
     m_cardText->setReadOnly(true);
