@@ -317,8 +317,8 @@ int main(int argc, char** argv)
         const double gridS = seconds(timer);
         const double gridCpuS = cpuSeconds() - cpuStart;
         std::printf("deck editor card grid filled (%s): %8.1f ms, processor %6.1f ms (%d rows)%s%s\n", when,
-                    gridS * 1000, gridCpuS * 1000, filled.value, filled.ok() ? "" : " error: ",
-                    qPrintable(filled.error));
+                    gridS * 1000, gridCpuS * 1000, filled.value,
+                    filled.ok() ? "" : " error: ", qPrintable(filled.error));
     }
     {
         // The query alone, stepped through SQLite's C interface without reading a value.

@@ -101,7 +101,10 @@ Floor CFloor(const QString& imported, const QString& empty, const QString& targe
     };
     if (sqlite3_open_v2(QFile::encodeName(imported).constData(), &source, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || sqlite3_open_v2(QFile::encodeName(target).constData(), &out, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || !Exec(source, QStringLiteral("ATTACH DATABASE '%1' AS empty").arg(QString(empty).replace(u'\'', QStringLiteral("''"))).toUtf8().constData())
+        || !Exec(source, QStringLiteral("ATTACH DATABASE '%1' AS empty")
+                             .arg(QString(empty).replace(u'\'', QStringLiteral("''")))
+                             .toUtf8()
+                             .constData())
         || !Exec(out, "PRAGMA journal_mode=WAL") || !Exec(out, "PRAGMA synchronous=NORMAL")) {
         close();
         return floor;
@@ -115,7 +118,8 @@ Floor CFloor(const QString& imported, const QString& empty, const QString& targe
     for (const char* name : kTables) {
         Table table;
         sqlite3_stmt* read = nullptr;
-        const QByteArray sql = QByteArray("SELECT * FROM main.") + name + " WHERE rowid NOT IN (SELECT rowid FROM empty." + name + ")";
+        const QByteArray sql =
+            QByteArray("SELECT * FROM main.") + name + " WHERE rowid NOT IN (SELECT rowid FROM empty." + name + ")";
         if (sqlite3_prepare_v2(source, sql.constData(), -1, &read, nullptr) != SQLITE_OK) {
             close();
             return floor;
@@ -197,7 +201,8 @@ print(time.perf_counter() - start)
     for (const char* side : {"", "-wal", "-shm"})
         QFile::remove(target + QLatin1String(side));
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), imported, empty, schema, target});
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kScript), imported, empty, schema, target});
     if (!python.waitForFinished(600000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
         std::fprintf(stderr, "bench-import: python floor: %s\n", python.readAllStandardError().constData());
         return 0;
@@ -273,8 +278,9 @@ int main(int argc, char** argv)
 
     foundation::NullTableServices table{foundation::LogLine()};
     foundation::db::Database database(ctx);
-    if (const auto opened = database.OpenConnectionString(
-            QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(dbFile, foundation::db::kPasswordADefault));
+    if (const auto opened =
+            database.OpenConnectionString(QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2")
+                                              .arg(dbFile, foundation::db::kPasswordADefault));
         !opened)
         return Fail(qPrintable(QStringLiteral("cannot open the database: ") + opened.error().text));
     database.location().imageDir = root + QStringLiteral("\\db");

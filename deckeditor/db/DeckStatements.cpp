@@ -194,8 +194,9 @@ SqlResult<qint64> CountDecks(QSqlDatabase db)
 SqlResult<std::vector<std::pair<qint64, QString>>> DeckList(QSqlDatabase db)
 {
     SqlResult<std::vector<std::pair<qint64, QString>>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckID, DeckTitle FROM tblDecks ORDER BY DeckTitle, DeckID"), {},
-                      [&r](const QSqlQuery& q) { r.value.emplace_back(q.value(0).toLongLong(), q.value(1).toString()); });
+    r.error =
+        eachRow(db, QStringLiteral("SELECT DeckID, DeckTitle FROM tblDecks ORDER BY DeckTitle, DeckID"), {},
+                [&r](const QSqlQuery& q) { r.value.emplace_back(q.value(0).toLongLong(), q.value(1).toString()); });
     return r;
 }
 

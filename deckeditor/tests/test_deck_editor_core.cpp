@@ -303,7 +303,8 @@ TEST(DeckEditorCore, ARenameToATakenTitleIsRefusedAndTheOtherFieldsAreSaved)
 {
     Editor e;
     const auto edit = [&](DeckCol c, const char* text) { e.core.infoEdited(col(c), QString::fromUtf8(text)); };
-    const QString titles = QStringLiteral("SELECT group_concat(DeckTitle, '|') FROM (SELECT DeckTitle FROM tblDecks ORDER BY DeckID)");
+    const QString titles =
+        QStringLiteral("SELECT group_concat(DeckTitle, '|') FROM (SELECT DeckTitle FROM tblDecks ORDER BY DeckID)");
 
     // Deck 7 renamed to "zoo" (Zoo in another case): refused with a message, its own title back in
     // the box; the creator typed with it is saved.
@@ -314,7 +315,8 @@ TEST(DeckEditorCore, ARenameToATakenTitleIsRefusedAndTheOtherFieldsAreSaved)
     EXPECT_EQ(e.core.info[size_t(col(DeckCol::DeckTitle))], QStringLiteral("Deck 7"));
     EXPECT_EQ(e.f.scalar(titles), QStringLiteral("Deck 7|Deck 8|Zoo"));
     EXPECT_EQ(e.f.scalar(QStringLiteral("SELECT Creator FROM tblDecks WHERE DeckID = 7")), QStringLiteral("Cy"));
-    EXPECT_EQ(e.f.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DeckTitle FROM tblDecks GROUP BY DeckTitle HAVING COUNT(*) > 1)")),
+    EXPECT_EQ(e.f.scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM (SELECT DeckTitle FROM tblDecks GROUP BY DeckTitle HAVING COUNT(*) > 1)")),
               QStringLiteral("0"));
 
     // A free title is saved.
@@ -327,8 +329,10 @@ TEST(DeckEditorCore, ARenameToATakenTitleIsRefusedAndTheOtherFieldsAreSaved)
 
 TEST(DeckRules, ChooserEntriesShowSharedTitlesApart)
 {
-    const std::vector<std::pair<qint64, QString>> decks{
-        {4, QStringLiteral("Alpha")}, {7, QStringLiteral("Dup")}, {8, QStringLiteral("dup")}, {9, QStringLiteral("Zoo")}};
+    const std::vector<std::pair<qint64, QString>> decks{{4, QStringLiteral("Alpha")},
+                                                        {7, QStringLiteral("Dup")},
+                                                        {8, QStringLiteral("dup")},
+                                                        {9, QStringLiteral("Zoo")}};
     QStringList labels;
     QList<qint64> ids;
     for (const ChooserEntry& entry : ChooserEntries(decks)) {
@@ -337,7 +341,8 @@ TEST(DeckRules, ChooserEntriesShowSharedTitlesApart)
     }
     EXPECT_EQ(labels, QStringList({"Alpha", "Dup (id 7)", "dup (id 8)", "Zoo"}));
     EXPECT_EQ(ids, QList<qint64>({4, 7, 8, 9}));
-    EXPECT_EQ(ChooserEntries(decks)[2].title, QStringLiteral("dup")) << "the title without the id is what the table shows";
+    EXPECT_EQ(ChooserEntries(decks)[2].title, QStringLiteral("dup"))
+        << "the title without the id is what the table shows";
 }
 
 TEST(DeckEditorCore, LoadIntoSeatAndSearchState)

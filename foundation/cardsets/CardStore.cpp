@@ -3,8 +3,8 @@
 #include "foundation/AppContext.h"
 #include "foundation/TextId.h"
 #include "foundation/cardsets/CardSetParser.h"
-#include "foundation/cardsets/PicturePaths.h"
 #include "foundation/cardsets/PictureFolder.h"
+#include "foundation/cardsets/PicturePaths.h"
 #include "foundation/db/Database.h"
 #include "foundation/db/SqlUtil.h"
 #include "foundation/db/SqliteStatement.h"
@@ -225,9 +225,10 @@ qint64 CardStore::lookupId(int table, const QString& name)
     if (known != m_ids[table].constEnd())
         return *known;
     const LookupTable& t = kLookups[table];
-    db::SqliteStatement& select = prepared(kSelectLookup + table, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                                       .arg(QLatin1String(t.idColumn), QLatin1String(t.table),
-                                                                            QLatin1String(t.nameColumn)));
+    db::SqliteStatement& select =
+        prepared(kSelectLookup + table,
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(QLatin1String(t.idColumn), QLatin1String(t.table), QLatin1String(t.nameColumn)));
     begin();
     // The id of the first row so named; nullopt when there is none or it is not a whole number.
     std::optional<qint64> found;
@@ -244,8 +245,9 @@ qint64 CardStore::lookupId(int table, const QString& name)
     if (!find())
         return 0;
     if (!named) {
-        db::SqliteStatement& insert = prepared(kInsertLookup + table, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
-                                                                          .arg(QLatin1String(t.table), QLatin1String(t.nameColumn)));
+        db::SqliteStatement& insert = prepared(
+            kInsertLookup + table,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.nameColumn)));
         if (!run(insert, {name}, nullptr) || !find())
             return 0;
     }
@@ -299,13 +301,34 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "ON CONFLICT (CardID) DO NOTHING"));
     if (!run(insert,
-             {qint64(card.CardID), NoBars(card.CardTitle), setId, NoBars(version), NoBars(card.ColorCode),
-              SqlQuoteOrNull(NoBars(card.CastingCost)), NoBars(power), NoBars(toughness), NoBars(card.RulesText),
-              NoBars(card.FlavorText), NoBars(card.OracleText), NoBars(card.SmallImagePath),
-              NoBars(card.LargeImagePath), NoBars(card.RarityCode), typeId, classId, artistId,
-              LeadingInteger(card.TournClassic), LeadingInteger(card.TournBlock), LeadingInteger(card.TournExtended),
-              LeadingInteger(card.TournStandard), qint64(cost.black), qint64(cost.blue), qint64(cost.green),
-              qint64(cost.red), qint64(cost.white), NoBars(cost.gray), cost.total},
+             {qint64(card.CardID),
+              NoBars(card.CardTitle),
+              setId,
+              NoBars(version),
+              NoBars(card.ColorCode),
+              SqlQuoteOrNull(NoBars(card.CastingCost)),
+              NoBars(power),
+              NoBars(toughness),
+              NoBars(card.RulesText),
+              NoBars(card.FlavorText),
+              NoBars(card.OracleText),
+              NoBars(card.SmallImagePath),
+              NoBars(card.LargeImagePath),
+              NoBars(card.RarityCode),
+              typeId,
+              classId,
+              artistId,
+              LeadingInteger(card.TournClassic),
+              LeadingInteger(card.TournBlock),
+              LeadingInteger(card.TournExtended),
+              LeadingInteger(card.TournStandard),
+              qint64(cost.black),
+              qint64(cost.blue),
+              qint64(cost.green),
+              qint64(cost.red),
+              qint64(cost.white),
+              NoBars(cost.gray),
+              cost.total},
              &card))
         return false;
     if (insert.changes() > 0) {
@@ -348,15 +371,36 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
         QStringLiteral(
             "UPDATE tblCards SET CardTitle = ?, CardSetID = ?, CardVersion = ?, ColorCode = ?, CastingCost = ?, "
             "Power = ?, Toughness = ?, RulesText = ?, FlavorText = ?, OracleText = ?, SmallImagePath = ?, "
-            "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = ?, "
+            "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = "
+            "?, "
             "CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, CastCostGray = ?, "
             "CastCostTotal = ? WHERE CardID = ?"));
     begin();
     if (!run(update,
-             {card.CardTitle, setId, version, card.ColorCode, SqlQuoteOrNull(card.CastingCost), power, toughness,
-              card.RulesText, NoBars(card.FlavorText), card.OracleText, card.SmallImagePath, card.LargeImagePath,
-              card.RarityCode, typeId, classId, artistId, qint64(cost.black), qint64(cost.blue), qint64(cost.green),
-              qint64(cost.red), qint64(cost.white), cost.gray, cost.total, qint64(card.CardID)},
+             {card.CardTitle,
+              setId,
+              version,
+              card.ColorCode,
+              SqlQuoteOrNull(card.CastingCost),
+              power,
+              toughness,
+              card.RulesText,
+              NoBars(card.FlavorText),
+              card.OracleText,
+              card.SmallImagePath,
+              card.LargeImagePath,
+              card.RarityCode,
+              typeId,
+              classId,
+              artistId,
+              qint64(cost.black),
+              qint64(cost.blue),
+              qint64(cost.green),
+              qint64(cost.red),
+              qint64(cost.white),
+              cost.gray,
+              cost.total,
+              qint64(card.CardID)},
              &card))
         return false;
     ++tally.pendingUpdated;

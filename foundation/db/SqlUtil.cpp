@@ -53,8 +53,9 @@ ErrInfo ExplainReadOnly(ErrInfo info, const QString& path, bool folderWritable, 
     constexpr long kCantOpen = 14;
     if ((info.number != kReadOnly && info.number != kCantOpen) || (folderWritable && fileWritable))
         return info;
-    const QString what = folderWritable ? QStringLiteral("the database file %1 is read-only").arg(path)
-                                        : QStringLiteral("the folder %1 is read-only").arg(QFileInfo(path).absolutePath());
+    const QString what = folderWritable
+                             ? QStringLiteral("the database file %1 is read-only").arg(path)
+                             : QStringLiteral("the folder %1 is read-only").arg(QFileInfo(path).absolutePath());
     info.description = info.description.isEmpty() ? what : what + QStringLiteral(" (") + info.description + u')';
     return info;
 }

@@ -19,7 +19,12 @@ namespace tavik::foundation::db {
 template <typename T>
 struct SqlResult {
     SqlResult() = default;
-    SqlResult(T v, QString e = {}, ErrInfo i = {}) : value(std::move(v)), error(std::move(e)), info(std::move(i)) {}
+    SqlResult(T v, QString e = {}, ErrInfo i = {})
+        : value(std::move(v))
+        , error(std::move(e))
+        , info(std::move(i))
+    {
+    }
 
     T value{};
     QString error;

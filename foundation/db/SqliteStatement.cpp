@@ -20,7 +20,8 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-SqliteStatement::SqliteStatement(sqlite3* handle, const QString& sql) : m_handle(handle)
+SqliteStatement::SqliteStatement(sqlite3* handle, const QString& sql)
+    : m_handle(handle)
 {
     if (!handle) {
         m_code = SQLITE_MISUSE;

@@ -28,7 +28,10 @@ class SqliteStatement {
 public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* handle, const QString& sql);
-    SqliteStatement(const QSqlDatabase& db, const QString& sql) : SqliteStatement(SqliteHandle(db), sql) {}
+    SqliteStatement(const QSqlDatabase& db, const QString& sql)
+        : SqliteStatement(SqliteHandle(db), sql)
+    {
+    }
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&& other) noexcept;
@@ -85,7 +88,10 @@ private:
 // values (ids, titles, long texts) is read plainly from then on.
 class RepeatedTexts {
 public:
-    explicit RepeatedTexts(int columns) : m_columns(size_t(std::max(0, columns))) {}
+    explicit RepeatedTexts(int columns)
+        : m_columns(size_t(std::max(0, columns)))
+    {
+    }
     QString text(const SqliteStatement& row, int column);
 
     static constexpr int kProbeRows = 1024;

@@ -256,7 +256,7 @@ void FlexGrid::setMergeCol(int col, bool on)
 bool FlexGrid::mergedAway(int row, int col) const
 {
     return m_merge && mergeCol(col) && row > 1 && row < rows() && col >= 0 && col < cols()
-        && m_cells.bytes(row, col) == m_cells.bytes(row - 1, col);
+           && m_cells.bytes(row, col) == m_cells.bytes(row - 1, col);
 }
 
 int FlexGrid::rowCount(const QModelIndex& parent) const

@@ -16,7 +16,10 @@ constexpr size_t kMostBlocks = size_t(1) << (32 - kOffsetBits);
 constexpr size_t kCompactAfterBytes = size_t(1) << 20;
 } // namespace
 
-GridCells::GridCells(int cols) : m_cols(std::max(1, cols)) {}
+GridCells::GridCells(int cols)
+    : m_cols(std::max(1, cols))
+{
+}
 
 int GridCells::appendRow()
 {
@@ -171,7 +174,10 @@ void GridCells::compactIfWasteful()
             continue;
         auto it = moved.find({cell.at, cell.size});
         if (it == moved.end())
-            it = moved.emplace(std::pair(cell.at, cell.size), store(old.bytes(int(i / size_t(m_cols)), int(i % size_t(m_cols))))).first;
+            it = moved
+                     .emplace(std::pair(cell.at, cell.size),
+                              store(old.bytes(int(i / size_t(m_cols)), int(i % size_t(m_cols)))))
+                     .first;
         cell = it->second;
     }
 }

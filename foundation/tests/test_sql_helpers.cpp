@@ -68,8 +68,8 @@ TEST(SqlErrors, AReadOnlyFolderOrFileIsNamedInTheCause)
         const QString sqlite = c.number == 14  ? QStringLiteral("unable to open database file")
                                : c.number == 8 ? QStringLiteral("attempt to write a readonly database")
                                                : QStringLiteral("database disk image is malformed");
-        const tavik::foundation::ErrInfo info =
-            ExplainReadOnly({c.number, sqlite, {}, 0}, QStringLiteral("/data/db/Cards.mdb"), c.folderWritable, c.fileWritable);
+        const tavik::foundation::ErrInfo info = ExplainReadOnly(
+            {c.number, sqlite, {}, 0}, QStringLiteral("/data/db/Cards.mdb"), c.folderWritable, c.fileWritable);
         EXPECT_EQ(info.description, QString::fromUtf8(c.description));
         EXPECT_EQ(info.number, c.number);
     }
@@ -84,17 +84,19 @@ TEST(SqlQueries, RepeatedTextsReadAsPlainTextsPastTheProbe)
     {
         db.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(db.open());
-        SqliteStatement q(db, QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-            "SELECT 'set ' || (i % 3), 'card ' || i, NULL, '', i / 4.0 FROM n"));
+        SqliteStatement q(
+            db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "SELECT 'set ' || (i % 3), 'card ' || i, NULL, '', i / 4.0 FROM n"));
         RepeatedTexts texts(q.columnCount());
         int rows = 0;
         bool same = true;
         while (q.next()) {
             ++rows;
-            const QStringList got{texts.text(q, 0), texts.text(q, 1), texts.text(q, 2), texts.text(q, 3), texts.text(q, 4)};
-            const QStringList want{QStringLiteral("set %1").arg(rows % 3), QStringLiteral("card %1").arg(rows), QString(),
-                                   QStringLiteral(""), QString::number(rows / 4.0, 'g', QLocale::FloatingPointShortest)};
+            const QStringList got{texts.text(q, 0), texts.text(q, 1), texts.text(q, 2), texts.text(q, 3),
+                                  texts.text(q, 4)};
+            const QStringList want{QStringLiteral("set %1").arg(rows % 3), QStringLiteral("card %1").arg(rows),
+                                   QString(), QStringLiteral(""),
+                                   QString::number(rows / 4.0, 'g', QLocale::FloatingPointShortest)};
             same = same && got == want && got[2].isNull() && !got[3].isNull();
             if (!same) {
                 ADD_FAILURE() << "row " << rows << ": " << got.join(u'|').toStdString();

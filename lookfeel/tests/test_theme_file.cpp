@@ -53,7 +53,11 @@ protected:
 
     ThemeEnv env()
     {
-        return ThemeEnv{reg, data, root, locale, [this](int n) { return mt.randomNumber(n); },
+        return ThemeEnv{reg,
+                        data,
+                        root,
+                        locale,
+                        [this](int n) { return mt.randomNumber(n); },
                         [this](const QString& line) { logged << line; }};
     }
 
@@ -122,7 +126,8 @@ TEST_F(ThemeFileTest, GarbageAndMissingPicturesAreLoggedByName)
     };
     const Case cases[] = {
         {"no theme line", QByteArray("\x89PNG\r\n\x1a\n\0\0garbage\n-nothing here\n", 32), "no theme line in it"},
-        {"a missing button picture", "-cmdButtonStyle:Gold.bmp\n", "pictures that cannot be shown: button picture: Gold.bmp (not"},
+        {"a missing button picture", "-cmdButtonStyle:Gold.bmp\n",
+         "pictures that cannot be shown: button picture: Gold.bmp (not"},
         {"a picture that is none", "-cmdButtonRollOver:Bad.bmp\n",
          "pictures that cannot be shown: roll-over picture: Bad.bmp (not a picture)"},
         {"a missing background", "-txtBackground:<Images>felt.jpg\n", "pictures that cannot be shown: background: "},
@@ -140,7 +145,8 @@ TEST_F(ThemeFileTest, GarbageAndMissingPicturesAreLoggedByName)
             continue;
         }
         ASSERT_EQ(logged.size(), 1);
-        const QString prefix = QStringLiteral("Theme file ") + dir.filePath(QStringLiteral("Themes/t.rgb")) + QStringLiteral(": ");
+        const QString prefix =
+            QStringLiteral("Theme file ") + dir.filePath(QStringLiteral("Themes/t.rgb")) + QStringLiteral(": ");
         EXPECT_TRUE(logged[0].startsWith(prefix + QLatin1String(c.logged))) << logged[0].toStdString();
     }
 }
@@ -184,7 +190,9 @@ TEST_F(ThemeFileTest, LinesOfAFile)
              EXPECT_EQ(t.role(ColorRole::Frame).red, 0);
          }},
         {"rounded to the nearest, not cut", "-HScrollRedBack-:12.6\n-HScrollGreenBack-:13.5\n-HScrollBlueBack-:254.7\n",
-         [](auto& t) { EXPECT_EQ(t.role(ColorRole::Back), (RoleColor{13, 14, 255})); }},
+         [](auto& t) {
+             EXPECT_EQ(t.role(ColorRole::Back), (RoleColor{13, 14, 255}));
+         }},
         {"no number leaves the component", "-HScrollRedBack-:9\n-HScrollRedBack-:abc\n",
          [](auto& t) { EXPECT_EQ(t.role(ColorRole::Back).red, 9); }},
         {"-END- ends the reading", "-HScrollRedBG-:1\n-end-\n-HScrollRedBG-:2\n",

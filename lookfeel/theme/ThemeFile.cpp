@@ -175,14 +175,16 @@ struct ReadNotes {
 };
 
 // One line of a theme file; false when it ends the reading.
-bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& probe, const QString& line, ReadNotes& notes)
+bool readLine(ThemeSettings& theme, const ThemeEnv& env, const DecimalProbe& probe, const QString& line,
+              ReadNotes& notes)
 {
     int& known = notes.known;
     if (!line.startsWith(QLatin1Char('-')))
         return true;
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 0) {
-        const bool end = line.size() >= 2 && line.mid(1, line.size() - 2).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0;
+        const bool end =
+            line.size() >= 2 && line.mid(1, line.size() - 2).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0;
         known += end ? 1 : 0;
         return !end;
     }
@@ -366,7 +368,7 @@ namespace {
 
 void logThemeProblem(const ThemeEnv& env, const QString& file, const QString& what)
 {
-    TAVIK_CHECK(env.log, return);
+    TAVIK_CHECK(env.log, return );
     env.log(QStringLiteral("Theme file ") + file + QStringLiteral(": ") + what);
 }
 
@@ -434,7 +436,9 @@ QImage loadThemePicture(const QString& file, QString* problem)
     if (file.isEmpty() || !info.isFile())
         why = QStringLiteral("not found");
     else if (info.size() > kMaxThemePictureBytes)
-        why = QStringLiteral("%1 bytes, more than the %2 a theme picture may have").arg(info.size()).arg(kMaxThemePictureBytes);
+        why = QStringLiteral("%1 bytes, more than the %2 a theme picture may have")
+                  .arg(info.size())
+                  .arg(kMaxThemePictureBytes);
     else if ((picture = LoadPicture(file)).isNull())
         why = QStringLiteral("not a picture");
     if (problem)
@@ -477,7 +481,8 @@ void LoadTheme(ThemeSettings& theme, const ThemeEnv& env, const QString& path)
     }
     const QStringList missing = missingPictures(theme, env, notes);
     if (!missing.isEmpty())
-        logThemeProblem(env, file, QStringLiteral("pictures that cannot be shown: ") + missing.join(QStringLiteral("; ")));
+        logThemeProblem(env, file,
+                        QStringLiteral("pictures that cannot be shown: ") + missing.join(QStringLiteral("; ")));
 }
 
 ThemeFileValues themeFileValues(const ThemeSettings& theme, const QLocale& locale)

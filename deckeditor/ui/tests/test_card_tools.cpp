@@ -117,7 +117,8 @@ TEST(DeckChooser, ListsTitlesAndLoadsTheChosenDeckByClickEnterAndDoubleClick)
             QPointer<SelectDeckWindow> w = chooser.openFromTable(2);
             ASSERT_TRUE(w);
             // Two decks of an older file share a title: each shows its id.
-            EXPECT_EQ(listItems(w->decks()), QStringList({"Alpha", "Dup (id 7)", "Dup (id 8)", "O'Brien's", "Zed's Zoo"}));
+            EXPECT_EQ(listItems(w->decks()),
+                      QStringList({"Alpha", "Dup (id 7)", "Dup (id 8)", "O'Brien's", "Zed's Zoo"}));
             EXPECT_EQ(w->decks()->currentRow(), 0);
             EXPECT_TRUE(w->okButton()->isEnabled());
             EXPECT_EQ(w->Pindex, 2);
@@ -281,7 +282,8 @@ TEST(QueryWindow, StatementsThatChangeTheSchemaOrTheFilesAskFirstAndShowTheirCau
 
     // OK: it runs, a result without columns shows 0 rows, and the window lives on.
     run(QStringLiteral("drop table tblDecks"), Answer::Ok);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tblDecks'")), QStringLiteral("0"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tblDecks'")),
+              QStringLiteral("0"));
     EXPECT_EQ(w->rowsBox()->text(), QStringLiteral("0"));
     EXPECT_EQ(w->resultGrid().cols(), 1);
     EXPECT_EQ(w->resultGrid().headerData(0, Qt::Horizontal).toString(), QString());

@@ -47,7 +47,8 @@ void keyTo(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 }
 
 struct EditorEnv {
-    explicit EditorEnv(const QString& extraSql = {}) : t(kEditorDecks + extraSql)
+    explicit EditorEnv(const QString& extraSql = {})
+        : t(kEditorDecks + extraSql)
     {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->load();
@@ -351,13 +352,13 @@ TEST(DeckEditorWindow, TypeAheadShowsTheNewRowsCardAsTheArrowKeysDo)
 {
     // Deck 5's cards fill the card grid on loading; a letter moves the cursor to the first title
     // with it, and the picture and the text follow, in the card grid and the deck-card grid.
-    EditorEnv e(QStringLiteral(
-        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (11, 'Ash', 'ash text');\n"
-        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (12, 'Birch', 'birch text');\n"
-        "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (13, 'Cedar', 'cedar text');\n"
-        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 11, 0);\n"
-        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 12, 0);\n"
-        "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 13, 0);\n"));
+    EditorEnv e(
+        QStringLiteral("INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (11, 'Ash', 'ash text');\n"
+                       "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (12, 'Birch', 'birch text');\n"
+                       "INSERT INTO tblCards (CardID, CardTitle, RulesText) VALUES (13, 'Cedar', 'cedar text');\n"
+                       "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 11, 0);\n"
+                       "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 12, 0);\n"
+                       "INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (5, 13, 0);\n"));
     QPointer<DeckEditorWindow> w = e.w;
     w->show();
     auto* picture = w->findChild<QLabel*>(QStringLiteral("imgCardB"));

@@ -98,11 +98,11 @@ void QueryWindow::execute()
     const foundation::Texts& texts = m_host.context.texts;
     const SqlConsole::Kind kind = SqlConsole::Classify(statement);
     // A statement that changes data, the schema or the files runs only after the user said OK.
-    const bool allowed = !SqlConsole::AsksFirst(kind)
-                         || prompts.message(texts.text(foundation::TextId(8066), {statement}),
-                                            platform::Prompts::Buttons::OkCancel, platform::Prompts::Icon::Question,
-                                            windowTitle())
-                                == platform::Prompts::Answer::Ok;
+    const bool allowed =
+        !SqlConsole::AsksFirst(kind)
+        || prompts.message(texts.text(foundation::TextId(8066), {statement}), platform::Prompts::Buttons::OkCancel,
+                           platform::Prompts::Icon::Question, windowTitle())
+               == platform::Prompts::Answer::Ok;
     if (!allowed) {
         // Cancel: nothing runs.
     } else if (kind == SqlConsole::Kind::Change) {
