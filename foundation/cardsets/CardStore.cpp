@@ -371,10 +371,9 @@ bool CardStore::SaveCardRow(const CardInfo& card, ImportTally& tally, bool& isNe
         QStringLiteral(
             "UPDATE tblCards SET CardTitle = ?, CardSetID = ?, CardVersion = ?, ColorCode = ?, CastingCost = ?, "
             "Power = ?, Toughness = ?, RulesText = ?, FlavorText = ?, OracleText = ?, SmallImagePath = ?, "
-            "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, CastCostBlack = "
-            "?, "
-            "CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, CastCostGray = ?, "
-            "CastCostTotal = ? WHERE CardID = ?"));
+            "LargeImagePath = ?, RarityCode = ?, SpellTypeID = ?, CreatureClassID = ?, ArtistID = ?, "
+            "CastCostBlack = ?, CastCostBlue = ?, CastCostGreen = ?, CastCostRed = ?, CastCostWhite = ?, "
+            "CastCostGray = ?, CastCostTotal = ? WHERE CardID = ?"));
     begin();
     if (!run(update,
              {card.CardTitle,
