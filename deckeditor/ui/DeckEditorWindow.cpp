@@ -6,6 +6,7 @@
 #include "deckeditor/spoiler/SpoilerCommand.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/EditorLayout.h"
+#include "deckeditor/ui/LayoutEditorUi.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "deckeditor/ui/search/SearchWindow.h"
 #include "foundation/RegKeys.h"
@@ -129,10 +130,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
         if (m_parts.themeEditor)
             m_parts.themeEditor(this);
     })->setEnabled(bool(m_parts.themeEditor));
-    auto* unlock = addButton("cmdUnlock", std::nullopt, {});
-    unlock->setText(QStringLiteral("Edit"));
-    unlock->setToolTip(QStringLiteral("Edit Layout"));
-    unlock->setEnabled(false);
+    LayoutEditorUi::addUnlockButton(*m_central);
     // Commands of later work: shown, not yet active.
     for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)},
                             {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
@@ -152,6 +150,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
                 showCardPicture(id, m_picture->toolTip());
         }});
     m_layout->build();
+    m_layoutEditor = std::make_unique<LayoutEditorUi>(LayoutEditorUiParts{
+        *this, *m_central, *m_layout, m_host.context.prompts, [this](int s) { m_core->EditorState = editor::EditorStates(s); }});
     qApp->installEventFilter(this);
     setMinimumSize(editor::MinimumEditorSize() + QSize(0, menuBar()->sizeHint().height()));
     resize(1152, 840);
@@ -480,7 +480,9 @@ bool DeckEditorWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers)
         m_core->cmdSearch();
         handled = true;
     } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
-        if (m_lastKey != Qt::Key_Escape) {
+        if (m_layoutEditor->escape()) {
+            handled = true;
+        } else if (m_lastKey != Qt::Key_Escape) {
             m_lastKey = 0;
             m_keyUps = 0;
             close();
@@ -575,7 +577,7 @@ bool DeckEditorWindow::eventFilter(QObject* watched, QEvent* event)
 
 void DeckEditorWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_layoutEditor->on()) {
         if (m_windowMode == 0 || m_windowMode == 2) {
             m_windowMode = 2;
             if (!isMaximized())
@@ -760,6 +762,7 @@ QJsonObject DeckEditorWindow::automationState() const
         {QStringLiteral("SearchMode"), m_core->SearchMode},
         {QStringLiteral("LayoutMode"), m_layout->mode()},
         {QStringLiteral("tags"), m_layout->tags()},
+        {QStringLiteral("layout"), m_layoutEditor->automationState()},
         {QStringLiteral("WindowMode"), m_windowMode},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("columnWidths"), widths},

@@ -36,6 +36,7 @@ namespace tools {
 struct CardToolsHost;
 }
 class EditorLayout;
+class LayoutEditorUi;
 class FlexGridView;
 class SearchWindow;
 
@@ -171,6 +172,7 @@ private:
     QString m_allCardsQuery;
     QPointer<SearchWindow> m_search;
     std::unique_ptr<EditorLayout> m_layout;
+    std::unique_ptr<LayoutEditorUi> m_layoutEditor;
 };
 
 } // namespace tavik::deckeditor

@@ -57,27 +57,6 @@ EditorLayout::EditorLayout(EditorLayoutParts parts)
     m_modeLabel = new QLabel(&m_parts.central);
     m_modeLabel->setObjectName(QStringLiteral("lblDEMode"));
 
-    // The layout editor's menu: the files of layouts.
-    m_layoutMenu = new QMenu(&m_parts.window);
-    m_layoutMenu->setObjectName(QStringLiteral("mnuLayout"));
-    const auto item = [this](const char* name, const QString& title, const std::function<void()>& action) {
-        QAction* a = m_layoutMenu->addAction(title);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, action);
-    };
-    const auto saved = [this](bool ok) {
-        if (!ok)
-            m_parts.host.context.prompts.message(QStringLiteral("The layout file could not be written."),
-                                                 platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Critical,
-                                                 QStringLiteral("Error"));
-    };
-    item("mnuLayoutLoadFile", QStringLiteral("Load Layout File"), [this] { loadLayoutFile(); });
-    item("mnuLayoutSave", QStringLiteral("Save Layout"), [this, saved] { saved(m_files.save(m_active)); });
-    item("mnuLayoutSaveAs", QStringLiteral("Save Layout As..."), [this, saved] {
-        // An empty name or Cancel writes nothing and is no failure.
-        (void)m_files.saveAs(m_active);
-        saved(true);
-    });
     m_parts.central.installEventFilter(this);
 }
 
@@ -210,6 +189,32 @@ void EditorLayout::applyActiveLayout()
     if (QLayout* l = m_parts.window.layout())
         l->activate();
     m_engine.ApplyActiveLayout();
+}
+
+void EditorLayout::saveLayout()
+{
+    reportSaved(m_files.save(m_active));
+}
+
+void EditorLayout::saveLayoutAs()
+{
+    // An empty name or Cancel writes no named file, which is no failure; Custom.del is written
+    // first either way.
+    (void)m_files.saveAs(m_active);
+}
+
+void EditorLayout::reportSaved(bool ok)
+{
+    if (!ok)
+        m_parts.host.context.prompts.message(QStringLiteral("The layout file could not be written."),
+                                             platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Critical,
+                                             QStringLiteral("Error"));
+}
+
+void EditorLayout::switchToCustom()
+{
+    m_modeBox->setCheckState(Qt::PartiallyChecked);
+    modeClicked();
 }
 
 void EditorLayout::loadLayoutFile()

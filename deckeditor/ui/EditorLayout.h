@@ -77,7 +77,14 @@ public:
     void statusMenuClicked();
     // Load Layout File, Save Layout and Save Layout As (the layout editor's menu).
     void loadLayoutFile();
-    QMenu* layoutMenu() const { return m_layoutMenu; }
+    void saveLayout();
+    void saveLayoutAs();
+    // The mode switch to its grey state: the custom layout, stored, and the restart question.
+    void switchToCustom();
+    // What the layout editor works on: the controls, the active layout and its scale.
+    layout::LayoutWindow& layoutWindow() { return *this; }
+    layout::LayoutTable& activeTable() { return m_active; }
+    double layoutScale() const { return m_engine.layoutScale(); }
     // A restart of the editor (the new mode, a loaded layout file): the program closes it and
     // opens it again.
     void setRestartHook(std::function<void()> restart) { m_restart = std::move(restart); }
@@ -105,6 +112,7 @@ private:
     std::optional<layout::LayoutTable> readCustom();
     layout::LayoutControl* control(const QString& reference) const;
     QString text(int id) const;
+    void reportSaved(bool ok);
 
     EditorLayoutParts m_parts;
     int m_twipsPerPixel;
@@ -115,7 +123,6 @@ private:
     layout::LayoutFiles m_files;
     ModeCheckBox* m_modeBox = nullptr;
     QLabel* m_modeLabel = nullptr;
-    QMenu* m_layoutMenu = nullptr;
     int m_mode = 0;
     bool m_rowsScaled = false;
     bool m_upgradeDeclined = false;

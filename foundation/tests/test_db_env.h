@@ -57,6 +57,8 @@ public:
     QStringList titles;
     std::deque<Answer> answers;
     std::deque<QString> files;
+    // The texts of input boxes, in order; none left: empty text (cancelled).
+    std::deque<QString> inputs;
     int openFileCalls = 0;
     Answer message(const QString& text, Buttons, Icon, const QString& title) override
     {
@@ -68,7 +70,14 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString input(const QString&, const QString&, const QString&) override
+    {
+        if (inputs.empty())
+            return {};
+        QString answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
     int question(const QString&, const QString&, const QString&) override { return -1; }
     int chooseItem(const QString&, const QStringList&, int preselected, const QString&) override { return preselected; }
     QString openFile(const QString&, const QString&, const QString&, const QString&) override
