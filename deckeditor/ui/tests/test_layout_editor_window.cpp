@@ -220,3 +220,25 @@ TEST(LayoutEditorWindow, SaveLayoutAsOverAnExistingName)
     EXPECT_EQ(e.read(QStringLiteral("Mine.del")), active);
     EXPECT_EQ(e.read(QStringLiteral("Custom.del")), active);
 }
+
+TEST(LayoutEditorWindow, SelectButtonMovesWithTheRightButtonWhileOff)
+{
+    Editor e;
+    auto* select = e.find("cmdSelect");
+    ASSERT_TRUE(select->isEnabled());
+    const QPoint start = select->pos();
+    // The left button keeps its click and moves nothing.
+    QTest::mousePress(select, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(select, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(select->pos(), start);
+    // The right button moves it: the press point inside it is the grab offset.
+    QTest::mousePress(select, Qt::RightButton, {}, QPoint(10, 6));
+    QTest::mouseMove(select, QPoint(70, 46));
+    QTest::mouseRelease(select, Qt::RightButton, {}, QPoint(130, 86));
+    EXPECT_EQ(select->pos(), start + QPoint(120, 80));
+    const int t = FlexGridView::twipsPerPixel();
+    const auto r = e.record(key(e, "cmdSelect.-1"));
+    EXPECT_EQ(r.fields[0], QString::number((start.y() + 80) * t));
+    EXPECT_EQ(r.fields[1], QString::number((start.x() + 120) * t));
+    EXPECT_TRUE(e.find("layoutOverlay")->isHidden());
+}
