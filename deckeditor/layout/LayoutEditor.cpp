@@ -45,16 +45,16 @@ struct PickQuestion {
 };
 
 constexpr PickQuestion kQuestions[] = {
-    {LayoutEditor::Left, "Attach Left", "To you want to Attach the last Control ( ", " ) to this control: ",
-     "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
-    {LayoutEditor::Right, "Attach Right", "To you want to Attach the last Control ( ", " ) to this control: ",
-     "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
-    {LayoutEditor::Top, "Attach Top", "To you want to Attach the last Control ( ", " ) to this control: ",
-     "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
-    {LayoutEditor::Bottom, "Attach Bottom", "To you want to Attach the last Control ( ", " ) to this control: ",
-     "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
-    {LayoutEditor::Width, "Match Width", "To you want to match the last Control ( ", " ) to the width of control: ",
-     "Yes = Match , No = Select another Control, Cancel = Cancel Attach"},
+    {LayoutEditor::Left, "Attach Left", "To you want to Attach the last Control ( ",
+     " ) to this control: ", "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
+    {LayoutEditor::Right, "Attach Right", "To you want to Attach the last Control ( ",
+     " ) to this control: ", "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
+    {LayoutEditor::Top, "Attach Top", "To you want to Attach the last Control ( ",
+     " ) to this control: ", "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
+    {LayoutEditor::Bottom, "Attach Bottom", "To you want to Attach the last Control ( ",
+     " ) to this control: ", "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
+    {LayoutEditor::Width, "Match Width", "To you want to match the last Control ( ",
+     " ) to the width of control: ", "Yes = Match , No = Select another Control, Cancel = Cancel Attach"},
     {LayoutEditor::Height, "Match Height", "To you want to match the last Control ( ",
      " ) to the height of control: ", "Yes = Attach , No = Select another Control, Cancel = Cancel Attach"},
     {LayoutEditor::StopBottom, "Stretch Width", "To you want Stretch the last Control ( ",
@@ -93,11 +93,16 @@ LayoutEditor::LayoutEditor(LayoutWindow& window, LayoutTable& active, platform::
     , m_hooks(std::move(hooks))
     , m_customPos(window.layoutMode() == 2)
 {
-    TAVIK_CHECK(m_hooks.applyActiveLayout, m_hooks.applyActiveLayout = [] {});
-    TAVIK_CHECK(m_hooks.setEditorState, m_hooks.setEditorState = [](int) {});
-    TAVIK_CHECK(m_hooks.setUnlockValue, m_hooks.setUnlockValue = [this](int value) { unlockClicked(value); });
-    TAVIK_CHECK(m_hooks.customMode, m_hooks.customMode = [] {});
-    TAVIK_CHECK(m_hooks.layoutScale, m_hooks.layoutScale = [] { return 1.0; });
+    TAVIK_CHECK(
+        m_hooks.applyActiveLayout, m_hooks.applyActiveLayout = [] {});
+    TAVIK_CHECK(
+        m_hooks.setEditorState, m_hooks.setEditorState = [](int) {});
+    TAVIK_CHECK(
+        m_hooks.setUnlockValue, m_hooks.setUnlockValue = [this](int value) { unlockClicked(value); });
+    TAVIK_CHECK(
+        m_hooks.customMode, m_hooks.customMode = [] {});
+    TAVIK_CHECK(
+        m_hooks.layoutScale, m_hooks.layoutScale = [] { return 1.0; });
 }
 
 void LayoutEditor::unlockClicked(int value)
@@ -155,9 +160,10 @@ void LayoutEditor::answerPick(LayoutControl* target)
         if (p.pick == pick)
             q = &p;
     }
-    TAVIK_CHECK(q, return);
+    TAVIK_CHECK(q, return );
     const QString text = QString::fromLatin1(q->before) + m_title + QString::fromLatin1(q->after)
-                         + (target ? target->name() : kWindowName) + QLatin1Char('\n') + QString::fromLatin1(q->choices);
+                         + (target ? target->name() : kWindowName) + QLatin1Char('\n')
+                         + QString::fromLatin1(q->choices);
     switch (m_prompts.message(text, Prompts::Buttons::YesNoCancel, Prompts::Icon::Question,
                               QString::fromLatin1(q->title))) {
     case Prompts::Answer::Yes:
@@ -286,8 +292,8 @@ std::optional<LayoutRecord> LayoutEditor::recordOf(const QString& reference) con
         return LayoutRecord::parse(value->toText());
     for (const LayoutControl* c : m_window.controls()) {
         if (placeable(*c) && c->reference().compare(reference, Qt::CaseInsensitive) == 0)
-            return LayoutRecord::parse(LayoutRecord::defaultRecord(c->top(), c->left(), c->width(), c->height(),
-                                                                   c->visible(), c->enabled()));
+            return LayoutRecord::parse(
+                LayoutRecord::defaultRecord(c->top(), c->left(), c->width(), c->height(), c->visible(), c->enabled()));
     }
     return std::nullopt;
 }
@@ -345,7 +351,8 @@ bool LayoutEditor::command(const QString& item)
         {QStringLiteral("mnuLayoutStretchToBottom"), [this] { toggle("mnuLayoutStretchToBottom", 12); }},
         {QStringLiteral("mnuLayoutStretchToRight"), [this] { toggle("mnuLayoutStretchToRight", 13); }},
         {QStringLiteral("mnuLayoutAttachleft"), [=, this] { startPick(Left, attach, QStringLiteral("Attach Left")); }},
-        {QStringLiteral("mnuLayoutAttachRight"), [=, this] { startPick(Right, attach, QStringLiteral("Attach Right")); }},
+        {QStringLiteral("mnuLayoutAttachRight"),
+         [=, this] { startPick(Right, attach, QStringLiteral("Attach Right")); }},
         {QStringLiteral("mnuLayoutAttachTop"), [=, this] { startPick(Top, attach, QStringLiteral("Attach Top")); }},
         {QStringLiteral("mnuLayoutAttachBottom"),
          [=, this] { startPick(Bottom, attach, QStringLiteral("Attach Bottom")); }},
@@ -358,7 +365,8 @@ bool LayoutEditor::command(const QString& item)
         {QStringLiteral("mnuLayoutAlignRight"), [this] { setFlags(64, 32); }},
         {QStringLiteral("mnuLayoutAlignHClear"), [this] { setFlags(0, 32 | 64); }},
         {QStringLiteral("mnuLayoutMatchWidth"), [=, this] { startPick(Width, match, QStringLiteral("Match Width")); }},
-        {QStringLiteral("mnuLayoutMatchHeight"), [=, this] { startPick(Height, match, QStringLiteral("Match Height")); }},
+        {QStringLiteral("mnuLayoutMatchHeight"),
+         [=, this] { startPick(Height, match, QStringLiteral("Match Height")); }},
         {QStringLiteral("mnuLayoutMatchClear"),
          [this] {
              edit([](LayoutRecord& r) {
@@ -412,9 +420,9 @@ void LayoutEditor::setSize()
     if (!control)
         return;
     const auto ask = [this, &control](const QString& side, int twips) -> std::optional<int> {
-        const QString answer = m_prompts.input(QStringLiteral("Set the %1 of ").arg(side) + control->name()
-                                                   + QStringLiteral(" in pixels"),
-                                               QStringLiteral("Set ") + side, QString::number(twips / m_twipsPerPixel));
+        const QString answer =
+            m_prompts.input(QStringLiteral("Set the %1 of ").arg(side) + control->name() + QStringLiteral(" in pixels"),
+                            QStringLiteral("Set ") + side, QString::number(twips / m_twipsPerPixel));
         const std::optional<double> n = NumberOf(answer);
         if (!n)
             return std::nullopt;

@@ -33,8 +33,17 @@ struct LayoutEditorHooks {
 // nothing moves until the layout is applied again, except a dropped control.
 class LayoutEditor {
 public:
-    enum Pick { None = 0, Left = 1, Right = 2, Top = 4, Bottom = 8, Width = 1024, Height = 2048, StopBottom = 4096,
-                StopRight = 8192 };
+    enum Pick {
+        None = 0,
+        Left = 1,
+        Right = 2,
+        Top = 4,
+        Bottom = 8,
+        Width = 1024,
+        Height = 2048,
+        StopBottom = 4096,
+        StopRight = 8192
+    };
     // What a press started: nothing, a move of the control, a finished pick question, the menu.
     struct Press {
         enum Kind { Ignored, Move, Picked, Menu } kind = Ignored;

@@ -33,7 +33,8 @@ LayoutEditorUi::LayoutEditorUi(LayoutEditorUiParts parts)
     , m_select(m_parts.central.findChild<QWidget*>(QStringLiteral("cmdSelect"), Qt::FindDirectChildrenOnly))
     , m_menu(std::make_unique<LayoutPopupMenu>(m_parts.window, [this](const QString& item) { command(item); }))
 {
-    TAVIK_CHECK(m_parts.setEditorState, m_parts.setEditorState = [](int) {});
+    TAVIK_CHECK(
+        m_parts.setEditorState, m_parts.setEditorState = [](int) {});
     layout::LayoutEditorHooks hooks;
     hooks.applyActiveLayout = [this] {
         m_parts.layout.applyActiveLayout();
@@ -43,7 +44,7 @@ LayoutEditorUi::LayoutEditorUi(LayoutEditorUiParts parts)
     };
     hooks.setEditorState = m_parts.setEditorState;
     hooks.setUnlockValue = [this](int value) {
-        TAVIK_CHECK(m_unlock, m_editor->unlockClicked(value); return);
+        TAVIK_CHECK(m_unlock, m_editor->unlockClicked(value); return );
         m_unlock->setValue(value);
     };
     hooks.customMode = [this] { m_parts.layout.switchToCustom(); };
@@ -51,7 +52,7 @@ LayoutEditorUi::LayoutEditorUi(LayoutEditorUiParts parts)
     m_editor = std::make_unique<LayoutEditor>(m_parts.layout.layoutWindow(), m_parts.layout.activeTable(),
                                               m_parts.prompts, m_twipsPerPixel, std::move(hooks));
 
-    TAVIK_CHECK(m_unlock, return);
+    TAVIK_CHECK(m_unlock, return );
     connect(m_unlock, &QAbstractButton::clicked, this, [this] { unlockClicked(); });
     if (auto* item = m_parts.window.findChild<QAction*>(QStringLiteral("mnuMainUtilitiesLayout"))) {
         item->setEnabled(true);
@@ -80,9 +81,9 @@ void LayoutEditorUi::showOverlay(bool shown)
         return;
     }
     if (!m_overlay) {
-        m_overlay = new LayoutOverlay(m_parts.central, {[this](Qt::MouseButton b, QPoint at) { press(b, at); },
-                                                        [this](QPoint at) { move(at); },
-                                                        [this](QPoint at) { release(at); }});
+        m_overlay =
+            new LayoutOverlay(m_parts.central, {[this](Qt::MouseButton b, QPoint at) { press(b, at); },
+                                                [this](QPoint at) { move(at); }, [this](QPoint at) { release(at); }});
     }
     m_overlay->cover();
     m_overlay->show();

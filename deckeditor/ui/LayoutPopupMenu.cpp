@@ -44,7 +44,7 @@ LayoutPopupMenu::LayoutPopupMenu(QWidget& window, std::function<void(const QStri
             continue;
         }
         connect(a, &QAction::triggered, this, [this, name] {
-            TAVIK_CHECK(m_command, return);
+            TAVIK_CHECK(m_command, return );
             m_command(name);
         });
     }

@@ -159,12 +159,9 @@ TEST(LayoutEditor, DropsStayInTheClientAndScaleWithTheResolution)
     };
     // Grabbed 200 twips right and 100 down of the button's corner; the client is 15000 x 12000.
     const Case cases[] = {
-        {5200, 2100, 0, 1, 2000, 5000, "2000", "5000"},
-        {100, 50, 0, 1, 0, 0, "0", "0"},
-        {30000, 20000, 0, 1, 12000, 15000, "12000", "15000"},
-        {5200, 2100, 16, 2, 2000, 5000, "1000", "2500"},
-        {5200, 2100, 16, 0, 2000, 5000, "2000", "5000"},
-        {30000, 20000, 16, 4, 12000, 15000, "3000", "3750"},
+        {5200, 2100, 0, 1, 2000, 5000, "2000", "5000"},       {100, 50, 0, 1, 0, 0, "0", "0"},
+        {30000, 20000, 0, 1, 12000, 15000, "12000", "15000"}, {5200, 2100, 16, 2, 2000, 5000, "1000", "2500"},
+        {5200, 2100, 16, 0, 2000, 5000, "2000", "5000"},      {30000, 20000, 16, 4, 12000, 15000, "3000", "3750"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -431,9 +428,9 @@ TEST(LayoutEditor, SwitchingRelayoutsAndWindowCommands)
     ASSERT_EQ(f.editor->rightPress(14000, 11000).kind, LayoutEditor::Press::Menu);
     EXPECT_EQ(f.editor->edited(), kWindowName);
     const LayoutMenuState& menu = f.editor->menu();
-    for (const char* hidden : {"mnuLayoutVisible", "mnuLayoutEnabled", "mnuLayoutResize", "mnuLayoutAttach",
-                               "mnuLayoutSetSize", "mnuLayoutStretch", "mnuLayoutAlign", "mnuLayoutMatch",
-                               "mnuLayoutCopy", "mnuLayoutStateEdit"})
+    for (const char* hidden :
+         {"mnuLayoutVisible", "mnuLayoutEnabled", "mnuLayoutResize", "mnuLayoutAttach", "mnuLayoutSetSize",
+          "mnuLayoutStretch", "mnuLayoutAlign", "mnuLayoutMatch", "mnuLayoutCopy", "mnuLayoutStateEdit"})
         EXPECT_FALSE(menu.item(QString::fromLatin1(hidden)).visible) << hidden;
     for (const char* shown : {"mnuLayoutShowMain", "mnuLayoutShowAll", "mnuLayoutRefresh", "mnuLayoutStateSearch",
                               "mnuLayoutStateInfo", "mnuLayoutApply", "mnuLayoutSave", "mnuLayoutExit"})
@@ -516,8 +513,8 @@ TEST(LayoutMenu, StateFollowsTheRecord)
           {"mnuLayoutCopyEdit", false, false, nullptr},
           {"mnuLayoutCopyInfo", true, false, "Info State"},
           {"MnuLayoutTitle", true, false, "cmdSearch"}}},
-        {"1;2;3;4;False;True;" + std::to_string(1 | 8 | 16 | 128 | 32) +
-             ";cmdNew.-1:gridDecks.-1;True;;True;gridCards.-1;True;False;lblCount.-1;cmdSave.-1",
+        {"1;2;3;4;False;True;" + std::to_string(1 | 8 | 16 | 128 | 32)
+             + ";cmdNew.-1:gridDecks.-1;True;;True;gridCards.-1;True;False;lblCount.-1;cmdSave.-1",
          1,
          true,
          {{"mnuLayoutVisible", true, false, nullptr},

@@ -12,9 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -75,11 +75,8 @@ struct Editor {
     void trigger(const char* item) { find<QAction>(item)->trigger(); }
     tavik::deckeditor::layout::LayoutRecord record(const QString& key) const
     {
-        const QJsonObject entries = w->automationState()
-                                        .value(QStringLiteral("layout"))
-                                        .toObject()
-                                        .value(QStringLiteral("entries"))
-                                        .toObject();
+        const QJsonObject entries =
+            w->automationState().value(QStringLiteral("layout")).toObject().value(QStringLiteral("entries")).toObject();
         return tavik::deckeditor::layout::LayoutRecord::parse(entries.value(key).toString());
     }
 };
