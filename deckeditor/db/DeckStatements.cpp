@@ -260,6 +260,14 @@ SqlResult<qint64> CountMyCardsById(QSqlDatabase db, qint64 cardId)
     return count(db, QStringLiteral("SELECT COUNT(*) FROM tblMyCards WHERE CardID = ?"), {cardId});
 }
 
+SqlResult<std::optional<qint64>> FirstMyCardOfCard(QSqlDatabase db, qint64 cardId)
+{
+    SqlResult<std::optional<qint64>> r;
+    r.error = eachRow(db, QStringLiteral("SELECT MyCardsID FROM tblMyCards WHERE CardID = ? ORDER BY MyCardsID LIMIT 1"),
+                      {cardId}, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
+    return r;
+}
+
 SqlResult<qint64> CountMyCardsByTitle(QSqlDatabase db, const QString& title)
 {
     return count(db,

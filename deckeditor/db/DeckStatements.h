@@ -63,6 +63,8 @@ SqlResult<qint64> DeleteMyCard(QSqlDatabase db, qint64 myCardsId);
 // The owned copies assigned to a deck go back to the owned-cards deck.
 SqlResult<qint64> MoveMyCardsToDeck(QSqlDatabase db, qint64 fromDeckId, qint64 ownedDeckId);
 SqlResult<qint64> CountMyCardsById(QSqlDatabase db, qint64 cardId);
+// The MyCardsID of the card's first owned copy, whatever deck holds it; nullopt when none.
+SqlResult<std::optional<qint64>> FirstMyCardOfCard(QSqlDatabase db, qint64 cardId);
 SqlResult<qint64> CountMyCardsByTitle(QSqlDatabase db, const QString& title);
 
 // tblCards

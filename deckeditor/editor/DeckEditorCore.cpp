@@ -91,6 +91,9 @@ void DeckEditorCore::load()
     db::FillGrid(db(), m_services.queries.DeckCardsSql(first), {}, m_cards);
     db::FillGrid(db(), m_services.queries.DeckCardsSql(first), {}, m_deckCards);
     DeckView = true;
+    // Keys act on the row the pointer was last over; until it has been over one, the first.
+    m_cards.setMouseCell(1, 0);
+    m_deckCards.setMouseCell(1, 0);
     countDeckCards();
     // Runs the selection change, which shows the deck and its Deck Info.
     GridOps::SelectGridRow(m_decks, 1);

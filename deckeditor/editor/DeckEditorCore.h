@@ -1,10 +1,12 @@
 #pragma once
 
+#include "deckeditor/editor/DeckEditing.h"
 #include "foundation/DeckSelection.h"
 #include "foundation/TextId.h"
 #include "foundation/cards/CardInfoCache.h"
 #include "foundation/db/QueryTemplates.h"
 #include "foundation/grids/FlexGrid.h"
+#include "foundation/grids/GridOps.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -29,6 +31,10 @@ struct DeckEditorServices {
     std::function<void(int seat)> playerLoadDeck;
     // The program's card records; shown cards are entered and read back (none: the row alone).
     foundation::CardInfoCache* cardCache = nullptr;
+    // The grids' shared state: the focus grid the card commands act on and the sort state.
+    foundation::grids::GridState* grids = nullptr;
+    // A message box with a title and an OK button.
+    std::function<void(const QString& title, const QString& text)> message;
 };
 
 enum class EditorStates { DeckEdit = 0, Search = 1, DeckInfo = 2 };
@@ -47,6 +53,8 @@ public:
     foundation::grids::FlexGrid& decks() { return m_decks; }
     foundation::grids::FlexGrid& cards() { return m_cards; }
     foundation::grids::FlexGrid& deckCards() { return m_deckCards; }
+    // Adding, moving and removing copies; the owned collection.
+    DeckEditing& editing() { return m_editing; }
 
     // Fields shared with the window.
     int Pindex = -1;
@@ -123,6 +131,7 @@ private:
     foundation::grids::FlexGrid m_cards{QStringLiteral("gridCards")};
     foundation::grids::FlexGrid m_deckCards{QStringLiteral("gridDeckCards")};
     qint64 m_ownedDeckId = 1;
+    DeckEditing m_editing{*this, m_services, m_view};
 };
 
 } // namespace tavik::deckeditor::editor

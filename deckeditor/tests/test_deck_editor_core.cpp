@@ -6,6 +6,7 @@
 #include "deckeditor/editor/DeckEditorView.h"
 #include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/tests/DeckDbFixture.h"
+#include "deckeditor/tests/EditorFixture.h"
 #include "foundation/TableServices.h"
 #include "foundation/cards/CardInfo.h"
 #include "foundation/cards/CardInfoCache.h"
@@ -24,54 +25,13 @@ using tavik::deckeditor::db::CardCol;
 using tavik::deckeditor::db::col;
 using tavik::deckeditor::db::DeckCol;
 using tavik::deckeditor::testing::DeckDb;
+using tavik::deckeditor::testing::EditorOn;
+using tavik::deckeditor::testing::FakeView;
 using tavik::foundation::DeckSelection;
 using tavik::foundation::TextId;
 using tavik::foundation::grids::FlexGrid;
 
 namespace {
-
-class FakeView final : public DeckEditorView {
-public:
-    void setCardText(const QString& text) override { cardText = text; }
-    void showCardPicture(qint32 id, const QString& tip) override
-    {
-        pictureId = id;
-        pictureTip = tip;
-    }
-    void setDeckSelectionColour(quint32 argb) override { selectionColour = argb; }
-    void bringToFront(const QString&) override {}
-    void sendToBack(const QString&) override {}
-    void setControlVisible(const QString&, bool) override {}
-    void setFocusTo(const QString&) override {}
-    void applyActiveLayout() override { ++layouts; }
-    void showSearchWindow() override { ++searches; }
-    void refreshShownValues() override {}
-    bool askOkCancel(const QString& text) override { return answer(text); }
-    bool askYesNo(const QString& text) override { return answer(text); }
-    void reportError(const QString& text, const QString&) override { errors << text; }
-    void unload() override { ++unloads; }
-
-    bool answer(const QString& text)
-    {
-        questions << text;
-        if (answers.empty())
-            return true;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
-    QString cardText;
-    qint32 pictureId = 0;
-    QString pictureTip;
-    quint32 selectionColour = 0;
-    int layouts = 0;
-    int searches = 0;
-    int unloads = 0;
-    QStringList questions;
-    QStringList errors;
-    std::deque<bool> answers;
-};
 
 const char* kDecks = R"(
 INSERT INTO tlkpDeckTypes (DeckTypeID, DeckTypeName) VALUES (2, 'Sealed');
@@ -90,40 +50,8 @@ INSERT INTO trelDecks_Cards (DeckID, CardID, Sideboard) VALUES (7, 12, 1);
 INSERT INTO tblMyCards (MyCardsID, CardID, DeckID) VALUES (1, 10, 8);
 )";
 
-struct Editor {
-    explicit Editor(const QString& extraSql = QString::fromUtf8(kDecks))
-        : f(extraSql),
-          core(
-              DeckEditorServices{
-                  [this] { return f.db(); },
-                  tavik::foundation::db::QueryTemplates::Raw(),
-                  [](TextId id, const QStringList& args) {
-                      return QString::number(id.value) + (args.isEmpty() ? QString() : u':' + args.join(u','));
-                  },
-                  [this] { return ownedSetting; },
-                  [this](qint64 id) { ownedSetting = id; },
-                  selection,
-                  [this](int seat) { loadedSeats << seat; },
-                  &cards,
-              },
-              view)
-    {
-        core.load();
-    }
-    int row(const QString& title) { return tavik::foundation::grids::GridOps::FindGridRow(core.decks(), 1, title); }
-    void select(const QString& title)
-    {
-        tavik::foundation::grids::GridOps::SelectGridRow(core.decks(), row(title));
-    }
-
-    DeckDb f;
-    FakeView view;
-    DeckSelection selection;
-    qint64 ownedSetting = 1;
-    QList<int> loadedSeats;
-    tavik::foundation::NullTableServices noTable{[](const QString&) {}};
-    tavik::foundation::CardInfoCache cards{noTable};
-    DeckEditorCore core;
+struct Editor : EditorOn {
+    explicit Editor(const QString& extraSql = QString::fromUtf8(kDecks)) : EditorOn(extraSql) {}
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/editor/EditorPlacement.h"
 #include "deckeditor/spoiler/SpoilerCommand.h"
+#include "deckeditor/ui/CardEditing.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/EditorLayout.h"
 #include "deckeditor/ui/LayoutEditorUi.h"
@@ -63,6 +64,10 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
         host.selection,
         [&host](int seat) { host.table().playerLoadDeck(seat); },
         m_parts.cards,
+        &host.grids,
+        [&host](const QString& title, const QString& message) {
+            host.context.prompts.message(message, platform::Prompts::Buttons::Ok, platform::Prompts::Icon::Information, title);
+        },
     };
     editor::DeckEditorView& view = *this;
     m_core = std::make_unique<DeckEditorCore>(std::move(services), view);
@@ -86,6 +91,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     });
     connect(m_gridDeckCards, &FlexGridView::selChanged, this, [this] { m_core->showDeckCardInfo(); });
     connect(m_gridDeckCards, &QAbstractItemView::clicked, this, [this] { m_core->showDeckCardInfo(); });
+    m_cardEditing = new CardEditing(*m_core, host.grids, *m_gridCards, *m_gridDeckCards,
+                                    [this](TextId id) { return text(id); }, *this);
     connect(m_gridDecks, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_cmdSelect->isEnabled())
             m_core->cmdSelect();
@@ -132,9 +139,10 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     })->setEnabled(bool(m_parts.themeEditor));
     LayoutEditorUi::addUnlockButton(*m_central);
     // Commands of later work: shown, not yet active.
-    for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)},
-                            {"cmdAddAll", TextId(2039)}, {"cmdOwned", TextId(2049)}})
+    for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)}})
         addButton(name, id, {})->setEnabled(false);
+    addButton("cmdAddAll", TextId(2039), [this] { m_core->editing().addAll(); });
+    addButton("cmdOwned", TextId(2049), [this] { m_core->editing().showOwned(); });
     addButton("cmdCreateSpoiler", TextId(2037), [this] { createSpoiler(); });
 
     buildDeckInfo();
@@ -208,9 +216,9 @@ void DeckEditorWindow::buildMenus()
     QMenu* deckCards = menu("mnuMainDeckCards", QStringLiteral("Deck Card Grid"));
     item(deckCards, "mnuMainDeckCardCount", QStringLiteral("0/0"), {});
     item(deckCards, "mnuMainDeckCardsInDeck", text(TextId(2048)), [this] { m_core->gridDecksSelChange(); });
-    item(deckCards, "mnuMainDeckCardsOwned", text(TextId(2049)), {});
+    item(deckCards, "mnuMainDeckCardsOwned", text(TextId(2049)), [this] { m_core->editing().showOwned(); });
     QMenu* card = menu("mnuMainCard", QStringLiteral("Card Grid"));
-    item(card, "mnuMainCardAddAll", text(TextId(2039)), {});
+    item(card, "mnuMainCardAddAll", text(TextId(2039)), [this] { m_core->editing().addAll(); });
     item(card, "mnuMainCardCreateSpoiler", text(TextId(2037)), [this] { createSpoiler(); });
     QMenu* search = menu("mnuMainSearch", text(TextId(2057)));
     item(search, "mnuMainSearchOpen", text(TextId(2061)), [this] { m_core->cmdSearch(); });
@@ -238,7 +246,7 @@ void DeckEditorWindow::buildDeckMenu()
     item("mnuDeckNew", TextId(1224), [this] { m_core->newDeck(); });
     item("mnuDeckClone", TextId(1225), [this] { m_core->cloneDeck(); });
     item("mnuDeckDelete", TextId(1226), [this] { m_core->deleteDecks(); });
-    item("mnuDeckAddOwned", TextId(1227), {});
+    item("mnuDeckAddOwned", TextId(1227), [this] { m_core->editing().addDecksToOwned(); });
     item("mnuDeckShowInSearch", TextId(1228), [this] { m_core->showInSearchGrid(); });
 }
 
@@ -767,6 +775,7 @@ QJsonObject DeckEditorWindow::automationState() const
         {QStringLiteral("labels"), labels},
         {QStringLiteral("columnWidths"), widths},
         {QStringLiteral("twips"), twips},
+        {QStringLiteral("cardMenu"), m_cardEditing->openMenuItems()},
     };
 }
 

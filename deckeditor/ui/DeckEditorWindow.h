@@ -35,6 +35,7 @@ namespace tavik::deckeditor {
 namespace tools {
 struct CardToolsHost;
 }
+class CardEditing;
 class EditorLayout;
 class LayoutEditorUi;
 class FlexGridView;
@@ -161,6 +162,7 @@ private:
     QComboBox* m_type = nullptr;
     QPushButton* m_cmdSelect = nullptr;
     QMenu* m_deckMenu = nullptr;
+    CardEditing* m_cardEditing = nullptr;
     int m_windowMode = 0;
     bool m_showingValues = false;
     bool m_fontsScaled = false;

@@ -233,8 +233,12 @@ QJsonObject selectIn(QObject* target, const UiArg& arg)
         QPointer<QAbstractItemView> guard(view);
         const QPersistentModelIndex keep(index);
         later(view, [guard, keep] {
-            if (guard && keep.isValid())
-                guard->setCurrentIndex(keep);
+            if (!guard || !keep.isValid())
+                return;
+            guard->setCurrentIndex(keep);
+            // The pointer comes over the item as for a click, for views that act on the row under it.
+            guard->scrollTo(keep);
+            postMouse(guard->viewport(), QEvent::MouseMove, guard->visualRect(keep).center(), Qt::NoButton, Qt::NoButton);
         });
         return ok();
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +55,7 @@ FlexGridView::FlexGridView(FlexGrid& grid, foundation::grids::GridState& state, 
     setWordWrap(false);
     setMouseTracking(true);
     horizontalHeader()->viewport()->setMouseTracking(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(grid.selectionMode() == GridView::SelectionMode::ByRow ? QAbstractItemView::SelectRows
                                                                                  : QAbstractItemView::SelectItems);
@@ -188,12 +190,18 @@ void FlexGridView::mouseMoveEvent(QMouseEvent* event)
     QTableView::mouseMoveEvent(event);
 }
 
-bool FlexGridView::viewportEvent(QEvent* event)
+bool FlexGridView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the cells for the header (or anywhere else) puts the mouse row at 0.
-    if (event->type() == QEvent::Leave)
-        m_grid.setMouseCell(0, m_grid.mouseCol());
-    return QTableView::viewportEvent(event);
+    // The mouse row keeps the last row the pointer was over: the header's (0) once the pointer is
+    // on the header, a data row's when it leaves the cells anywhere else (keys act on it).
+    if (watched == horizontalHeader()->viewport()
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+        const int x = event->type() == QEvent::MouseMove
+                          ? static_cast<QMouseEvent*>(event)->position().toPoint().x()
+                          : horizontalHeader()->viewport()->mapFromGlobal(QCursor::pos()).x();
+        m_grid.setMouseCell(0, std::max(0, horizontalHeader()->logicalIndexAt(x)));
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void FlexGridView::focusInEvent(QFocusEvent* event)
