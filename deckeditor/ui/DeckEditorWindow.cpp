@@ -7,6 +7,7 @@
 #include "deckeditor/ui/CardEditing.h"
 #include "deckeditor/tools/CardToolsHost.h"
 #include "deckeditor/ui/EditorLayout.h"
+#include "deckeditor/ui/GridColumns.h"
 #include "deckeditor/ui/LayoutEditorUi.h"
 #include "deckeditor/ui/grid/FlexGridView.h"
 #include "deckeditor/ui/search/SearchWindow.h"
@@ -42,12 +43,6 @@ using db::col;
 using db::DeckCol;
 using editor::DeckEditorCore;
 using foundation::TextId;
-
-namespace {
-
-const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
-
-} // namespace
 
 DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::QueryTemplates queries,
                                    DeckEditorParts parts, QWidget* parent)
@@ -91,6 +86,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     });
     connect(m_gridDeckCards, &FlexGridView::selChanged, this, [this] { m_core->showDeckCardInfo(); });
     connect(m_gridDeckCards, &QAbstractItemView::clicked, this, [this] { m_core->showDeckCardInfo(); });
+    m_columns = std::make_unique<GridColumns>(host.context.regKeys, m_parts.screen, m_core->decks(), m_core->cards(),
+                                              m_core->deckCards(), *this);
     m_cardEditing = new CardEditing(*m_core, host.grids, *m_gridCards, *m_gridDeckCards,
                                     [this](TextId id) { return text(id); }, *this);
     connect(m_gridDecks, &QAbstractItemView::doubleClicked, this, [this] {
@@ -132,7 +129,7 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     addButton("cmdInfo", TextId(2060), [this] { m_core->cmdInfo(); });
     addButton("cmdSearch", TextId(2061), [this] { m_core->cmdSearch(); });
     addButton("cmdDeck", TextId(2048), [this] { m_core->gridDecksSelChange(); });
-    addButton("cmdColumnDefault", TextId(7009), [this] { columnDefaults(); });
+    addButton("cmdColumnDefault", TextId(7009), [this] { m_columns->defaults(); });
     addButton("cmdTheme", TextId(2040), [this] {
         if (m_parts.themeEditor)
             m_parts.themeEditor(this);
@@ -225,7 +222,7 @@ void DeckEditorWindow::buildMenus()
     QMenu* utilities = menu("mnuMainUtilities", QStringLiteral("Utilities"));
     item(utilities, "mnuMainUtilitiesTheme", text(TextId(2040)),
          m_parts.themeEditor ? std::function<void()>([this] { m_parts.themeEditor(this); }) : std::function<void()>());
-    item(utilities, "mnuMainUtilitiesGridSizeDefault", text(TextId(7009)), [this] { columnDefaults(); });
+    item(utilities, "mnuMainUtilitiesGridSizeDefault", text(TextId(7009)), [this] { m_columns->defaults(); });
     item(utilities, "mnuMainUtilitiesLayout", QStringLiteral("Edit Layout"), {});
     // Checked becomes unchecked; unchecked and grey become checked.
     item(utilities, "mnuMainUtilitiesLayoutStatus", QString(), [this] { m_layout->statusMenuClicked(); });
@@ -373,7 +370,7 @@ void DeckEditorWindow::load()
         m_infoLabels[size_t(i)]->setText(text(kInfoCaptions.at(i - 11)));
     m_infoLabels[16]->setText(text(TextId(5094)));
     m_showingValues = false;
-    loadColumns();
+    m_columns->load();
     m_core->decks().setMergeCells(true);
     refreshShownValues();
 }
@@ -401,83 +398,6 @@ void DeckEditorWindow::openFromTable(int localSeat)
     if (auto* load = findChild<QAction*>(QStringLiteral("mnuMainFileLoad")))
         load->setEnabled(localSeat >= 0);
     show();
-}
-
-int DeckEditorWindow::screenWidth() const
-{
-    if (m_parts.screen && m_parts.screen->screenWidthPx > 0)
-        return m_parts.screen->screenWidthPx;
-    return screen() ? screen()->size().width() : 1152;
-}
-
-int DeckEditorWindow::referenceWidth() const
-{
-    // The machine-wide value, not the user's value of the same name.
-    const int r = m_host.context.regKeys
-                      .GetRegValue(foundation::Hive::LocalMachine, foundation::kTavikSettingsKey,
-                                   QStringLiteral("ResoutionWidth"), QStringLiteral("1152"))
-                      .toInt();
-    return r > 0 ? r : 1152;
-}
-
-void DeckEditorWindow::columnDefaults()
-{
-    const int pixel = FlexGridView::twipsPerPixel();
-    using editor::WidthSet;
-    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_core->decks(), WidthSet::DecksDefault},
-                                                                       {&m_core->cards(), WidthSet::CardsDefault},
-                                                                       {&m_core->deckCards(), WidthSet::DeckCardsDefault}};
-    // Written to the settings, read back and applied with the screen's scale.
-    const double scale = m_parts.screen ? m_parts.screen->scale : 1.0;
-    int n = 0;
-    for (const auto& [grid, set] : sets) {
-        const QString name = QString::fromLatin1(kSizeNames[n++]);
-        auto& reg = m_host.context.regKeys;
-        reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, editor::DefaultWidths(set, pixel));
-        const auto widths = editor::ParseWidthList(
-            reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, QString()), grid->cols(), pixel);
-        if (!widths)
-            continue;
-        const auto scaled = editor::ScaleWidths(*widths, scale);
-        for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
-            grid->setColWidth(c, scaled[size_t(c)]);
-    }
-    m_core->decks().setMergeCells(true);
-}
-
-void DeckEditorWindow::loadColumns()
-{
-    const int pixel = FlexGridView::twipsPerPixel();
-    const double factor = double(screenWidth()) / referenceWidth();
-    using editor::WidthSet;
-    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_core->decks(), WidthSet::DecksFirst},
-                                                                       {&m_core->cards(), WidthSet::CardsFirst},
-                                                                       {&m_core->deckCards(), WidthSet::DeckCardsFirst}};
-    int n = 0;
-    for (const auto& [grid, set] : sets) {
-        const QString stored = m_host.context.regKeys.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
-                                                                  QString::fromLatin1(kSizeNames[n++]));
-        auto widths = editor::ParseWidthList(stored, grid->cols(), pixel);
-        if (!widths)
-            widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
-        const auto scaled = editor::ScaleWidths(*widths, factor);
-        for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
-            grid->setColWidth(c, scaled[size_t(c)]);
-    }
-}
-
-void DeckEditorWindow::saveColumns()
-{
-    const int reference = referenceWidth();
-    const int screen = screenWidth();
-    foundation::grids::FlexGrid* grids[] = {&m_core->decks(), &m_core->cards(), &m_core->deckCards()};
-    for (int n = 0; n < 3; ++n) {
-        std::vector<int> widths;
-        for (int c = 0; c < grids[n]->cols(); ++c)
-            widths.push_back(grids[n]->colWidth(c));
-        m_host.context.regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
-                                           QString::fromLatin1(kSizeNames[n]), editor::StoreWidths(widths, reference, screen));
-    }
 }
 
 bool DeckEditorWindow::keyReleased(int key, Qt::KeyboardModifiers modifiers)
@@ -601,7 +521,7 @@ void DeckEditorWindow::changeEvent(QEvent* event)
 void DeckEditorWindow::closeEvent(QCloseEvent* event)
 {
     m_core->saveDeck(false);
-    saveColumns();
+    m_columns->save();
     const lookfeel::WidgetPlacement placement(*this);
     foundation::Startup::SaveFormPlacement(m_host.context.regKeys, QStringLiteral("DeckPosition"), placement);
     if (m_fromTable)

@@ -36,6 +36,7 @@ namespace tools {
 struct CardToolsHost;
 }
 class CardEditing;
+class GridColumns;
 class EditorLayout;
 class LayoutEditorUi;
 class FlexGridView;
@@ -135,12 +136,6 @@ private:
     void buildDeckInfo();
     QString infoText(int box) const;
     void setInfoText(int box, const QString& value);
-    void loadColumns();
-    void saveColumns();
-    void columnDefaults();
-    // S and R of the stored widths: the screen width in pixels and the reference width.
-    int screenWidth() const;
-    int referenceWidth() const;
     void buildDeckMenu();
     QString text(foundation::TextId id) const;
     bool keyReleased(int key, Qt::KeyboardModifiers modifiers);
@@ -163,6 +158,7 @@ private:
     QPushButton* m_cmdSelect = nullptr;
     QMenu* m_deckMenu = nullptr;
     CardEditing* m_cardEditing = nullptr;
+    std::unique_ptr<GridColumns> m_columns;
     int m_windowMode = 0;
     bool m_showingValues = false;
     bool m_fontsScaled = false;
