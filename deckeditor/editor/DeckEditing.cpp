@@ -183,6 +183,7 @@ void DeckEditing::storeOwned(const QList<std::pair<qint64, qint64>>& numbersAndI
             m_services.message(QStringLiteral("ADODB Error:"), put.error);
     }
     m_core.markDeckChanged();
+    m_core.showOwnedOfCard();
 }
 
 void DeckEditing::setSideboardFlag(bool sideboard)
@@ -221,6 +222,8 @@ void DeckEditing::editsDone()
     m_core.showDeckCardInfo();
     m_core.deckCards().setMergeCells(true);
     m_core.markDeckChanged();
+    if (!m_core.DeckView)
+        m_core.showOwnedOfCard();
 }
 
 void DeckEditing::removeOne()

@@ -63,7 +63,20 @@ void GridColumns::defaults()
         for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
             grid->setColWidth(c, scaled[size_t(c)]);
     }
+    merge();
+}
+
+void GridColumns::merge()
+{
+    // Equal neighbouring cells show once: the deck grid's columns 0 to 10, the card grids' 0 to 21.
     m_decks.setMergeCells(true);
+    for (int c = 0; c <= 10; ++c)
+        m_decks.setMergeCol(c, true);
+    for (foundation::grids::FlexGrid* grid : {&m_cards, &m_deckCards}) {
+        grid->setMergeCells(true);
+        for (int c = 0; c <= 21; ++c)
+            grid->setMergeCol(c, true);
+    }
 }
 
 void GridColumns::load()
@@ -85,6 +98,7 @@ void GridColumns::load()
         for (int c = 0; c < grid->cols() && c < int(scaled.size()); ++c)
             grid->setColWidth(c, scaled[size_t(c)]);
     }
+    merge();
 }
 
 void GridColumns::save()

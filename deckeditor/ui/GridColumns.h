@@ -23,9 +23,12 @@ public:
 
     void load();
     void save();
+    // The default widths and the merging of loading.
     void defaults();
 
 private:
+    // The merging of equal neighbouring cells, as at loading.
+    void merge();
     // S and R of the stored widths: the screen width in pixels and the reference width.
     int screenWidth() const;
     int referenceWidth() const;
