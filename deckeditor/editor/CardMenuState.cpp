@@ -24,8 +24,8 @@ CardMenuState CardMenuFor(const CardMenuInput& input, const MenuTexts& text)
     }
     // A row is in the sideboard when its flag holds a value other than 0.
     const bool inSideboard = !input.sideboard.trimmed().isEmpty() && input.sideboard.trimmed() != u"0";
-    state.name = input.title + QStringLiteral(" (")
-                 + (inSideboard ? QStringLiteral("In Sideboard") : text(TextId(5088))) + u')';
+    state.name =
+        input.title + QStringLiteral(" (") + (inSideboard ? QStringLiteral("In Sideboard") : text(TextId(5088))) + u')';
     state.removeAllCaption = QStringLiteral("Delete all <") + input.title + u'>';
     state.toDeck = {input.deckView, inSideboard};
     state.toSideboard = {input.deckView, !inSideboard};

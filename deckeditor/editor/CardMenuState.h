@@ -34,8 +34,8 @@ struct CardMenuState {
     bool opens = false;
     // Whether the right click makes the row under the pointer the current row first.
     bool moveCursor = false;
-    QString name;         // the disabled first item: which card the menu is for
-    QString addCaption;   // the Add submenu
+    QString name;       // the disabled first item: which card the menu is for
+    QString addCaption; // the Add submenu
     QString removeAllCaption;
     CardMenuItem sideboardAdd; // the sideboard submenu
     CardMenuItem toDeck;

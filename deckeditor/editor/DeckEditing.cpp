@@ -38,7 +38,9 @@ bool isSideboard(const GridView& grid, int row)
 } // namespace
 
 DeckEditing::DeckEditing(DeckEditorCore& core, const DeckEditorServices& services, DeckEditorView& view)
-    : m_core(core), m_services(services), m_view(view)
+    : m_core(core)
+    , m_services(services)
+    , m_view(view)
 {
 }
 
@@ -55,13 +57,13 @@ bool DeckEditing::focusIs(const FlexGrid& grid) const
 
 void DeckEditing::rememberDeckCards()
 {
-    TAVIK_CHECK(m_services.grids, return);
+    TAVIK_CHECK(m_services.grids, return );
     GridOps::RememberGrid(*m_services.grids, m_core.deckCards(), &m_core.deckCards());
 }
 
 void DeckEditing::message(const QString& text) const
 {
-    TAVIK_CHECK(m_services.message, return);
+    TAVIK_CHECK(m_services.message, return );
     m_services.message(QStringLiteral("Tavik"), text);
 }
 
@@ -126,7 +128,7 @@ void DeckEditing::addFromCards(const QList<int>& rows, int count, bool sideboard
     m_core.showCounts();
     dropPlaceholder();
     // One sort for the whole batch; the title added last becomes the current and top row.
-    TAVIK_CHECK(m_services.grids, return);
+    TAVIK_CHECK(m_services.grids, return );
     GridOps::SortGridByColumn(*m_services.grids, deck);
     deck.setMergeCells(true);
     for (int r = 1; r < deck.rows(); ++r) {
@@ -289,7 +291,7 @@ void DeckEditing::addAll()
 {
     m_core.cmdSearch();
     FlexGrid& cards = m_core.cards();
-    TAVIK_CHECK(m_services.grids, return);
+    TAVIK_CHECK(m_services.grids, return );
     GridOps::RememberGrid(*m_services.grids, cards, &cards);
     QList<int> rows;
     for (int r = 1; r < cards.rows(); ++r) {
@@ -414,9 +416,14 @@ void DeckEditing::addDecksToOwned()
 void DeckEditing::run(EditCommand command)
 {
     switch (command) {
-    case EditCommand::None: break;
-    case EditCommand::AddMain: addCards(1, false); break;
-    case EditCommand::AddSideboard: addCards(1, true); break;
+    case EditCommand::None:
+        break;
+    case EditCommand::AddMain:
+        addCards(1, false);
+        break;
+    case EditCommand::AddSideboard:
+        addCards(1, true);
+        break;
     case EditCommand::AddOwned:
         if (m_core.DeckView)
             addOwned(1);
@@ -429,11 +436,21 @@ void DeckEditing::run(EditCommand command)
         else
             removeOne();
         break;
-    case EditCommand::Remove: removeOne(); break;
-    case EditCommand::RemoveAll: removeAll(); break;
-    case EditCommand::ToDeck: setSideboardFlag(false); break;
-    case EditCommand::ToSideboard: setSideboardFlag(true); break;
-    case EditCommand::Search: m_core.cmdSearch(); break;
+    case EditCommand::Remove:
+        removeOne();
+        break;
+    case EditCommand::RemoveAll:
+        removeAll();
+        break;
+    case EditCommand::ToDeck:
+        setSideboardFlag(false);
+        break;
+    case EditCommand::ToSideboard:
+        setSideboardFlag(true);
+        break;
+    case EditCommand::Search:
+        m_core.cmdSearch();
+        break;
     }
 }
 

@@ -12,8 +12,10 @@ EditCommand EditCommandForKey(EditGrid grid, bool deckView, int key, Qt::Keyboar
     if (held != Qt::NoModifier)
         return EditCommand::None;
     switch (key) {
-    case Qt::Key_Insert: return EditCommand::AddMain;
-    case Qt::Key_Delete: return EditCommand::Remove;
+    case Qt::Key_Insert:
+        return EditCommand::AddMain;
+    case Qt::Key_Delete:
+        return EditCommand::Remove;
     case Qt::Key_Plus:
         if (!keypad)
             return EditCommand::None;
@@ -22,11 +24,16 @@ EditCommand EditCommandForKey(EditGrid grid, bool deckView, int key, Qt::Keyboar
         if (!keypad)
             return EditCommand::None;
         return deckView ? EditCommand::RemoveOwned : EditCommand::Remove;
-    case Qt::Key_F3: return deckCards ? EditCommand::None : EditCommand::Search;
-    case Qt::Key_F4: return deckCards && deckView ? EditCommand::ToDeck : EditCommand::None;
-    case Qt::Key_F5: return deckCards && deckView ? EditCommand::ToSideboard : EditCommand::None;
-    case Qt::Key_F6: return deckView ? EditCommand::AddSideboard : EditCommand::None;
-    default: return EditCommand::None;
+    case Qt::Key_F3:
+        return deckCards ? EditCommand::None : EditCommand::Search;
+    case Qt::Key_F4:
+        return deckCards && deckView ? EditCommand::ToDeck : EditCommand::None;
+    case Qt::Key_F5:
+        return deckCards && deckView ? EditCommand::ToSideboard : EditCommand::None;
+    case Qt::Key_F6:
+        return deckView ? EditCommand::AddSideboard : EditCommand::None;
+    default:
+        return EditCommand::None;
     }
 }
 

@@ -9,12 +9,12 @@ namespace tavik::deckeditor::editor {
 
 enum class EditCommand {
     None,
-    AddMain,        // one copy into the main deck (the owned view: one owned row)
-    AddSideboard,   // one copy into the sideboard
-    AddOwned,       // one owned copy of the card
-    RemoveOwned,    // the card's first owned copy
-    Remove,         // one copy
-    RemoveAll,      // every copy of the title
+    AddMain,      // one copy into the main deck (the owned view: one owned row)
+    AddSideboard, // one copy into the sideboard
+    AddOwned,     // one owned copy of the card
+    RemoveOwned,  // the card's first owned copy
+    Remove,       // one copy
+    RemoveAll,    // every copy of the title
     ToDeck,
     ToSideboard,
     Search,

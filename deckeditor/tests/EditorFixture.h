@@ -67,31 +67,27 @@ public:
 
 struct EditorOn {
     explicit EditorOn(const QString& extraSql)
-        : f(extraSql),
-          core(
-              DeckEditorServices{
-                  [this] { return f.db(); },
-                  tavik::foundation::db::QueryTemplates::Raw(),
-                  [](TextId id, const QStringList& args) {
-                      return QString::number(id.value) + (args.isEmpty() ? QString() : u':' + args.join(u','));
-                  },
-                  [this] { return ownedSetting; },
-                  [this](qint64 id) { ownedSetting = id; },
-                  selection,
-                  [this](int seat) { loadedSeats << seat; },
-                  &cards,
-                  &grids,
-                  [this](const QString& title, const QString& text) { messages << title + u'|' + text; },
-              },
-              view)
+        : f(extraSql)
+        , core(DeckEditorServices{
+                   [this] { return f.db(); },
+                   tavik::foundation::db::QueryTemplates::Raw(),
+                   [](TextId id, const QStringList& args) {
+                       return QString::number(id.value) + (args.isEmpty() ? QString() : u':' + args.join(u','));
+                   },
+                   [this] { return ownedSetting; },
+                   [this](qint64 id) { ownedSetting = id; },
+                   selection,
+                   [this](int seat) { loadedSeats << seat; },
+                   &cards,
+                   &grids,
+                   [this](const QString& title, const QString& text) { messages << title + u'|' + text; },
+               },
+               view)
     {
         core.load();
     }
     int row(const QString& title) { return tavik::foundation::grids::GridOps::FindGridRow(core.decks(), 1, title); }
-    void select(const QString& title)
-    {
-        tavik::foundation::grids::GridOps::SelectGridRow(core.decks(), row(title));
-    }
+    void select(const QString& title) { tavik::foundation::grids::GridOps::SelectGridRow(core.decks(), row(title)); }
 
     // The card grid shows the cards of the ids, in id order; the cursor on the first.
     void listCards(const QString& ids)

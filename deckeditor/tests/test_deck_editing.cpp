@@ -39,14 +39,17 @@ INSERT INTO tblMyCards (MyCardsID, CardID, DeckID) VALUES (2, 11, 1);
 )";
 
 struct Editing : EditorOn {
-    explicit Editing(const QString& more = {}) : EditorOn(QString::fromUtf8(kCards) + more) {}
+    explicit Editing(const QString& more = {})
+        : EditorOn(QString::fromUtf8(kCards) + more)
+    {
+    }
     FlexGrid& deck() { return core.deckCards(); }
     DeckEditing& edit() { return core.editing(); }
-    int rowOf(const QString& id)
+    int rowOf(const QString& id) { return tavik::foundation::grids::GridOps::FindGridRow(deck(), 0, id); }
+    QString count(const QString& where)
     {
-        return tavik::foundation::grids::GridOps::FindGridRow(deck(), 0, id);
+        return f.scalar(QStringLiteral("SELECT COUNT(*) FROM tblMyCards WHERE ") + where);
     }
-    QString count(const QString& where) { return f.scalar(QStringLiteral("SELECT COUNT(*) FROM tblMyCards WHERE ") + where); }
 };
 
 } // namespace
@@ -240,12 +243,14 @@ TEST(DeckEditing, TheOwnedViewWritesEveryEditAtOnce)
     }
     numbers.sort();
     EXPECT_EQ(numbers, QStringList({QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
-    EXPECT_EQ(e.count(QStringLiteral("CardID = 12 AND MyCardsID IN (3, 4, 5) AND DeckID = ") + QString::number(e.ownedSetting)),
+    EXPECT_EQ(e.count(QStringLiteral("CardID = 12 AND MyCardsID IN (3, 4, 5) AND DeckID = ")
+                      + QString::number(e.ownedSetting)),
               QStringLiteral("3"));
     EXPECT_EQ(e.core.countLabel(), QStringLiteral("5"));
 
     // Removing one deletes exactly its copy; keypad "-" in the owned view removes the row too.
-    const int r4 = tavik::foundation::grids::GridOps::FindGridRow(e.deck(), col(CardCol::MyCardsID), QStringLiteral("4"));
+    const int r4 =
+        tavik::foundation::grids::GridOps::FindGridRow(e.deck(), col(CardCol::MyCardsID), QStringLiteral("4"));
     ASSERT_GT(r4, 0);
     e.deck().setRow(r4);
     e.focus(e.deck());
@@ -294,7 +299,8 @@ TEST(DeckEditing, DecksTakenIntoTheCollection)
     e.edit().addDecksToOwned();
     e.edit().showOwned();
     e.edit().addDecksToOwned();
-    EXPECT_EQ(e.messages.mid(1), QStringList({QStringLiteral("Tavik|8016"), QStringLiteral("Tavik|8013"), QStringLiteral("Tavik|8012")}));
+    EXPECT_EQ(e.messages.mid(1),
+              QStringList({QStringLiteral("Tavik|8016"), QStringLiteral("Tavik|8013"), QStringLiteral("Tavik|8012")}));
     EXPECT_EQ(e.view.questions.size(), asked);
 }
 
@@ -323,18 +329,50 @@ TEST(CardMenu, WhatARightClickShows)
     };
     const Case cases[] = {
         {{EditGrid::Cards, true, 3, 1, QStringLiteral("10"), QStringLiteral("Bolt"), {}},
-         QStringLiteral("Bolt"), QStringLiteral("1230"), QStringLiteral("1238 <Bolt>"), true, false, true, false, true},
+         QStringLiteral("Bolt"),
+         QStringLiteral("1230"),
+         QStringLiteral("1238 <Bolt>"),
+         true,
+         false,
+         true,
+         false,
+         true},
         {{EditGrid::Cards, false, 3, 1, QStringLiteral("10"), QStringLiteral("Bolt"), {}},
-         QStringLiteral("Bolt"), QStringLiteral("1192"), QStringLiteral("1238 <Bolt>"), false, false, true, false, true},
+         QStringLiteral("Bolt"),
+         QStringLiteral("1192"),
+         QStringLiteral("1238 <Bolt>"),
+         false,
+         false,
+         true,
+         false,
+         true},
         {{EditGrid::DeckCards, true, 2, 1, QStringLiteral("10"), QStringLiteral("Bolt"), QStringLiteral("1")},
-         QStringLiteral("Bolt (In Sideboard)"), QStringLiteral("1230"), QStringLiteral("Delete all <Bolt>"), true, true, true,
-         true, false},
+         QStringLiteral("Bolt (In Sideboard)"),
+         QStringLiteral("1230"),
+         QStringLiteral("Delete all <Bolt>"),
+         true,
+         true,
+         true,
+         true,
+         false},
         {{EditGrid::DeckCards, true, 2, 1, QStringLiteral("10"), QStringLiteral("Bolt"), QStringLiteral("0")},
-         QStringLiteral("Bolt (5088)"), QStringLiteral("1230"), QStringLiteral("Delete all <Bolt>"), true, true, false,
-         true, true},
+         QStringLiteral("Bolt (5088)"),
+         QStringLiteral("1230"),
+         QStringLiteral("Delete all <Bolt>"),
+         true,
+         true,
+         false,
+         true,
+         true},
         {{EditGrid::DeckCards, false, 2, 1, QStringLiteral("10"), QStringLiteral("Bolt"), QString()},
-         QStringLiteral("Bolt (5088)"), QStringLiteral("1192"), QStringLiteral("Delete all <Bolt>"), false, false, false,
-         false, true},
+         QStringLiteral("Bolt (5088)"),
+         QStringLiteral("1192"),
+         QStringLiteral("Delete all <Bolt>"),
+         false,
+         false,
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const CardMenuState s = CardMenuFor(c.in, text);
@@ -367,16 +405,25 @@ TEST(EditingKeys, KeyTable)
         EditCommand command;
     };
     const Case cases[] = {
-        {Cards, true, Qt::Key_Insert, none, C::AddMain},         {Deck, false, Qt::Key_Insert, none, C::AddMain},
-        {Cards, true, Qt::Key_Plus, pad, C::AddOwned},           {Deck, false, Qt::Key_Plus, pad, C::AddMain},
-        {Cards, true, Qt::Key_Plus, none, C::None},              {Deck, false, Qt::Key_Minus, none, C::None},
-        {Cards, true, Qt::Key_Minus, pad, C::RemoveOwned},       {Deck, false, Qt::Key_Minus, pad, C::Remove},
-        {Cards, true, Qt::Key_Delete, none, C::Remove},          {Deck, true, Qt::Key_Delete, Qt::ShiftModifier, C::RemoveAll},
+        {Cards, true, Qt::Key_Insert, none, C::AddMain},
+        {Deck, false, Qt::Key_Insert, none, C::AddMain},
+        {Cards, true, Qt::Key_Plus, pad, C::AddOwned},
+        {Deck, false, Qt::Key_Plus, pad, C::AddMain},
+        {Cards, true, Qt::Key_Plus, none, C::None},
+        {Deck, false, Qt::Key_Minus, none, C::None},
+        {Cards, true, Qt::Key_Minus, pad, C::RemoveOwned},
+        {Deck, false, Qt::Key_Minus, pad, C::Remove},
+        {Cards, true, Qt::Key_Delete, none, C::Remove},
+        {Deck, true, Qt::Key_Delete, Qt::ShiftModifier, C::RemoveAll},
         {Deck, true, Qt::Key_Delete, Qt::ControlModifier, C::None},
-        {Cards, true, Qt::Key_F3, none, C::Search},              {Deck, true, Qt::Key_F3, none, C::None},
-        {Cards, true, Qt::Key_F4, none, C::None},                {Deck, true, Qt::Key_F4, none, C::ToDeck},
-        {Deck, false, Qt::Key_F5, none, C::None},                {Deck, true, Qt::Key_F5, none, C::ToSideboard},
-        {Cards, true, Qt::Key_F6, none, C::AddSideboard},        {Deck, false, Qt::Key_F6, none, C::None},
+        {Cards, true, Qt::Key_F3, none, C::Search},
+        {Deck, true, Qt::Key_F3, none, C::None},
+        {Cards, true, Qt::Key_F4, none, C::None},
+        {Deck, true, Qt::Key_F4, none, C::ToDeck},
+        {Deck, false, Qt::Key_F5, none, C::None},
+        {Deck, true, Qt::Key_F5, none, C::ToSideboard},
+        {Cards, true, Qt::Key_F6, none, C::AddSideboard},
+        {Deck, false, Qt::Key_F6, none, C::None},
         {Cards, true, Qt::Key_Insert, Qt::ShiftModifier, C::None},
     };
     for (const Case& c : cases)

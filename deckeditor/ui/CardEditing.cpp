@@ -21,7 +21,12 @@ using foundation::TextId;
 
 CardEditing::CardEditing(editor::DeckEditorCore& core, foundation::grids::GridState& grids, FlexGridView& cards,
                          FlexGridView& deckCards, editor::MenuTexts text, QWidget& window)
-    : QObject(&window), m_core(core), m_grids(grids), m_cards(cards), m_deckCards(deckCards), m_text(std::move(text))
+    : QObject(&window)
+    , m_core(core)
+    , m_grids(grids)
+    , m_cards(cards)
+    , m_deckCards(deckCards)
+    , m_text(std::move(text))
 {
     buildMenu(window);
     for (FlexGridView* view : {&m_cards, &m_deckCards}) {
@@ -52,12 +57,12 @@ void CardEditing::buildMenu(QWidget& window)
     m_addSideboard->setObjectName(QStringLiteral("mnuEditAddS"));
     editor::DeckEditing& edit = m_core.editing();
     for (int n = 1; n <= 10; ++n) {
-        item(m_add, "mnuEditAddN", n == 1 ? m_text(TextId(1231)) : QString::number(n),
-             [&edit, n] { edit.addCards(n, false); })
-            ->setProperty("index", n);
-        item(m_addSideboard, "mnuEditAddSN", n == 1 ? QStringLiteral("1\tF6") : QString::number(n),
-             [&edit, n] { edit.addCards(n, true); })
-            ->setProperty("index", n);
+        item(m_add, "mnuEditAddN", n == 1 ? m_text(TextId(1231)) : QString::number(n), [&edit, n] {
+            edit.addCards(n, false);
+        })->setProperty("index", n);
+        item(m_addSideboard, "mnuEditAddSN", n == 1 ? QStringLiteral("1\tF6") : QString::number(n), [&edit, n] {
+            edit.addCards(n, true);
+        })->setProperty("index", n);
     }
     const auto command = [&edit](EditCommand c) { return [&edit, c] { edit.run(c); }; };
     item(m_menu, "mnuEditAddOwned", m_text(TextId(1233)), command(EditCommand::AddOwned));

@@ -20,7 +20,12 @@ const char* const kSizeNames[] = {"GridDecks", "GridCards", "GridDeckcards"};
 GridColumns::GridColumns(foundation::RegKeys& regKeys, const foundation::ScreenScale* screen,
                          foundation::grids::FlexGrid& decks, foundation::grids::FlexGrid& cards,
                          foundation::grids::FlexGrid& deckCards, const QWidget& window)
-    : m_regKeys(regKeys), m_screen(screen), m_decks(decks), m_cards(cards), m_deckCards(deckCards), m_window(window)
+    : m_regKeys(regKeys)
+    , m_screen(screen)
+    , m_decks(decks)
+    , m_cards(cards)
+    , m_deckCards(deckCards)
+    , m_window(window)
 {
 }
 
@@ -46,17 +51,19 @@ void GridColumns::defaults()
     const int pixel = FlexGridView::twipsPerPixel();
     using editor::WidthSet;
     const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_decks, WidthSet::DecksDefault},
-                                                                       {&m_cards, WidthSet::CardsDefault},
-                                                                       {&m_deckCards, WidthSet::DeckCardsDefault}};
+                                                                      {&m_cards, WidthSet::CardsDefault},
+                                                                      {&m_deckCards, WidthSet::DeckCardsDefault}};
     // Written to the settings, read back and applied with the screen's scale.
     const double scale = m_screen ? m_screen->scale : 1.0;
     int n = 0;
     for (const auto& [grid, set] : sets) {
         const QString name = QString::fromLatin1(kSizeNames[n++]);
         auto& reg = m_regKeys;
-        reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, editor::DefaultWidths(set, pixel));
+        reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name,
+                        editor::DefaultWidths(set, pixel));
         const auto widths = editor::ParseWidthList(
-            reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, QString()), grid->cols(), pixel);
+            reg.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey, name, QString()), grid->cols(),
+            pixel);
         if (!widths)
             continue;
         const auto scaled = editor::ScaleWidths(*widths, scale);
@@ -84,13 +91,12 @@ void GridColumns::load()
     const int pixel = FlexGridView::twipsPerPixel();
     const double factor = double(screenWidth()) / referenceWidth();
     using editor::WidthSet;
-    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {{&m_decks, WidthSet::DecksFirst},
-                                                                       {&m_cards, WidthSet::CardsFirst},
-                                                                       {&m_deckCards, WidthSet::DeckCardsFirst}};
+    const std::pair<foundation::grids::FlexGrid*, WidthSet> sets[] = {
+        {&m_decks, WidthSet::DecksFirst}, {&m_cards, WidthSet::CardsFirst}, {&m_deckCards, WidthSet::DeckCardsFirst}};
     int n = 0;
     for (const auto& [grid, set] : sets) {
         const QString stored = m_regKeys.GetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
-                                                                  QString::fromLatin1(kSizeNames[n++]));
+                                                     QString::fromLatin1(kSizeNames[n++]));
         auto widths = editor::ParseWidthList(stored, grid->cols(), pixel);
         if (!widths)
             widths = editor::ParseWidthList(editor::DefaultWidths(set, pixel), grid->cols(), pixel);
@@ -111,7 +117,7 @@ void GridColumns::save()
         for (int c = 0; c < grids[n]->cols(); ++c)
             widths.push_back(grids[n]->colWidth(c));
         m_regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kTavikSizesKey,
-                                           QString::fromLatin1(kSizeNames[n]), editor::StoreWidths(widths, reference, screen));
+                              QString::fromLatin1(kSizeNames[n]), editor::StoreWidths(widths, reference, screen));
     }
 }
 

@@ -32,12 +32,12 @@ using tavik::deckeditor::testing::CardToolsEnv;
 
 namespace {
 
-const QString kDecksAndCards = QStringLiteral(
-    "INSERT INTO tblDecks (DeckID, DeckTitle, DeckTypeID) VALUES (5, 'Alpha', 1);\n"
-    "INSERT INTO tblDecks (DeckID, DeckTitle, DeckTypeID) VALUES (6, 'Beta', 1);\n"
-    "INSERT INTO tlkpCardSets (CardSetID, CardSetName, CardsetCycleID) VALUES (1, 'First', 1);\n"
-    "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion) VALUES (10, 'Bolt', 1, '');\n"
-    "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion) VALUES (11, 'Giant', 1, '');\n");
+const QString kDecksAndCards =
+    QStringLiteral("INSERT INTO tblDecks (DeckID, DeckTitle, DeckTypeID) VALUES (5, 'Alpha', 1);\n"
+                   "INSERT INTO tblDecks (DeckID, DeckTitle, DeckTypeID) VALUES (6, 'Beta', 1);\n"
+                   "INSERT INTO tlkpCardSets (CardSetID, CardSetName, CardsetCycleID) VALUES (1, 'First', 1);\n"
+                   "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion) VALUES (10, 'Bolt', 1, '');\n"
+                   "INSERT INTO tblCards (CardID, CardTitle, CardSetID, CardVersion) VALUES (11, 'Giant', 1, '');\n");
 
 void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
@@ -48,7 +48,8 @@ void key(QWidget* target, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoMod
 }
 
 struct Window {
-    Window() : t(kDecksAndCards)
+    Window()
+        : t(kDecksAndCards)
     {
         tavik::foundation::ScreenScale screen;
         DeckEditorParts parts;
@@ -56,7 +57,8 @@ struct Window {
         w->load();
         w->show();
         // The card grid lists every card, as a search would.
-        db::FillGrid(t.db(), tavik::foundation::db::QueryTemplates::Raw().AllCardsQuery + QStringLiteral(" ORDER BY CardID"),
+        db::FillGrid(t.db(),
+                     tavik::foundation::db::QueryTemplates::Raw().AllCardsQuery + QStringLiteral(" ORDER BY CardID"),
                      {}, w->core().cards());
         QCoreApplication::processEvents();
     }
