@@ -86,6 +86,8 @@ int main(int argc, char* argv[])
             selection,
             [](int) {},
             nullptr,
+            nullptr,
+            {},
         },
         view);
     core.load();
