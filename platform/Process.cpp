@@ -4,7 +4,8 @@
 
 namespace tavik::platform::Process {
 
-bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory, qint64* pid)
+bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory, qint64* pid,
+                   const std::optional<QProcessEnvironment>& environment)
 {
     if (program.isEmpty())
         return false;
@@ -13,6 +14,8 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     process.setArguments(arguments);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
+    if (environment)
+        process.setProcessEnvironment(*environment);
     process.setStandardInputFile(QProcess::nullDevice());
     return process.startDetached(pid);
 }
