@@ -12,8 +12,9 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     , m_replies(m_state, m_windows, m_link, m_parser.commands())
     , m_events(m_state, m_windows, m_link, m_parser.commands())
     , m_messages(m_state, m_windows, m_link, m_parser)
-    , m_shortcuts(m_state, m_windows, m_link)
-    , m_ticker(m_state, m_windows, m_link, *this, m_shortcuts)
+    , m_shortcuts(m_state, m_windows)
+    , m_senders(m_state, m_windows, m_link, m_shortcuts)
+    , m_ticker(m_state, m_windows, m_link, *this, m_senders)
     , m_connect(m_state, m_windows, m_link, m_parser, m_ticker)
 {
     m_messages.fillHooks(m_state.hooks);

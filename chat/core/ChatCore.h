@@ -11,7 +11,9 @@
 #include "chat/core/ChatState.h"
 #include "chat/core/ChatTicker.h"
 #include "chat/core/ChatWindows.h"
+#include "chat/core/ShortcutExpander.h"
 #include "chat/core/TypedLineRunner.h"
+#include "chat/typed/TypedLineSender.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +30,8 @@ class IrcConnection;
 // shared ChatState by reference: the sockets and sending (ChatLink), the window models and
 // their routing (ChatWindows), the parser and its command table (ChatParser), the handlers of
 // replies, events and messages (ChatReplies, ChatEvents, ChatMessages), the connection's life
-// (ChatConnect), the one-second timers (ChatTicker) and the typed lines (ShortcutLineRunner).
+// (ChatConnect), the one-second timers (ChatTicker) and the command shortcuts (ShortcutExpander) and the typed lines of
+// every window (TypedLineSenders).
 // Everything it shows or asks goes through the sink. What other parts call is here; the rest is
 // reached through the part that owns it.
 class ChatCore : public QObject, private LinkEvents, private NetworkSwitch {
@@ -71,13 +74,14 @@ public:
     // A link handed over by a second start or by the own command line.
     void handOverLink(const QString& link);
 
-    // Command shortcuts (see ShortcutLineRunner::ExpandShortcut).
+    // Command shortcuts (see ShortcutExpander::ExpandShortcut).
     void ExpandShortcut(int index, const QString& word, const QString& args, const QString& channel,
                         std::function<void(const QString& lines)> done);
-    // Typed lines and performs run through this runner (a shortcut runner until replaced; the
-    // core does not own a replacement).
+    // Typed lines and performs run through this runner: the windows' senders unless a test or
+    // the probe sets another (the core does not own a replacement).
     TypedLineRunner& lineRunner() { return m_ticker.lineRunner(); }
     void setLineRunner(TypedLineRunner* runner) { m_ticker.setLineRunner(runner); }
+    TypedLineSenders& senders() { return m_senders; }
 
     // The one-second timers: one per network, made by ApplyNetworks; each runs ChatTimerTick
     // with its index. Tests stop them and call the tick themselves.
@@ -106,7 +110,8 @@ private:
     ChatReplies m_replies;
     ChatEvents m_events;
     ChatMessages m_messages;
-    ShortcutLineRunner m_shortcuts;
+    ShortcutExpander m_shortcuts;
+    TypedLineSenders m_senders;
     ChatTicker m_ticker;
     ChatConnect m_connect;
 };

@@ -51,7 +51,7 @@ TEST(ChatTimer, PacesPerformsAndJoinsAfterTheMotd)
         QStringList joins;
         QStringList want;
     };
-    const QString p1 = QStringLiteral("/privmsg obs :p1"), p2 = QStringLiteral("/privmsg obs :p2"), p3 = QStringLiteral("/mode alice +i");
+    const QString p1 = QStringLiteral("/privmsg obs p1"), p2 = QStringLiteral("/privmsg obs p2"), p3 = QStringLiteral("/mode alice +i");
     const QStringList joins{QStringLiteral("#t"), QStringLiteral("#u"), QStringLiteral("#v")};
     const Case cases[] = {
         // Three joins, no performs: one tick after the MOTD, then every 10 ticks.

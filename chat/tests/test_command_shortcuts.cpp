@@ -131,7 +131,7 @@ TEST(CommandShortcuts, TypedLinesRunThroughTheShortcuts)
     rig.ctx.commandShortcuts = table();
     rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/j"));
     rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/k bob go away"));
-    rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/privmsg obs :p1"));
+    rig.core->lineRunner().run(0, QStringLiteral("#cards"), QStringLiteral("/privmsg obs p1"));
     rig.core->lineRunner().run(0, ChatWindowModel::kServerMessages, QStringLiteral("hello"));
     EXPECT_EQ(sent, (QStringList{QStringLiteral("JOIN #cards"), QStringLiteral("KICK #cards bob go away"),
                                  QStringLiteral("PRIVMSG obs :p1")}));

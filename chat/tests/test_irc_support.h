@@ -61,8 +61,9 @@ struct CoreRig {
             sink.ctcp(index, text, from, extra);
         };
         core = std::make_unique<ChatCore>(ctx, sink, hooks);
-        // Tests call the one-second tick themselves.
+        // Tests call the one-second tick themselves, and typed lines leave at once.
         core->setTimersRunning(false);
+        core->senders().setGapMs(0);
     }
     IrcNetwork& net(int i = 0) { return *ctx.networks.at(i); }
     // Lines leave through to instead of the sockets.

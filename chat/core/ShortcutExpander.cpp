@@ -1,55 +1,26 @@
-#include "chat/core/TypedLineRunner.h"
+#include "chat/core/ShortcutExpander.h"
 
 #include "chat/ChatContext.h"
-#include "chat/core/ChatLink.h"
 #include "chat/core/ChatSink.h"
 #include "chat/core/ChatState.h"
 #include "chat/core/ChatWindows.h"
-#include "chat/irc/IrcCompose.h"
 #include "chat/irc/IrcLog.h"
 
 namespace tavik::chat {
 
-ShortcutLineRunner::ShortcutLineRunner(ChatState& state, ChatWindows& windows, ChatLink& link)
+ShortcutExpander::ShortcutExpander(ChatState& state, ChatWindows& windows)
     : m_state(state)
     , m_windows(windows)
-    , m_link(link)
 {
 }
 
-void ShortcutLineRunner::run(int index, const QString& windowKey, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    if (!text.startsWith(QLatin1Char('/'))) {
-        m_windows.showServer(index, QStringLiteral("*** Text is only sent from channel and query windows"), 19);
-        return;
-    }
-    const QString word = text.mid(1).section(QLatin1Char(' '), 0, 0).toUpper();
-    const qsizetype space = text.indexOf(QLatin1Char(' '));
-    const QString rest = space < 0 ? QString() : text.mid(space + 1);
-    if (word.isEmpty())
-        return;
-    if (!m_state.ctx.commandShortcuts.contains(word)) {
-        m_link.SendData(index, IrcCompose::typed(word, rest));
-        return;
-    }
-    // done runs only while the core lives (see expandWith).
-    ExpandShortcut(index, word, rest, windowKey, [this, index](const QString& lines) {
-        QString toSend = lines;
-        while (toSend.endsWith(QLatin1String("\r\n")))
-            toSend.chop(2);
-        m_link.SendData(index, toSend);
-    });
-}
-
-void ShortcutLineRunner::ExpandShortcut(int index, const QString& word, const QString& args, const QString& channel,
+void ShortcutExpander::ExpandShortcut(int index, const QString& word, const QString& args, const QString& channel,
                                         std::function<void(const QString& lines)> done)
 {
     expandWith(index, word, args, channel, {}, std::move(done));
 }
 
-void ShortcutLineRunner::expandWith(int index, const QString& word, const QString& args, const QString& channel,
+void ShortcutExpander::expandWith(int index, const QString& word, const QString& args, const QString& channel,
                                     const QStringList& answers, std::function<void(const QString&)> done)
 {
     // The expansion runs again from the start with one more answer each time it meets a "$?"
@@ -75,7 +46,7 @@ void ShortcutLineRunner::expandWith(int index, const QString& word, const QStrin
         done(e.result);
 }
 
-void ShortcutLineRunner::echo(int index, const QString& result, const QString& channel)
+void ShortcutExpander::echo(int index, const QString& result, const QString& channel)
 {
     const auto text = shortcutEchoText(result);
     if (!text)
