@@ -1,4 +1,5 @@
 #include "chat/logs/ChatLog.h"
+#include "chat/core/ChatMaskRules.h"
 
 #include "chat/settings/ChatSettings.h"
 #include "foundation/log/GeneralDate.h"
@@ -22,6 +23,7 @@ ChatLog::ChatLog(const platform::DataFolder& data, const ChatSettings& settings,
     , m_base(nameBase(kind, tag, caption))
     , m_now([] { return QDateTime::currentDateTime(); })
 {
+    addChatMaskRules(m_mask);
 }
 
 ChatLog::~ChatLog()
@@ -75,10 +77,11 @@ void ChatLog::WriteLogLine(const QString& text)
 
 void ChatLog::queueLine(const QString& text)
 {
-    QString line = m_kind == Kind::DccChat ? text : foundation::GeneralDate(m_now()) + QLatin1Char('\t') + text;
+    const QString masked = m_mask.apply(text);
+    QString line = m_kind == Kind::DccChat ? masked : foundation::GeneralDate(m_now()) + QLatin1Char('\t') + masked;
     line += QStringLiteral("\r\n");
     m_batch += platform::Cp1252::encode(line);
-    m_batchCount += text.size() + 2; // the count leaves the date out
+    m_batchCount += masked.size() + 2; // the count leaves the date out
     if (m_batch.size() >= kBatchBytes)
         flush();
 }

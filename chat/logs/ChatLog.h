@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/log/LockedFile.h"
+#include "foundation/log/SecretMask.h"
 #include "platform/DataFolder.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ public:
     // file name.
     static QString nameBase(Kind kind, const QString& tag, const QString& caption);
 
-    // Appends one line; never fails towards the caller (a line that cannot be written is lost).
+    // Appends one line, its passwords masked; never fails towards the caller (a line that cannot be written is lost).
     // Callers write only while the WriteLog setting is on.
     void WriteLogLine(const QString& text);
     // The same, held back and written with the others by flush() (one write for a batch of
@@ -68,6 +69,8 @@ private:
     const platform::DataFolder& m_data;
     const ChatSettings& m_settings;
     Kind m_kind;
+    // Passwords a line may carry (a services command typed or echoed) never reach the file.
+    foundation::SecretMask m_mask;
     QString m_base;
     std::unique_ptr<foundation::LockedFile> m_file;
     qint64 m_byteCount = 0;

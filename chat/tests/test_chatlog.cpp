@@ -79,6 +79,16 @@ TEST_F(ChatLogTest, LinesCarryTheDateExceptInDccChats)
     EXPECT_EQ(sv1->currentFile(), logFile(QStringLiteral("SV_SERVERMESSAGES.log")));
 }
 
+TEST_F(ChatLogTest, PasswordsNeverReachTheFile)
+{
+    auto query = window(Kind::DccChat, QStringLiteral("NickServ"));
+    for (const char* line : {"-> PRIVMSG NickServ :IDENTIFY s3cret", "PASS s3cret", "NICKSERV identify alice s3cret"})
+        query->WriteLogLine(QString::fromLatin1(line));
+    const QByteArray file = fileBytes(logFile(QStringLiteral("DCC_NickServ.log")));
+    EXPECT_FALSE(file.contains("s3cret")) << file.constData();
+    EXPECT_TRUE(file.contains("IDENTIFY ****"));
+}
+
 TEST_F(ChatLogTest, RotationAtFiveMillionBytes)
 {
     const QString current = logFile(QStringLiteral("CH_cards.log"));
