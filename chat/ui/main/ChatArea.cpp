@@ -2,7 +2,10 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
+#include "chat/ui/ChatInputLine.h"
+#include "chat/ui/PrivateMessageWindow.h"
 #include "chat/ui/main/ChatPlacements.h"
+#include "foundation/Check.h"
 #include "chat/ui/main/MainWindowHooks.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/widgets/GButton.h"
@@ -169,12 +172,31 @@ void ChatArea::activate(ChatWindow* window)
     }
 }
 
+ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
+{
+    auto* w = new PrivateMessageWindow(m_windows, logKindOf(model));
+    const int index = model.Index;
+    w->txtOutgoing->setSend([this, w, index](const QString& text) {
+        TAVIK_CHECK(m_core, return);
+        if (!m_core->IsChatConnected(index)) {
+            w->AddText(QStringLiteral("*** You are Disconnected, Please connect or reconnect ***"), false, 19);
+            return;
+        }
+        m_core->lineRunner().run(index, w->Channel(), text);
+    });
+    return w;
+}
+
 void ChatArea::open(ChatWindowModel& model, bool shown)
 {
     // The last lines of a shutdown open no windows.
     if (m_closed)
         return;
-    auto* w = new ChatWindow(m_windows, logKindOf(model));
+    ChatWindow* w = nullptr;
+    if (model.kind == ChatWindowModel::Kind::Query)
+        w = openPrivate(model);
+    else
+        w = new ChatWindow(m_windows, logKindOf(model));
     w->Index = qint16(model.Index);
     w->setChannel(model.Channel);
     if (!model.caption.isEmpty())

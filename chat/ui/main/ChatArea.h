@@ -91,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A query or server-messages window whose input line sends through the core.
+    ChatWindow* openPrivate(const ChatWindowModel& model);
     void close(ChatWindow* window);
     // Removes child i: placement saved (under model, else its own), tab and frame gone.
     void drop(size_t i, const ChatWindowModel* model);
