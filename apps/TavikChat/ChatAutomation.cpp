@@ -3,6 +3,7 @@
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/ui/ChatInputLine.h"
 #include "chat/ui/main/MainWindow.h"
 #include "directory/DumpSubjects.h"
 #include "lookfeel/widgets/TrayIcon.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -90,6 +92,18 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
             return nullptr;
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         return sub ? static_cast<QWidget*>(sub) : w;
+    });
+    // paste TEXT: a chat input line takes TEXT as a paste ("\n" stands for a line break).
+    m_ui.registerUiAction(QStringLiteral("paste"), [](QObject* target, const QStringList& a) {
+        auto* line = qobject_cast<ChatInputLine*>(target);
+        if (!line)
+            return platform::Automation::error(QStringLiteral("paste needs an input line"));
+        QString text = a.join(QLatin1Char(' '));
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        QMimeData data;
+        data.setText(text);
+        line->insertFromMimeData(&data);
+        return QJsonObject{};
     });
     lookfeel::registerKitOpeners(m_ui, kit);
     lookfeel::registerWindowCommands(automation, m_ui);

@@ -36,6 +36,7 @@ public:
     // The server in use (the one takeServer() last gave, or the one the server named itself),
     // without moving the rotation.
     QString currentServer() const { return m_serverList.value(m_serverInUse); }
+    qint32 currentPort() const { return m_portList.value(m_portInUse); }
     qint32 takePort();
 
     // Counting connect attempts: the connect procedure calls cycle(), then gives up when

@@ -2,11 +2,13 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
+#include "chat/networks/IrcNetwork.h"
 #include "chat/ui/ChatInputLine.h"
+#include "chat/ui/PrivateMessageLayout.h"
 #include "chat/ui/PrivateMessageWindow.h"
 #include "chat/ui/main/ChatPlacements.h"
-#include "foundation/Check.h"
 #include "chat/ui/main/MainWindowHooks.h"
+#include "foundation/Check.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/widgets/GButton.h"
 
@@ -168,8 +170,16 @@ void ChatArea::activate(ChatWindow* window)
             c.sub->showNormal();
         c.sub->show();
         m_mdi->setActiveSubWindow(c.sub);
-        window->setFocus();
+        focusInput(window);
     }
+}
+
+void ChatArea::focusInput(ChatWindow* window)
+{
+    if (auto* p = qobject_cast<PrivateMessageWindow*>(window))
+        p->txtOutgoing->setFocus();
+    else
+        window->setFocus();
 }
 
 ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
@@ -201,10 +211,16 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     w->setChannel(model.Channel);
     if (!model.caption.isEmpty())
         w->setWindowTitle(model.caption);
-    w->setObjectName(QStringLiteral("chat:%1:%2").arg(model.Index).arg(model.Channel));
+    const QString name = QStringLiteral("chat:%1:%2").arg(model.Index).arg(model.Channel);
+    auto* priv = qobject_cast<PrivateMessageWindow*>(w);
+    if (priv)
+        w->setWindowTitle(privateCaption(model));
+    // The query kinds are themed always (their own object name); the others follow UseThemes.
+    if (!priv)
+        w->setObjectName(name);
     m_hooks.runApplyTheme(w);
     QMdiSubWindow* sub = m_mdi->addSubWindow(w);
-    sub->setObjectName(w->objectName());
+    sub->setObjectName(name);
     // The chat windows' design size, until a stored placement says otherwise.
     sub->resize(twips(6300), twips(4320));
     // Cascaded from the top left, inside the area, until a stored placement says otherwise.
@@ -223,6 +239,45 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     else
         sub->hide();
     m_placements.restoreChild(*w, &model, m_mdi->viewport()->size() * 15);
+    // A query window starts in the normal state, unless it is one of the services'.
+    if (priv && !keepsRestoredState(w->Channel()))
+        sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    if (model.isServerMessages())
+        updateServerTab(model);
+}
+
+QString ChatArea::privateCaption(const ChatWindowModel& model) const
+{
+    const IrcNetwork* net = m_ctx.networks.at(model.Index);
+    const QString shown = model.isServerMessages()  ? serverCaption(model.Index)
+                          : model.caption.isEmpty() ? model.Channel
+                                                    : model.caption;
+    if (shown.isEmpty())
+        return model.Channel;
+    return net ? net->name() + QStringLiteral(": ") + shown : shown;
+}
+
+QString ChatArea::serverCaption(int index) const
+{
+    const IrcNetwork* net = m_ctx.networks.at(index);
+    if (m_core && net && m_core->IsChatConnected(index) && !net->currentServer().isEmpty())
+        return net->currentServer();
+    return m_ctx.AttemptServers.value(index);
+}
+
+void ChatArea::updateServerTab(const ChatWindowModel& model)
+{
+    ChatWindow* w = chatWindow(&model);
+    const QString server = serverCaption(model.Index);
+    const int tab = tabOf(w);
+    if (!w || server.isEmpty() || tab < 0)
+        return;
+    if (m_tabs->tabText(tab) != server)
+        m_tabs->setTabText(tab, server);
+    const QString caption = privateCaption(model);
+    m_tabs->setTabToolTip(tab, caption);
+    if (!w->Blink && w->windowTitle() != caption)
+        w->setWindowTitle(caption);
 }
 
 void ChatArea::setShown(ChatWindowModel& model, bool shown)
@@ -249,7 +304,10 @@ void ChatArea::captionChanged(ChatWindowModel& model)
     // A query window follows its partner's new nick: Channel, Tag and tab.
     if (w->Channel() != model.Channel)
         w->setChannel(model.Channel);
-    w->setWindowTitle(model.caption.isEmpty() ? model.Channel : model.caption);
+    if (qobject_cast<PrivateMessageWindow*>(w))
+        w->setWindowTitle(privateCaption(model));
+    else
+        w->setWindowTitle(model.caption.isEmpty() ? model.Channel : model.caption);
     // The tab keeps the window's Channel (the unread marker changes the caption, not the tab).
     if (const int tab = tabOf(w); tab >= 0 && !model.isServerMessages())
         m_tabs->setTabText(tab, w->Channel());
@@ -271,13 +329,9 @@ void ChatArea::addText(ChatWindowModel& model, const QString& text, int type, bo
         if (!m_flush->isActive())
             m_flush->start();
     }
-    // The server-messages window's tab names the server being tried.
-    if (model.isServerMessages()) {
-        const QString server = m_ctx.AttemptServers.value(model.Index);
-        const int tab = tabOf(w);
-        if (!server.isEmpty() && tab >= 0 && m_tabs->tabText(tab) != server)
-            m_tabs->setTabText(tab, server);
-    }
+    // The server-messages window's tab names the server in use, or the one being tried.
+    if (model.isServerMessages())
+        updateServerTab(model);
 }
 
 void ChatArea::flushSome()
@@ -465,6 +519,12 @@ bool ChatArea::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_strip && e->type() == QEvent::Resize) {
         layoutStrip();
+    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && e->type() == QEvent::Resize) {
+        // A query window dragged below its least size in the normal state snaps back.
+        const bool normal = !(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+        if (normal && !m_closed && qobject_cast<PrivateMessageWindow*>(sub->widget()))
+            if (const auto snapped = snappedPrivateSize(sub->size()))
+                sub->resize(*snapped);
     } else if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && e->type() == QEvent::WindowStateChange) {
         // A minimised chat window leaves the area; its tab brings it back.
         if (sub->isMinimized() && !m_closed)

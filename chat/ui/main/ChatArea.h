@@ -94,6 +94,14 @@ private:
     // A query or server-messages window whose input line sends through the core.
     ChatWindow* openPrivate(const ChatWindowModel& model);
     void close(ChatWindow* window);
+    // The input line of a query window, else the window, takes the focus.
+    void focusInput(ChatWindow* window);
+    // The server-messages window's tab and caption: the server in use while connected, else the
+    // one being tried.
+    QString serverCaption(int index) const;
+    // A query or server-messages window's caption: the network's name, ": " and what it shows.
+    QString privateCaption(const ChatWindowModel& model) const;
+    void updateServerTab(const ChatWindowModel& model);
     // Removes child i: placement saved (under model, else its own), tab and frame gone.
     void drop(size_t i, const ChatWindowModel* model);
     void onTabClicked(int index);

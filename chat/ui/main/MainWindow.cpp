@@ -4,6 +4,7 @@
 
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
+#include "chat/core/ChatWindowModel.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/shell/IrcLink.h"
 #include "lookfeel/KitServices.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 namespace tavik::chat {
@@ -37,9 +39,27 @@ MainWindow::MainWindow(ChatContext& context, ChatWindowContext& windows, ChatUi&
     setObjectName(QStringLiteral("frmMDIMain"));
     setWindowTitle(ChatConnect::kProduct);
     resize(twips(12315), twips(9225));
+    connect(m_area.mdi(), &QMdiArea::subWindowActivated, this, &MainWindow::showActivatedServer);
 }
 
-MainWindow::~MainWindow() = default;
+void MainWindow::showActivatedServer()
+{
+    const ChatWindowModel* model = m_area.modelOf(m_area.activeChatWindow());
+    if (!model)
+        return;
+    const IrcNetwork* net = m_ctx.networks.at(model->Index);
+    QString text;
+    if (model->isServerMessages() && net && net->connected())
+        text = QStringLiteral("Connected: ") + net->currentServer() + QLatin1Char(':')
+               + QString::number(net->currentPort());
+    m_status.setPanel(2, text, text, QString());
+}
+
+MainWindow::~MainWindow()
+{
+    // The area's windows go after the members this window reads.
+    disconnect(m_area.mdi(), nullptr, this, nullptr);
+}
 
 void MainWindow::setCore(ChatCore* core)
 {

@@ -80,6 +80,9 @@ protected:
 
 private:
     void onResize();
+    // The channel panel on activating a chat window: the server-messages window of a connected
+    // network names its server and port, any other window empties it.
+    void showActivatedServer();
     void startShutdown();
     ShowState showState() const;
 
