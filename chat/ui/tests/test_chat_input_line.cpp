@@ -57,3 +57,45 @@ TEST(ChatInputLine, KeysOfTheQueryInputLine)
     QTest::keyClick(line, Qt::Key_Tab);
     EXPECT_TRUE(other->hasFocus()) << "Tab moves the focus";
 }
+
+TEST(ChatInputLine, KeysOfTheChannelInputLine)
+{
+    tavik::lookfeel::testsupport::ensureApp();
+    QWidget window;
+    auto* box = new QVBoxLayout(&window);
+    auto* line = new ChatInputLine(&window, ChatInputLine::Kind::Channel);
+    box->addWidget(line);
+    box->addWidget(new QLineEdit(&window));
+    line->setNickSource([] { return ChatInputLine::Nicks{{"@John", "+Joe", "Joanna"}, QStringLiteral("@+")}; });
+    QStringList sent;
+    line->setSend([&sent](const QString& text) { sent << text; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    line->setFocus();
+
+    // Tab completes and stays in the input line; any other key ends the walk.
+    QTest::keyClicks(line, QStringLiteral("hi jo"));
+    const std::vector<QString> steps{"hi John", "hi Joe", "hi Joanna", "hi jo", "hi John"};
+    for (const QString& expected : steps) {
+        QTest::keyClick(line, Qt::Key_Tab);
+        EXPECT_EQ(line->toPlainText(), expected);
+    }
+    EXPECT_TRUE(line->hasFocus());
+    QTest::keyClicks(line, QStringLiteral(" J"));
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("hi John John"));
+
+    // Alt codes go to the end whatever the caret; Alt+I is not a key of this line.
+    line->moveCursor(QTextCursor::Start);
+    QTest::keyClick(line, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(line, Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("hi John John\x02"));
+
+    // After a send the line break stays; the completion drops it.
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("hi John John\x02")});
+    QTest::keyClicks(line, QStringLiteral("Joa"));
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(line->toPlainText(), QStringLiteral("Joanna"));
+}
