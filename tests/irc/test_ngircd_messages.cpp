@@ -46,7 +46,7 @@ TEST(NgircdMessages, TimerShortcutsNotificationAndIgnore)
     {
         Probe a(QStringLiteral("A"), port,
                 aliceFiles(port, {{QStringLiteral("home/Networks/Local/AutoJoins.lst"), "#t\r\n#u\r\n#v"},
-                                  {QStringLiteral("home/Networks/Local/Performs.lst"), "/privmsg obs :p1"},
+                                  {QStringLiteral("home/Networks/Local/Performs.lst"), "/privmsg obs p1"},
                                   {QStringLiteral("home/commandsc.lst"), "J\tjoin <C>\r\n"}}));
         // No /click: the first tick connects the network marked to connect on start.
         a.expectLine(t({"sent", "0", "NICK alice"}));

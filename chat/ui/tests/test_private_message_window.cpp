@@ -210,10 +210,11 @@ TEST_F(PrivateWindowTest, PastedLinesLeaveOneByOneAndNoneBecomesACommand)
     const auto lines = wireLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(linesOnly(), (QList<QByteArray>{"PRIVMSG bob :one", "PRIVMSG bob :two", "PRIVMSG bob :three"}));
-    // The gap holds between the sends; the fake sees it less whatever delay the first line met on
-    // the loopback, a few ms at most.
+    // The gap holds between the sends. The fake reads on the test's own event loop, so an arrival
+    // it notes late makes the next gap look shorter by as much: a loaded machine costs some ms.
     for (int i = 1; i < lines.size(); ++i)
-        EXPECT_GE(lines[i].first - lines[i - 1].first, 95) << i;
+        EXPECT_GE(lines[i].first - lines[i - 1].first, 70) << i;
+    EXPECT_GE(lines.last().first - lines.first().first, 170);
 
     fake.received.clear();
     fake.pieces.clear();
