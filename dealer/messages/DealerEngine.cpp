@@ -1,5 +1,7 @@
 #include "dealer/messages/DealerEngine.h"
 
+#include "dealer/panel/PanelLayout.h"
+
 #include "dealer/messages/DealerDump.h"
 
 #include "session/apply/TableCore.h"
@@ -139,6 +141,21 @@ void DealerEngine::resetTable()
         panel.left = metrics.playAreaWidth() - panel.width;
     }
     panel.color = DealerPanelModel::kDefaultColor;
+    table_.observer().panelChanged();
+}
+
+void DealerEngine::ExecuteMoveDealer(qint32 x, qint32 y)
+{
+    DealerPanelModel& panel = state_.panel;
+    qint32 left = x;
+    qint32 top = y;
+    if (table_.bound()) {
+        const QSize size = panel::panelSize(panel, state_.seatCount());
+        table_.core().KeepInPlayArea(left, top, size.width(), size.height());
+    }
+    panel.left = left;
+    panel.top = top;
+    panel.visible = true;
     table_.observer().panelChanged();
 }
 

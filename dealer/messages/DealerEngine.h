@@ -73,6 +73,8 @@ public:
     std::shared_ptr<const session::model::Zone> DealerDeck(int deck) const override { return state_.dealerDeck(deck); }
     void ShuffleDealerDeck(int deck) override { decks_.ShuffleDealerDeck(deck); }
     void ShuffleDealerDeckOnce(int deck, int kind) override { decks_.ShuffleDealerDeckOnce(deck, kind); }
+    // MOVEDEALER: the panel shows with its corner at the point, kept inside the play area.
+    void ExecuteMoveDealer(qint32 x, qint32 y) override;
     std::optional<QString> malformed(const session::proto::MessageFields& fields) const override;
     std::optional<QString> refusedFromPlayer(const session::proto::MessageFields& fields, qint16 seat) const override;
     QStringList dumpShared() const override;

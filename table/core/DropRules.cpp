@@ -214,4 +214,51 @@ DropOutcome dropOnZone(const DragSession& s, const QString& targetWord, qint16 t
     return o;
 }
 
+DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner,
+                              const dealer::panel::DeckFlags& decks, const DropTable& t)
+{
+    if (s.kind == DragKind::DealerPanel || s.kind == DragKind::SeatArea)
+        return dropOnTable(s, panelCorner + at, t);
+    DropOutcome o;
+    if (s.kind == DragKind::Hand && !(t.hasControl && t.hasControl(s.index)))
+        return o;
+    const int deck = dealer::panel::overDeck(at.toPoint(), decks);
+    if (deck < 0)
+        return o;
+    const QString head = QStringLiteral("=DEALER;SP=%1;DC=M;F=").arg(t.localSeat);
+    const QString sp = num(t.localSeat);
+    switch (s.kind) {
+    case DragKind::Pile:
+        o.messages.append(head + QStringLiteral("%1;T=%2;P=%3;S=%4;B=%5").arg(s.zoneWord, num(deck), sp, num(s.index), s.mods));
+        break;
+    case DragKind::Hand:
+        o.messages.append(head + QStringLiteral("HAND;T=%1;P=%2;S=%3;I=%4;B=%5")
+                                     .arg(num(deck), sp, num(s.index), num(s.handRow + 1), s.mods));
+        break;
+    case DragKind::DealerImage:
+        o.messages.append(head + QStringLiteral("%1;T=%2;P=%3;S=1;B=%4").arg(num(s.index), num(deck), sp, s.mods));
+        break;
+    default: {
+        const DropCard* dragged = isCardInPlay(s.kind) ? t.card(s.index) : nullptr;
+        if (!dragged)
+            break;
+        const auto move = [&](qint32 number) {
+            o.messages.append(head + QStringLiteral("PLAY;T=%1;P=%2;S=%3;B=%4").arg(num(deck), sp, num(number), s.mods));
+        };
+        // A selection goes in whole: every card deselected, the dragged one last.
+        if (dragged->selected && t.cardsSelected() > 1) {
+            o.deselect.append(dragged->number);
+            for (const DropCard& c : t.cards)
+                if (c.selected && c.number != dragged->number) {
+                    o.deselect.append(c.number);
+                    move(c.number);
+                }
+        }
+        move(dragged->number);
+        break;
+    }
+    }
+    return o;
+}
+
 } // namespace tavik::table::core

@@ -7,6 +7,8 @@
 
 #include "table/core/DragSession.h"
 
+#include "dealer/panel/PanelLayout.h"
+
 #include <QList>
 #include <QPointF>
 #include <QStringList>
@@ -75,6 +77,13 @@ DropOutcome dropOnTable(const DragSession& s, QPointF at, const DropTable& t);
 // plus its seat area's corner in window twips (a dropped seat area lands there as on the table).
 DropOutcome dropOnZone(const DragSession& s, const QString& targetWord, qint16 targetSeat, QPoint pointPx,
                        QPointF targetOriginTwips, const DropTable& t);
+
+// A drop on the dealer panel: `at` is the point in the panel's twips, `panelCorner` the panel's
+// corner in window twips, `decks` the deck pictures shown. The dragged panel and a seat area land
+// on the table there; anything else a user may drag goes into the deck under the point, with no
+// test of a right over that deck.
+DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner,
+                              const dealer::panel::DeckFlags& decks, const DropTable& t);
 
 // The zone word the viewer sends for its viewed zone: the display name upper-cased, "Rem." as
 // REMOVED.
