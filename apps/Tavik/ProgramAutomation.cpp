@@ -1,5 +1,6 @@
 #include "apps/Tavik/ProgramAutomation.h"
 
+#include "apps/Tavik/ProgramDealerTable.h"
 #include "apps/Tavik/ProgramWindows.h"
 #include "lookfeel/automation/ThemeOpeners.h"
 #include "platform/Automation.h"
@@ -34,7 +35,10 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
     using platform::Automation;
     m_ui.registerViewState(QStringLiteral("frmMain"), [&windows](QWidget*) {
         table::TableWindow* table = windows.tableWindow();
-        return table ? table->viewJson() : QJsonObject();
+        QJsonObject view = table ? table->viewJson() : QJsonObject();
+        if (table && windows.dealerTable())
+            view.insert(QStringLiteral("dealer"), windows.dealerTable()->viewJson());
+        return view;
     });
     // exec MESSAGE: the message as a local action of the table.
     automation.registerCommand(QStringLiteral("exec"), [&windows](const QJsonObject& request) {

@@ -1,5 +1,7 @@
 #include "apps/Tavik/ProgramWindows.h"
 
+#include "apps/Tavik/ProgramDealerTable.h"
+
 #include "deckeditor/ui/DeckEditorWindow.h"
 #include "deckeditor/ui/DeckEditorHost.h"
 #include "foundation/cards/Pictures.h"
@@ -73,6 +75,8 @@ void ProgramWindows::closeTableWindow()
 {
     if (!m_table)
         return;
+    if (m_dealerTable)
+        m_dealerTable->tableClosing();
     if (m_relay)
         m_relay->restore();
     if (m_session)
@@ -289,6 +293,8 @@ void ProgramWindows::bindTableWindow()
     if (m_relay)
         m_relay->setViews(m_table->observer(), m_table->prompts(), m_table->metrics());
     s.tableOpened(m_table->actions());
+    if (m_dealerTable)
+        m_dealerTable->tableOpened(*m_table);
 }
 
 void ProgramWindows::addOptionsEntry()

@@ -38,6 +38,8 @@ class WavePlayer;
 
 namespace tavik::app {
 
+class ProgramDealerTable;
+
 // The windows of Tavik as start-up sees them: the screen, the theme, the splash, the deck editor
 // and the table window. The program ends when the table window closes, or when the deck editor
 // closes while the table window was never started. It owns the theme in force and the services
@@ -68,6 +70,10 @@ public:
                     foundation::ScreenScale* screen);
     // The program's side of the table window, which it is built with.
     void setTableProgram(table::TableProgram* program) { m_tableProgram = program; }
+    // The dealer's side of the table window, placed once the window is bound and detached
+    // before it goes.
+    void setDealerTable(ProgramDealerTable* dealer) { m_dealerTable = dealer; }
+    ProgramDealerTable* dealerTable() const { return m_dealerTable; }
     // The table window once it has started; null before.
     table::TableWindow* tableWindow() const { return m_table; }
     // The table window goes (the program ends): the session shows no window from now on.
@@ -133,6 +139,7 @@ private:
     foundation::ScreenScale m_ownScreen; // without a session's screen
     deckeditor::DeckEditorHost* m_deckEditor = nullptr;
     table::TableProgram* m_tableProgram = nullptr;
+    ProgramDealerTable* m_dealerTable = nullptr;
     // The table services without a session: no local seat, every message logged and dropped.
     foundation::NullTableServices m_noSession;
 };

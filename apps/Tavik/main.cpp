@@ -1,12 +1,14 @@
 // Tavik: the data folder, the program's objects, then Startup.Main; the windows it opens run the
 // program from there. With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/Tavik/ProgramAutomation.h"
+#include "apps/Tavik/ProgramDealerTable.h"
 #include "apps/Tavik/ProgramParts.h"
 #include "apps/Tavik/ProgramTable.h"
 #include "deckeditor/ui/DeckEditorHost.h"
 #include "foundation/startup/AppVersion.h"
 #include "foundation/startup/Startup.h"
 #include "lookfeel/KitServices.h"
+#include "lookfeel/theme/SoundSet.h"
 #include "platform/Automation.h"
 #include "platform/TerminationSignals.h"
 #include "session/admin/SessionAdmin.h"
@@ -150,6 +152,10 @@ int main(int argc, char* argv[])
     app::ProgramEditor editor(basics, data, game);
     app::ProgramTable programTable(tableSide(basics, data, game, editor));
     game.windows.setTableProgram(&programTable);
+    app::ProgramDealerTable dealerTable({game.dealer, game.session, [&game] { return game.programDealer.gamesFolder(); },
+                                         [&programTable] { programTable.playSound(lookfeel::SoundKind::Shuffle); },
+                                         basics.logLine});
+    game.windows.setDealerTable(&dealerTable);
     // The table window goes before what it shows and uses (the session, the program's side).
     const auto closeTable = qScopeGuard([&game] { game.windows.closeTableWindow(); });
     basics.errors.setCloseSplash([&game] { game.windows.closeSplash(); });

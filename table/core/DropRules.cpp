@@ -214,7 +214,7 @@ DropOutcome dropOnZone(const DragSession& s, const QString& targetWord, qint16 t
     return o;
 }
 
-DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner,
+DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner, double scale,
                               const dealer::panel::DeckFlags& decks, const DropTable& t)
 {
     if (s.kind == DragKind::DealerPanel || s.kind == DragKind::SeatArea)
@@ -222,7 +222,7 @@ DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCor
     DropOutcome o;
     if (s.kind == DragKind::Hand && !(t.hasControl && t.hasControl(s.index)))
         return o;
-    const int deck = dealer::panel::overDeck(at.toPoint(), decks);
+    const int deck = dealer::panel::overDeck((at / (scale > 0 ? scale : 1.0)).toPoint(), decks);
     if (deck < 0)
         return o;
     const QString head = QStringLiteral("=DEALER;SP=%1;DC=M;F=").arg(t.localSeat);

@@ -78,11 +78,11 @@ DropOutcome dropOnTable(const DragSession& s, QPointF at, const DropTable& t);
 DropOutcome dropOnZone(const DragSession& s, const QString& targetWord, qint16 targetSeat, QPoint pointPx,
                        QPointF targetOriginTwips, const DropTable& t);
 
-// A drop on the dealer panel: `at` is the point in the panel's twips, `panelCorner` the panel's
-// corner in window twips, `decks` the deck pictures shown. The dragged panel and a seat area land
-// on the table there; anything else a user may drag goes into the deck under the point, with no
-// test of a right over that deck.
-DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner,
+// A drop on the dealer panel: `at` is the point from the panel's corner and `panelCorner` that
+// corner, both in window twips; `scale` the panel's design scale and `decks` the deck pictures
+// shown. The dragged panel and a seat area land on the table there; anything else a user may drag
+// goes into the deck under the point, with no test of a right over that deck.
+DropOutcome dropOnDealerPanel(const DragSession& s, QPointF at, QPointF panelCorner, double scale,
                               const dealer::panel::DeckFlags& decks, const DropTable& t);
 
 // The zone word the viewer sends for its viewed zone: the display name upper-cased, "Rem." as

@@ -319,3 +319,54 @@ TEST(DropOnZone, SeatAreaOnItsPileLandsAsOnTheTable)
     EXPECT_EQ(onPile.messages, QStringList{QStringLiteral("=MOVEPLAYER;P=0;SOURCE=0;X=6600;Y=9150")});
     EXPECT_TRUE(dropOnZone(s, QStringLiteral("SIDEBOARD"), 1, QPoint(10, 20), QPointF(6900, 9150), t).messages.isEmpty());
 }
+
+// A drop on the dealer panel goes into the deck under the point: any card the user could drag,
+// with no right over that deck tested; a point between piles or a foreign hand sends nothing, and
+// the dragged panel or a seat area lands on the table there.
+TEST(DropOnDealerPanel, DeckUnderThePointAndSources)
+{
+    DropFixture f;
+    f.inPlay(7, 0, 1000, 1000, true);
+    f.inPlay(8, 1, 2000, 1000, true);
+    f.inPlay(9, 0, 3000, 1000);
+    tavik::dealer::panel::DeckFlags decks{};
+    for (int i = 0; i < 6; ++i)
+        decks[static_cast<std::size_t>(i)] = true;
+    const QPointF deck2(60 + 562, 2280 + 787); // deck 2's centre
+    const QPointF deck5(1200 + 1125, 4020 + 1575); // deck 5's bottom right corner
+    const QPointF between(1190, 1000);             // between decks 0 and 1
+    DragSession shiftImage = of(DragKind::DealerImage, 2);
+    shiftImage.mods = QStringLiteral("1");
+    const QPointF corner(9000, 3000);
+    const struct {
+        const char* what;
+        DragSession s;
+        QPointF at;
+        double scale;
+        QStringList messages;
+        QList<qint32> deselect;
+    } cases[] = {
+        {"library pile onto deck 2", pile(0, "LIBRARY"), deck2, 1, {"=DEALER;SP=0;DC=M;F=LIBRARY;T=2;P=0;S=0;B=0"}, {}},
+        {"between two piles", pile(0, "LIBRARY"), between, 1, {}, {}},
+        {"a hidden deck takes nothing", pile(0, "LIBRARY"), QPointF(60, 7500), 1, {}, {}},
+        {"deck image 2 onto deck 5 with Shift, edge included", shiftImage, deck5, 1,
+         {"=DEALER;SP=0;DC=M;F=2;T=5;P=0;S=1;B=1"}, {}},
+        {"the point is scaled back to the design", pile(1, "GRAVEYARD"), deck2 / 2, 0.5,
+         {"=DEALER;SP=0;DC=M;F=GRAVEYARD;T=2;P=0;S=1;B=0"}, {}},
+        {"own hand row", hand(0, 1), deck2, 1, {"=DEALER;SP=0;DC=M;F=HAND;T=2;P=0;S=0;I=2;B=0"}, {}},
+        {"hand of a seat out of control", hand(1, 0), deck2, 1, {}, {}},
+        {"a selection goes in whole, the dragged card last", of(DragKind::PlayCard, 7), deck2, 1,
+         {"=DEALER;SP=0;DC=M;F=PLAY;T=2;P=0;S=8;B=0", "=DEALER;SP=0;DC=M;F=PLAY;T=2;P=0;S=7;B=0"}, {7, 8}},
+        {"a lone card in play", of(DragKind::CaptionLabel, 9), deck2, 1, {"=DEALER;SP=0;DC=M;F=PLAY;T=2;P=0;S=9;B=0"}, {}},
+        {"the viewer sends nothing here", viewer(0, "Library", -1, 1), deck2, 1, {}, {}},
+        {"the panel dragged over itself moves", of(DragKind::DealerPanel, 0, {100, 200}), QPointF(300, 400), 1,
+         {"=MOVEDEALER;X=9200;Y=3200"}, {}},
+        {"a seat area lands on the table", of(DragKind::SeatArea, 1, {0, 0}), QPointF(300, 400), 1,
+         {"=MOVEPLAYER;P=1;SOURCE=1;X=9300;Y=3400"}, {}},
+    };
+    for (const auto& c : cases) {
+        const DropOutcome o = dropOnDealerPanel(c.s, c.at, corner, c.scale, decks, f.table());
+        EXPECT_EQ(o.messages, c.messages) << c.what;
+        EXPECT_EQ(o.deselect, c.deselect) << c.what;
+    }
+}
