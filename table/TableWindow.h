@@ -66,6 +66,8 @@ public:
     // The parts.
     core::TableUiState& ui() { return m_shared.ui; }
     foundation::TableServices& services() { return m_shared.services(); }
+    // A local action for the dispatcher, the way the window's own parts hand theirs.
+    void execute(const QString& message) { m_shared.execute(message); }
     LeftPanel& leftPanel() { return m_panel; }
     WindowLayout& layout() { return m_layout; }
     SeatViews& seats() { return m_seats; }

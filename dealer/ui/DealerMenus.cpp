@@ -15,7 +15,7 @@
 namespace tavik::dealer::ui {
 
 DealerMenus::DealerMenus(const DealerTableParts& parts)
-    : QObject(&parts.window), m_p(parts), m_dealer(new QMenu(QStringLiteral("Dealer"), &parts.window))
+    : m_p(parts), m_dealer(new QMenu(QStringLiteral("Dealer"), &parts.window))
 {
     m_dealer->setObjectName(QStringLiteral("mnuDealer"));
     table::TableWindow& window = parts.window;
@@ -32,6 +32,22 @@ DealerMenus::DealerMenus(const DealerTableParts& parts)
     if (m_gameDealer)
         connect(m_gameDealer, &QMenu::aboutToShow, this, &DealerMenus::fillGames);
     fillGames();
+}
+
+DealerMenus::~DealerMenus()
+{
+    table::TableWindow& window = m_p.window;
+    if (table::ZoneMenu* zone = window.parts().zoneMenu())
+        zone->setDealerDraw({});
+    window.menus().add(QStringLiteral("dealer"), [](const QStringList&) {
+        return QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("no dealer")}};
+    });
+    window.gameMenu().setHandler(QStringLiteral("mnuMainDealerDeactivate"), {});
+    delete m_dealer;
+    if (m_gameDealer)
+        for (QAction* a : m_gameDealer->actions())
+            if (a->objectName() == u"mnuMainDealerGames")
+                delete a;
 }
 
 void DealerMenus::build(const panel::DealerMenuModel& m)

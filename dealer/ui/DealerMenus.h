@@ -18,6 +18,8 @@ class DealerMenus final : public QObject {
     Q_OBJECT
 public:
     explicit DealerMenus(const DealerTableParts& parts);
+    // The table's menus forget the entries' handlers.
+    ~DealerMenus() override;
 
     QMenu* dealerMenu() const { return m_dealer; }
     // The dealer menu for a right press on the panel: built and popped up when its model opens

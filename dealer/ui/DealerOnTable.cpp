@@ -34,7 +34,7 @@ panel::LocalUser localUser(const DealerTableParts& p)
 
 void sendAction(const DealerTableParts& p, const QString& message)
 {
-    p.window.services().execute(message);
+    p.window.execute(message);
 }
 
 DealerOnTable::DealerOnTable(const DealerTableParts& parts)

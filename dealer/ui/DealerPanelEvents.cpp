@@ -27,7 +27,7 @@ QString modsNumber(Qt::KeyboardModifiers mods)
 } // namespace
 
 DealerPanelEvents::DealerPanelEvents(const DealerTableParts& parts, DealerPanel& panel, DealerMenus& menus)
-    : QObject(&panel), m_p(parts), m_panel(panel), m_menus(menus)
+    : m_p(parts), m_panel(panel), m_menus(menus)
 {
     connect(&panel, &DealerPanel::mouseDown, this, &DealerPanelEvents::mouseDown);
     connect(&panel, &DealerPanel::deckMouseDown, this, &DealerPanelEvents::deckMouseDown);
@@ -105,19 +105,19 @@ void DealerPanelEvents::registerEndpoints()
     if (!drops)
         return;
     using Endpoint = table::cards::TableDrops::Endpoint;
-    DealerPanel* panel = &m_panel;
+    const QPointer<DealerPanel> panel(&m_panel);
     drops->registerEndpoint(QStringLiteral("dealer"), [panel](const QString& arg) -> std::optional<Endpoint> {
         bool ok = false;
         const int deck = arg.toInt(&ok);
-        QLabel* image = ok ? panel->deckImage(deck) : nullptr;
+        QLabel* image = ok && panel ? panel->deckImage(deck) : nullptr;
         if (!image || image->isHidden() || panel->isHidden())
             return std::nullopt;
         return Endpoint{image, {}, Qt::LeftButton};
     });
     drops->registerEndpoint(QStringLiteral("dealerpanel"), [panel](const QString&) -> std::optional<Endpoint> {
-        if (panel->isHidden())
+        if (!panel || panel->isHidden())
             return std::nullopt;
-        return Endpoint{panel, {}, Qt::LeftButton};
+        return Endpoint{panel.data(), {}, Qt::LeftButton};
     });
 }
 

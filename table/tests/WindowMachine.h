@@ -196,9 +196,11 @@ inline foundation::FeatureFlags tableFlags()
 }
 
 struct WindowMachine {
+    // `realDealer`: the session's dealer instead of the recording one.
     explicit WindowMachine(const QString& name, QSize screenPx = QSize(1024, 768), int virtualWidth = 1024,
-                           const foundation::AppSettings* settings = nullptr)
+                           const foundation::AppSettings* settings = nullptr, session::links::Dealer* realDealer = nullptr)
         : screen(screenOf(screenPx.width(), virtualWidth))
+        , dealerSeam(realDealer ? *realDealer : dealer)
         , window(TableWindowParts{program.context, screen, side, screenPx, screenPx.height() - 40, {}, nullptr, settings})
     {
         duties.window = &window;
@@ -224,6 +226,7 @@ struct WindowMachine {
     WindowSessionProgram duties;
     session::model::ScriptedRng rng;
     session::links::RecordingDealer dealer;
+    session::links::Dealer& dealerSeam;
     foundation::PlainTexts plain;
     session::apply::PlainTableTexts texts{plain, [](foundation::TextId, int, const QStringList&) {}};
     foundation::FeatureFlags flags = tableFlags();
@@ -236,7 +239,7 @@ struct WindowMachine {
     session::view::NullView nullView{[this](const QString& l) { log.append(l); }};
     core::ViewRelay relay{nullView};
     session::assembly::SessionAssembly session{{screen, records, rng, relay.observer, relay.prompts, relay.metrics,
-                                                duties, dealer, texts, plain, flags, clock, security, mask,
+                                                duties, dealerSeam, texts, plain, flags, clock, security, mask,
                                                 [this](const QString& l) { log.append(l); }, nullptr}};
     TableWindow window;
     session::model::TableState& table = session.table;
