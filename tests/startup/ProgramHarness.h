@@ -255,13 +255,14 @@ inline void intoLibrary(const User& u, int seat, int number, int id)
 
 // A hosts on a port from the system with password "pw" and B joins it; both on a 1024x768 screen.
 // Returns the port once B holds seat 1 on A, else 0.
-inline int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& bob)
+inline int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& bob,
+                       const QString& hostName = QStringLiteral("Alice"), const QString& joinName = QStringLiteral("Bob"))
 {
     a.setAnswers({QStringLiteral("1")});
     b.setAnswers({QStringLiteral("1")});
     const QStringList screen{QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
                              QStringLiteral("-RES"), QStringLiteral("1024")};
-    a.start(alice, QStringList{QStringLiteral("-NAME"), QStringLiteral("Alice")} + screen
+    a.start(alice, QStringList{QStringLiteral("-NAME"), hostName} + screen
                        + QStringList{QStringLiteral("-SERVE"), QStringLiteral("pw"), QStringLiteral("-STARTPORT"),
                                      QStringLiteral("0")});
     const int port = tableState(a).value("port").toInt();
@@ -269,9 +270,9 @@ inline int hostAndJoin(const User& a, QProcess& alice, const User& b, QProcess& 
     if (port <= 0)
         return 0;
     b.keepSeatWhenClosing();
-    b.start(bob, QStringList{QStringLiteral("-NAME"), QStringLiteral("Bob")} + screen
+    b.start(bob, QStringList{QStringLiteral("-NAME"), joinName} + screen
                      + QStringList{QStringLiteral("-CONNECT"), QStringLiteral("127.0.0.1:%1:pw").arg(port)});
-    const bool seated = waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); });
+    const bool seated = waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == joinName; });
     EXPECT_TRUE(seated) << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
     return seated ? port : 0;
 }
