@@ -6,7 +6,11 @@
 
 namespace tavik::app {
 
-ProgramDealerTable::ProgramDealerTable(Parts parts) : m_p(std::move(parts)), m_windows(m_p.log) {}
+ProgramDealerTable::ProgramDealerTable(Parts parts)
+    : m_p(std::move(parts))
+    , m_windows(m_p.log)
+{
+}
 
 ProgramDealerTable::~ProgramDealerTable()
 {

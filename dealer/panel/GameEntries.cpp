@@ -34,7 +34,8 @@ foundation::Expected<QString> gameEntryMessage(const GameEntry& entry, qint16 lo
     const QString path = entry.tag.section(QLatin1Char('\t'), 0, 0);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return foundation::fail(QStringLiteral("Dealer game not loaded, cannot read %1: %2").arg(path, f.errorString()));
+        return foundation::fail(
+            QStringLiteral("Dealer game not loaded, cannot read %1: %2").arg(path, f.errorString()));
     f.close();
     return loadGameMessage(path, localSeat);
 }

@@ -36,8 +36,8 @@ QRect deckLabelRect(int index);
 // 9) are shown exactly when below the count; higher decks keep their visibility. None for a
 // negative n.
 struct DeckCountLayout {
-    int shown = 0;   // n, at most the seats
-    int height = 0;  // the last shown row's bottom + 30; only the header for 0
+    int shown = 0;       // n, at most the seats
+    int height = 0;      // the last shown row's bottom + 30; only the header for 0
     DeckFlags visible{}; // for the decks that change
     int changes = 0;     // decks 0 to changes - 1 take `visible`
 };
@@ -64,7 +64,10 @@ QString deckLabel(const QString& mask, const QString& name, qint32 count);
 // deck's display name the first time its name or count is set.
 class DeckLabels {
 public:
-    explicit DeckLabels(QString mask = QString::fromUtf16(kTableDeckNameMask)) : m_mask(std::move(mask)) {}
+    explicit DeckLabels(QString mask = QString::fromUtf16(kTableDeckNameMask))
+        : m_mask(std::move(mask))
+    {
+    }
 
     // The new caption of deck `index`; none above `maxSeat` (the decks of no seat).
     std::optional<QString> setName(int index, const QString& name, int maxSeat);

@@ -18,8 +18,8 @@ enum class PanelEvent { MouseDown, DeckMouseDown, DeckMouseMove, MouseMove, Deck
 
 struct Routed {
     QList<PanelEvent> events;
-    int deck = -1;  // DeckIndex after the action
-    QPoint at;      // LastX, LastY: panel twips
+    int deck = -1; // DeckIndex after the action
+    QPoint at;     // LastX, LastY: panel twips
     bool operator==(const Routed&) const = default;
 };
 

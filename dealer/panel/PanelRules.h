@@ -16,11 +16,11 @@ namespace tavik::dealer::panel {
 
 // The local user at the table.
 struct LocalUser {
-    qint16 seat = -1;            // LocalSeat
-    bool playerSeat = false;     // holds a player seat
-    QString playerName;          // that seat's name
-    qint16 spectator = -2;       // the spectator seat's index
-    bool spectatorSeat = false;  // holds a spectator seat
+    qint16 seat = -1;           // LocalSeat
+    bool playerSeat = false;    // holds a player seat
+    QString playerName;         // that seat's name
+    qint16 spectator = -2;      // the spectator seat's index
+    bool spectatorSeat = false; // holds a spectator seat
     QString spectatorName;
     bool hosting = false;
 };

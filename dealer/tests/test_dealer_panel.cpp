@@ -38,7 +38,7 @@ TEST(DealerPanelLayout, DeckCountShowsDecksAndSetsTheHeight)
     } cases[] = {
         {10, 6, 6, 4020 + 1575 + 30, 6}, // clamped to the seats: the row of decks 4-5
         {0, 6, 0, 540 - 30, 6},          // only the header
-        {1, 6, 1, 540 + 1575 + 30, 6},   {2, 6, 2, 540 + 1575 + 30, 6},  {3, 6, 3, 2280 + 1575 + 30, 6},
+        {1, 6, 1, 540 + 1575 + 30, 6},    {2, 6, 2, 540 + 1575 + 30, 6},    {3, 6, 3, 2280 + 1575 + 30, 6},
         {8, 10, 8, 5760 + 1575 + 30, 10}, {9, 10, 9, 7500 + 1575 + 30, 10}, {12, 12, 12, 7500 + 1575 + 30, 10},
     };
     for (const auto& c : cases) {
@@ -60,7 +60,7 @@ TEST(DealerPanelLayout, OverDeckIncludesEdgesAndSeesOnlyVisibleDecks)
         int shownCount;
         int deck;
     } cases[] = {
-        {{1200 + 1125, 540 + 100}, 2, 1}, // the right edge of deck 1
+        {{1200 + 1125, 540 + 100}, 2, 1},  // the right edge of deck 1
         {{1200 + 1125, 540 + 100}, 1, -1}, // deck 1 hidden
         {{60, 2280}, 4, 2},                // deck 2's corner
         {{60, 2280 + 1575}, 4, 2},         // its bottom edge
@@ -104,20 +104,41 @@ TEST(DealerPanelMouse, PartsRouteToThePanelsEvents)
         std::function<Routed(PanelMouse&)> act;
         Routed expected;
     } cases[] = {
-        {"press on a deck", [&](PanelMouse& m) { return m.press(P::Deck, 3, {10, 20}, four); },
+        {"press on a deck",
+         [&](PanelMouse& m) {
+             return m.press(P::Deck, 3, {10, 20}, four);
+         },
          {{E::DeckMouseDown}, 3, {1210, 2300}}},
-        {"press on the dealer name", [&](PanelMouse& m) { return m.press(P::Name, -1, {5, 5}, four); },
+        {"press on the dealer name",
+         [&](PanelMouse& m) {
+             return m.press(P::Name, -1, {5, 5}, four);
+         },
          {{E::MouseDown}, -1, {1085, 65}}},
-        {"press on a deck label", [&](PanelMouse& m) { return m.press(P::DeckLabel, 2, {0, 100}, four); },
+        {"press on a deck label",
+         [&](PanelMouse& m) {
+             return m.press(P::DeckLabel, 2, {0, 100}, four);
+         },
          {{E::MouseDown}, -1, {60, 2200}}},
         // Deck 2's label reaches 15 twips into deck 0's picture.
-        {"press on a label's top, over the deck above", [&](PanelMouse& m) { return m.press(P::DeckLabel, 2, {0, 0}, four); },
+        {"press on a label's top, over the deck above",
+         [&](PanelMouse& m) {
+             return m.press(P::DeckLabel, 2, {0, 0}, four);
+         },
          {{E::DeckMouseDown}, 0, {60, 2100}}},
-        {"press on the time", [&](PanelMouse& m) { return m.press(P::Time, -1, {0, 0}, four); },
+        {"press on the time",
+         [&](PanelMouse& m) {
+             return m.press(P::Time, -1, {0, 0}, four);
+         },
          {{E::MouseDown}, -1, {60, 60}}},
-        {"press on the background", [&](PanelMouse& m) { return m.press(P::Surface, -1, {700, 900}, four); },
+        {"press on the background",
+         [&](PanelMouse& m) {
+             return m.press(P::Surface, -1, {700, 900}, four);
+         },
          {{E::MouseDown}, -1, {700, 900}}},
-        {"move over a deck", [&](PanelMouse& m) { return m.move(P::Deck, 1, {0, 0}); },
+        {"move over a deck",
+         [&](PanelMouse& m) {
+             return m.move(P::Deck, 1, {0, 0});
+         },
          {{E::DeckMouseMove}, 1, {1200, 540}}},
         {"move over the background after a deck press",
          [&](PanelMouse& m) {
@@ -125,17 +146,27 @@ TEST(DealerPanelMouse, PartsRouteToThePanelsEvents)
              return m.move(P::Surface, -1, {5, 5});
          },
          {{E::DeckMouseMove}, 0, {5, 5}}},
-        {"move over the background", [&](PanelMouse& m) { return m.move(P::Surface, -1, {5, 5}); },
+        {"move over the background",
+         [&](PanelMouse& m) {
+             return m.move(P::Surface, -1, {5, 5});
+         },
          {{E::MouseMove}, -1, {5, 5}}},
-        {"release on the background", [&](PanelMouse& m) { return m.release(P::Surface, -1, {5, 5}); },
+        {"release on the background",
+         [&](PanelMouse& m) {
+             return m.release(P::Surface, -1, {5, 5});
+         },
          {{E::MUp, E::MouseUp}, -1, {5, 5}}},
-        {"release on a deck only marks it", [&](PanelMouse& m) { return m.release(P::Deck, 2, {}); },
+        {"release on a deck only marks it",
+         [&](PanelMouse& m) { return m.release(P::Deck, 2, {}); },
          {{}, 2, {60, 2280}}},
-        {"double click on a deck", [&](PanelMouse& m) { return m.doubleClick(P::Deck, 1, {}); },
+        {"double click on a deck",
+         [&](PanelMouse& m) { return m.doubleClick(P::Deck, 1, {}); },
          {{E::DeckDoubleClick}, 1, {1200, 540}}},
-        {"double click on the background", [&](PanelMouse& m) { return m.doubleClick(P::Surface, -1, {}); },
+        {"double click on the background",
+         [&](PanelMouse& m) { return m.doubleClick(P::Surface, -1, {}); },
          {{E::DblClick}, -1, {}}},
-        {"double click on the name does nothing", [&](PanelMouse& m) { return m.doubleClick(P::Name, -1, {}); },
+        {"double click on the name does nothing",
+         [&](PanelMouse& m) { return m.doubleClick(P::Name, -1, {}); },
          {{}, -1, {1080, 60}}},
     };
     for (const auto& c : cases) {
@@ -213,7 +244,8 @@ TEST(DealerPanelRules, DealerMenuByUser)
         {"the starting player", starter, QStringLiteral("PLAYER:Player 1:0"), false, true, true, true},
         {"another player", otherPlayer, QStringLiteral("PLAYER:Player 1:0"), false, true, false, true},
         {"a spectator host who starts", spectatorHost, QStringLiteral("SPECTATOR:Sam:3"), false, true, true, false},
-        {"a spectator host, a player starts", spectatorHost, QStringLiteral("PLAYER:Player 1:0"), false, true, false, false},
+        {"a spectator host, a player starts", spectatorHost, QStringLiteral("PLAYER:Player 1:0"), false, true, false,
+         false},
         {"a spectator on a client", spectatorClient, QStringLiteral("SPECTATOR:Sam:3"), false, false, false, false},
         {"neither seat nor hosting", nobody, QStringLiteral("PLAYER:Player 1:0"), false, false, false, false},
         {"the state menu hidden", starter, QStringLiteral("PLAYER:Player 1:0"), true, false, false, false},
@@ -229,7 +261,8 @@ TEST(DealerPanelRules, DealerMenuByUser)
         if (!m.opens)
             continue;
         ASSERT_EQ(m.states.size(), 3) << c.what;
-        EXPECT_EQ(m.states[0], (DealerMenuItem{QStringLiteral("Start"), QStringLiteral("START:32"), c.states})) << c.what;
+        EXPECT_EQ(m.states[0], (DealerMenuItem{QStringLiteral("Start"), QStringLiteral("START:32"), c.states}))
+            << c.what;
         EXPECT_EQ(m.states[1].visible, c.states) << c.what;
         EXPECT_FALSE(m.states[2].visible) << c.what << ": the empty entry";
     }
@@ -256,7 +289,8 @@ TEST(DealerPanelGames, EntriesSortedAndAVanishedFileSendsNothing)
     }
     const QList<GameEntry> entries = gameEntries(dir.path());
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries[0], (GameEntry{QStringLiteral("A"), dir.filePath(QStringLiteral("A.game")) + QStringLiteral("\t9")}));
+    EXPECT_EQ(entries[0],
+              (GameEntry{QStringLiteral("A"), dir.filePath(QStringLiteral("A.game")) + QStringLiteral("\t9")}));
     EXPECT_EQ(entries[1].caption, QStringLiteral("b"));
     EXPECT_EQ(entries[2].caption, QStringLiteral("Sample Duel"));
     EXPECT_TRUE(gameEntries(QString()).isEmpty());

@@ -15,7 +15,8 @@
 namespace tavik::dealer::ui {
 
 DealerMenus::DealerMenus(const DealerTableParts& parts)
-    : m_p(parts), m_dealer(new QMenu(QStringLiteral("Dealer"), &parts.window))
+    : m_p(parts)
+    , m_dealer(new QMenu(QStringLiteral("Dealer"), &parts.window))
 {
     m_dealer->setObjectName(QStringLiteral("mnuDealer"));
     table::TableWindow& window = parts.window;

@@ -90,7 +90,8 @@ void DealerOnTable::pileChanged(int index)
 void DealerOnTable::renderPile(int index)
 {
     const auto deck = m_p.state.dealerDeck(index);
-    const PanelDeck* pile = index >= 0 && index < m_p.state.panel.decks.size() ? &m_p.state.panel.decks[index] : nullptr;
+    const PanelDeck* pile =
+        index >= 0 && index < m_p.state.panel.decks.size() ? &m_p.state.panel.decks[index] : nullptr;
     if (!m_panel || !deck || !pile)
         return;
     const int maxSeat = m_p.state.seatCount() - 1;

@@ -64,8 +64,11 @@ DealerPanel::DealerPanel(QWidget* parent)
         deck->setMouseTracking(true);
         deck->installEventFilter(this);
         m_decks[at] = deck;
-        QLabel* label = makeLabel(this, QStringLiteral("lblDeck"), QStringLiteral("Tahoma"), false,
-                                  QColor(255, 255, 192), i == 0 ? QColor(0, 192, 0) : i == 1 ? QColor(192, 0, 0) : Qt::black);
+        QLabel* label =
+            makeLabel(this, QStringLiteral("lblDeck"), QStringLiteral("Tahoma"), false, QColor(255, 255, 192),
+                      i == 0   ? QColor(0, 192, 0)
+                      : i == 1 ? QColor(192, 0, 0)
+                               : Qt::black);
         label->setProperty("index", i);
         label->setText(QStringLiteral("Deck %1").arg(i + 1));
         label->setTextFormat(Qt::PlainText);

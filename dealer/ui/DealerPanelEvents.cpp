@@ -27,7 +27,9 @@ QString modsNumber(Qt::KeyboardModifiers mods)
 } // namespace
 
 DealerPanelEvents::DealerPanelEvents(const DealerTableParts& parts, DealerPanel& panel, DealerMenus& menus)
-    : m_p(parts), m_panel(panel), m_menus(menus)
+    : m_p(parts)
+    , m_panel(panel)
+    , m_menus(menus)
 {
     connect(&panel, &DealerPanel::mouseDown, this, &DealerPanelEvents::mouseDown);
     connect(&panel, &DealerPanel::deckMouseDown, this, &DealerPanelEvents::deckMouseDown);

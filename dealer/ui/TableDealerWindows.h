@@ -19,7 +19,10 @@ namespace tavik::dealer::ui {
 
 class TableDealerWindows : public DealerWindows {
 public:
-    explicit TableDealerWindows(foundation::LogLine log) : m_log(std::move(log)) {}
+    explicit TableDealerWindows(foundation::LogLine log)
+        : m_log(std::move(log))
+    {
+    }
 
     void lock(const QString& windowName) override { apply(windowName, true); }
     void unlock(const QString& windowName) override { apply(windowName, false); }

@@ -65,22 +65,24 @@ TEST_F(ProgramTest, DealerBetweenTwoPrograms)
     ASSERT_GT(hostAndJoin(hal, halProgram, ann, annProgram, QStringLiteral("Hal"), QStringLiteral("Ann")), 0);
 
     // The games entries of the GAME menu, sorted by name: the second is Sample Duel.
-    EXPECT_EQ(reply(hal, {QStringLiteral("ui"), QStringLiteral("table/mnuMainDealerGames:1"), QStringLiteral("trigger")})
-                  .value("ok")
-                  .toBool(),
-              true);
+    EXPECT_EQ(
+        reply(hal, {QStringLiteral("ui"), QStringLiteral("table/mnuMainDealerGames:1"), QStringLiteral("trigger")})
+            .value("ok")
+            .toBool(),
+        true);
     ASSERT_TRUE(waitFor([&] {
         const QStringList lines = dealerLines(hal);
         return !lines.filter(QStringLiteral(" active=1 ")).isEmpty() && lines == dealerLines(ann);
-    })) << [&] {
-        QStringList differ;
-        const QStringList a = dealerLines(hal);
-        const QStringList b = dealerLines(ann);
-        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-            if (a.value(i) != b.value(i))
-                differ << QStringLiteral("Hal: ") + a.value(i) << QStringLiteral("Ann: ") + b.value(i);
-        return differ.join(u'\n').toStdString();
-    }();
+    })) <<
+        [&] {
+            QStringList differ;
+            const QStringList a = dealerLines(hal);
+            const QStringList b = dealerLines(ann);
+            for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+                if (a.value(i) != b.value(i))
+                    differ << QStringLiteral("Hal: ") + a.value(i) << QStringLiteral("Ann: ") + b.value(i);
+            return differ.join(u'\n').toStdString();
+        }();
     EXPECT_FALSE(dealerLines(hal).filter(QStringLiteral("name=\"Sample Duel\"")).isEmpty());
     for (const User* u : {&hal, &ann}) {
         const QJsonObject panel = dealerView(*u).value("panel").toObject();
@@ -113,13 +115,15 @@ TEST_F(ProgramTest, DealerBetweenTwoPrograms)
     ann.ctl({QStringLiteral("answer"), QString::number(shared->cards.size())});
     reply(ann, {QStringLiteral("menu"), QStringLiteral("deck"), QStringLiteral("DEALER:%1").arg(shared->index)});
     ann.ctl({QStringLiteral("ui"), QStringLiteral("table/mnuDeckShow"), QStringLiteral("trigger")});
-    ASSERT_TRUE(waitFor([&] { return rows() == shared->cards.size(); })) << ann.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+    ASSERT_TRUE(waitFor([&] { return rows() == shared->cards.size(); }))
+        << ann.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
     hal.ctl({QStringLiteral("ui"), QStringLiteral("table/imgDeck:%1").arg(shared->index), QStringLiteral("dblclick")});
     EXPECT_TRUE(waitFor([&] { return rows() == shared->cards.size() - 1; }));
 
     // A LOCK of the table window changes nothing anywhere.
     hal.ctl({QStringLiteral("exec"), QStringLiteral("=DEALER;SP=-1;DC=LOCK;T=frmMain")});
-    EXPECT_TRUE(waitFor([&] { return hal.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("table window ignored")); }));
+    EXPECT_TRUE(waitFor(
+        [&] { return hal.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("table window ignored")); }));
     EXPECT_TRUE(tableEnabled(hal));
     EXPECT_TRUE(tableEnabled(ann));
     ann.close(annProgram);

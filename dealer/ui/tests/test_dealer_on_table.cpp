@@ -62,9 +62,13 @@ struct DealerOnTableTest : ::testing::Test {
         s.panel.decksShown = 3;
         s.panel.left = 6000;
         s.panel.top = 1500;
-        onTable = std::make_unique<dealer::ui::DealerOnTable>(dealer::ui::DealerTableParts{
-            m.window, m.stack.core, engine.state(), [this] { return games.path(); }, {},
-            [this](const QString& line) { logLines.append(line); }});
+        onTable = std::make_unique<dealer::ui::DealerOnTable>(
+            dealer::ui::DealerTableParts{m.window,
+                                         m.stack.core,
+                                         engine.state(),
+                                         [this] { return games.path(); },
+                                         {},
+                                         [this](const QString& line) { logLines.append(line); }});
         engine.attach(onTable.get(), &windows);
         onTable->panelChanged();
         onTable->menus().popupHook = [this](QMenu* menu, QPoint) { popped = menu; };
