@@ -44,7 +44,7 @@ DealerOnTable::DealerOnTable(const DealerTableParts& parts)
     , m_events(parts, *m_panel, m_menus)
 {
     m_panel->hide();
-    m_panel->setDrops(parts.window.parts().tableDrops());
+    m_panel->setDrops([&window = parts.window] { return window.parts().tableDrops(); });
     panelChanged();
 }
 

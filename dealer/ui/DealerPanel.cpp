@@ -230,8 +230,8 @@ bool DealerPanel::mouse(panel::PanelPart part, int index, QWidget* w, QMouseEven
             && (now - m_pressPx).manhattanLength() >= QApplication::startDragDistance()) {
             const Armed drag = *m_armed;
             m_armed.reset();
-            if (m_drops)
-                m_drops->startDrag(drag.source, drag.session, drag.picture, drag.hotSpot);
+            if (table::cards::TableDrops* drops = m_drops ? m_drops() : nullptr)
+                drops->startDrag(drag.source, drag.session, drag.picture, drag.hotSpot);
             break;
         }
         raiseEvents(m_mouse.move(part, index, inPart), Qt::NoButton, mods);
@@ -278,7 +278,7 @@ void DealerPanel::raiseEvents(const panel::Routed& r, Qt::MouseButton button, Qt
 
 void DealerPanel::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_drops && m_drops->session(event->mimeData()))
+    if (table::cards::TableDrops* drops = m_drops ? m_drops() : nullptr; drops && drops->session(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -286,7 +286,7 @@ void DealerPanel::dragEnterEvent(QDragEnterEvent* event)
 
 void DealerPanel::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_drops && m_drops->session(event->mimeData()))
+    if (table::cards::TableDrops* drops = m_drops ? m_drops() : nullptr; drops && drops->session(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

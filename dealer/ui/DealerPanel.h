@@ -56,7 +56,8 @@ public:
         QPoint hotSpot;
     };
     void arm(const Armed& drag) { m_armed = drag; }
-    void setDrops(table::cards::TableDrops* drops) { m_drops = drops; }
+    // The table's drags (made again whenever the window binds a session).
+    void setDrops(std::function<table::cards::TableDrops*()> drops) { m_drops = std::move(drops); }
 
 Q_SIGNALS:
     // The panel's events, the point in design twips of the panel.
@@ -93,7 +94,7 @@ private:
     qint32 m_color = 0x404040;
     std::optional<Armed> m_armed;
     QPoint m_pressPx;
-    table::cards::TableDrops* m_drops = nullptr;
+    std::function<table::cards::TableDrops*()> m_drops;
 };
 
 } // namespace tavik::dealer::ui

@@ -15,6 +15,8 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -164,6 +166,26 @@ TEST_F(DealerOnTableTest, PileDroppedOnADeckGoesIntoIt)
     QCoreApplication::sendEvent(&panel(), &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_TRUE(sent.isEmpty());
+}
+
+// The automation's drop reaches the panel's sources and the panel as a target, pressed and moved
+// as the mouse would.
+TEST_F(DealerOnTableTest, AutomationDropsFromAndOntoThePanel)
+{
+    cards::TableDrops& drops = *m.window.parts().tableDrops();
+    const QPoint deck2 = panel().deckImage(2)->geometry().center();
+    const QString at = QStringLiteral("%1,%2").arg(deck2.x()).arg(deck2.y());
+    QJsonObject r = drops.command(
+        {QStringLiteral("dealer:1"), QStringLiteral("dealerpanel"), at, QStringLiteral("--mods"), QStringLiteral("1")});
+    EXPECT_EQ(r.value("messages").toArray(), QJsonArray{QStringLiteral("=DEALER;SP=0;DC=M;F=1;T=2;P=0;S=1;B=1")});
+    r = drops.command({QStringLiteral("dealerpanel"), QStringLiteral("background"), QStringLiteral("100,50")});
+    ASSERT_EQ(r.value("messages").toArray().size(), 1) << QJsonDocument(r).toJson().constData();
+    EXPECT_TRUE(r.value("messages").toArray().at(0).toString().startsWith(QStringLiteral("=MOVEDEALER;")));
+    r = drops.command({QStringLiteral("dealer:4"), QStringLiteral("dealerpanel"), at});
+    EXPECT_FALSE(r.value("ok").toBool()) << "a hidden deck is no source";
+    engine.state().dealerDeck(1)->DrawTo = 2;
+    r = drops.command({QStringLiteral("dealer:1"), QStringLiteral("dealerpanel"), at});
+    EXPECT_FALSE(r.value("ok").toBool()) << "a deck the seat may not draw from is not dragged";
 }
 
 TEST_F(DealerOnTableTest, MoveDealerPlacesTheWidgetAsTheModel)
