@@ -1,7 +1,5 @@
 #include "dealer/game/GameFile.h"
 
-#include "dealer/panel/PanelLayout.h"
-
 #include "dealer/state/DealerState.h"
 
 #include "foundation/text/TextHelpers.h"
@@ -187,22 +185,14 @@ private:
     void dealerDecks(const QString& value)
     {
         DealerPanelModel& panel = s_.panel;
-        std::optional<int> shown;
         if (const auto n = wholeNumber(value)) {
-            shown = std::clamp(*n, 0, decks());
+            panel.decksShown = std::clamp(*n, 0, decks());
         } else if (value.compare(u"PLAYERS", Qt::CaseInsensitive) == 0) {
             int highest = -1;
             for (int i = 0; i < decks(); ++i)
                 if (t_.host.playerName(i))
                     highest = i;
-            shown = highest + 1;
-        }
-        // A count set gives the panel the height of its decks; then it is centred at the right
-        // edge.
-        if (shown) {
-            panel.decksShown = *shown;
-            if (const auto layout = ::tavik::dealer::panel::deckCountLayout(*shown, decks()))
-                panel.height = layout->height;
+            panel.decksShown = highest + 1;
         }
         panel.top = static_cast<qint32>(std::lround(t_.windowHeight / 2.0 - panel.height / 2.0));
         panel.left = t_.windowWidth - panel.width;
