@@ -92,14 +92,6 @@ private:
     QProcess m_proc;
 };
 
-// chat-env's folders for alice on the port.
-bool chatEnv(const QString& home, quint16 port)
-{
-    QProcess env;
-    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), home, QString::number(port), QStringLiteral("alice")});
-    return env.waitForFinished(5000) && env.exitCode() == 0;
-}
-
 // obs, waiting in the channel.
 void joinProbe(Probe& obs, const QString& channel)
 {
@@ -120,7 +112,7 @@ TEST(TavikChatConnections, AddedNetworkConnectsSurvivesARestartAndIsDeletedAlone
     ASSERT_NE(port, 0);
     QTemporaryDir dir;
     const QString T = dir.path();
-    ASSERT_TRUE(chatEnv(T, port));
+    ASSERT_TRUE(runChatEnv(T, port));
     Probe obs(QStringLiteral("obs"), port, {{QStringLiteral("cfg/Velmar/registry.ini"),
                                               "[Software\\Velmar\\Tavik\\Chat\\Settings]\nPlayerName=obs\n"}});
     joinProbe(obs, QStringLiteral("&tj"));
@@ -164,7 +156,7 @@ TEST(TavikChatConnections, ANewUsersFirstNetworkIsMadeInTheDialog)
     ASSERT_NE(port, 0);
     QTemporaryDir dir;
     const QString T = dir.path();
-    ASSERT_TRUE(chatEnv(T, port));
+    ASSERT_TRUE(runChatEnv(T, port));
     ASSERT_TRUE(QDir(T + QStringLiteral("/Networks")).removeRecursively());
     Probe obs(QStringLiteral("obs"), port, {{QStringLiteral("cfg/Velmar/registry.ini"),
                                               "[Software\\Velmar\\Tavik\\Chat\\Settings]\nPlayerName=obs\n"}});

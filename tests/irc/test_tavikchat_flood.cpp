@@ -151,11 +151,7 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     ASSERT_NE(server.port, 0);
     QTemporaryDir dir;
     const QString T = dir.path();
-    QProcess env;
-    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), T, QString::number(server.port),
-                                          QStringLiteral("alice"), QStringLiteral("connect")});
-    ASSERT_TRUE(env.waitForFinished(5000));
-    ASSERT_EQ(env.exitCode(), 0);
+    ASSERT_TRUE(runChatEnv(T, server.port, {QStringLiteral("connect")}));
     QProcessEnvironment e = chatEnvironment(T);
     const QString sock = T + QStringLiteral("/a.sock");
     e.insert(QStringLiteral("TAVIK_AUTOMATION"), sock);

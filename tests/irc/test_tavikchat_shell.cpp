@@ -37,11 +37,7 @@ TEST(TavikChatShell, StartLinkAndClose)
 
     QTemporaryDir dir;
     const QString T = dir.path();
-    QProcess env;
-    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), T, QString::number(port), QStringLiteral("alice"),
-                                          QStringLiteral("connect")});
-    ASSERT_TRUE(env.waitForFinished(5000));
-    ASSERT_EQ(env.exitCode(), 0);
+    ASSERT_TRUE(runChatEnv(T, port, {QStringLiteral("connect")}));
 
     QProcessEnvironment e = chatEnvironment(T);
     const QString sock = T + QStringLiteral("/a.sock");

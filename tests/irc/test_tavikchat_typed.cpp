@@ -61,10 +61,7 @@ TEST(TavikChatTyped, PerformsQueriesSecretsAndPastes)
     ASSERT_NE(port, 0);
     QTemporaryDir dir;
     const QString T = dir.path();
-    QProcess env;
-    env.start(QStringLiteral("/bin/sh"), {QStringLiteral(CHAT_ENV), T, QString::number(port), QStringLiteral("alice")});
-    ASSERT_TRUE(env.waitForFinished(5000));
-    ASSERT_EQ(env.exitCode(), 0);
+    ASSERT_TRUE(runChatEnv(T, port));
     {
         QFile performs(T + QStringLiteral("/Networks/Local/Performs.lst"));
         ASSERT_TRUE(performs.open(QIODevice::WriteOnly));
