@@ -256,7 +256,7 @@ struct Replay {
 
 QStringList scripts()
 {
-    const QDir dir(QStringLiteral(TAVIK_SOURCE_DIR "/tests/data/irc"));
+    const QDir dir(TAVIK_SOURCE_DIR + QStringLiteral("/tests/data/irc"));
     QStringList files;
     for (const QString& name : dir.entryList({QStringLiteral("*.irc")}, QDir::Files, QDir::Name))
         files.append(dir.filePath(name));

@@ -15,7 +15,7 @@ using platform::Prompts;
 
 namespace {
 
-const QString kFixture = QStringLiteral(TAVIK_FIXTURES "/corvath");
+const QString kFixture = TAVIK_FIXTURES + QStringLiteral("/corvath");
 const QString kQuestion = QStringLiteral("Tavik Chat has found an installtion of CorvChat. Would you like to upgrade?");
 
 struct ImportTest : ::testing::Test {

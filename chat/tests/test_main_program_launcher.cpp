@@ -45,7 +45,7 @@ TEST(MainProgramLauncher, StartsTheStubWithItsArgumentsInTheProgramFolder)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("stub.log"));
-    const EnvGuard program("TAVIK_MAIN_PROGRAM", TAVIK_SOURCE_DIR "/tests/tools/tavik-stub");
+    const EnvGuard program("TAVIK_MAIN_PROGRAM", (TAVIK_SOURCE_DIR + QStringLiteral("/tests/tools/tavik-stub")).toUtf8());
     const EnvGuard stubLog("TAVIK_STUB_LOG", log.toUtf8());
     const MainProgramLauncher launcher(dir.path());
     ASSERT_TRUE(launcher.installed());

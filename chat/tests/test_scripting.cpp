@@ -12,7 +12,7 @@ using namespace tavik::chat;
 
 namespace {
 
-const QString fixtures = QStringLiteral(TAVIK_FIXTURES "/scripts/");
+const QString fixtures = TAVIK_FIXTURES + QStringLiteral("/scripts/");
 
 QList<QStringList> actionsOf(const ScriptTable& table)
 {

@@ -23,9 +23,10 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(dir_.filePath(QStringLiteral("Cards.mdb")));
         EXPECT_TRUE(db.open());
-        for (const char* path : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/dealer.sql"}) {
-            QFile f(QString::fromUtf8(path));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        for (const char* script : {"/data/db/schema.sql", "/tests/data/db/dealer.sql"}) {
+            const QString path = TAVIK_SOURCE_DIR + QString::fromUtf8(script);
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
             const auto ran = tavik::foundation::db::RunSqlScript(db, QString::fromUtf8(f.readAll()));
             EXPECT_TRUE(ran) << ran.error().text.toStdString();
         }

@@ -206,7 +206,7 @@ TEST_F(GameLoading, FilesThatAreNoGameAreRefusedWithTheReason)
 {
     h.links.isClient = false;
     h.table.LocalSeat = 0;
-    QFile duel(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games/Sample Duel.Game.txt"));
+    QFile duel(TAVIK_SOURCE_DIR + QStringLiteral("/data/Games/Sample Duel.Game.txt"));
     ASSERT_TRUE(duel.open(QIODevice::ReadOnly));
     const QByteArray sample = duel.readAll().replace("\n", "\r\n");
     QByteArray noise(4096, '\0');

@@ -19,7 +19,7 @@ QString kindOrDone(const Value& v) { return v.isDone() ? QStringLiteral("Done") 
 
 TEST(ScriptCases, TableOfExpressions)
 {
-    QFile file(QStringLiteral(TAVIK_FIXTURES "/script_cases.tsv"));
+    QFile file(TAVIK_FIXTURES + QStringLiteral("/script_cases.tsv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     int rows = 0;

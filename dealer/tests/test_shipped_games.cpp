@@ -55,7 +55,7 @@ public:
 
 TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
 {
-    const QDir games(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games"));
+    const QDir games(TAVIK_SOURCE_DIR + QStringLiteral("/data/Games"));
     const QStringList files = games.entryList({QStringLiteral("*.Game.txt")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 3);
     NameRecorder recorder;
@@ -91,7 +91,7 @@ TEST(ShippedGames, ScriptsCallEveryFunctionAndNoOther)
 TEST(ShippedGames, SampleDuelPassesOnlyAPlayerOutOfLifeAndEnds)
 {
     dealer::testing::DealerHarness h(2);
-    QFile f(QStringLiteral(TAVIK_SOURCE_DIR "/data/Games/Sample Duel.Game.txt"));
+    QFile f(TAVIK_SOURCE_DIR + QStringLiteral("/data/Games/Sample Duel.Game.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     PlayersHost host;
     dealer::GameLoadTarget target{h.st(), host, u"9.9.9"_qs, 0, 0};

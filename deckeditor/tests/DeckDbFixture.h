@@ -37,7 +37,7 @@ public:
         db.setDatabaseName(m_dir.filePath(QStringLiteral("Cards.mdb")));
         EXPECT_TRUE(db.open());
         foundation::db::RegisterSqlCompat(db);
-        QFile schema(QStringLiteral(TAVIK_SOURCE_DIR "/data/db/schema.sql"));
+        QFile schema(TAVIK_SOURCE_DIR + QStringLiteral("/data/db/schema.sql"));
         EXPECT_TRUE(schema.open(QIODevice::ReadOnly));
         const auto made = foundation::db::RunSqlScript(db, QString::fromUtf8(schema.readAll()));
         EXPECT_TRUE(made) << made.error().text.toStdString();

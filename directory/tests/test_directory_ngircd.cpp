@@ -1,5 +1,4 @@
 // Two chat cores with their directories in one process, on a loopback ngircd.
-#define NGIRCD_LOOPBACK TAVIK_SOURCE_DIR "/tests/tools/ngircd-loopback"
 
 #include "directory/DirectoryCore.h"
 

@@ -107,7 +107,7 @@ struct LanguageTestEnv {
     bool installLanguage() const
     {
         QFile::remove(dbFile(QStringLiteral("Language.dat")));
-        return QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Language.dat"), dbFile(QStringLiteral("Language.dat")));
+        return QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Language.dat"), dbFile(QStringLiteral("Language.dat")));
     }
     void setFeature(int id, bool on)
     {

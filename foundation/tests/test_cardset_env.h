@@ -70,9 +70,9 @@ struct CardSetEnv {
         texts.map.insert(10006, QStringLiteral("Overwrite;Keep;Overwrite all;Keep all"));
         texts.map.insert(10007, QStringLiteral("Copy;Move;Copy all;Move all"));
         const QString file = dbDir() + QStringLiteral("/Cards.mdb");
-        QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/") + database, file);
+        QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/") + database, file);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/patch.Tavik"), dbDir() + QStringLiteral("/patch.Tavik"));
+        QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/patch.Tavik"), dbDir() + QStringLiteral("/patch.Tavik"));
         const auto opened = this->database.OpenConnectionString(
             QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(file, db::kPasswordADefault));
         EXPECT_TRUE(opened) << "installed " << database.toStdString() << ": " << opened.error().text.toStdString();

@@ -14,7 +14,7 @@ const QChar kRightQuote(0x2019);
 
 QString Fixture(const QString& name)
 {
-    const auto text = tavik::platform::TextFile::read(QStringLiteral(TAVIK_FIXTURES "/cardsets/") + name,
+    const auto text = tavik::platform::TextFile::read(TAVIK_FIXTURES + QStringLiteral("/cardsets/") + name,
                                                       tavik::platform::TextFile::Encoding::Cp1252);
     EXPECT_TRUE(text.has_value()) << name.toStdString();
     return text.value_or(QString());

@@ -222,7 +222,7 @@ TEST(CardSetStoreTest, CancelAtTheImportQuestionWritesNothing)
 TEST(CardSetStoreTest, HeaderErrorsAndUnreadableFilesAreReported)
 {
     CardSetEnv env;
-    env.importer.ImportCardSet(QStringLiteral(TAVIK_FIXTURES "/cardsets/err8084.txt"));
+    env.importer.ImportCardSet(TAVIK_FIXTURES + QStringLiteral("/cardsets/err8084.txt"));
     env.importer.ImportCardSet(env.tmp.path() + QStringLiteral("/missing.txt"));
     const QStringList messages = Messages(env.transcript());
     ASSERT_EQ(messages.size(), 2);
@@ -238,7 +238,7 @@ TEST(CardSetStoreTest, RemovingOneDatelessSetLeavesTheOtherSetsPictures)
     for (const char* name : {"dateless_a.txt", "dateless_b.txt"}) {
         const QString dir = env.tmp.path() + QStringLiteral("/sets/") + QString::fromLatin1(name).chopped(4);
         QDir().mkpath(dir + QStringLiteral("/LargeJPG"));
-        QFile::copy(QStringLiteral(TAVIK_FIXTURES "/cardsets/") + QString::fromLatin1(name),
+        QFile::copy(TAVIK_FIXTURES + QStringLiteral("/cardsets/") + QString::fromLatin1(name),
                     dir + QStringLiteral("/set.txt"));
         for (const char* title : {"Alpha_One", "Alpha_Two", "Beta_One", "Beta_Two"})
             WriteBytes(dir + QStringLiteral("/LargeJPG/") + QString::fromLatin1(title) + QStringLiteral(".jpg"),

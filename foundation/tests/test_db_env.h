@@ -120,7 +120,7 @@ public:
 inline void MakeDatabase(const QString& path, const QString& password, const QString& extraSql = {})
 {
     EnsureApp();
-    QFile schemaFile(QStringLiteral(TAVIK_SOURCE_DIR "/data/db/schema.sql"));
+    QFile schemaFile(TAVIK_SOURCE_DIR + QStringLiteral("/data/db/schema.sql"));
     ASSERT_TRUE(schemaFile.open(QIODevice::ReadOnly));
     const QString schema = QString::fromUtf8(schemaFile.readAll());
     const QString name = QUuid::createUuid().toString();
@@ -209,7 +209,7 @@ struct StarterDb {
     StarterDb()
     {
         path = env.dbDir() + QStringLiteral("/Cards.mdb");
-        QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Cards.mdb"), path);
+        QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Cards.mdb"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const auto opened = database.OpenConnectionString(
             QStringLiteral("Data Source=%1;Jet OLEDB:Database Password=%2").arg(path, db::kPasswordADefault));

@@ -325,11 +325,11 @@ TEST(DbReferenceLists, InstalledListsDifferFromTheStarterDatabaseByOneCardEachWa
 {
     DbEnv env;
     for (const char* name : {"DbSets.txt", "DbCards.txt"})
-        QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/") + QLatin1String(name),
+        QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/") + QLatin1String(name),
                     env.dbDir() + u'/' + QLatin1String(name));
     Database database(env.ctx);
     database.LoadCardIdLists();
-    ASSERT_TRUE(database.OpenConnectionString(QStringLiteral("Data Source=" TAVIK_SHARE_DIR "/db/Cards.mdb;PWD=") + kA));
+    ASSERT_TRUE(database.OpenConnectionString(QStringLiteral("Data Source=") + TAVIK_SHARE_DIR + QStringLiteral("/db/Cards.mdb;PWD=") + kA));
     QSqlQuery q(database.connection());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT CardID FROM tblCards")));
     int inDbNotListed = 0;

@@ -369,8 +369,8 @@ TEST_F(FeaturesTest, AConnectedClientWaitsForTheHostsAnnouncement)
 
 TEST_F(FeaturesTest, TheInstalledFilesGiveTheOwnVersionFeaturesOneToSeventeen)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Feature.dat"), env.dbFile(QStringLiteral("Feature.dat"))));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Version.dat"), env.dbFile(QStringLiteral("Version.dat"))));
+    ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Feature.dat"), env.dbFile(QStringLiteral("Feature.dat"))));
+    ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Version.dat"), env.dbFile(QStringLiteral("Version.dat"))));
     ASSERT_TRUE(features.LoadFeatures());
     EXPECT_EQ(features.FeatureList().size(), 18);
     EXPECT_EQ(features.VersionList().size(), 4);

@@ -12,7 +12,7 @@ namespace {
 
 QString Fixture(const char* name)
 {
-    return QStringLiteral(TAVIK_FIXTURES "/db/") + QLatin1String(name);
+    return TAVIK_FIXTURES + QStringLiteral("/db/") + QLatin1String(name);
 }
 
 struct PatchFixture : ::testing::Test {
@@ -147,7 +147,7 @@ TEST(PatchInstalled, AppliesToTheStarterDatabaseAndAgain)
 {
     StarterDb s;
     PatchEngine engine(s.database, s.env.table);
-    const QString patch = QStringLiteral(TAVIK_SHARE_DIR "/db/patch.Tavik");
+    const QString patch = TAVIK_SHARE_DIR + QStringLiteral("/db/patch.Tavik");
     PatchEngine::Result r = engine.ApplyPatch(patch, true);
     EXPECT_TRUE(r.applied);
     EXPECT_EQ(r.failures, 0);

@@ -32,7 +32,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(TAVIK_FIXTURES "/servers/") + QLatin1String(name);
+    return TAVIK_FIXTURES + QStringLiteral("/servers/") + QLatin1String(name);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ struct StartupTest : ::testing::Test {
     {
         testdb::EnsureApp();
         QDir().mkpath(dir.filePath(QStringLiteral("cfg")));
-        ASSERT_TRUE(folder.seedFrom(QStringLiteral(TAVIK_SHARE_DIR)));
+        ASSERT_TRUE(folder.seedFrom(TAVIK_SHARE_DIR));
     }
     std::unique_ptr<Start> start(const QStringList& answerLines)
     {

@@ -16,7 +16,7 @@ std::string S(const QString& text)
 // Copies an installed folder into the program folder of the test.
 void Install(const CardSetEnv& env, const QString& folder)
 {
-    const QString from = QStringLiteral(TAVIK_SHARE_DIR "/") + folder;
+    const QString from = TAVIK_SHARE_DIR + QStringLiteral("/") + folder;
     QDir().mkpath(env.home() + u'/' + folder + QStringLiteral("/LargeJPG"));
     QDir source(from);
     for (const QString& name : source.entryList(QDir::Files))

@@ -226,7 +226,7 @@ TEST_F(GButtonTest, Gallery)
     QWidget gallery;
     gallery.setWindowTitle(QStringLiteral("Skinned buttons"));
     auto* grid = new QGridLayout(&gallery);
-    const QDir buttons(QStringLiteral(TAVIK_SHARE_DIR "/Buttons"));
+    const QDir buttons(TAVIK_SHARE_DIR + QStringLiteral("/Buttons"));
     QStringList sets;
     for (const QString& name : buttons.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name))
         if (!name.endsWith(QStringLiteral("ro.bmp"), Qt::CaseInsensitive))

@@ -59,7 +59,7 @@ protected:
     static void SetUpTestSuite() { testsupport::ensureApp(); }
 
     QTemporaryDir dir;
-    platform::DataFolder share{QStringLiteral(TAVIK_SHARE_DIR)};
+    platform::DataFolder share{TAVIK_SHARE_DIR};
     platform::SettingsStore store{dir.filePath(QStringLiteral("registry.ini")), dir.filePath(QStringLiteral("m.ini"))};
     platform::Protect protect{dir.filePath(QStringLiteral("protect.key"))};
     foundation::RegKeys reg{store, protect};
@@ -84,7 +84,7 @@ protected:
     void loadInstalledTheme(bool useThemes = true)
     {
         reg.set(QStringLiteral("UseThemes"), useThemes ? QStringLiteral("True") : QStringLiteral("False"));
-        const QStringList themes = QDir(QStringLiteral(TAVIK_SHARE_DIR "/Themes")).entryList({QStringLiteral("*.rgb")}, QDir::Files, QDir::Name);
+        const QStringList themes = QDir(TAVIK_SHARE_DIR + QStringLiteral("/Themes")).entryList({QStringLiteral("*.rgb")}, QDir::Files, QDir::Name);
         ASSERT_FALSE(themes.isEmpty());
         const ThemeEnv env{reg, share, share.root(), QLocale::c(), [](int) { return 0; }, [](const QString&) {}};
         LoadTheme(theme, env, share.root() + QStringLiteral("\\Themes\\") + themes.first());
@@ -363,7 +363,7 @@ TEST_F(KitTest, AboutOpensItsLinks)
     installed.show();
     testlib::saveShot(installed, QStringLiteral("about"));
     QTest::mouseClick(installed.link("lblReadMe"), Qt::LeftButton);
-    EXPECT_EQ(opened.last(), QStringLiteral(TAVIK_SHARE_DIR "/Tavik.htm"));
+    EXPECT_EQ(opened.last(), TAVIK_SHARE_DIR + QStringLiteral("/Tavik.htm"));
 }
 
 TEST(TrayIcon, TipsBalloonsAndClicks)

@@ -44,7 +44,7 @@ protected:
         const auto& set = soundSet();
         for (size_t i = 0; i < set.size(); ++i) {
             theme.*set[i].field = root() + QStringLiteral("\\Sounds\\") + QString::fromLatin1(set[i].defaultFile);
-            QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/Sounds/") + QString::fromLatin1(set[i].defaultFile),
+            QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/Sounds/") + QString::fromLatin1(set[i].defaultFile),
                         dir.filePath(QStringLiteral("Sounds/") + QString::fromLatin1(set[i].defaultFile)));
         }
         theme.EnableSounds = 1;
@@ -160,7 +160,7 @@ TEST_F(SoundsWindowTest, ValuesWriteThroughTheThemeFileWriter)
 TEST(InstalledSounds, NineShortPcmWaves)
 {
     for (const SoundEntry& entry : soundSet()) {
-        QFile f(QStringLiteral(TAVIK_SHARE_DIR "/Sounds/") + QString::fromLatin1(entry.defaultFile));
+        QFile f(TAVIK_SHARE_DIR + QStringLiteral("/Sounds/") + QString::fromLatin1(entry.defaultFile));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << entry.defaultFile;
         const QByteArray bytes = f.readAll();
         ASSERT_GE(bytes.size(), 44) << entry.defaultFile;

@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         for (const char* folder : {"Themes", "Buttons", "Images", "Sounds"})
-            copyTree(QStringLiteral(TAVIK_SHARE_DIR "/") + QLatin1String(folder), dir.filePath(QLatin1String(folder)));
+            copyTree(TAVIK_SHARE_DIR + QStringLiteral("/") + QLatin1String(folder), dir.filePath(QLatin1String(folder)));
         themes = QDir(dir.filePath(QStringLiteral("Themes"))).entryList({QStringLiteral("*.rgb")}, QDir::Files, QDir::Name);
         ASSERT_GE(themes.size(), 2);
         firstTheme = root() + QStringLiteral("\\Themes\\") + themes.first();

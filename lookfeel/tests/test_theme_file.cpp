@@ -301,7 +301,7 @@ TEST_F(ThemeFileTest, RandomCardBacksStickForTheRun)
 
 TEST_F(ThemeFileTest, HandMadeFileLoads)
 {
-    QFile fixture(QStringLiteral(TAVIK_FIXTURES "/themes/handmade.rgb"));
+    QFile fixture(TAVIK_FIXTURES + QStringLiteral("/themes/handmade.rgb"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     ThemeSettings theme;
     load(theme, fixture.readAll());
@@ -318,7 +318,7 @@ TEST_F(ThemeFileTest, HandMadeFileLoads)
 
 TEST_F(ThemeFileTest, InstalledThemesRewriteToTheSameBytes)
 {
-    const QDir installed(QStringLiteral(TAVIK_SHARE_DIR "/Themes"));
+    const QDir installed(TAVIK_SHARE_DIR + QStringLiteral("/Themes"));
     const QStringList names = installed.entryList({QStringLiteral("*.rgb")}, QDir::Files);
     ASSERT_GE(names.size(), 2);
     for (const QString& name : names) {

@@ -34,7 +34,7 @@ CtlResult runCtl(const QStringList& args, const QString& envSocket = QString())
     if (!envSocket.isEmpty())
         env.insert(QStringLiteral("TAVIK_AUTOMATION"), envSocket);
     ctl.setProcessEnvironment(env);
-    ctl.start(QStringLiteral(TAVIK_BIN_DIR "/tavikctl"), args);
+    ctl.start(TAVIK_BIN_DIR + QStringLiteral("/tavikctl"), args);
     test::spinUntil([&] { return ctl.state() == QProcess::NotRunning; }, 20000);
     CtlResult r;
     if (ctl.state() != QProcess::NotRunning) {

@@ -78,7 +78,7 @@ TEST(DataFolder, DefaultRootFollowsTheEnvironment)
 TEST(DataFolder, InstalledDataLiesBesideTheExecutables)
 {
     // Test programs live in build/tests, so ../share/tavik is the build's generated data.
-    EXPECT_EQ(DataFolder::installedDataDir(), QDir::cleanPath(QStringLiteral(TAVIK_SHARE_DIR)));
+    EXPECT_EQ(DataFolder::installedDataDir(), QDir::cleanPath(TAVIK_SHARE_DIR));
 }
 
 TEST(DataFolder, SeedingCopiesMissingFilesOncePerStamp)

@@ -70,7 +70,7 @@ struct Program {
     {
         if (cards) {
             const QString file = dir.filePath(QStringLiteral("Cards.mdb"));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Cards.mdb"), file));
+            ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Cards.mdb"), file));
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             db.setDatabaseName(file);
             ASSERT_TRUE(db.open());

@@ -64,8 +64,8 @@ struct DecksFixture : ::testing::Test {
         db.setDatabaseName(dir.filePath(QStringLiteral("Cards.mdb")));
         EXPECT_TRUE(db.open());
         foundation::db::RegisterSqlCompat(db);
-        for (const char* script : {TAVIK_SOURCE_DIR "/data/db/schema.sql", TAVIK_SOURCE_DIR "/tests/data/db/decks.sql"}) {
-            const auto ran = foundation::db::RunSqlScript(db, readText(QString::fromUtf8(script)));
+        for (const char* script : {"/data/db/schema.sql", "/tests/data/db/decks.sql"}) {
+            const auto ran = foundation::db::RunSqlScript(db, readText(TAVIK_SOURCE_DIR + QString::fromUtf8(script)));
             EXPECT_TRUE(ran) << ran.error().text.toStdString();
         }
         x.setDatabase([this] { return QSqlDatabase::database(connection); }, &templates);

@@ -59,7 +59,7 @@ struct ExchangeFixture : ::testing::Test {
     void withDatabase()
     {
         const QString path = dir.filePath(QStringLiteral("Cards.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Cards.mdb"), path));
+        ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Cards.mdb"), path));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());

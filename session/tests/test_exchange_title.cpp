@@ -40,7 +40,7 @@ TEST(CardTitle, ShowCardsDecksLogsBothCounts)
         new QCoreApplication(argc, nullptr);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Cards.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Cards.mdb"), path));
+    ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Cards.mdb"), path));
     const QString name = QStringLiteral("title_test");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -58,15 +58,13 @@ inline QJsonObject waitFor(const QString& socketPath, const QString& cmd, const 
     return last;
 }
 
-#ifdef CHAT_ENV
 // chat-env's data folder for alice on the port; "connect" as the extra word connects at start.
 inline bool runChatEnv(const QString& home, quint16 port, const QStringList& extra = {})
 {
     QProcess env;
     env.start(QStringLiteral("/bin/sh"),
-              QStringList{QStringLiteral(CHAT_ENV), home, QString::number(port), QStringLiteral("alice")} + extra);
+              QStringList{TAVIK_SOURCE_DIR + QStringLiteral("/tests/tools/chat-env"), home, QString::number(port), QStringLiteral("alice")} + extra);
     return env.waitForFinished(5000) && env.exitCode() == 0;
 }
-#endif
 
 } // namespace tavik::irctest

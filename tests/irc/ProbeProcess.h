@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 namespace tavik::irctest {
 
 constexpr int kStepMs = 8000;
@@ -59,7 +61,7 @@ public:
                 m_buffer.remove(0, end + 1);
             }
         });
-        m_proc.start(QStringLiteral(TAVIK_BIN_DIR "/tavikchat-probe"), {});
+        m_proc.start(TAVIK_BIN_DIR + QStringLiteral("/tavikchat-probe"), {});
     }
     ~Probe()
     {
@@ -152,7 +154,7 @@ inline quint16 startNgircd(QProcess& server, quint16 port = 0)
         port = s.serverPort();
     }
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(QStringLiteral("/bin/sh"), {QStringLiteral(NGIRCD_LOOPBACK), QString::number(port)});
+    server.start(QStringLiteral("/bin/sh"), {TAVIK_SOURCE_DIR + QStringLiteral("/tests/tools/ngircd-loopback"), QString::number(port)});
     if (!server.waitForStarted(5000))
         return 0;
     for (int i = 0; i < 100; ++i) {

@@ -81,7 +81,7 @@ public:
         e.insert(QStringLiteral("TAVIK_AUTOMATION"), m_socket);
         m_proc.setProcessEnvironment(e);
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {});
+        m_proc.start(TAVIK_BIN_DIR + QStringLiteral("/TavikChat"), {});
         ASSERT_TRUE(m_proc.waitForStarted(5000));
         ASSERT_TRUE(waitUntil([this] { return ask(QStringLiteral("state")).contains(QStringLiteral("networks")); }));
     }

@@ -158,7 +158,7 @@ TEST(TavikChatFlood, JoinsPartsNumericsAndStrangers)
     QProcess chat;
     chat.setProcessEnvironment(e);
     chat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    chat.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {});
+    chat.start(TAVIK_BIN_DIR + QStringLiteral("/TavikChat"), {});
     ASSERT_TRUE(chat.waitForStarted(5000));
 
     for (int i = 0; i < 150 && !server.loggedIn(); ++i)

@@ -46,7 +46,7 @@ TEST(TavikChatShell, StartLinkAndClose)
     QProcess chat;
     chat.setProcessEnvironment(withSocket);
     chat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    chat.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {});
+    chat.start(TAVIK_BIN_DIR + QStringLiteral("/TavikChat"), {});
     ASSERT_TRUE(chat.waitForStarted(5000));
 
     // Network 0 connects on start and joins #tavik.
@@ -86,7 +86,7 @@ TEST(TavikChatShell, StartLinkAndClose)
     const QString link = QStringLiteral("irc://127.0.0.1:%1/cards").arg(port);
     QProcess second;
     second.setProcessEnvironment(e);
-    second.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {link});
+    second.start(TAVIK_BIN_DIR + QStringLiteral("/TavikChat"), {link});
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitCode(), 0);
     const QJsonObject linked = waitFor(sock, QStringLiteral("state"), {}, [&](const QJsonObject& r) {

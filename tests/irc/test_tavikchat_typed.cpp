@@ -84,7 +84,7 @@ TEST(TavikChatTyped, PerformsQueriesSecretsAndPastes)
     QProcess chat;
     chat.setProcessEnvironment(e);
     chat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    chat.start(QStringLiteral(TAVIK_BIN_DIR "/TavikChat"), {});
+    chat.start(TAVIK_BIN_DIR + QStringLiteral("/TavikChat"), {});
     ASSERT_TRUE(chat.waitForStarted(5000));
     ASSERT_FALSE(
         waitFor(sock, QStringLiteral("state"), {}, [](const QJsonObject& r) { return !r.isEmpty(); }).isEmpty());

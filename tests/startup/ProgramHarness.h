@@ -27,12 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 #include <chrono>
 #include <thread>
 
 namespace tavik::program_test {
 
-inline const QString kBin = QStringLiteral(TAVIK_BIN_DIR);
+inline const QString kBin = TAVIK_BIN_DIR;
 
 inline QString Md5(const char* text)
 {
@@ -212,8 +214,8 @@ inline bool waitFor(const std::function<bool()>& condition, int ms = 20000)
 // test cards of tests/data/db (1001 to 1003), before the first start seeds the rest of the folder.
 inline bool seedTestCards(const User& u)
 {
-    const QString dataDb = QStringLiteral(TAVIK_SOURCE_DIR "/data/db");
-    const QString testDb = QStringLiteral(TAVIK_SOURCE_DIR "/tests/data/db");
+    const QString dataDb = TAVIK_SOURCE_DIR + QStringLiteral("/data/db");
+    const QString testDb = TAVIK_SOURCE_DIR + QStringLiteral("/tests/data/db");
     QFile seed(dataDb + QStringLiteral("/seed.sql"));
     QFile lookups(u.dir.filePath(QStringLiteral("lookups.sql")));
     if (!seed.open(QIODevice::ReadOnly) || !lookups.open(QIODevice::WriteOnly))
@@ -227,7 +229,7 @@ inline bool seedTestCards(const User& u)
     if (!QDir().mkpath(u.dir.filePath(QStringLiteral("db"))))
         return false;
     QProcess gen;
-    gen.start(QStringLiteral(TAVIK_CARDDB_GEN),
+    gen.start(kBin + QStringLiteral("/carddb-gen"),
               {QStringLiteral("db"), QStringLiteral("--out"), u.dir.filePath(QStringLiteral("db/Cards.mdb")),
                QStringLiteral("--password"), QStringLiteral("k5?z27wq_?"), QStringLiteral("--schema"),
                dataDb + QStringLiteral("/schema.sql"), QStringLiteral("--seed"), lookups.fileName(),

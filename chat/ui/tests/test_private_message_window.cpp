@@ -266,7 +266,7 @@ TEST_F(PrivateWindowTest, SpectatorStartRunsTheMainProgram)
     PrivateMessageWindow* bob = query(QStringLiteral("bob"));
     ASSERT_TRUE(bob);
     {
-        const EnvGuard program("TAVIK_MAIN_PROGRAM", TAVIK_SOURCE_DIR "/tests/tools/tavik-stub");
+        const EnvGuard program("TAVIK_MAIN_PROGRAM", (TAVIK_SOURCE_DIR + QStringLiteral("/tests/tools/tavik-stub")).toUtf8());
         bob->txtOutgoing->setPlainText(QStringLiteral("/TJ 10.0.0.5::1024"));
         bob->txtOutgoing->sendNow();
         QStringList args;

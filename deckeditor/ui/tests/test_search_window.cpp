@@ -44,8 +44,8 @@ struct SearchEnv {
     {
         // The installed colour pictures in the data folder.
         QDir().mkpath(t.env.home() + QStringLiteral("/Images"));
-        for (const QString& file : QDir(QStringLiteral(TAVIK_SHARE_DIR "/Images")).entryList({QStringLiteral("Color*.bmp")}))
-            QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/Images/") + file, t.env.home() + QStringLiteral("/Images/") + file);
+        for (const QString& file : QDir(TAVIK_SHARE_DIR + QStringLiteral("/Images")).entryList({QStringLiteral("Color*.bmp")}))
+            QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/Images/") + file, t.env.home() + QStringLiteral("/Images/") + file);
         w.show();
         w.load();
     }

@@ -64,7 +64,7 @@ struct DeckDb {
     foundation::db::Database database{env.ctx};
     DeckDb()
     {
-        QFile sql(QStringLiteral(TAVIK_SOURCE_DIR "/tests/data/db/deck_table.sql"));
+        QFile sql(TAVIK_SOURCE_DIR + QStringLiteral("/tests/data/db/deck_table.sql"));
         EXPECT_TRUE(sql.open(QIODevice::ReadOnly));
         const QString path = env.dbDir() + QStringLiteral("/Cards.mdb");
         testdb::MakeDatabase(path, foundation::db::kPasswordADefault, QString::fromUtf8(sql.readAll()));

@@ -215,7 +215,7 @@ TEST(OptionsModel, ResolutionAndLanguage)
     EXPECT_FALSE(o.model.save(v).askRestart);
 
     // The language in force chosen again asks nothing more.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIK_SHARE_DIR "/db/Language.dat"),
+    ASSERT_TRUE(QFile::copy(TAVIK_SHARE_DIR + QStringLiteral("/db/Language.dat"),
                             o.env.dbDir() + QStringLiteral("/Language.dat")));
     ASSERT_TRUE(o.language.LoadLanguage(1));
     EXPECT_FALSE(o.model.changeLanguage(1600));
