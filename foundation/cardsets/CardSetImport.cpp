@@ -86,7 +86,10 @@ void CardSetImporter::ImportCardSet(const QString& path, CardTable* cardTable)
     progress.setMax(1);
     progress.setProgress(0);
     progress.show();
-    if (QCoreApplication::instance())
+    // Lets the progress window paint. A silent import (the token reload of a table reset) runs
+    // inside other work, such as a dialog's handler: running the event loop there would delete
+    // objects that work still uses.
+    if (m_progress && QCoreApplication::instance())
         QCoreApplication::processEvents();
     const std::optional<QString> content = platform::TextFile::read(path, platform::TextFile::Encoding::Cp1252);
     if (!content) {

@@ -1,6 +1,10 @@
 // The token list, the new-cards action and the installed sample set.
 #include "foundation/tests/test_cardset_env.h"
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace tavik::foundation;
@@ -33,6 +37,22 @@ CardInfo Record(qint32 id, const QString& title)
     info.CardTitle = title;
     return info;
 }
+
+// Deletes an object later from inside the event it is sent.
+class CloseOnEvent final : public QObject {
+public:
+    explicit CloseOnEvent(QObject* target) : m_target(target) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        m_target->deleteLater();
+        return true;
+    }
+
+private:
+    QObject* m_target;
+};
 
 } // namespace
 
@@ -86,6 +106,32 @@ TEST(TokensTest, InstalledListFillsTokenCardsWithoutAnyPrompt)
     EXPECT_FALSE(env.cache.IsCardInfoCached(42));
     EXPECT_EQ(env.count(QStringLiteral("SELECT COUNT(*) FROM tblCards")), 0);
     EXPECT_EQ(registered, QStringList{folder});
+}
+
+// The token reload of a table reset runs inside other work (a dialog's handler): without a progress
+// window it runs no event loop, so nothing waiting for deletion goes under that work.
+TEST(TokensTest, ASilentReloadRunsNoEventLoop)
+{
+    CardSetEnv env;
+    Install(env, QStringLiteral("tokens"));
+    // As the program's reload makes it (no progress window), in a handler of the running loop.
+    cardsets::CardSetImporter silent{env.ctx, env.database, env.cache, env.table};
+    cardsets::CardTable tokens;
+    QPointer<QObject> pending = new QObject;
+    bool pendingAfterReload = false;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        // Closed from inside an event, as a dialog closes itself when its button is clicked.
+        CloseOnEvent closer(pending);
+        QEvent close(QEvent::User);
+        QCoreApplication::sendEvent(&closer, &close);
+        silent.LoadTokens(tokens);
+        pendingAfterReload = !pending.isNull();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_FALSE(tokens.isEmpty());
+    EXPECT_TRUE(pendingAfterReload);
 }
 
 TEST(TokensTest, WithoutTheListTokenCardsIsEmptyAndTheCacheStillEmptied)

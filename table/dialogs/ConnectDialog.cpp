@@ -164,9 +164,12 @@ void ConnectDialog::ok()
     m_servers.remember(entry);
     const Request request{entry.IpAddress, entry.Port, entry.Password, chkSpectator->isChecked()};
     m_servers.save(m_listFile);
+    TAVIK_CHECK(m_hooks.connect, accept(); return);
+    // The dialog deletes itself once closed, and connecting may run the event loop: the hook
+    // runs from a copy, so its captures outlive the dialog.
+    const auto connect = m_hooks.connect;
     accept();
-    TAVIK_CHECK(m_hooks.connect, return);
-    m_hooks.connect(request);
+    connect(request);
 }
 
 void ConnectDialog::cancel()

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -36,6 +37,8 @@ namespace {
 class JoinRecorder final : public foundation::TableServices {
 public:
     QStringList joins;
+    // Runs inside each join, as the program's connect does (it may run the event loop).
+    std::function<void()> during;
     void execute(const QString&, std::optional<int>) override {}
     void serverSend(int, const QString&) override {}
     void clientSend(const QString&) override {}
@@ -48,6 +51,8 @@ public:
     void connect(const QString& host, const QString& port, const QString& password, bool spectator) override
     {
         joins.append(host + u' ' + port + u' ' + password + u' ' + (spectator ? u'1' : u'0'));
+        if (during)
+            during();
     }
 };
 
@@ -169,6 +174,20 @@ TEST_F(ServerDialogs, APortOutsideOneTo65535KeepsTheDialogOpen)
         host.cmdOK->click();
         EXPECT_FALSE(host.OK()) << port;
     }
+}
+
+// The dialog deletes itself once closed; a join that runs the event loop deletes it under the
+// join, and the menu's refresh after the join still runs on live objects.
+TEST_F(ServerDialogs, AJoinThatRunsTheEventLoopOutlivesTheDialog)
+{
+    ConnectBench b;
+    QPointer<ConnectDialog> d = &b.dialog();
+    b.services.during = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    d->txtPort->setText(QStringLiteral("1001"));
+    d->cmdOK->click();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(b.services.joins, QStringList{QStringLiteral("192.168.7.7 1001  0")});
+    EXPECT_TRUE(b.entries.entry(QStringLiteral("mnuMainConnect"))->isEnabled());
 }
 
 TEST_F(ServerDialogs, CancelEndsAConnectionAttemptAtOnceAsAFailure)

@@ -93,7 +93,7 @@ TEST_F(ProgramTest, HostAndConnectDialogsJoinTwoPrograms)
     EXPECT_FALSE(shown.contains("\"pw\"")) << shown.constData();
     ui(b, QStringLiteral("frmConnect/cmdOK"), QStringLiteral("click"));
     EXPECT_TRUE(waitFor([&] { return seatOf(tableState(a), 1).value("name").toString() == QLatin1String("Bob"); }))
-        << a.ctl({QStringLiteral("view"), QStringLiteral("table")}).constData();
+        << a.file(QStringLiteral("Logs/Tavik.log")).toStdString() << "\n--- Bob:\n" << b.file(QStringLiteral("Logs/Tavik.log")).toStdString();
     EXPECT_EQ(b.file(QStringLiteral("ServerList.svl")), QStringLiteral("127.0.0.1\t") + port + QStringLiteral("\tpw\t\tclub night\r\n"));
     EXPECT_FALSE(b.file(QStringLiteral("Logs/Tavik.log")).contains(QStringLiteral("\tpw")));
     b.close(bob);
