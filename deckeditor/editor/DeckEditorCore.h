@@ -80,6 +80,8 @@ public:
     std::array<QString, kInfoBoxes> info;
     QStringList deckTypes;
     QString countLabel() const;
+    // Reads the deck grid anew from the database.
+    void refreshDecks();
 
     // Loading steps 4 to 9 and 11 (grids, counts, first row, Deck Info); each ignores failure.
     void load();
@@ -123,7 +125,6 @@ private:
     QSqlDatabase db() const { return m_services.database(); }
     QString text(foundation::TextId id, const QStringList& args = {}) const { return m_services.text(id, args); }
     int currentDeckRow() const;
-    void refreshDecks();
 
     DeckEditorServices m_services;
     DeckEditorView& m_view;

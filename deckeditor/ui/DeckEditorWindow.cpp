@@ -1,6 +1,7 @@
 #include "deckeditor/ui/DeckEditorWindow.h"
 
 #include "deckeditor/db/Columns.h"
+#include "deckeditor/editor/DeckFileCommands.h"
 #include "deckeditor/editor/DeckRules.h"
 #include "deckeditor/editor/EditorPlacement.h"
 #include "deckeditor/spoiler/SpoilerCommand.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMouseEvent>
@@ -66,6 +68,13 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
     };
     editor::DeckEditorView& view = *this;
     m_core = std::make_unique<DeckEditorCore>(std::move(services), view);
+    m_deckFiles = std::make_unique<editor::DeckFileCommands>(
+        *m_core, view,
+        editor::DeckFileServices{
+            host.database, [&host](TextId id, const QStringList& args) { return host.context.texts.text(id, args); },
+            host.context.prompts, m_parts.progress, host.context.dataFolder,
+            [&host](const QString& name) { return host.context.regKeys.get(name); },
+            [](const QString& report) { QGuiApplication::clipboard()->setText(report); }});
 
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("central"));
@@ -135,9 +144,8 @@ DeckEditorWindow::DeckEditorWindow(tools::CardToolsHost& host, foundation::db::Q
             m_parts.themeEditor(this);
     })->setEnabled(bool(m_parts.themeEditor));
     LayoutEditorUi::addUnlockButton(*m_central);
-    // Commands of later work: shown, not yet active.
-    for (auto [name, id] : {std::pair{"cmdImport", TextId(2045)}, {"cmdExport", TextId(2044)}})
-        addButton(name, id, {})->setEnabled(false);
+    addButton("cmdImport", TextId(2045), [this] { m_deckFiles->cmdImport(); });
+    addButton("cmdExport", TextId(2044), [this] { m_deckFiles->cmdExport(); });
     addButton("cmdAddAll", TextId(2039), [this] { m_core->editing().addAll(); });
     addButton("cmdOwned", TextId(2049), [this] { m_core->editing().showOwned(); });
     addButton("cmdCreateSpoiler", TextId(2037), [this] { createSpoiler(); });
@@ -208,8 +216,8 @@ void DeckEditorWindow::buildMenus()
     item(deck, "mnuMainDeckDelete", text(TextId(2046)), [this] { m_core->deleteDecks(); });
     item(deck, "mnuMainDeckSave", text(TextId(2038)), [this] { m_core->cmdSave(); });
     item(deck, "mnuMainDeckInfo", text(TextId(2060)), [this] { m_core->cmdInfo(); });
-    item(deck, "mnuMainDeckImport", text(TextId(2045)), {});
-    item(deck, "mnuMainDeckExport", text(TextId(2044)), {});
+    item(deck, "mnuMainDeckImport", text(TextId(2045)), [this] { m_deckFiles->cmdImport(); });
+    item(deck, "mnuMainDeckExport", text(TextId(2044)), [this] { m_deckFiles->cmdExport(); });
     QMenu* deckCards = menu("mnuMainDeckCards", QStringLiteral("Deck Card Grid"));
     item(deckCards, "mnuMainDeckCardCount", QStringLiteral("0/0"), {});
     item(deckCards, "mnuMainDeckCardsInDeck", text(TextId(2048)), [this] { m_core->gridDecksSelChange(); });

@@ -35,6 +35,9 @@ namespace tavik::deckeditor {
 namespace tools {
 struct CardToolsHost;
 }
+namespace editor {
+class DeckFileCommands;
+}
 class CardEditing;
 class GridColumns;
 class EditorLayout;
@@ -143,6 +146,8 @@ private:
     tools::CardToolsHost& m_host;
     DeckEditorParts m_parts;
     std::unique_ptr<editor::DeckEditorCore> m_core;
+    // The import and export commands.
+    std::unique_ptr<editor::DeckFileCommands> m_deckFiles;
     QWidget* m_central = nullptr;
     FlexGridView* m_gridDecks = nullptr;
     FlexGridView* m_gridCards = nullptr;
