@@ -57,6 +57,8 @@ public:
     QStringList titles;
     std::deque<Answer> answers;
     std::deque<QString> files;
+    // The answers of save dialogs, in order; none left: cancelled.
+    std::deque<QString> saves;
     // The texts of input boxes, in order; none left: empty text (cancelled).
     std::deque<QString> inputs;
     int openFileCalls = 0;
@@ -89,7 +91,14 @@ public:
         files.pop_front();
         return f;
     }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override
+    {
+        if (saves.empty())
+            return {};
+        QString f = saves.front();
+        saves.pop_front();
+        return f;
+    }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
 };
 
