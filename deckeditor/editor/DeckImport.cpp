@@ -8,6 +8,7 @@
 #include "deckeditor/editor/DeckFileContext.h"
 #include "deckeditor/editor/MtgoImport.h"
 #include "deckeditor/files/NetDraftConverter.h"
+#include "foundation/grids/GridOps.h"
 #include "platform/Cp1252.h"
 #include "platform/Prompts.h"
 
@@ -22,6 +23,7 @@ using db::DeckCol;
 using foundation::TextId;
 namespace Statements = db::DeckStatements;
 namespace FileStatements = db::DeckFileStatements;
+namespace GridOps = foundation::grids::GridOps;
 
 namespace {
 
@@ -145,7 +147,14 @@ bool DeckImport::readXmlDeck(const QString& path)
         return false;
     }
     core.clearDeckChanged();
-    core.gridDecksSelChange();
+    // The grid again from the database, so the deck stands in its place by title with its
+    // counts, and shown.
+    core.refreshDecks();
+    const int row = GridOps::FindGridRow(core.decks(), col(DeckCol::DeckID), QString::number(deckId));
+    if (row > 0)
+        GridOps::SelectGridRow(core.decks(), row);
+    else
+        core.gridDecksSelChange();
     m_context.reportGaps(missing, substituted);
     return missing.isEmpty() && substituted.isEmpty();
 }

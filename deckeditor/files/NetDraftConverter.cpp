@@ -98,18 +98,23 @@ NetDraftResult ConvertNetDraft(const QString& text, const QString& fileName, con
     XmlDeck deck;
     const QString fileTitle = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
     deck.title = fileTitle;
+    const auto withoutLeadingSpaces = [](QString text) {
+        while (text.startsWith(u' '))
+            text.remove(0, 1);
+        return text;
+    };
+    QStringList description;
     for (const QString& line : lines) {
         if (!line.startsWith(QLatin1String("//")))
             break;
         if (line.startsWith(QLatin1String("//NAME:"), Qt::CaseInsensitive)) {
-            QString name = line.mid(7);
-            while (name.startsWith(u' '))
-                name.remove(0, 1);
+            const QString name = withoutLeadingSpaces(line.mid(7));
             deck.title = name.isEmpty() ? fileTitle : name;
         } else {
-            deck.description += line.mid(2) + QStringLiteral("\r\n");
+            description << withoutLeadingSpaces(line.mid(2));
         }
     }
+    deck.description = description.join(QStringLiteral("\r\n"));
 
     NetDraftResult result;
     for (const QString& line : lines) {

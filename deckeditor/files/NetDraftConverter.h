@@ -32,8 +32,8 @@ struct NetDraftResult {
 // Lines end at CR LF, a lone CR or a lone LF. The header is the leading run of lines beginning
 // with "//": a "//NAME:" line (any case) gives the title, the rest of the line without leading
 // spaces; without one, or with nothing after it, the title is the file name less its last four
-// characters. Every other header line adds its text after "//" and a line break to the
-// description. A card line is any line without "//" that is not blank: runs of spaces count as
+// characters. Every other header line is a line of the description: its text after "//" and
+// the spaces that follow it. A card line is any line without "//" that is not blank: runs of spaces count as
 // one, "SB:" as first word makes it a sideboard line, then the count (the integer part of a
 // number; a word that is not a number counts 0, and 0 or less adds nothing) and the title, which
 // the fixed corrections may replace. The printing is the one of the highest set that is not a
