@@ -16,12 +16,14 @@ namespace {
 
 const QString kRoot = QStringLiteral("TavikDeck");
 
-// Values keep their line breaks as single line feeds; the whole text gets CR LF at the end.
+// Values keep their line breaks as single line feeds (the whole text gets CR LF at the end) and
+// lose the control characters XML cannot hold.
 QString Lf(const QString& value)
 {
     QString out = value;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(u'\r', u'\n');
+    out.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
     return out;
 }
 

@@ -78,9 +78,13 @@ TEST(XmlDeckFile, WrittenDeckReadsBackWithEveryValue)
     EXPECT_EQ(Titles(back.main), Titles(deck.main));
     EXPECT_EQ(Titles(back.sideboard), Titles(deck.sideboard));
 
-    // No type chosen writes position 0.
+    // No type chosen writes position 0; control characters XML cannot hold are left out.
     deck.deckType = -1;
-    EXPECT_TRUE(WriteXmlDeck(deck, {}).contains("<decktypeid>0</decktypeid>"));
+    deck.creator = QStringLiteral("A\x01n\x1fn");
+    const QByteArray second = WriteXmlDeck(deck, {});
+    EXPECT_TRUE(second.contains("<decktypeid>0</decktypeid>"));
+    ASSERT_TRUE(ReadXmlDeck(second));
+    EXPECT_EQ(ReadXmlDeck(second).value().deck.creator, QStringLiteral("Ann"));
 }
 
 TEST(XmlDeckFile, ReaderMapsOldRootsAndRefusesWhatItCannotRead)
