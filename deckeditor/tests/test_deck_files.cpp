@@ -282,6 +282,9 @@ TEST(MtgoDeck, ParsesCountsTitleAndRefusesShortFiles)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParseMtgoDeck(c.bytes).kind, c.kind);
     }
+    // Every cut of the file is read only when its entries are whole.
+    for (qsizetype n = 0; n <= bytes.size(); ++n)
+        EXPECT_EQ(ParseMtgoDeck(bytes.left(n)).kind == MtgoParse::Kind::Read, n >= 16 + 16 * 40 + 16 * 15) << n;
 }
 
 TEST(MtgoDeck, MapLinesAddOnlyWhatTheyFullyGive)
