@@ -60,6 +60,8 @@ ChatArea::ChatArea(QMainWindow& main, ChatContext& context, ChatWindowContext& w
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(QColor(64, 64, 64));
     m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    // The window state passes from window to window by takeWindowState alone.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     column->addWidget(m_mdi, 1);
     main.setCentralWidget(central);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &ChatArea::onSubWindowActivated);
@@ -202,6 +204,7 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     // The last lines of a shutdown open no windows.
     if (m_closed)
         return;
+    const QPointer<QMdiSubWindow> before = m_mdi->currentSubWindow();
     ChatWindow* w = nullptr;
     if (model.kind == ChatWindowModel::Kind::Query)
         w = openPrivate(model);
@@ -244,6 +247,10 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
         sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (model.isServerMessages())
         updateServerTab(model);
+    // The placement above gave it its own state; activated, it takes the state of the window
+    // active before it.
+    if (m_mdi->currentSubWindow() == sub)
+        takeWindowState(sub, before);
 }
 
 QString ChatArea::privateCaption(const ChatWindowModel& model) const
@@ -448,9 +455,24 @@ void ChatArea::showUnread(ChatWindow& window, bool unread)
     m_tabs->setTabTextColor(tab, unread ? QColor(200, 0, 0) : QColor());
 }
 
+void ChatArea::takeWindowState(QMdiSubWindow* sub, const QMdiSubWindow* previous)
+{
+    if (!sub || !previous || previous == sub || !previous->isVisible() || previous->isMinimized())
+        return;
+    if (previous->isMaximized() && !sub->isMaximized())
+        sub->showMaximized();
+    else if (!previous->isMaximized() && sub->isMaximized())
+        sub->showNormal();
+}
+
 void ChatArea::onSubWindowActivated(QMdiSubWindow* sub)
 {
-    if (!sub || m_tabClick)
+    if (!sub)
+        return;
+    const QPointer<QMdiSubWindow> previous = m_lastActive;
+    m_lastActive = sub;
+    takeWindowState(sub, previous);
+    if (m_tabClick)
         return;
     const int tab = tabOf(qobject_cast<ChatWindow*>(sub->widget()));
     if (tab >= 0) {

@@ -107,6 +107,9 @@ private:
     void onTabClicked(int index);
     void onWinClose();
     void onSubWindowActivated(QMdiSubWindow* sub);
+    // A newly active chat window takes the window state (maximised or normal) of the one that
+    // was active before it.
+    static void takeWindowState(QMdiSubWindow* sub, const QMdiSubWindow* previous);
     void flushSome();
 
     ChatContext& m_ctx;
@@ -122,6 +125,7 @@ private:
     lookfeel::GButton* m_winClose = nullptr;
     std::vector<Child> m_children;
     bool m_tabClick = false;
+    QPointer<QMdiSubWindow> m_lastActive;
     bool m_dropping = false;
     bool m_closed = false;
     QTimer* m_flush = nullptr;

@@ -257,6 +257,32 @@ TEST_F(PrivateWindowTest, SnapMinimiseAndTheServerTab)
     EXPECT_FALSE(sub->isMinimized());
 }
 
+TEST_F(PrivateWindowTest, AnActivatedWindowTakesTheStateOfTheOneActiveBefore)
+{
+    PrivateMessageWindow* bob = query(QStringLiteral("bob"));
+    ASSERT_TRUE(bob);
+    auto* bobSub = qobject_cast<QMdiSubWindow*>(bob->parentWidget());
+    bobSub->showMaximized();
+    // A new window opened while a maximised one is active comes maximised.
+    PrivateMessageWindow* carol = query(QStringLiteral("carol"));
+    ASSERT_TRUE(carol);
+    auto* carolSub = qobject_cast<QMdiSubWindow*>(carol->parentWidget());
+    EXPECT_TRUE(carolSub->isMaximized());
+    // Normal again, it hands its normal state to the maximised window it activates.
+    carolSub->showNormal();
+    ASSERT_FALSE(carolSub->isMaximized());
+    main->area().activate(bob);
+    EXPECT_EQ(main->area().activeChatWindow(), bob);
+    EXPECT_FALSE(bobSub->isMaximized());
+    EXPECT_TRUE(bobSub->isVisible());
+    // Through its tab the same.
+    bobSub->showMaximized();
+    QTabBar* tabs = main->area().tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(main->area().tabOf(carol)).center());
+    EXPECT_EQ(main->area().activeChatWindow(), carol);
+    EXPECT_TRUE(carolSub->isMaximized());
+}
+
 TEST_F(PrivateWindowTest, SpectatorStartRunsTheMainProgram)
 {
     login();
