@@ -50,7 +50,7 @@ void DirectoryCore::registerDuties()
         timer.registerNetworkDuty(step, [this, step](int index) { networkTick(step, index); });
     for (int step : kChannelSteps)
         timer.registerChannelDuty(
-            step, [this, step](int index, const QString& channel) { channelTick(step, index, channel); });
+            step, [this, step](int index, const QString& channel) { return channelTick(step, index, channel); });
     // No transfers yet: nothing to count.
     timer.registerXdccTotals([] { return chat::XdccTotals{}; });
 }
@@ -80,12 +80,13 @@ void DirectoryCore::networkTick(int step, int network)
     // The server-list, card-request, invitation and refresh steps come with those parts.
 }
 
-void DirectoryCore::channelTick(int step, int network, const QString& channel)
+bool DirectoryCore::channelTick(int step, int network, const QString& channel)
 {
-    // The public-server check and the advertising come with the server list.
+    // The public-server check and the advertising come with the server list: no server goes in.
     Q_UNUSED(step);
     Q_UNUSED(network);
     Q_UNUSED(channel);
+    return false;
 }
 
 } // namespace tavik::directory

@@ -37,7 +37,7 @@ public:
 
     // The steps of the network tick and of a channel window's tick this part carries.
     void networkTick(int step, int network);
-    void channelTick(int step, int network, const QString& channel);
+    bool channelTick(int step, int network, const QString& channel);
 
 private:
     void registerDuties();

@@ -15,6 +15,7 @@ ChatCore::ChatCore(ChatContext& context, ChatSink& sink, ChatHooks hooks)
     , m_shortcuts(m_state, m_windows)
     , m_senders(m_state, m_windows, m_link, m_shortcuts)
     , m_ticker(m_state, m_windows, m_link, *this, m_senders)
+    , m_channels(m_state, m_windows, m_link, m_ticker.timer())
     , m_connect(m_state, m_windows, m_link, m_parser, m_ticker)
 {
     m_messages.fillHooks(m_state.hooks);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/core/ChannelTicker.h"
 #include "chat/core/ChatConnect.h"
 #include "chat/core/ChatEvents.h"
 #include "chat/core/ChatHooks.h"
@@ -87,7 +88,13 @@ public:
     // with its index. Tests stop them and call the tick themselves.
     void ChatTimerTick(int index) { m_ticker.ChatTimerTick(index); }
     NetworkTimer& timer() { return m_ticker.timer(); }
-    void setTimersRunning(bool on) { m_ticker.setTimersRunning(on); }
+    void setTimersRunning(bool on)
+    {
+        m_ticker.setTimersRunning(on);
+        m_channels.setRunning(on);
+    }
+    // The channel windows' one-second timer (ChannelTicker): one tick of every channel.
+    void ChannelTimerTick() { m_channels.tick(); }
 
     // Test seams: the pause between sent pieces, and the replacement of the sockets for sending
     // (replays of recorded lines without a server; none: the sockets).
@@ -113,6 +120,7 @@ private:
     ShortcutExpander m_shortcuts;
     TypedLineSenders m_senders;
     ChatTicker m_ticker;
+    ChannelTicker m_channels;
     ChatConnect m_connect;
 };
 

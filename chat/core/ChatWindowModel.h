@@ -149,6 +149,14 @@ public:
     QString TopicCreator;
     qint64 TopicCreationTime = 0;
     qint64 ChannelCreationTime = 0;
+    // The channel timer's requests and count: advertise at the next tick, run the public-server
+    // check at the next tick, ticks since the last advert that was due.
+    bool FirstNotice = false;
+    bool AskForServers = false;
+    int AdvertTicks = 0;
+    // The channel's own settings, read again whenever its window is activated.
+    bool Advertize = true;
+    bool HideNotices = false;
 
     bool isServerMessages() const { return kind == Kind::Query && Channel == kServerMessages; }
     bool isChannel() const { return kind == Kind::Channel; }

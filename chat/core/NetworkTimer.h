@@ -21,7 +21,8 @@ struct XdccTotals {
 class NetworkTimer {
 public:
     using NetworkDuty = std::function<void(int index)>;
-    using ChannelDuty = std::function<void(int index, const QString& channel)>;
+    // A channel duty's answer: for the advert, whether any game server went into it.
+    using ChannelDuty = std::function<bool(int index, const QString& channel)>;
 
     // The steps of a network tick that other parts carry.
     enum Step {

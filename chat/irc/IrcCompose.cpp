@@ -102,6 +102,30 @@ QString ctcpReply(const QString& target, const QString& text)
     return notice(target, kCtcpMark + text + kCtcpMark);
 }
 
+QString kick(const QString& channel, const QString& nick)
+{
+    return line(QLatin1String("KICK"), {channel, nick});
+}
+
+QString mode(const QString& channel, const QString& change, const QString& argument)
+{
+    if (change.isEmpty())
+        return line(QLatin1String("MODE"), {channel});
+    if (argument.isEmpty())
+        return line(QLatin1String("MODE"), {channel, change});
+    return line(QLatin1String("MODE"), {channel, change, argument});
+}
+
+QString whois(const QString& nick)
+{
+    return line(QLatin1String("WHOIS"), {nick});
+}
+
+QString topic(const QString& channel, const QString& text)
+{
+    return line(QLatin1String("TOPIC"), {channel}, &text);
+}
+
 QString identify(const QString& password)
 {
     return privmsg(QStringLiteral("NickServ"), QStringLiteral("IDENTIFY ") + password);

@@ -27,6 +27,12 @@ QString silence(const QString& nick, bool add);
 // A CTCP request (PRIVMSG) and reply (NOTICE): the text between the two \x01 marks.
 QString ctcpRequest(const QString& target, const QString& text);
 QString ctcpReply(const QString& target, const QString& text);
+// Channel operations: KICK without a reason, a MODE query ("MODE #c"), a MODE change with an
+// optional argument ("MODE #c +b mask"), WHOIS and a new topic.
+QString kick(const QString& channel, const QString& nick);
+QString mode(const QString& channel, const QString& change = {}, const QString& argument = {});
+QString whois(const QString& nick);
+QString topic(const QString& channel, const QString& text);
 // The nick's password to NickServ, and the nick's registration with password and e-mail.
 QString identify(const QString& password);
 QString registerNick(const QString& password, const QString& email);

@@ -195,6 +195,7 @@ TEST(ChatTimer, RunsRegisteredDutiesInOrder)
     QString seen;
     timer.registerChannelDuty(NetworkTimer::PublicServerCheck, [&seen](int net, const QString& channel) {
         seen = QString::number(net) + channel;
+        return true;
     });
     timer.channelDuty(NetworkTimer::PublicServerCheck)(1, QStringLiteral("#t"));
     EXPECT_EQ(seen, QStringLiteral("1#t"));

@@ -101,6 +101,12 @@ void ChatInputLine::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // The channel input line drops typed tabs and the bold and underline codes.
+    if (channel && event->text().size() == 1) {
+        const char16_t c = event->text().at(0).unicode();
+        if (c == 2 || c == 31 || (c == 9 && mods != Qt::NoModifier))
+            return;
+    }
     if (mods == Qt::NoModifier) {
         if (channel && event->key() == Qt::Key_Tab) {
             const Nicks nicks = m_nicks ? m_nicks() : Nicks();

@@ -12,8 +12,8 @@ namespace tavik::chat {
 // it, Up and Down walk the history, Enter hands the text to the window's send operation and then
 // stays a typed line break, which the next send removes.
 // Query kind: Alt+B/C/I/R/N/U insert their codes at the caret and Tab moves the focus.
-// Channel kind: Alt+B/C/R/N/U append their codes at the end, Alt+I does nothing, and Tab completes
-// nicks from the window's nick list.
+// Channel kind: Alt+B/C/R/N/U append their codes at the end, Alt+I does nothing, Tab completes
+// nicks from the window's nick list, and typed characters 9, 2 and 31 are dropped.
 class ChatInputLine : public QPlainTextEdit {
     Q_OBJECT
 

@@ -261,4 +261,24 @@ bool ChatUi::ShellOpen(const QString& target, const QString& parameters, const Q
     return m_shell.ShellOpen(target, parameters, folder, showError);
 }
 
+void ChatUi::whenChannelOptionsClosed(std::function<void()> then)
+{
+    if (!ChannelOptionsOpen) {
+        then();
+        return;
+    }
+    m_afterOptions.push_back(std::move(then));
+}
+
+void ChatUi::channelOptionsClosed()
+{
+    ChannelOptionsOpen = false;
+    // The first waiting request opens the next dialog; the others wait for that one.
+    while (!m_afterOptions.empty() && !ChannelOptionsOpen) {
+        std::function<void()> next = std::move(m_afterOptions.front());
+        m_afterOptions.erase(m_afterOptions.begin());
+        next();
+    }
+}
+
 } // namespace tavik::chat

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +37,18 @@ struct ChatThemeHooks {
     QFont font() const { return buttonFont ? buttonFont() : QFont(); }
 };
 
+// What the nick-list menu's items hand to other parts, each with the network index and the nick.
+// An item whose hook is empty is disabled.
+struct NickMenuHooks {
+    std::function<void(int net, const QString& nick)> gameInvite;     // "Invite to Selected Server"
+    std::function<void(int net, const QString& nick)> gameAllowAdmin; // "Allow Admin"
+    std::function<void(int net, const QString& nick)> versionAsked;   // the next VERSION answer shows
+    std::function<void(int net, const QString& nick)> dccSend;        // a file offer
+    std::function<void(int net, const QString& nick)> dccChat;        // a DCC chat
+    // An invitation to a game server is pending (unset: none); "Game" hides meanwhile.
+    std::function<bool()> invitePending;
+};
+
 // The chat program's boxes and the services that go with them, one object per program (no
 // globals): message and input boxes, the count of open boxes, the error report and the shell.
 //
@@ -57,6 +70,15 @@ public:
     ChatUi& operator=(const ChatUi&) = delete;
 
     ChatThemeHooks theme;
+    NickMenuHooks nickMenu;
+
+    // The channel options dialog: its part sets the opener and calls channelOptionsClosed when
+    // the dialog goes. While one is open (ChannelOptionsOpen) the next request waits for it.
+    std::function<void(int net, const QString& channel)> openChannelOptions;
+    bool ChannelOptionsOpen = false;
+    // Runs then once no channel options dialog is open (at once when none is).
+    void whenChannelOptionsClosed(std::function<void()> then);
+    void channelOptionsClosed();
 
     platform::Prompts& prompts() const { return m_prompts; }
     // The window that owns the modal boxes of mode 1 (none: the active window).
@@ -97,6 +119,7 @@ private:
     foundation::WinTools::ShellOpener m_shell;
     QPointer<QWidget> m_owner;
     int m_openBoxes = 0;
+    std::vector<std::function<void()>> m_afterOptions;
 };
 
 } // namespace tavik::chat

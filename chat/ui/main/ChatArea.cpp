@@ -1,11 +1,15 @@
 #include "chat/ui/main/ChatArea.h"
 
 #include "chat/ChatContext.h"
+#include "chat/channel/ChannelLayout.h"
+#include "chat/channel/ChannelSettings.h"
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/ui/ChannelWindow.h"
 #include "chat/ui/ChatInputLine.h"
 #include "chat/ui/PrivateMessageLayout.h"
 #include "chat/ui/PrivateMessageWindow.h"
+#include "chat/ui/main/ChannelMenus.h"
 #include "chat/ui/main/ChatPlacements.h"
 #include "chat/ui/main/MainWindowHooks.h"
 #include "foundation/Check.h"
@@ -180,15 +184,15 @@ void ChatArea::focusInput(ChatWindow* window)
 {
     if (auto* p = qobject_cast<PrivateMessageWindow*>(window))
         p->txtOutgoing->setFocus();
+    else if (auto* c = qobject_cast<ChannelWindow*>(window))
+        c->txtOutgoing->setFocus();
     else
         window->setFocus();
 }
 
-ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
+void ChatArea::sendFrom(ChatWindow* w, ChatInputLine* line, int index)
 {
-    auto* w = new PrivateMessageWindow(m_windows, logKindOf(model));
-    const int index = model.Index;
-    w->txtOutgoing->setSend([this, w, index](const QString& text) {
+    line->setSend([this, w, index](const QString& text) {
         TAVIK_CHECK(m_core, return);
         if (!m_core->IsChatConnected(index)) {
             w->AddText(QStringLiteral("*** You are Disconnected, Please connect or reconnect ***"), false, 19);
@@ -196,6 +200,49 @@ ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
         }
         m_core->lineRunner().run(index, w->Channel(), text);
     });
+}
+
+ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
+{
+    auto* w = new PrivateMessageWindow(m_windows, logKindOf(model));
+    sendFrom(w, w->txtOutgoing, model.Index);
+    return w;
+}
+
+ChatWindow* ChatArea::openChannel(const ChatWindowModel& model)
+{
+    auto* w = new ChannelWindow(m_windows);
+    const int index = model.Index;
+    sendFrom(w, w->txtOutgoing, index);
+    // Each request names its own window: a menu acts on the channel it was opened from.
+    connect(w, &ChannelWindow::nickMenuRequested, this, [this, w, index](const QString& entry, const QPoint& pos) {
+        TAVIK_CHECK(m_channelMenus, return);
+        m_channelMenus->openNickMenu(index, w->Channel(), entry, pos);
+    });
+    connect(w, &ChannelWindow::topicMenuRequested, this, [this, w, index](const QPoint& pos) {
+        TAVIK_CHECK(m_channelMenus, return);
+        m_channelMenus->openTopicMenu(index, w->Channel(), pos);
+    });
+    connect(w, &ChannelWindow::setTopicRequested, this, [this, w, index] {
+        TAVIK_CHECK(m_channelMenus, return);
+        m_channelMenus->setTopic(index, w->Channel());
+    });
+    connect(w, &ChannelWindow::optionsRequested, this, [this, w, index] {
+        TAVIK_CHECK(m_channelMenus, return);
+        m_channelMenus->channelOptions(index, w->Channel());
+    });
+    connect(w, &ChannelWindow::queryRequested, this, [this, index](const QString& nick) {
+        TAVIK_CHECK(m_core, return);
+        // The network's query window of that nick, made when missing, comes up in the normal state.
+        ChatWindowModel* query = m_core->windows().openQuery(index, nick, Qt::CaseInsensitive);
+        ChatWindow* qw = chatWindow(query);
+        for (const Child& c : m_children)
+            if (c.window == qw && c.sub)
+                c.sub->showNormal();
+        if (qw)
+            activate(qw);
+    });
+    w->setNicks(model.nickList());
     return w;
 }
 
@@ -208,6 +255,8 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     ChatWindow* w = nullptr;
     if (model.kind == ChatWindowModel::Kind::Query)
         w = openPrivate(model);
+    else if (model.isChannel())
+        w = openChannel(model);
     else
         w = new ChatWindow(m_windows, logKindOf(model));
     w->Index = qint16(model.Index);
@@ -216,10 +265,12 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
         w->setWindowTitle(model.caption);
     const QString name = QStringLiteral("chat:%1:%2").arg(model.Index).arg(model.Channel);
     auto* priv = qobject_cast<PrivateMessageWindow*>(w);
-    if (priv)
+    auto* channel = qobject_cast<ChannelWindow*>(w);
+    if (priv || channel)
         w->setWindowTitle(privateCaption(model));
-    // The query kinds are themed always (their own object name); the others follow UseThemes.
-    if (!priv)
+    // The query kinds are themed always, the channel window with UseThemes (their own object
+    // names); the others follow UseThemes too.
+    if (!priv && !channel)
         w->setObjectName(name);
     m_hooks.runApplyTheme(w);
     QMdiSubWindow* sub = m_mdi->addSubWindow(w);
@@ -311,13 +362,29 @@ void ChatArea::captionChanged(ChatWindowModel& model)
     // A query window follows its partner's new nick: Channel, Tag and tab.
     if (w->Channel() != model.Channel)
         w->setChannel(model.Channel);
-    if (qobject_cast<PrivateMessageWindow*>(w))
+    if (qobject_cast<PrivateMessageWindow*>(w) || qobject_cast<ChannelWindow*>(w))
         w->setWindowTitle(privateCaption(model));
     else
         w->setWindowTitle(model.caption.isEmpty() ? model.Channel : model.caption);
     // The tab keeps the window's Channel (the unread marker changes the caption, not the tab).
     if (const int tab = tabOf(w); tab >= 0 && !model.isServerMessages())
         m_tabs->setTabText(tab, w->Channel());
+}
+
+void ChatArea::nickListChanged(ChatWindowModel& model)
+{
+    if (auto* w = qobject_cast<ChannelWindow*>(chatWindow(&model)))
+        w->setNicks(model.nickList());
+}
+
+void ChatArea::channelActivated(ChatWindow* window)
+{
+    auto* model = const_cast<ChatWindowModel*>(modelOf(window));
+    const IrcNetwork* net = model ? m_ctx.networks.at(model->Index) : nullptr;
+    if (!model || !model->isChannel() || !net)
+        return;
+    readChannelSettings(m_ctx.reg, net->name(), *model);
+    window->HideNotices = model->HideNotices;
 }
 
 void ChatArea::addText(ChatWindowModel& model, const QString& text, int type, bool topic)
@@ -472,6 +539,7 @@ void ChatArea::onSubWindowActivated(QMdiSubWindow* sub)
     const QPointer<QMdiSubWindow> previous = m_lastActive;
     m_lastActive = sub;
     takeWindowState(sub, previous);
+    channelActivated(qobject_cast<ChatWindow*>(sub->widget()));
     if (m_tabClick)
         return;
     const int tab = tabOf(qobject_cast<ChatWindow*>(sub->widget()));
@@ -546,6 +614,9 @@ bool ChatArea::eventFilter(QObject* watched, QEvent* e)
         const bool normal = !(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
         if (normal && !m_closed && qobject_cast<PrivateMessageWindow*>(sub->widget()))
             if (const auto snapped = snappedPrivateSize(sub->size()))
+                sub->resize(*snapped);
+        if (normal && !m_closed && qobject_cast<ChannelWindow*>(sub->widget()))
+            if (const auto snapped = snappedChannelSize(sub->size()))
                 sub->resize(*snapped);
     } else if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && e->type() == QEvent::WindowStateChange) {
         // A minimised chat window leaves the area; its tab brings it back.

@@ -24,6 +24,8 @@ namespace tavik::chat {
 
 class ChatContext;
 class ChatCore;
+class ChannelMenus;
+class ChatInputLine;
 class ChatPlacements;
 class ChatWindowModel;
 struct MainWindowHooks;
@@ -49,6 +51,8 @@ public:
 
     // Closing a window asks the core to drop its model first (none: the window just goes).
     void setCore(ChatCore* core) { m_core = core; }
+    // What the channel windows' menus and requests go to.
+    void setChannelMenus(ChannelMenus* menus) { m_channelMenus = menus; }
 
     QMdiArea* mdi() const { return m_mdi; }
     QTabBar* tabs() const { return m_tabs; }
@@ -69,6 +73,7 @@ public:
     void setShown(ChatWindowModel& model, bool shown);
     void restore(ChatWindowModel& model);
     void captionChanged(ChatWindowModel& model);
+    void nickListChanged(ChatWindowModel& model);
     void addText(ChatWindowModel& model, const QString& text, int type, bool topic);
     void closed(ChatWindowModel& model);
     // Renders every line the windows hold queued (readers of the text call it first).
@@ -93,6 +98,12 @@ protected:
 private:
     // A query or server-messages window whose input line sends through the core.
     ChatWindow* openPrivate(const ChatWindowModel& model);
+    // A channel window: its input line sends through the core, its requests go to the menus.
+    ChatWindow* openChannel(const ChatWindowModel& model);
+    // The input line sends the window's typed lines through the core.
+    void sendFrom(ChatWindow* window, ChatInputLine* line, int index);
+    // A channel window's own settings are read again and its notices follow them.
+    void channelActivated(ChatWindow* window);
     void close(ChatWindow* window);
     // The input line of a query window, else the window, takes the focus.
     void focusInput(ChatWindow* window);
@@ -118,6 +129,7 @@ private:
     const MainWindowHooks& m_hooks;
     const QList<QIcon>& m_icons;
     ChatCore* m_core = nullptr;
+    ChannelMenus* m_channelMenus = nullptr;
 
     QMdiArea* m_mdi = nullptr;
     QWidget* m_strip = nullptr;

@@ -46,7 +46,10 @@ void MainChatSink::addText(ChatWindowModel& window, const QString& text, int typ
     m_area.addText(window, text, type, topic);
 }
 
-void MainChatSink::nickListChanged(ChatWindowModel&) {}
+void MainChatSink::nickListChanged(ChatWindowModel& window)
+{
+    m_area.nickListChanged(window);
+}
 
 void MainChatSink::networkState(int index, bool checked)
 {

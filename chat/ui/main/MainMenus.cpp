@@ -64,10 +64,10 @@ MainMenus::MainMenus(MainWindow& main, ChatArea& area, const MainWindowHooks& ho
     // The pop-up menus of the nick list, the server list and the topic live here, never shown
     // in the bar.
     m_popups = addMenu(bar, QStringLiteral("Popups"), QStringLiteral("mnuPopups"));
-    addMenu(m_popups, QStringLiteral("Nick List"), QStringLiteral("mnuNickList"));
+    addMenu(m_popups, QStringLiteral("NameList Menu"), QStringLiteral("MnuNameList"));
     addMenu(m_popups, QStringLiteral("Server List"), QStringLiteral("mnuServerList"));
     QMenu* topic = addMenu(m_popups, QStringLiteral("Topic"), QStringLiteral("mnuTopic"));
-    addItem(topic, QStringLiteral("Set Topic"), QStringLiteral("mnuSetTopic"));
+    addItem(topic, QStringLiteral("Set Topic"), QStringLiteral("mnuTopicSetTopic"));
     m_popups->menuAction()->setVisible(false);
 }
 

@@ -3,6 +3,7 @@
 #include "chat/ui/main/MainWindow.h"
 
 #include "chat/ChatContext.h"
+#include "chat/channel/ChannelSettings.h"
 #include "chat/core/ChatCore.h"
 #include "chat/core/ChatWindowModel.h"
 #include "chat/networks/IrcNetwork.h"
@@ -31,6 +32,7 @@ MainWindow::MainWindow(ChatContext& context, ChatWindowContext& windows, ChatUi&
     , m_placements(context)
     , m_area(*this, context, windows, m_placements, m_hooks, m_smallIcons)
     , m_menus(*this, m_area, m_hooks)
+    , m_channelMenus(*m_menus.popup(QStringLiteral("MnuNameList")), *m_menus.popup(QStringLiteral("mnuTopic")), ui)
     , m_status(*this, windows.data)
     , m_serverPanel(*this, context.settings)
     , m_tray(*this, m_area, *m_menus.file(), m_menus.trayItems(), context)
@@ -39,6 +41,7 @@ MainWindow::MainWindow(ChatContext& context, ChatWindowContext& windows, ChatUi&
     setObjectName(QStringLiteral("frmMDIMain"));
     setWindowTitle(ChatConnect::kProduct);
     resize(twips(12315), twips(9225));
+    m_area.setChannelMenus(&m_channelMenus);
     connect(m_area.mdi(), &QMdiArea::subWindowActivated, this, &MainWindow::showActivatedServer);
 }
 
@@ -52,6 +55,8 @@ void MainWindow::showActivatedServer()
     if (model->isServerMessages() && net && net->connected())
         text = QStringLiteral("Connected: ") + net->currentServer() + QLatin1Char(':')
                + QString::number(net->currentPort());
+    else if (model->isChannel())
+        text = channelPanelText(*model);
     m_status.setPanel(2, text, text, QString());
 }
 
@@ -65,6 +70,7 @@ void MainWindow::setCore(ChatCore* core)
 {
     m_core = core;
     m_area.setCore(core);
+    m_channelMenus.setCore(core);
 }
 
 void MainWindow::setHooks(MainWindowHooks hooks)

@@ -3,6 +3,7 @@
 #include "chat/shell/ShellRules.h"
 #include "chat/ui/ChatWindow.h"
 #include "chat/ui/main/ChatArea.h"
+#include "chat/ui/main/ChannelMenus.h"
 #include "chat/ui/main/ChatPlacements.h"
 #include "chat/ui/main/MainChatSink.h"
 #include "chat/ui/main/MainMenus.h"
@@ -63,6 +64,7 @@ public:
     // The parts, for the parts that fill them and for tests.
     ChatArea& area() { return m_area; }
     MainMenus& menus() { return m_menus; }
+    ChannelMenus& channelMenus() { return m_channelMenus; }
     MainStatusBar& statusPanels() { return m_status; }
     ServerPanel& serverPanel() { return m_serverPanel; }
     MainTray& tray() { return m_tray; }
@@ -96,6 +98,7 @@ private:
     ChatPlacements m_placements;
     ChatArea m_area;
     MainMenus m_menus;
+    ChannelMenus m_channelMenus;
     MainStatusBar m_status;
     ServerPanel m_serverPanel;
     MainTray m_tray;

@@ -95,10 +95,11 @@ struct MainWindowTest : ::testing::Test {
             out << main->area().tabs()->tabText(i);
         return out;
     }
+    // The active window's Channel (a channel window's caption names the network too).
     QString activeTitle() const
     {
-        QMdiSubWindow* sub = main->area().mdi()->currentSubWindow();
-        return sub ? sub->widget()->windowTitle() : QString();
+        const ChatWindow* w = main->area().activeChatWindow();
+        return w ? w->Channel() : QString();
     }
     QStringList coreWindows() const
     {

@@ -1,0 +1,195 @@
+#include "chat/ui/ChannelWindow.h"
+
+#include "chat/channel/ChannelLayout.h"
+#include "chat/channel/NickMenuRules.h"
+#include "chat/ui/ChatInputLine.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tavik::chat {
+
+namespace {
+
+constexpr int kRankRole = Qt::UserRole + 1;
+
+} // namespace
+
+ChannelWindow::ChannelWindow(ChatWindowContext& context, QWidget* parent)
+    : ChatWindow(context, ChatLog::Kind::Channel, parent)
+{
+    setObjectName(QStringLiteral("frmMDIChannel"));
+    setWindowTitle(QStringLiteral("<<channelname>>"));
+    layout()->removeWidget(txtIncoming);
+
+    txtTopic = new QTextEdit(this);
+    txtTopic->setObjectName(QStringLiteral("txtTopic"));
+    txtTopic->setProperty("vbType", QStringLiteral("RichTextBox"));
+    txtTopic->setReadOnly(true);
+    txtTopic->setUndoRedoEnabled(false);
+    txtTopic->setAcceptRichText(false);
+    txtTopic->setLineWrapMode(QTextEdit::NoWrap);
+    txtTopic->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtTopic->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtTopic->document()->setDocumentMargin(1);
+    txtTopic->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    watchLinks(txtTopic);
+
+    txtOutgoing = new ChatInputLine(this, ChatInputLine::Kind::Channel);
+    txtOutgoing->setNickSource([this] {
+        ChatInputLine::Nicks n;
+        for (int row = 0; row < m_nicks->rowCount(); ++row)
+            n.entries << m_nicks->item(row)->text();
+        n.symbols = QStringLiteral("~&@%+");
+        return n;
+    });
+
+    m_nicks = new QStandardItemModel(0, 1, this);
+    m_nicks->setHorizontalHeaderLabels({QStringLiteral("User Name")});
+    lstNameList = new QTreeView(this);
+    lstNameList->setObjectName(QStringLiteral("lstNameList"));
+    lstNameList->setModel(m_nicks);
+    lstNameList->setRootIsDecorated(false);
+    lstNameList->setItemsExpandable(false);
+    lstNameList->setUniformRowHeights(true);
+    lstNameList->setSortingEnabled(false);
+    lstNameList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstNameList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstNameList->header()->setStretchLastSection(true);
+    lstNameList->viewport()->installEventFilter(this);
+
+    txtIncoming->installEventFilter(this);
+    installEventFilter(this);
+    Resize();
+}
+
+void ChannelWindow::setNicks(const QList<ChatWindowModel::NickEntry>& entries)
+{
+    const QString selected = selectedEntry();
+    const QString selectedNick = withoutStatus(selected);
+    m_nicks->setRowCount(int(entries.size()));
+    int keep = -1;
+    for (int row = 0; row < int(entries.size()); ++row) {
+        const ChatWindowModel::NickEntry& e = entries.at(row);
+        QStandardItem* item = m_nicks->item(row);
+        if (!item) {
+            item = new QStandardItem;
+            item->setEditable(false);
+            m_nicks->setItem(row, item);
+        }
+        item->setText(e.text());
+        item->setData(e.rank, kRankRole);
+        if (!selected.isEmpty() && e.nick == selectedNick)
+            keep = row;
+    }
+    if (keep >= 0)
+        lstNameList->setCurrentIndex(m_nicks->index(keep, 0));
+    else
+        lstNameList->clearSelection();
+}
+
+QString ChannelWindow::selectedEntry() const
+{
+    const QModelIndexList rows = lstNameList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : rows.first().data().toString();
+}
+
+int ChannelWindow::UserCount() const
+{
+    return m_nicks->rowCount();
+}
+
+void ChannelWindow::Resize()
+{
+    const ChannelRects r = channelLayout(size(), txtOutgoing->height());
+    txtTopic->setGeometry(r.topic);
+    txtIncoming->setGeometry(r.incoming);
+    txtOutgoing->setGeometry(r.outgoing);
+    lstNameList->setGeometry(r.nickList);
+}
+
+void ChannelWindow::resizeEvent(QResizeEvent* e)
+{
+    ChatWindow::resizeEvent(e);
+    Resize();
+}
+
+bool ChannelWindow::hidesType(int type) const
+{
+    return HideNotices && (type == 5 || type == 8);
+}
+
+bool ChannelWindow::linkAt(QTextEdit* box, const QPoint& pos) const
+{
+    return !box->anchorAt(pos).isEmpty();
+}
+
+bool ChannelWindow::nickListEvent(QEvent* e)
+{
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QModelIndex at = lstNameList->indexAt(m->position().toPoint());
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        // Any button selects the entry under the pointer.
+        if (at.isValid())
+            lstNameList->setCurrentIndex(at);
+        return m->button() != Qt::LeftButton;
+    case QEvent::MouseButtonRelease: {
+        const QString entry = selectedEntry();
+        if (entry.isEmpty())
+            return false;
+        if (!m_nickListDoubleClicked)
+            lstNameList->setFocus(Qt::MouseFocusReason);
+        m_nickListDoubleClicked = false;
+        if (m->button() == Qt::RightButton && UserCount() > 0) {
+            Q_EMIT nickMenuRequested(entry, m->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+        if (at.isValid())
+            lstNameList->setCurrentIndex(at);
+        const QString entry = selectedEntry();
+        if (entry.isEmpty())
+            return false;
+        m_nickListDoubleClicked = true;
+        Q_EMIT queryRequested(withoutStatus(entry));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ChannelWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    if (watched == lstNameList->viewport()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick))
+        return nickListEvent(e) || ChatWindow::eventFilter(watched, e);
+    if (type == QEvent::MouseButtonDblClick) {
+        const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();
+        if (watched == txtIncoming->viewport() && !linkAt(txtIncoming, pos))
+            Q_EMIT optionsRequested();
+        else if (watched == txtTopic->viewport() && !linkAt(txtTopic, pos))
+            Q_EMIT setTopicRequested();
+    } else if (type == QEvent::MouseButtonPress && watched == txtTopic->viewport()) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            Q_EMIT topicMenuRequested(m->globalPosition().toPoint());
+            return true;
+        }
+    } else if (type == QEvent::KeyPress && (watched == this || watched == txtIncoming) && !txtOutgoing->hasFocus()
+               && txtOutgoing->windowKey(static_cast<QKeyEvent*>(e))) {
+        return true;
+    }
+    return ChatWindow::eventFilter(watched, e);
+}
+
+} // namespace tavik::chat
