@@ -28,6 +28,8 @@ public:
     };
     std::deque<Answer> answers;
     QList<Shown> shown;
+    // Typed answers for the chat's own input boxes, oldest first.
+    std::deque<QString> typed;
 
     Answer message(const QString& text, Buttons buttons, Icon, const QString& title) override
     {
@@ -44,6 +46,14 @@ public:
     QString openFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QString> takeAnswer() override
+    {
+        if (typed.empty())
+            return std::nullopt;
+        QString a = typed.front();
+        typed.pop_front();
+        return a;
+    }
 };
 
 struct ChatEnv {
