@@ -3,6 +3,7 @@
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/ui/ChannelWindow.h"
 #include "chat/ui/ChatInputLine.h"
 #include "chat/ui/main/MainWindow.h"
 #include "directory/DumpSubjects.h"
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace tavik::chat {
 
@@ -149,6 +151,23 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
             out.insert(QStringLiteral("lines"), lines);
         }
         return out;
+    });
+    automation.registerCommand(QStringLiteral("nicks"), [&core, &main](const QJsonObject& r) {
+        const QStringList a = Automation::args(r);
+        bool ok = false;
+        const int index = a.value(0).toInt(&ok);
+        auto* w = ok ? qobject_cast<ChannelWindow*>(main.area().chatWindow(core.findWindow(index, a.value(1)))) : nullptr;
+        if (!w)
+            return Automation::error(QStringLiteral("no channel window ") + a.join(QLatin1Char(' ')));
+        // The rows as the nick list shows them.
+        QJsonArray rows;
+        const QAbstractItemModel* m = w->lstNameList->model();
+        for (int row = 0; row < m->rowCount(); ++row) {
+            const QModelIndex i = m->index(row, 0);
+            rows.append(QJsonObject{{QStringLiteral("text"), i.data().toString()},
+                                    {QStringLiteral("rank"), i.data(ChannelWindow::kRankRole).toInt()}});
+        }
+        return QJsonObject{{QStringLiteral("nicks"), rows}};
     });
     automation.registerCommand(QStringLiteral("asks"), [&main](const QJsonObject&) {
         QJsonArray asks;

@@ -24,6 +24,7 @@ class MainWindow;
 //   send NET TEXT          SendData ("\001" and "\r\n" in TEXT are the control characters)
 //   text NET WINDOW [--runs]  the plain lines of a chat window; --runs: its runs with colour and
 //                          bold, italic, underline
+//   nicks NET CHANNEL      a channel window's nick list: its rows (text, rank) in display order
 //   asks                   the questions waiting for an answer
 //   windows                the chat windows in creation order, with their participant counts
 //   state                  the networks and the main window's state

@@ -14,12 +14,6 @@
 
 namespace tavik::chat {
 
-namespace {
-
-constexpr int kRankRole = Qt::UserRole + 1;
-
-} // namespace
-
 ChannelWindow::ChannelWindow(ChatWindowContext& context, QWidget* parent)
     : ChatWindow(context, ChatLog::Kind::Channel, parent)
 {

@@ -20,6 +20,9 @@ class ChannelWindow : public ChatWindow {
 public:
     explicit ChannelWindow(ChatWindowContext& context, QWidget* parent = nullptr);
 
+    // The nick list's rows hold the entry's rank under this role.
+    static constexpr int kRankRole = Qt::UserRole + 1;
+
     QTextEdit* txtTopic = nullptr;
     ChatInputLine* txtOutgoing = nullptr;
     QTreeView* lstNameList = nullptr;

@@ -127,7 +127,6 @@ bool ChannelMenus::openNickMenu(int index, const QString& channel, const QString
         return false;
     m_target = t;
     m_title->setText(t.nick);
-    m_nameList.setTitle(t.nick);
     m_game->setVisible(s.gameVisible);
     m_op->setChecked(s.opChecked);
     m_halfOp->setChecked(s.halfOpChecked);
