@@ -275,8 +275,9 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     m_hooks.runApplyTheme(w);
     QMdiSubWindow* sub = m_mdi->addSubWindow(w);
     sub->setObjectName(name);
-    // The chat windows' design size, until a stored placement says otherwise.
-    sub->resize(twips(6300), twips(4320));
+    // The chat windows' design size (a channel window's is larger), until a stored placement says
+    // otherwise.
+    sub->resize(channel ? QSize(twips(11565), twips(7425)) : QSize(twips(6300), twips(4320)));
     // Cascaded from the top left, inside the area, until a stored placement says otherwise.
     const QSize area = m_mdi->viewport()->size();
     const int step = 24 * int(m_children.size());

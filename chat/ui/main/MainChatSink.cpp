@@ -49,6 +49,9 @@ void MainChatSink::addText(ChatWindowModel& window, const QString& text, int typ
 void MainChatSink::nickListChanged(ChatWindowModel& window)
 {
     m_area.nickListChanged(window);
+    // The status bar counts the active channel's users.
+    if (m_area.modelOf(m_area.activeChatWindow()) == &window)
+        m_main.showActivatedServer();
 }
 
 void MainChatSink::networkState(int index, bool checked)

@@ -58,6 +58,11 @@ public:
     void setCommandLine(const QString& commandLine) { m_commandLine = commandLine; }
     bool StartConnectPending() const;
 
+    // The second status panel for the active chat window: the server-messages window of a
+    // connected network names its server and port, a channel window its users and modes, any
+    // other window empties it.
+    void showActivatedServer();
+
     // Shutdown: children, the core's bounded wait, placement; finished() follows.
     bool shuttingDown() const { return m_shutdown != Shutdown::None; }
 
@@ -82,9 +87,6 @@ protected:
 
 private:
     void onResize();
-    // The channel panel on activating a chat window: the server-messages window of a connected
-    // network names its server and port, any other window empties it.
-    void showActivatedServer();
     void startShutdown();
     ShowState showState() const;
 
