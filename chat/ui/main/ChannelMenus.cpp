@@ -1,6 +1,10 @@
 #include "chat/ui/main/ChannelMenus.h"
 
+#include "chat/ChatContext.h"
+#include "chat/channel/ChannelSettings.h"
 #include "chat/core/ChatCore.h"
+#include "chat/networks/IrcNetwork.h"
+#include "chat/ui/ChannelWindow.h"
 #include "chat/irc/IrcCompose.h"
 #include "foundation/Check.h"
 
@@ -25,6 +29,28 @@ void ChannelMenus::setCore(ChatCore* core)
 {
     m_core = core;
     m_actions = core ? std::make_unique<NickActions>(*core) : nullptr;
+}
+
+void ChannelMenus::attach(ChannelWindow& window, int index, std::function<void(const QString& nick)> openQuery)
+{
+    ChannelWindow* w = &window;
+    connect(w, &ChannelWindow::nickMenuRequested, this,
+            [this, w, index](const QString& entry, const QPoint& pos) { openNickMenu(index, w->Channel(), entry, pos); });
+    connect(w, &ChannelWindow::topicMenuRequested, this,
+            [this, w, index](const QPoint& pos) { openTopicMenu(index, w->Channel(), pos); });
+    connect(w, &ChannelWindow::setTopicRequested, this, [this, w, index] { setTopic(index, w->Channel()); });
+    connect(w, &ChannelWindow::optionsRequested, this, [this, w, index] { channelOptions(index, w->Channel()); });
+    connect(w, &ChannelWindow::queryRequested, this, std::move(openQuery));
+}
+
+void ChannelMenus::channelActivated(ChannelWindow& window, const ChatWindowModel* model)
+{
+    ChatWindowModel* m = m_core && model ? m_core->findWindow(model->Index, model->Channel) : nullptr;
+    const IrcNetwork* net = m ? m_core->context().networks.at(m->Index) : nullptr;
+    if (!m || !m->isChannel() || !net)
+        return;
+    readChannelSettings(m_core->context().reg, net->name(), *m);
+    window.HideNotices = m->HideNotices;
 }
 
 QAction* ChannelMenus::item(QMenu* menu, const QString& caption, const QString& name,

@@ -16,7 +16,9 @@ class QMenu;
 
 namespace tavik::chat {
 
+class ChannelWindow;
 class ChatCore;
+class ChatWindowModel;
 
 // The channel windows' menus and requests: the nick-list menu MnuNameList and the topic menu
 // (both hidden in the main window's Popups holder), and the channel options request. The menu's
@@ -27,6 +29,12 @@ public:
     ~ChannelMenus() override;
 
     void setCore(ChatCore* core);
+
+    // The window's requests (its menus, a new topic, the options) act on its own channel; a
+    // double-click on a nick goes to openQuery.
+    void attach(ChannelWindow& window, int index, std::function<void(const QString& nick)> openQuery);
+    // Activated, a channel window's own settings are read again and its notices follow them.
+    void channelActivated(ChannelWindow& window, const ChatWindowModel* model);
 
     // Prepares the menu for the entry of that channel window and pops it up at pos; false (no
     // menu) when the nick is no participant.

@@ -2,7 +2,6 @@
 
 #include "chat/ChatContext.h"
 #include "chat/channel/ChannelLayout.h"
-#include "chat/channel/ChannelSettings.h"
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/ui/ChannelWindow.h"
@@ -42,6 +41,18 @@ ChatLog::Kind logKindOf(const ChatWindowModel& model)
         break;
     }
     return ChatLog::Kind::Query;
+}
+
+// A newly active chat window takes the window state (maximised or normal) of the one that was
+// active before it.
+void takeWindowState(QMdiSubWindow* sub, const QMdiSubWindow* previous)
+{
+    if (!sub || !previous || previous == sub || !previous->isVisible() || previous->isMinimized())
+        return;
+    if (previous->isMaximized() && !sub->isMaximized())
+        sub->showMaximized();
+    else if (!previous->isMaximized() && sub->isMaximized())
+        sub->showNormal();
 }
 
 } // namespace
@@ -202,48 +213,16 @@ void ChatArea::sendFrom(ChatWindow* w, ChatInputLine* line, int index)
     });
 }
 
-ChatWindow* ChatArea::openPrivate(const ChatWindowModel& model)
+void ChatArea::openQuery(int index, const QString& nick)
 {
-    auto* w = new PrivateMessageWindow(m_windows, logKindOf(model));
-    sendFrom(w, w->txtOutgoing, model.Index);
-    return w;
-}
-
-ChatWindow* ChatArea::openChannel(const ChatWindowModel& model)
-{
-    auto* w = new ChannelWindow(m_windows);
-    const int index = model.Index;
-    sendFrom(w, w->txtOutgoing, index);
-    // Each request names its own window: a menu acts on the channel it was opened from.
-    connect(w, &ChannelWindow::nickMenuRequested, this, [this, w, index](const QString& entry, const QPoint& pos) {
-        TAVIK_CHECK(m_channelMenus, return);
-        m_channelMenus->openNickMenu(index, w->Channel(), entry, pos);
-    });
-    connect(w, &ChannelWindow::topicMenuRequested, this, [this, w, index](const QPoint& pos) {
-        TAVIK_CHECK(m_channelMenus, return);
-        m_channelMenus->openTopicMenu(index, w->Channel(), pos);
-    });
-    connect(w, &ChannelWindow::setTopicRequested, this, [this, w, index] {
-        TAVIK_CHECK(m_channelMenus, return);
-        m_channelMenus->setTopic(index, w->Channel());
-    });
-    connect(w, &ChannelWindow::optionsRequested, this, [this, w, index] {
-        TAVIK_CHECK(m_channelMenus, return);
-        m_channelMenus->channelOptions(index, w->Channel());
-    });
-    connect(w, &ChannelWindow::queryRequested, this, [this, index](const QString& nick) {
-        TAVIK_CHECK(m_core, return);
-        // The network's query window of that nick, made when missing, comes up in the normal state.
-        ChatWindowModel* query = m_core->windows().openQuery(index, nick, Qt::CaseInsensitive);
-        ChatWindow* qw = chatWindow(query);
-        for (const Child& c : m_children)
-            if (c.window == qw && c.sub)
-                c.sub->showNormal();
-        if (qw)
-            activate(qw);
-    });
-    w->setNicks(model.nickList());
-    return w;
+    TAVIK_CHECK(m_core, return);
+    // The network's query window of that nick, made when missing, comes up in the normal state.
+    ChatWindow* w = chatWindow(m_core->windows().openQuery(index, nick, Qt::CaseInsensitive));
+    for (const Child& c : m_children)
+        if (c.window == w && c.sub)
+            c.sub->showNormal();
+    if (w)
+        activate(w);
 }
 
 void ChatArea::open(ChatWindowModel& model, bool shown)
@@ -253,12 +232,23 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
         return;
     const QPointer<QMdiSubWindow> before = m_mdi->currentSubWindow();
     ChatWindow* w = nullptr;
-    if (model.kind == ChatWindowModel::Kind::Query)
-        w = openPrivate(model);
-    else if (model.isChannel())
-        w = openChannel(model);
-    else
+    const int index = model.Index;
+    if (model.kind == ChatWindowModel::Kind::Query) {
+        auto* p = new PrivateMessageWindow(m_windows, logKindOf(model));
+        sendFrom(p, p->txtOutgoing, index);
+        w = p;
+    } else if (model.isChannel()) {
+        auto* c = new ChannelWindow(m_windows);
+        sendFrom(c, c->txtOutgoing, index);
+        // Without the menus the window shows its channel, but its clicks do nothing.
+        TAVIK_CHECK(m_channelMenus, (void)0);
+        if (m_channelMenus)
+            m_channelMenus->attach(*c, index, [this, index](const QString& nick) { openQuery(index, nick); });
+        c->setNicks(model.nickList());
+        w = c;
+    } else {
         w = new ChatWindow(m_windows, logKindOf(model));
+    }
     w->Index = qint16(model.Index);
     w->setChannel(model.Channel);
     if (!model.caption.isEmpty())
@@ -370,22 +360,6 @@ void ChatArea::captionChanged(ChatWindowModel& model)
     // The tab keeps the window's Channel (the unread marker changes the caption, not the tab).
     if (const int tab = tabOf(w); tab >= 0 && !model.isServerMessages())
         m_tabs->setTabText(tab, w->Channel());
-}
-
-void ChatArea::nickListChanged(ChatWindowModel& model)
-{
-    if (auto* w = qobject_cast<ChannelWindow*>(chatWindow(&model)))
-        w->setNicks(model.nickList());
-}
-
-void ChatArea::channelActivated(ChatWindow* window)
-{
-    auto* model = const_cast<ChatWindowModel*>(modelOf(window));
-    const IrcNetwork* net = model ? m_ctx.networks.at(model->Index) : nullptr;
-    if (!model || !model->isChannel() || !net)
-        return;
-    readChannelSettings(m_ctx.reg, net->name(), *model);
-    window->HideNotices = model->HideNotices;
 }
 
 void ChatArea::addText(ChatWindowModel& model, const QString& text, int type, bool topic)
@@ -523,16 +497,6 @@ void ChatArea::showUnread(ChatWindow& window, bool unread)
     m_tabs->setTabTextColor(tab, unread ? QColor(200, 0, 0) : QColor());
 }
 
-void ChatArea::takeWindowState(QMdiSubWindow* sub, const QMdiSubWindow* previous)
-{
-    if (!sub || !previous || previous == sub || !previous->isVisible() || previous->isMinimized())
-        return;
-    if (previous->isMaximized() && !sub->isMaximized())
-        sub->showMaximized();
-    else if (!previous->isMaximized() && sub->isMaximized())
-        sub->showNormal();
-}
-
 void ChatArea::onSubWindowActivated(QMdiSubWindow* sub)
 {
     if (!sub)
@@ -540,7 +504,8 @@ void ChatArea::onSubWindowActivated(QMdiSubWindow* sub)
     const QPointer<QMdiSubWindow> previous = m_lastActive;
     m_lastActive = sub;
     takeWindowState(sub, previous);
-    channelActivated(qobject_cast<ChatWindow*>(sub->widget()));
+    if (auto* channel = qobject_cast<ChannelWindow*>(sub->widget()); channel && m_channelMenus)
+        m_channelMenus->channelActivated(*channel, modelOf(channel));
     if (m_tabClick)
         return;
     const int tab = tabOf(qobject_cast<ChatWindow*>(sub->widget()));

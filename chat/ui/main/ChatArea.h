@@ -73,7 +73,6 @@ public:
     void setShown(ChatWindowModel& model, bool shown);
     void restore(ChatWindowModel& model);
     void captionChanged(ChatWindowModel& model);
-    void nickListChanged(ChatWindowModel& model);
     void addText(ChatWindowModel& model, const QString& text, int type, bool topic);
     void closed(ChatWindowModel& model);
     // Renders every line the windows hold queued (readers of the text call it first).
@@ -96,14 +95,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // A query or server-messages window whose input line sends through the core.
-    ChatWindow* openPrivate(const ChatWindowModel& model);
-    // A channel window: its input line sends through the core, its requests go to the menus.
-    ChatWindow* openChannel(const ChatWindowModel& model);
     // The input line sends the window's typed lines through the core.
     void sendFrom(ChatWindow* window, ChatInputLine* line, int index);
-    // A channel window's own settings are read again and its notices follow them.
-    void channelActivated(ChatWindow* window);
+    // The network's query window of the nick (a double-click in a nick list).
+    void openQuery(int index, const QString& nick);
     void close(ChatWindow* window);
     // The input line of a query window, else the window, takes the focus.
     void focusInput(ChatWindow* window);
@@ -118,9 +113,6 @@ private:
     void onTabClicked(int index);
     void onWinClose();
     void onSubWindowActivated(QMdiSubWindow* sub);
-    // A newly active chat window takes the window state (maximised or normal) of the one that
-    // was active before it.
-    static void takeWindowState(QMdiSubWindow* sub, const QMdiSubWindow* previous);
     void flushSome();
 
     ChatContext& m_ctx;

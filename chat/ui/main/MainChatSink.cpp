@@ -1,5 +1,6 @@
 #include "chat/ui/main/MainChatSink.h"
 
+#include "chat/ui/ChannelWindow.h"
 #include "chat/ui/ChatUi.h"
 #include "chat/ui/main/ChatArea.h"
 #include "chat/ui/main/MainWindow.h"
@@ -48,7 +49,8 @@ void MainChatSink::addText(ChatWindowModel& window, const QString& text, int typ
 
 void MainChatSink::nickListChanged(ChatWindowModel& window)
 {
-    m_area.nickListChanged(window);
+    if (auto* w = qobject_cast<ChannelWindow*>(m_area.chatWindow(&window)))
+        w->setNicks(window.nickList());
     // The status bar counts the active channel's users.
     if (m_area.modelOf(m_area.activeChatWindow()) == &window)
         m_main.showActivatedServer();

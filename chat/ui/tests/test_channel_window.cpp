@@ -258,6 +258,18 @@ TEST_F(ChannelWindowTest, TopicLayoutSnapAndMinimise)
     EXPECT_EQ(w->txtOutgoing->geometry(), r.outgoing);
     EXPECT_EQ(w->lstNameList->geometry(), r.nickList);
 
+    // The channel's own settings are read at every activation.
+    env.reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
+                        QStringLiteral("HideNotices_Local:#c"), QStringLiteral("True"));
+    env.reg.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
+                        QStringLiteral("Advertise_Local:#c"), QStringLiteral("False"));
+    core->windows().openQuery(0, QStringLiteral("zed"), Qt::CaseInsensitive);
+    main->area().activate(main->area().chatWindow(core->findWindow(0, QStringLiteral("zed"))));
+    EXPECT_FALSE(w->HideNotices);
+    main->area().activate(w);
+    EXPECT_TRUE(w->HideNotices);
+    EXPECT_FALSE(core->findWindow(0, QStringLiteral("#c"))->Advertize);
+
     sub->showMinimized();
     ASSERT_TRUE(waitUntil([&] { return !sub->isVisible(); }, 1000));
     QTabBar* tabs = main->area().tabs();
