@@ -39,7 +39,7 @@ ChannelWindow::ChannelWindow(ChatWindowContext& context, QWidget* parent)
         ChatInputLine::Nicks n;
         for (int row = 0; row < m_nicks->rowCount(); ++row)
             n.entries << m_nicks->item(row)->text();
-        n.symbols = QStringLiteral("~&@%+");
+        n.symbols = prefixSymbols ? prefixSymbols() : QStringLiteral("~&@%+");
         return n;
     });
 

@@ -26,6 +26,8 @@ public:
     QTextEdit* txtTopic = nullptr;
     ChatInputLine* txtOutgoing = nullptr;
     QTreeView* lstNameList = nullptr;
+    // The network's user-prefix symbols, for the completion (unset: "~&@%+").
+    std::function<QString()> prefixSymbols;
 
     // The nick list's rows, in the given order (the selected nick stays selected).
     void setNicks(const QList<ChatWindowModel::NickEntry>& entries);

@@ -240,6 +240,7 @@ void ChatArea::open(ChatWindowModel& model, bool shown)
     } else if (model.isChannel()) {
         auto* c = new ChannelWindow(m_windows);
         sendFrom(c, c->txtOutgoing, index);
+        c->prefixSymbols = [this, index] { return m_core ? m_core->state().net(index).prefixes.symbols() : QString(); };
         // Without the menus the window shows its channel, but its clicks do nothing.
         TAVIK_CHECK(m_channelMenus, (void)0);
         if (m_channelMenus)
