@@ -14,8 +14,7 @@ OwnStatus ownStatusOf(const clsUserInformation* own)
     return own->HOped ? OwnStatus::HalfOp : OwnStatus::None;
 }
 
-NickMenuState nickMenuState(OwnStatus own, const clsUserInformation* participant, bool isTavikChat,
-                            bool invitePending)
+NickMenuState nickMenuState(OwnStatus own, const clsUserInformation* participant, bool isTavikChat, bool invitePending)
 {
     NickMenuState s;
     if (!participant)

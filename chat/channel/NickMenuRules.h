@@ -30,8 +30,7 @@ struct NickMenuState {
 };
 // participant: the nick's record (none: the menu does not open). "Game" shows for a user of this
 // chat program while no invitation is pending.
-NickMenuState nickMenuState(OwnStatus own, const clsUserInformation* participant, bool isTavikChat,
-                            bool invitePending);
+NickMenuState nickMenuState(OwnStatus own, const clsUserInformation* participant, bool isTavikChat, bool invitePending);
 
 // A nick-list entry's text without one leading "@", "%" or "+".
 QString withoutStatus(const QString& entry);

@@ -78,10 +78,13 @@ TEST(ChannelRules, MenuLines)
     EXPECT_EQ(NickLines::kick(c, QStringLiteral("bob")), QStringLiteral("KICK #c bob"));
     EXPECT_EQ(NickLines::status(c, QLatin1Char('o'), QStringLiteral("bob"), false), QStringLiteral("MODE #c -o bob"));
     EXPECT_EQ(NickLines::status(c, QLatin1Char('h'), QStringLiteral("bob"), true), QStringLiteral("MODE #c +h bob"));
-    EXPECT_EQ(NickLines::ping(QStringLiteral("bob"), 1700000000), QStringLiteral("PRIVMSG bob :\x01PING 1700000000\x01"));
-    EXPECT_EQ(NickLines::ctcp(QStringLiteral("bob"), QStringLiteral("TIME")), QStringLiteral("PRIVMSG bob :\x01TIME\x01"));
+    EXPECT_EQ(NickLines::ping(QStringLiteral("bob"), 1700000000),
+              QStringLiteral("PRIVMSG bob :\x01PING 1700000000\x01"));
+    EXPECT_EQ(NickLines::ctcp(QStringLiteral("bob"), QStringLiteral("TIME")),
+              QStringLiteral("PRIVMSG bob :\x01TIME\x01"));
     EXPECT_EQ(NickLines::xdccList(QStringLiteral("bob")), QStringLiteral("PRIVMSG bob :\x01XDCC List\x01"));
-    EXPECT_EQ(NickLines::xdccGet(QStringLiteral("bob"), QStringLiteral("#3")), QStringLiteral("PRIVMSG bob :\x01XDCC GET #3\x01"));
+    EXPECT_EQ(NickLines::xdccGet(QStringLiteral("bob"), QStringLiteral("#3")),
+              QStringLiteral("PRIVMSG bob :\x01XDCC GET #3\x01"));
     EXPECT_EQ(NickLines::xdccGet(QStringLiteral("bob"), QString()), QString());
     EXPECT_EQ(NickLines::topic(c, QStringLiteral("a\r\nQUIT")), QStringLiteral("TOPIC #c :aQUIT"));
     EXPECT_EQ(NickLines::topic(c, QString()), QString());
@@ -211,7 +214,8 @@ TEST_F(ChannelTimerTest, AnAdvertWithoutServersAsksForTheCheck)
     rig.core->ChannelTimerTick();
     EXPECT_EQ(checks, QStringList{QStringLiteral("0#c")});
     EXPECT_FALSE(channel().AskForServers);
-    EXPECT_TRUE(rig.has(QStringLiteral("text|0|#c|19|*** Checking for Public Servers - #c"))) << rig.events.join('\n').toStdString();
+    EXPECT_TRUE(rig.has(QStringLiteral("text|0|#c|19|*** Checking for Public Servers - #c")))
+        << rig.events.join('\n').toStdString();
 
     // A server went in: no check.
     serverGoesIn = true;

@@ -165,7 +165,8 @@ bool ChannelWindow::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
     if (watched == lstNameList->viewport()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick))
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick))
         return nickListEvent(e) || ChatWindow::eventFilter(watched, e);
     if (type == QEvent::MouseButtonDblClick) {
         const QPoint pos = static_cast<QMouseEvent*>(e)->position().toPoint();

@@ -106,10 +106,12 @@ TEST(TavikChatChannel, NickListMenuAndPart)
     expectStart(carol, t({"text", "0", "#tavik", "14", "*** @alice Kicked carol #tavik("}));
 
     // Closing the joined channel's window leaves it once, with the program's signature.
-    EXPECT_TRUE(request(sock, QStringLiteral("close"), {QStringLiteral("chat:0:#tavik")})[QStringLiteral("ok")].toBool());
+    EXPECT_TRUE(
+        request(sock, QStringLiteral("close"), {QStringLiteral("chat:0:#tavik")})[QStringLiteral("ok")].toBool());
     const QString left = t({"text", "0", "#tavik", "12", ""}) + QStringLiteral("* alice Has left #tavik: ");
     const QString part = expectStart(bob, left);
-    EXPECT_TRUE(part.startsWith(left + QStringLiteral("http://www.tavik.example/ :Tavik Chat : "))) << part.toStdString();
+    EXPECT_TRUE(part.startsWith(left + QStringLiteral("http://www.tavik.example/ :Tavik Chat : ")))
+        << part.toStdString();
     EXPECT_TRUE(part.endsWith(QStringLiteral(":WIN32"))) << part.toStdString();
     pumpEvents(500);
     EXPECT_EQ(bob.lines().filter(left).size(), 1);

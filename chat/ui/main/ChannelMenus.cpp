@@ -3,9 +3,9 @@
 #include "chat/ChatContext.h"
 #include "chat/channel/ChannelSettings.h"
 #include "chat/core/ChatCore.h"
+#include "chat/irc/IrcCompose.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/ui/ChannelWindow.h"
-#include "chat/irc/IrcCompose.h"
 #include "foundation/Check.h"
 
 #include <QAction>
@@ -34,8 +34,9 @@ void ChannelMenus::setCore(ChatCore* core)
 void ChannelMenus::attach(ChannelWindow& window, int index, std::function<void(const QString& nick)> openQuery)
 {
     ChannelWindow* w = &window;
-    connect(w, &ChannelWindow::nickMenuRequested, this,
-            [this, w, index](const QString& entry, const QPoint& pos) { openNickMenu(index, w->Channel(), entry, pos); });
+    connect(w, &ChannelWindow::nickMenuRequested, this, [this, w, index](const QString& entry, const QPoint& pos) {
+        openNickMenu(index, w->Channel(), entry, pos);
+    });
     connect(w, &ChannelWindow::topicMenuRequested, this,
             [this, w, index](const QPoint& pos) { openTopicMenu(index, w->Channel(), pos); });
     connect(w, &ChannelWindow::setTopicRequested, this, [this, w, index] { setTopic(index, w->Channel()); });
@@ -96,18 +97,20 @@ void ChannelMenus::build()
 
     QMenu* irc = sub(&m_nameList, QStringLiteral("Chat Commands"), QStringLiteral("mnuNameListIRC"));
     QMenu* ctcp = sub(irc, QStringLiteral("CTCP"), QStringLiteral("mnuNameListIRCCTCP"));
-    const std::pair<const char*, const char*> words[] = {{"PING", "Ping"},           {"TIME", "Time"},
-                                                         {"CLIENTINFO", "ClientInfo"}, {"USERINFO", "Userinfo"},
+    const std::pair<const char*, const char*> words[] = {{"PING", "Ping"},
+                                                         {"TIME", "Time"},
+                                                         {"CLIENTINFO", "ClientInfo"},
+                                                         {"USERINFO", "Userinfo"},
                                                          {"SOURCE", "Source"}};
     for (const auto& [word, name] : words)
         item(ctcp, QString::fromLatin1(word), QStringLiteral("mnuNameListIRCCTCP") + QLatin1String(name),
              [this, w = QString::fromLatin1(word)](const NickTarget& t) { m_actions->ctcp(t, w); });
-    QAction* version = item(ctcp, QStringLiteral("VERSION"), QStringLiteral("mnuNameListIRCCTCPVersion"),
-                            [this](const NickTarget& t) {
-                                if (const auto asked = m_ui.nickMenu.versionAsked)
-                                    asked(t.index, withoutStatus(t.nick));
-                                m_actions->ctcp(t, QStringLiteral("VERSION"));
-                            });
+    QAction* version =
+        item(ctcp, QStringLiteral("VERSION"), QStringLiteral("mnuNameListIRCCTCPVersion"), [this](const NickTarget& t) {
+            if (const auto asked = m_ui.nickMenu.versionAsked)
+                asked(t.index, withoutStatus(t.nick));
+            m_actions->ctcp(t, QStringLiteral("VERSION"));
+        });
     m_hookItems.push_back({version, &NickMenuHooks::versionAsked});
 
     QMenu* dcc = sub(irc, QStringLiteral("DCC/XDCC"), QStringLiteral("mnuNameListIRCDCC"));
@@ -115,9 +118,11 @@ void ChannelMenus::build()
     hookItem(dcc, QStringLiteral("Chat"), QStringLiteral("mnuNameListIRCDCCChat"), &NickMenuHooks::dccChat);
     item(dcc, QStringLiteral("List"), QStringLiteral("mnuNameListIRCDCCList"),
          [this](const NickTarget& t) { m_actions->xdccList(t); });
-    item(dcc, QStringLiteral("Get"), QStringLiteral("mnuNameListIRCDCCGet"), [this](const NickTarget& t) { xdccGet(t); });
+    item(dcc, QStringLiteral("Get"), QStringLiteral("mnuNameListIRCDCCGet"),
+         [this](const NickTarget& t) { xdccGet(t); });
 
-    item(irc, QStringLiteral("Info"), QStringLiteral("mnuNameListIRCWhois"), [this](const NickTarget& t) { m_actions->info(t); });
+    item(irc, QStringLiteral("Info"), QStringLiteral("mnuNameListIRCWhois"),
+         [this](const NickTarget& t) { m_actions->info(t); });
     m_kick = item(irc, QStringLiteral("Kick"), QStringLiteral("mnuNameListIRCKick"),
                   [this](const NickTarget& t) { m_actions->kick(t); });
     m_ban = item(irc, QStringLiteral("Ban"), QStringLiteral("mnuNameListIRCBan"),
@@ -177,7 +182,7 @@ void ChannelMenus::openTopicMenu(int index, const QString& channel, const QPoint
 
 void ChannelMenus::setTopic(int index, const QString& channel)
 {
-    TAVIK_CHECK(m_core, return);
+    TAVIK_CHECK(m_core, return );
     const ChatWindowModel* w = m_core->findWindow(index, channel);
     if (!w || !w->isChannel())
         return;
@@ -207,7 +212,7 @@ void ChannelMenus::xdccGet(const NickTarget& t)
 
 void ChannelMenus::channelOptions(int index, const QString& channel)
 {
-    TAVIK_CHECK(m_core, return);
+    TAVIK_CHECK(m_core, return );
     ChatWindowModel* w = m_core->findWindow(index, channel);
     if (!w || !w->isChannel() || !w->Joined || w->Rmodes)
         return;
@@ -243,7 +248,7 @@ void ChannelMenus::openOptions(int index, const QString& channel)
     m_ui.whenChannelOptionsClosed([this, index, channel] {
         if (!m_core || !m_core->findWindow(index, channel))
             return;
-        TAVIK_CHECK(m_ui.openChannelOptions, return);
+        TAVIK_CHECK(m_ui.openChannelOptions, return );
         m_ui.ChannelOptionsOpen = true;
         m_ui.openChannelOptions(index, channel);
     });

@@ -2,12 +2,12 @@
 // server on loopback: the nick list, its menu and what the items send, the query window of a
 // double-click, nick completion, and the channel options request.
 #include "chat/ChatContext.h"
+#include "chat/channel/ChannelLayout.h"
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
 #include "chat/settings/ChatLists.h"
 #include "chat/tests/test_irc_support.h"
 #include "chat/theme/ChatTheme.h"
-#include "chat/channel/ChannelLayout.h"
 #include "chat/ui/ChannelWindow.h"
 #include "chat/ui/ChatInputLine.h"
 #include "chat/ui/ChatUi.h"
