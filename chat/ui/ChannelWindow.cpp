@@ -3,11 +3,11 @@
 #include "chat/channel/ChannelLayout.h"
 #include "chat/channel/NickMenuRules.h"
 #include "chat/ui/ChatInputLine.h"
+#include "chat/ui/NickListModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -37,14 +37,13 @@ ChannelWindow::ChannelWindow(ChatWindowContext& context, QWidget* parent)
     txtOutgoing = new ChatInputLine(this, ChatInputLine::Kind::Channel);
     txtOutgoing->setNickSource([this] {
         ChatInputLine::Nicks n;
-        for (int row = 0; row < m_nicks->rowCount(); ++row)
-            n.entries << m_nicks->item(row)->text();
+        for (const ChatWindowModel::NickEntry& e : m_nicks->entries())
+            n.entries << e.text();
         n.symbols = prefixSymbols ? prefixSymbols() : QStringLiteral("~&@%+");
         return n;
     });
 
-    m_nicks = new QStandardItemModel(0, 1, this);
-    m_nicks->setHorizontalHeaderLabels({QStringLiteral("User Name")});
+    m_nicks = new NickListModel(this);
     lstNameList = new QTreeView(this);
     lstNameList->setObjectName(QStringLiteral("lstNameList"));
     lstNameList->setModel(m_nicks);
@@ -66,21 +65,11 @@ void ChannelWindow::setNicks(const QList<ChatWindowModel::NickEntry>& entries)
 {
     const QString selected = selectedEntry();
     const QString selectedNick = withoutStatus(selected);
-    m_nicks->setRowCount(int(entries.size()));
+    m_nicks->setEntries(entries);
     int keep = -1;
-    for (int row = 0; row < int(entries.size()); ++row) {
-        const ChatWindowModel::NickEntry& e = entries.at(row);
-        QStandardItem* item = m_nicks->item(row);
-        if (!item) {
-            item = new QStandardItem;
-            item->setEditable(false);
-            m_nicks->setItem(row, item);
-        }
-        item->setText(e.text());
-        item->setData(e.rank, kRankRole);
-        if (!selected.isEmpty() && e.nick == selectedNick)
+    for (int row = 0; !selected.isEmpty() && keep < 0 && row < int(entries.size()); ++row)
+        if (entries.at(row).nick == selectedNick)
             keep = row;
-    }
     if (keep >= 0)
         lstNameList->setCurrentIndex(m_nicks->index(keep, 0));
     else

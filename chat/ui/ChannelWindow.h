@@ -2,8 +2,8 @@
 
 #include "chat/core/ChatWindowModel.h"
 #include "chat/ui/ChatWindow.h"
+#include "chat/ui/NickListModel.h"
 
-class QStandardItemModel;
 class QTreeView;
 
 namespace tavik::chat {
@@ -21,7 +21,7 @@ public:
     explicit ChannelWindow(ChatWindowContext& context, QWidget* parent = nullptr);
 
     // The nick list's rows hold the entry's rank under this role.
-    static constexpr int kRankRole = Qt::UserRole + 1;
+    static constexpr int kRankRole = NickListModel::kRankRole;
 
     QTextEdit* txtTopic = nullptr;
     ChatInputLine* txtOutgoing = nullptr;
@@ -59,7 +59,7 @@ private:
     bool nickListEvent(QEvent* e);
     bool linkAt(QTextEdit* box, const QPoint& pos) const;
 
-    QStandardItemModel* m_nicks = nullptr;
+    NickListModel* m_nicks = nullptr;
     bool m_nickListDoubleClicked = false;
 };
 

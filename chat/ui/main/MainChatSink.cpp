@@ -14,6 +14,11 @@ MainChatSink::MainChatSink(MainWindow& main, ChatArea& area, ChatUi& ui)
     : m_main(main)
     , m_area(area)
     , m_ui(ui)
+    , m_nickRefresh(area, [this](ChatWindowModel& channel) {
+        // The status bar counts the active channel's users.
+        if (m_area.modelOf(m_area.activeChatWindow()) == &channel)
+            m_main.showActivatedServer();
+    })
 {
 }
 
@@ -49,11 +54,7 @@ void MainChatSink::addText(ChatWindowModel& window, const QString& text, int typ
 
 void MainChatSink::nickListChanged(ChatWindowModel& window)
 {
-    if (auto* w = qobject_cast<ChannelWindow*>(m_area.chatWindow(&window)))
-        w->setNicks(window.nickList());
-    // The status bar counts the active channel's users.
-    if (m_area.modelOf(m_area.activeChatWindow()) == &window)
-        m_main.showActivatedServer();
+    m_nickRefresh.changed(window);
 }
 
 void MainChatSink::networkState(int index, bool checked)
@@ -103,6 +104,7 @@ void MainChatSink::lineSent(int, const QString&) {}
 
 void MainChatSink::windowClosed(ChatWindowModel& window)
 {
+    m_nickRefresh.forget(window);
     m_area.closed(window);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/core/ChatSink.h"
+#include "chat/ui/main/NickListRefresh.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,7 @@ private:
     MainWindow& m_main;
     ChatArea& m_area;
     ChatUi& m_ui;
+    NickListRefresh m_nickRefresh;
     QList<OpenAsk> m_asks;
     int m_nextAsk = 1;
 };
