@@ -12,6 +12,7 @@
 #include "chat/shell/ChatVersion.h"
 #include "chat/theme/ChatTheme.h"
 #include "chat/ui/ChatThemeApply.h"
+#include "chat/ui/ChatThemeEditor.h"
 #include "chat/ui/ChatUi.h"
 #include "chat/ui/ConnectionsDialog.h"
 #include "chat/ui/main/MainWindow.h"
@@ -238,6 +239,32 @@ void addConnectionsDialog(MainWindow& main, ChatContext& context, ChatUi& chatUi
     main.setHooks(hooks);
 }
 
+// The chat theme editor, one at a time: File, Theme... shows it without waiting. Its OK themes
+// every window, and the kit's windows (splash, About) follow the chat theme again.
+struct ThemeEditorParts {
+    lookfeel::ColorChooserContext chooser;
+    std::unique_ptr<ChatThemeEditors> editors;
+
+    void add(MainWindow& main, ChatTheme& theme, const IrcColorTable& colors, const platform::DataFolder& data,
+             Services& services, ChatContext& context, const ChatLanguageTexts& language, const ChatUi& chatUi,
+             lookfeel::ThemeSettings& kitTheme)
+    {
+        chooser = chatColorChooser(services.reg);
+        auto everyWindow = [&main, &chatUi, &kitTheme, &theme, &data] {
+            kitTheme = kitThemeOf(theme, chatButtonPicture(theme.ButtonStyle, data),
+                                  chatButtonPicture(theme.ButtonRollOver, data));
+            themeEveryWindow(main, chatUi.theme);
+        };
+        editors = std::make_unique<ChatThemeEditors>(
+            ChatThemeEditorServices{theme, colors, data, services.reg, context.settings, *services.prompts,
+                                    language.lookup(), chooser, everyWindow},
+            &main);
+        MainWindowHooks hooks = main.hooks();
+        hooks.themeEditor = [this] { editors->showChatThemeEditor(QString()); };
+        main.setHooks(hooks);
+    }
+};
+
 // 16. A link handed over by a second start, or on the command line; 17. the main window.
 void startMainWindow(MainWindow& main, ChatCore& core, SingleInstance& instance, QApplication& app,
                      const QString& commandLine)
@@ -329,6 +356,8 @@ int main(int argc, char* argv[])
     MainWindow main(context, windows, chatUi, mainWindowHooks(theme, data, colors));
     completeMainWindow(main, chatUi, kit, services, commandLine);
     addConnectionsDialog(main, context, chatUi, language);
+    ThemeEditorParts themeEditor;
+    themeEditor.add(main, theme, colors, data, services, context, language, chatUi, kitTheme);
     ChatCore core(context, main.sink());
     directory::DirectoryCore directory(core, directoryState);
     startMainWindow(main, core, instance, app, commandLine);

@@ -1,6 +1,7 @@
 #include "chat/theme/ChatTheme.h"
 
 #include "chat/settings/SettingsText.h"
+#include "chat/theme/ChatThemeFile.h"
 #include "foundation/RegKeys.h"
 #include "platform/DataFolder.h"
 #include "platform/TextFile.h"
@@ -193,9 +194,10 @@ void LoadChatTheme(ChatTheme& theme, const ChatThemeEnv& env, const QString& pat
                                                            QStringLiteral("UseThemes"), true))
                           .value_or(true);
 
-    const std::optional<QString> content = (path.isEmpty() || !QFileInfo(path).isFile())
+    const QString file = path.isEmpty() ? QString() : chatThemeLocalPath(path, env.dataFolder);
+    const std::optional<QString> content = (file.isEmpty() || !QFileInfo(file).isFile())
         ? std::nullopt
-        : platform::TextFile::read(path, platform::TextFile::Encoding::Cp1252);
+        : platform::TextFile::read(file, platform::TextFile::Encoding::Cp1252);
     if (!content) {
         builtin(theme, env.locale, probe);
     } else {

@@ -18,7 +18,18 @@ int channelValue(OleColor color, int channel)
     return channel == 0 ? redOf(color) : channel == 1 ? greenOf(color) : blueOf(color);
 }
 
+// The label of each colour role, in the roles' order.
+constexpr std::array<foundation::TextId, kColorRoles> kRoleCaptions = {
+    foundation::TextId(5060), foundation::TextId(5059), foundation::TextId(5127), foundation::TextId(5061),
+    foundation::TextId(5126), foundation::TextId(5004), foundation::TextId(5044), foundation::TextId(5037),
+    foundation::TextId(5125), foundation::TextId(5129), foundation::TextId(5131), foundation::TextId(5132)};
+
 } // namespace
+
+foundation::TextId roleCaption(ColorRole role)
+{
+    return kRoleCaptions[size_t(role)];
+}
 
 bool isApplying(const QWidget* window)
 {

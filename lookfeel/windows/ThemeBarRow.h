@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/TextId.h"
 #include "lookfeel/color/OleColor.h"
+#include "lookfeel/theme/ThemeSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -61,6 +63,9 @@ private:
 
 // Fills the button-picture lists of a theme editor: "No Image", then every Buttons/*.bmp name.
 void fillPictureLists(const std::initializer_list<QComboBox*>& lists, const platform::DataFolder& dataFolder);
+
+// The caption of a colour role's row (a language text), shared by the theme editors.
+foundation::TextId roleCaption(ColorRole role);
 
 // True while a window fills its controls by code (its dynamic property "Applying").
 bool isApplying(const QWidget* window);

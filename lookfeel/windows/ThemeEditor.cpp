@@ -37,11 +37,6 @@ const QString kFilter = QStringLiteral("Tavik Color Theme|*.rgb");
 
 using foundation::TextId;
 
-// The label of each colour role, in the roles' order.
-constexpr std::array<TextId, kColorRoles> kRoleCaptions = {TextId(5060), TextId(5059), TextId(5127), TextId(5061),
-                                                           TextId(5126), TextId(5004), TextId(5044), TextId(5037),
-                                                           TextId(5125), TextId(5129), TextId(5131), TextId(5132)};
-
 // The button styles that give the picture colour a matching tone (reloads by Load and Default).
 struct StyleTone {
     TextId textId;
@@ -113,7 +108,7 @@ void ThemeEditor::build()
     top->addLayout(roles);
     for (int r = 0; r < kColorRoles; ++r) {
         const auto role = ColorRole(r);
-        roles->addWidget(label(this, QString::number(kRoleCaptions[size_t(r)].value), 130), r, 0);
+        roles->addWidget(label(this, QString::number(roleCaption(role).value), 130), r, 0);
         ThemeBarRow::Binding binding;
         binding.color = [&theme, role] {
             const RoleColor& c = theme.role(role);
