@@ -1,4 +1,6 @@
 #include "chat/theme/ChatTheme.h"
+#include "chat/theme/ChatThemeFile.h"
+#include "platform/Cp1252.h"
 #include "test_chatsettings_env.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,87 @@ TEST(ChatTheme, ButtonPicturesAreNamesInTheButtonsFolder)
     };
     for (const auto& [style, file] : cases)
         EXPECT_EQ(chatButtonFileName(style), file) << style.toStdString();
+}
+
+// The lines of a theme file, without their order.
+QSet<QString> linesOf(const QByteArray& bytes)
+{
+    QStringList lines = platform::Cp1252::decode(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString()); // every line ends in CR LF
+    return QSet<QString>(lines.begin(), lines.end());
+}
+
+TEST(ChatThemeFile, WrittenThemeReadsBackWithoutColFrameAndPicture)
+{
+    ThemeEnv e;
+    for (const bool customText : {true, false}) {
+        ChatTheme original;
+        ResetChatTheme(original);
+        for (int r = 0; r < kChatRoles; ++r)
+            original.roles[size_t(r)] = {10 + r, 100 + r, 245 - r};
+        auto font = [](const char* name, double size, bool flag) {
+            return std::make_shared<foundation::FontSpec>(foundation::FontSpec{QLatin1String(name), size, flag, !flag, flag, false});
+        };
+        original.ButtonFont = font("Verdana", 11, true);
+        original.GridFont = font("Courier New", 9, false);
+        original.TextFont = font("Tahoma", 10.5, true);
+        for (int i = 0; i < kChatTextTypes; ++i) {
+            original.ChatTextColors[size_t(i)] = 15 - i % 16;
+            original.ChatTextFonts[size_t(i)] = font(i % 2 ? "Arial" : "Georgia", 8 + i, i % 3 == 0);
+        }
+        original.CustomText = customText;
+        original.ButtonStyle = QStringLiteral("Blue.bmp");
+        original.ButtonRollOver = QStringLiteral("Red Glow.bmp");
+
+        const QByteArray bytes = writeChatThemeFile(original, QLocale::c());
+        EXPECT_TRUE(bytes.endsWith("\r\n-END-\r\n"));
+        EXPECT_EQ(bytes.contains("-chkCustomtxt-:1\r\n"), customText);
+        for (const char* role : {"Col-", "Frame-", "Picture-"})
+            EXPECT_FALSE(bytes.contains(role)) << role;
+
+        e.theme.CustomText = true; // the value in force, which a file without the line keeps
+        e.load(bytes);
+        const ChatTheme& back = e.theme;
+        for (int r = 0; r < kChatRoles; ++r) {
+            const auto role = ChatRole(r);
+            const bool written = role != ChatRole::Col && role != ChatRole::Frame && role != ChatRole::Picture;
+            EXPECT_EQ(back.role(role), written ? original.role(role) : ChatRgb{}) << chatRoleName(role);
+        }
+        EXPECT_EQ(*back.ButtonFont, *original.ButtonFont);
+        EXPECT_EQ(*back.GridFont, *original.GridFont);
+        EXPECT_EQ(*back.TextFont, *original.TextFont);
+        for (int i = 0; i < kChatTextTypes; ++i) {
+            EXPECT_EQ(back.ChatTextColors[size_t(i)], original.ChatTextColors[size_t(i)]) << i;
+            EXPECT_EQ(back.typeFont(i), original.typeFont(i)) << i;
+        }
+        EXPECT_TRUE(back.CustomText);
+        EXPECT_EQ(back.ButtonStyle, original.ButtonStyle);
+        EXPECT_EQ(back.ButtonRollOver, original.ButtonRollOver);
+    }
+}
+
+TEST(ChatThemeFile, AFileOfTheEditorsFormIsWrittenAsItWasRead)
+{
+    ThemeEnv e;
+    const QByteArray fixture = testing::fileBytes(QString(TAVIK_FIXTURES) + QStringLiteral("/themes/Harbour.TavikCTheme"));
+    ASSERT_FALSE(fixture.isEmpty());
+    e.load(fixture);
+    EXPECT_EQ(linesOf(writeChatThemeFile(e.theme, QLocale::c())), linesOf(fixture));
+}
+
+TEST(ChatThemeFile, StoredPathsBelowTheProgramFolder)
+{
+    ThemeEnv e;
+    ASSERT_TRUE(testing::writeBytes(e.env.path(QStringLiteral("Themes/Mine.TavikCTheme")), "-END-\r\n"));
+    const QString root = e.env.data.root();
+    const std::pair<QString, QString> cases[] = {
+        {root + QStringLiteral("\\themes\\mine.TavikCTheme"), root + QStringLiteral("/Themes/Mine.TavikCTheme")},
+        {root + QStringLiteral("/Themes/Mine.TavikCTheme"), root + QStringLiteral("/Themes/Mine.TavikCTheme")},
+        {root + QStringLiteral("\\Themes\\Default.TavikCTheme"), root + QStringLiteral("/Themes/Default.TavikCTheme")},
+        {QStringLiteral("/elsewhere/a.TavikCTheme"), QStringLiteral("/elsewhere/a.TavikCTheme")},
+    };
+    for (const auto& [stored, local] : cases)
+        EXPECT_EQ(chatThemeLocalPath(stored, e.env.data), local) << stored.toStdString();
 }
 
 } // namespace

@@ -81,9 +81,11 @@ QColor digitColorOn(const ChatRgb& c)
 lookfeel::ColorChooserContext chatColorChooser(foundation::RegKeys& regKeys)
 {
     lookfeel::ColorChooserContext chooser;
+    // Read as stored: a settings text read the usual way ends at its first zero character.
     chooser.readCustomColors = [&regKeys] {
-        return regKeys.GetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
-                                   QStringLiteral("CustomColors"), QString(64, QChar(0)));
+        return regKeys.store()
+            .read(foundation::Hive::CurrentUser, foundation::kChatSettingsKey, QStringLiteral("CustomColors"))
+            .value_or(QString(64, QChar(0)));
     };
     chooser.writeCustomColors = [&regKeys](const QString& value) {
         regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey, QStringLiteral("CustomColors"),
