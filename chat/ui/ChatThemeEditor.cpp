@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -133,12 +134,15 @@ void ChatThemeEditor::build()
     outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    top->addLayout(left);
 
     // One row per edited role: its label, three bars and its colour button.
     auto* roles = new QGridLayout;
     roles->setHorizontalSpacing(6);
     roles->setVerticalSpacing(4);
-    top->addLayout(roles);
+    left->addLayout(roles);
     int row = 0;
     for (const ChatRole role : kEditedChatRoles) {
         roles->addWidget(label(this, QString::number(lookfeel::roleCaption(lookfeel::ColorRole(int(role))).value)), row, 0);
@@ -156,37 +160,39 @@ void ChatThemeEditor::build()
             roles->addWidget(bars->bar(c), row, 1 + c);
         }
         bars->button()->setFixedSize(28, 18);
+        bars->button()->setToolTip(QStringLiteral("Choose the colour"));
         roles->addWidget(bars->button(), row, 4);
         m_rows.push_back(bars);
         ++row;
     }
-    roles->setRowStretch(row, 1);
     top->addSpacing(12);
-    top->addWidget(buildSamples());
+    top->addWidget(buildSamples(), 0, Qt::AlignTop);
 
-    // Switches, pictures and fonts.
+    // Switches, pictures and fonts, under the colours.
     auto* options = new QGridLayout;
     options->setHorizontalSpacing(6);
-    outer->addLayout(options);
+    options->setVerticalSpacing(4);
+    left->addLayout(options);
+    left->addStretch(1);
     m_useThemes = make<QCheckBox>(this, "chkUseThemes");
     m_useThemes->setText(QStringLiteral("5124"));
     m_customText = make<QCheckBox>(this, "chkCustomtxt");
     m_customText->setText(QStringLiteral("Own text colours"));
     for (QCheckBox* box : {m_useThemes, m_customText})
-        box->setFixedWidth(220);
+        box->setFixedWidth(170);
     auto* checks = new QHBoxLayout;
     checks->addWidget(m_useThemes);
     checks->addWidget(m_customText);
     checks->addStretch(1);
-    options->addLayout(checks, 0, 0, 1, 4);
+    options->addLayout(checks, 0, 0, 1, 2);
     m_buttonStyle = make<QComboBox>(this, "cmdButtonStyle");
     m_buttonRollOver = make<QComboBox>(this, "cmdButtonRollOver");
     for (QComboBox* list : {m_buttonStyle, m_buttonRollOver})
         list->setMinimumWidth(200);
     options->addWidget(label(this, QStringLiteral("5005")), 1, 0);
     options->addWidget(m_buttonStyle, 1, 1);
-    options->addWidget(label(this, QStringLiteral("5138")), 1, 2);
-    options->addWidget(m_buttonRollOver, 1, 3);
+    options->addWidget(label(this, QStringLiteral("5138")), 2, 0);
+    options->addWidget(m_buttonRollOver, 2, 1);
     const std::pair<const char*, const char*> fonts[] = {
         {"txtButtonFont", "2089"}, {"txtGridFont", "2090"}, {"txtTextFont", "2091"}};
     for (size_t i = 0; i < m_fontBoxes.size(); ++i) {
@@ -194,8 +200,8 @@ void ChatThemeEditor::build()
         box->setReadOnly(true);
         box->setCursor(Qt::PointingHandCursor);
         box->installEventFilter(this);
-        options->addWidget(label(this, QLatin1String(fonts[i].second)), int(2 + i), 0);
-        options->addWidget(box, int(2 + i), 1, 1, 3);
+        options->addWidget(label(this, QLatin1String(fonts[i].second)), int(3 + i), 0);
+        options->addWidget(box, int(3 + i), 1);
         m_fontBoxes[i] = box;
     }
 
@@ -552,6 +558,12 @@ void ChatThemeEditor::centreOnOwner()
     }
     QRect frame = frameGeometry();
     frame.moveCenter(owner->frameGeometry().center());
+    // A main window narrower than the editor must not push it off the screen.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+    }
     move(frame.topLeft());
 }
 
