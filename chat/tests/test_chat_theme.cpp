@@ -187,7 +187,7 @@ TEST(ChatThemeFile, WrittenThemeReadsBackWithoutColFrameAndPicture)
 TEST(ChatThemeFile, AFileOfTheEditorsFormIsWrittenAsItWasRead)
 {
     ThemeEnv e;
-    const QByteArray fixture = testing::fileBytes(QString(TAVIK_FIXTURES) + QStringLiteral("/themes/Harbour.TavikCTheme"));
+    const QByteArray fixture = testing::fileBytes(TAVIK_FIXTURES + QStringLiteral("/themes/Harbour.TavikCTheme"));
     ASSERT_FALSE(fixture.isEmpty());
     e.load(fixture);
     EXPECT_EQ(linesOf(writeChatThemeFile(e.theme, QLocale::c())), linesOf(fixture));

@@ -10,9 +10,9 @@ namespace tavik::chat {
 namespace {
 
 const char* const kTypeNames[kChatTextTypes] = {
-    "Normal Text", "Your Text",    "Operator Text",  "Voice Text", "Server Notice", "Channel Notice", "Action Text",
-    "Mode Text",   "Notify Text",  "Topic Text",     "Wallop Text", "Join Text",    "PartText",       "Highlight Text",
-    "Kick Text",   "Nick Text",    "Service Text",   "Invite Text", "Info Text",    "Info2 Text"};
+    "Normal Text", "Your Text",   "Operator Text", "Voice Text",  "Server Notice", "Channel Notice", "Action Text",
+    "Mode Text",   "Notify Text", "Topic Text",    "Wallop Text", "Join Text",     "PartText",       "Highlight Text",
+    "Kick Text",   "Nick Text",   "Service Text",  "Invite Text", "Info Text",     "Info2 Text"};
 
 const char* const kChannels[3] = {"Red", "Green", "Blue"};
 

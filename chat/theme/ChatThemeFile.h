@@ -16,9 +16,9 @@ namespace tavik::chat {
 
 // The colour roles the chat theme editor edits and its files hold, in the editor's order. Col,
 // Frame and Picture are not among them: a written file reads them back as black.
-inline constexpr std::array<ChatRole, 8> kEditedChatRoles = {ChatRole::Back,   ChatRole::Button,  ChatRole::ButtonText,
-                                                             ChatRole::Text,   ChatRole::TextBG,  ChatRole::BG,
-                                                             ChatRole::LabelBG, ChatRole::LabelText};
+inline constexpr std::array<ChatRole, 8> kEditedChatRoles = {
+    ChatRole::Back,   ChatRole::Button, ChatRole::ButtonText, ChatRole::Text,
+    ChatRole::TextBG, ChatRole::BG,     ChatRole::LabelBG,    ChatRole::LabelText};
 
 // The name of a chat text type as the editor's samples show it ("Normal Text" for a number
 // outside 0..19).

@@ -145,7 +145,8 @@ void ChatThemeEditor::build()
     left->addLayout(roles);
     int row = 0;
     for (const ChatRole role : kEditedChatRoles) {
-        roles->addWidget(label(this, QString::number(lookfeel::roleCaption(lookfeel::ColorRole(int(role))).value)), row, 0);
+        roles->addWidget(label(this, QString::number(lookfeel::roleCaption(lookfeel::ColorRole(int(role))).value)), row,
+                         0);
         lookfeel::ThemeBarRow::Binding binding;
         binding.color = [this, role] { return oleOf(m_s.theme.role(role)); };
         binding.setChannel = [this, role](int channel, int value) {
@@ -242,7 +243,8 @@ QWidget* ChatThemeEditor::buildSamples()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(label(panel, QStringLiteral("Chat text: left click for its colour, right click for its font"), 0));
+    column->addWidget(
+        label(panel, QStringLiteral("Chat text: left click for its colour, right click for its font"), 0));
 
     // The twenty samples, two columns of ten.
     auto* grid = new QGridLayout;
@@ -389,7 +391,8 @@ bool ChatThemeEditor::eventFilter(QObject* watched, QEvent* event)
 
 void ChatThemeEditor::chooseBoxFont(QLineEdit* box)
 {
-    static const char* const titles[] = {"Choose Button / Label Font", "Choose Grid Font", "Choose Text / ComboBox Font"};
+    static const char* const titles[] = {"Choose Button / Label Font", "Choose Grid Font",
+                                         "Choose Text / ComboBox Font"};
     ChatTheme::Font* fields[] = {&m_s.theme.ButtonFont, &m_s.theme.GridFont, &m_s.theme.TextFont};
     const auto at = size_t(std::find(m_fontBoxes.begin(), m_fontBoxes.end(), box) - m_fontBoxes.begin());
     ChatTheme::Font& field = *fields[at];
@@ -456,9 +459,9 @@ void ChatThemeEditor::loadClicked()
     platform::Prompts::FileOptions options;
     options.initialName = existingThemeFile();
     options.mustExist = true;
-    const QString file = m_s.prompts.openFile(m_s.texts ? m_s.texts(2075) : QStringLiteral("Load"),
-                                              m_s.data.ensureFolder(platform::Folder::Themes), kExtension, kFilter,
-                                              options);
+    const QString file =
+        m_s.prompts.openFile(m_s.texts ? m_s.texts(2075) : QStringLiteral("Load"),
+                             m_s.data.ensureFolder(platform::Folder::Themes), kExtension, kFilter, options);
     if (file.isEmpty() || !QFileInfo(chatThemeLocalPath(file, m_s.data)).isFile())
         return;
     // The file is the theme for this run; the setting changes only when OK saves.
@@ -486,9 +489,9 @@ bool ChatThemeEditor::SaveTheme()
     options.initialName = existingThemeFile();
     options.mustExist = false;
     options.overwriteCheck = true;
-    const QString file = m_s.prompts.saveFile(m_s.texts ? m_s.texts(2042) : QStringLiteral("Save"),
-                                              m_s.data.ensureFolder(platform::Folder::Themes), kExtension, kFilter,
-                                              options);
+    const QString file =
+        m_s.prompts.saveFile(m_s.texts ? m_s.texts(2042) : QStringLiteral("Save"),
+                             m_s.data.ensureFolder(platform::Folder::Themes), kExtension, kFilter, options);
     if (file.isEmpty())
         return false;
     const QString local = chatThemeLocalPath(file, m_s.data);
@@ -510,7 +513,8 @@ void ChatThemeEditor::okClicked()
 {
     if (SaveTheme()) {
         m_s.theme.UseThemes = m_useThemes->isChecked();
-        m_s.regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey, QStringLiteral("UseThemes"),
+        m_s.regKeys.SetRegValue(foundation::Hive::CurrentUser, foundation::kChatSettingsKey,
+                                QStringLiteral("UseThemes"),
                                 m_s.theme.UseThemes ? QStringLiteral("True") : QStringLiteral("False"));
         reloadTheme();
         preview();

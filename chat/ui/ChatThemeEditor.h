@@ -23,7 +23,7 @@ class RegKeys;
 namespace tavik::platform {
 class DataFolder;
 class Prompts;
-}
+} // namespace tavik::platform
 namespace tavik::lookfeel {
 class ThemeBarRow;
 }
@@ -51,10 +51,10 @@ struct ChatThemeEditorServices {
     ChatTheme& theme;
     const IrcColorTable& colors;
     const platform::DataFolder& data;
-    foundation::RegKeys& regKeys;     // "UseThemes"
-    ChatSettings& settings;           // "ThemePath"
-    platform::Prompts& prompts;       // the file choices
-    lookfeel::TextLookup texts;       // captions and titles
+    foundation::RegKeys& regKeys; // "UseThemes"
+    ChatSettings& settings;       // "ThemePath"
+    platform::Prompts& prompts;   // the file choices
+    lookfeel::TextLookup texts;   // captions and titles
     lookfeel::ColorChooserContext& chooser;
     std::function<void()> themeEveryWindow; // the chat windows, open dialogs and the main window
 };

@@ -66,14 +66,20 @@ struct ChatThemeEditorTest : ::testing::Test {
 
     ChatThemeEditor& open()
     {
-        editors = std::make_unique<ChatThemeEditors>(
-            ChatThemeEditorServices{theme, colors, env.data, env.reg, settings, prompts, {}, chooser,
-                                    [this] {
-                                        ++everyWindow;
-                                        if (onEveryWindow)
-                                            onEveryWindow();
-                                    }},
-            nullptr);
+        editors = std::make_unique<ChatThemeEditors>(ChatThemeEditorServices{theme,
+                                                                             colors,
+                                                                             env.data,
+                                                                             env.reg,
+                                                                             settings,
+                                                                             prompts,
+                                                                             {},
+                                                                             chooser,
+                                                                             [this] {
+                                                                                 ++everyWindow;
+                                                                                 if (onEveryWindow)
+                                                                                     onEveryWindow();
+                                                                             }},
+                                                     nullptr);
         editors->showChatThemeEditor(QString());
         EXPECT_TRUE(editor() && editor()->isVisible());
         return *editor();
@@ -191,14 +197,16 @@ TEST_F(ChatThemeEditorTest, DefaultDeletesTheFileAndShowsTheBuiltInTheme)
     EXPECT_EQ(theme.role(ChatRole::TextBG), builtIn.role(ChatRole::TextBG));
     EXPECT_EQ(bar("HScrollRedTextBG"), builtIn.role(ChatRole::TextBG).red);
     EXPECT_EQ(textColour(sample(0)), QColor(255, 255, 255));
-    EXPECT_EQ(env.stored(foundation::kChatSettingsKey, QStringLiteral("ThemePath")), storedPath(QStringLiteral("Default.TavikCTheme")));
+    EXPECT_EQ(env.stored(foundation::kChatSettingsKey, QStringLiteral("ThemePath")),
+              storedPath(QStringLiteral("Default.TavikCTheme")));
     EXPECT_FALSE(env.stored(foundation::kChatSettingsKey, QStringLiteral("UseThemes"))); // left alone
     EXPECT_TRUE(editor()->isVisible());
 }
 
 TEST_F(ChatThemeEditorTest, LoadTakesTheFileForTheRunAndCancelGoesBackToIt)
 {
-    ASSERT_TRUE(testing::writeBytes(themeFile(QStringLiteral("Mine.TavikCTheme")), "-HScrollRedBack-:120\r\n-END-\r\n"));
+    ASSERT_TRUE(
+        testing::writeBytes(themeFile(QStringLiteral("Mine.TavikCTheme")), "-HScrollRedBack-:120\r\n-END-\r\n"));
     env.setUserValue(foundation::kChatSettingsKey, QStringLiteral("UseThemes"), QStringLiteral("False"));
     open();
     prompts.queueAnswer(themeFile(QStringLiteral("Mine.TavikCTheme")));
@@ -283,13 +291,13 @@ TEST_F(ChatThemeEditorTest, OkWithTheSaveCancelledThemesTheChatWindows)
     open();
     child<QScrollBar>("HScrollRedTextBG")->setValue(90);
     EXPECT_NE(query->txtIncoming->palette().color(QPalette::Base).red(), 90); // the preview is the editor's
-    click("cmdOK"); // no answer: the save dialog is cancelled
+    click("cmdOK");                                                           // no answer: the save dialog is cancelled
     EXPECT_EQ(everyWindow, 1);
     EXPECT_FALSE(unloaded());
     EXPECT_TRUE(editor()->isVisible());
     EXPECT_EQ(query->txtIncoming->palette().color(QPalette::Base).red(), 90);
-    EXPECT_FALSE(QDir(env.path(QStringLiteral("Themes"))).exists() &&
-                 !QDir(env.path(QStringLiteral("Themes"))).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QDir(env.path(QStringLiteral("Themes"))).exists()
+                 && !QDir(env.path(QStringLiteral("Themes"))).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(env.stored(foundation::kChatSettingsKey, QStringLiteral("ThemePath")));
 
     delete editor();
