@@ -12,14 +12,6 @@ using namespace tavik::irctest;
 
 namespace {
 
-QString t(std::initializer_list<const char*> parts)
-{
-    QStringList out;
-    for (const char* p : parts)
-        out << QString::fromUtf8(p);
-    return out.join(QLatin1Char('\t'));
-}
-
 bool ok(const QJsonObject& reply)
 {
     return reply[QStringLiteral("ok")].toBool();
