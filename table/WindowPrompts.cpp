@@ -1,6 +1,7 @@
 #include "table/WindowPrompts.h"
 
 #include "foundation/Texts.h"
+#include "platform/Prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -26,9 +27,17 @@ void WindowPrompts::askYesNo(const QString& title, const QString& text, Answer a
 {
     QMessageBox* box = question(m_window, title, text, QMessageBox::Yes | QMessageBox::No);
     box->setObjectName(QStringLiteral("question"));
-    QObject::connect(box, &QMessageBox::finished, m_window, [box, answer](int) {
+    // An answer from outside: "yes" (any case) is Yes, anything else No.
+    const int id = m_prompts ? m_prompts->addOpenQuestion(text, [box](const QString& given) {
+        box->done(given.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ? QMessageBox::Yes : QMessageBox::No);
+    })
+                             : 0;
+    QObject::connect(box, &QMessageBox::finished, m_window, [box, answer, id, prompts = m_prompts](int result) {
+        if (prompts)
+            prompts->withdrawQuestion(id);
         if (answer)
-            answer(box->clickedButton() == box->button(QMessageBox::Yes));
+            answer(box->clickedButton() ? box->clickedButton() == box->button(QMessageBox::Yes)
+                                        : result == QMessageBox::Yes);
     });
     box->show();
 }
@@ -36,17 +45,6 @@ void WindowPrompts::askYesNo(const QString& title, const QString& text, Answer a
 void WindowPrompts::askGiveControl(const QString& seatName, Answer answer)
 {
     askYesNo(QString(), m_texts.text(foundation::TextId(8058), {seatName}), std::move(answer));
-}
-
-void WindowPrompts::askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
-                                    Answer answer)
-{
-    const foundation::Texts& t = m_texts;
-    const QString text = t.text(foundation::TextId(8096), {requester}) + t.text(foundation::TextId(8097))
-        + (starters.isEmpty() ? t.text(foundation::TextId(8099)) : QLatin1Char(' ') + starters) + QStringLiteral("\r\n")
-        + t.text(foundation::TextId(8098)) + (boosters.isEmpty() ? QStringLiteral(" None") : QLatin1Char(' ') + boosters)
-        + QStringLiteral("\r\n") + t.text(foundation::TextId(8100));
-    askYesNo(QString(), text, std::move(answer));
 }
 
 void WindowPrompts::chooseFile(const FileChoice& choice, bool save, FileAnswer answer)

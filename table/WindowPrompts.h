@@ -10,16 +10,22 @@ class QWidget;
 namespace tavik::foundation {
 class Texts;
 }
+namespace tavik::platform {
+class Prompts;
+}
 
 namespace tavik::table {
 
 class WindowPrompts final : public session::view::TablePrompts {
 public:
-    WindowPrompts(QWidget* window, const foundation::Texts& texts) : m_window(window), m_texts(texts) {}
+    // prompts: where an open question registers, so that an answer from outside (the automation)
+    // reaches its box; null: nowhere.
+    WindowPrompts(QWidget* window, const foundation::Texts& texts, platform::Prompts* prompts = nullptr)
+        : m_window(window), m_texts(texts), m_prompts(prompts)
+    {
+    }
 
     void askGiveControl(const QString& seatName, Answer answer) override;
-    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
-                         Answer answer) override;
     void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override;
     void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override;
     void askLeaveMode(std::function<void(LeaveMode)> answer) override;
@@ -32,6 +38,7 @@ private:
 
     QWidget* m_window;
     const foundation::Texts& m_texts;
+    platform::Prompts* m_prompts;
 };
 
 } // namespace tavik::table

@@ -6,6 +6,8 @@
 #include "platform/Automation.h"
 #include "session/assembly/SessionAssembly.h"
 #include "session/dump/TableDump.h"
+#include "dealer/ui/SelectSetWindow.h"
+#include "dealer/ui/SetChooserWindow.h"
 #include "table/TableWindow.h"
 #include "table/cards/TableDrops.h"
 
@@ -39,6 +41,15 @@ void ProgramAutomation::registerTableCommands(platform::Automation& automation, 
         if (table && windows.dealerTable())
             view.insert(QStringLiteral("dealer"), windows.dealerTable()->viewJson());
         return view;
+    });
+    // The set choosers: their lists, selections, captions and enabled states.
+    m_ui.registerViewState(QStringLiteral("frmSealed"), [](QWidget* w) {
+        const auto* chooser = qobject_cast<dealer::ui::SetChooserWindow*>(w);
+        return chooser ? chooser->stateJson() : QJsonObject();
+    });
+    m_ui.registerViewState(QStringLiteral("frmSelectSet"), [](QWidget* w) {
+        const auto* select = qobject_cast<dealer::ui::SelectSetWindow*>(w);
+        return select ? select->stateJson() : QJsonObject();
     });
     // exec MESSAGE: the message as a local action of the table.
     automation.registerCommand(QStringLiteral("exec"), [&windows](const QJsonObject& request) {

@@ -2,6 +2,7 @@
 
 #include "dealer/messages/DealerEngine.h"
 #include "session/assembly/SessionAssembly.h"
+#include "table/PlayerMenu.h"
 #include "table/TableWindow.h"
 
 namespace tavik::app {
@@ -9,7 +10,9 @@ namespace tavik::app {
 ProgramDealerTable::ProgramDealerTable(Parts parts)
     : m_p(std::move(parts))
     , m_windows(m_p.log)
+    , m_choosers(m_p.choosers)
 {
+    m_windows.setChoosers(&m_choosers);
 }
 
 ProgramDealerTable::~ProgramDealerTable()
@@ -23,6 +26,10 @@ void ProgramDealerTable::tableOpened(table::TableWindow& window)
     m_onTable = std::make_unique<dealer::ui::DealerOnTable>(dealer::ui::DealerTableParts{
         window, m_p.session.stack.core, m_p.dealer.state(), m_p.gamesFolder, m_p.shuffleSound, m_p.log});
     m_p.dealer.attach(m_onTable.get(), &m_windows);
+    m_choosers.setOwner(&window);
+    if (table::PlayerMenu* menu = window.parts().playerMenu())
+        menu->setEntry(table::core::PlayerItem::SealedDeck,
+                       [&dealer = m_p.dealer](qint16) { dealer.sealed().OpenSealedChooser(); });
 }
 
 void ProgramDealerTable::tableClosing()
@@ -30,6 +37,8 @@ void ProgramDealerTable::tableClosing()
     if (!m_onTable)
         return;
     m_p.dealer.attach(nullptr, nullptr);
+    m_choosers.close();
+    m_choosers.setOwner(nullptr);
     m_onTable.reset();
 }
 

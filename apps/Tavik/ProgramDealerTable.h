@@ -2,9 +2,11 @@
 
 // The dealer on Tavik's table window: once the window is bound to the session, the dealer panel
 // with its menus is placed on it and attached to the dealer with the program's windows (which
-// the dealer locks and unlocks); before the window goes, both are detached again.
+// the dealer locks and unlocks and the set chooser opens over), and the player menu's sealed
+// deck entry opens the chooser; before the window goes, both are detached again.
 
 #include "dealer/ui/DealerOnTable.h"
+#include "dealer/ui/SetChoosers.h"
 #include "dealer/ui/TableDealerWindows.h"
 
 #include <QJsonObject>
@@ -31,6 +33,8 @@ public:
         std::function<QString()> gamesFolder;
         std::function<void()> shuffleSound;
         foundation::LogLine log;
+        // The set chooser's services: the kit, the settings and the card database.
+        dealer::ui::ChooserServices choosers;
     };
     explicit ProgramDealerTable(Parts parts);
     ~ProgramDealerTable();
@@ -41,10 +45,12 @@ public:
     // The automation's view: the panel and every top-level window's enabled and locked states.
     QJsonObject viewJson() const;
     dealer::ui::DealerOnTable* onTable() const { return m_onTable.get(); }
+    dealer::ui::SetChoosers& choosers() { return m_choosers; }
 
 private:
     Parts m_p;
     dealer::ui::TableDealerWindows m_windows;
+    dealer::ui::SetChoosers m_choosers;
     std::unique_ptr<dealer::ui::DealerOnTable> m_onTable;
 };
 

@@ -154,7 +154,9 @@ int main(int argc, char* argv[])
     game.windows.setTableProgram(&programTable);
     app::ProgramDealerTable dealerTable({game.dealer, game.session, [&game] { return game.programDealer.gamesFolder(); },
                                          [&programTable] { programTable.playSound(lookfeel::SoundKind::Shuffle); },
-                                         basics.logLine});
+                                         basics.logLine,
+                                         {game.windows.kit(), data.context.regKeys,
+                                          [&data] { return data.database.connection(); }}});
     game.windows.setDealerTable(&dealerTable);
     // The table window goes before what it shows and uses (the session, the program's side).
     const auto closeTable = qScopeGuard([&game] { game.windows.closeTableWindow(); });

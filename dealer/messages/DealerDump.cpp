@@ -90,11 +90,15 @@ QStringList dumpDealerShared(const DealerState& s)
 
 QStringList dumpDealerLocal(const DealerState& s)
 {
-    return {QStringLiteral("dealer timer start=%1 interval=%2 enabled=%3 lastseconds=%4")
-                .arg(num(s.TimerStart), num(s.TimerInterval), num(s.TimerEnabled), num(s.LastTimerSeconds)),
-            QStringLiteral("dealer playervalues ") + list(s.PlayerValues, [](qint32 v) { return num(v); }),
-            QStringLiteral("dealer packs booster=%1 starter=%2").arg(quoted(s.DBoosterPacks), quoted(s.DStarterPacks)),
-            QStringLiteral("dealer panel left=%1 top=%2").arg(num(s.panel.left), num(s.panel.top))};
+    QStringList out{QStringLiteral("dealer timer start=%1 interval=%2 enabled=%3 lastseconds=%4")
+                        .arg(num(s.TimerStart), num(s.TimerInterval), num(s.TimerEnabled), num(s.LastTimerSeconds)),
+                    QStringLiteral("dealer playervalues ") + list(s.PlayerValues, [](qint32 v) { return num(v); }),
+                    QStringLiteral("dealer packs booster=%1 starter=%2").arg(quoted(s.DBoosterPacks), quoted(s.DStarterPacks))};
+    // The lists of this machine's last proposal or start, once there was one.
+    if (!s.starterDecks.isEmpty() || !s.BoosterPacks.isEmpty())
+        out << QStringLiteral("dealer lists starter=%1 booster=%2").arg(quoted(s.starterDecks), quoted(s.BoosterPacks));
+    out << QStringLiteral("dealer panel left=%1 top=%2").arg(num(s.panel.left), num(s.panel.top));
+    return out;
 }
 
 } // namespace tavik::dealer

@@ -9,6 +9,7 @@
 #include "dealer/messages/DealerScripts.h"
 #include "dealer/messages/DealerTick.h"
 #include "dealer/messages/LoadWait.h"
+#include "dealer/sealed/SealedRequests.h"
 #include "dealer/state/DealerSeams.h"
 #include "dealer/state/DealerState.h"
 #include "dealer/state/DealerTable.h"
@@ -30,6 +31,7 @@ namespace tavik::dealer {
 //   DealerTick      the tick, states and the owner           DealerScripts  the game's scripts
 //   GameLoader      loading and sending game files           CardSetDecks   CARDSET decks
 //   DealerDraft     boosters and the draft                   GameDataSync   GAMEDATA for joiners
+//   SealedRequests  the sealed play's proposal, answers and start
 // Built before the table stack and bound to its core afterwards; unbound it applies nothing. It
 // changes the table only through the core's zone and play operations and by handing new messages
 // to the core's execute, which re-enters it: no duty keeps an iterator or a reference into the
@@ -59,6 +61,7 @@ public:
     CardSetDecks& cardSets() { return cardSets_; }
     GameLoader& loader() { return loader_; }
     GameDataSync& sync() { return sync_; }
+    SealedRequests& sealed() { return sealed_; }
 
     // The seam --------------------------------------------------------------------------------
     void DealerExecute(const session::proto::MessageFields* fields, session::proto::Origin origin) override;
@@ -77,6 +80,16 @@ public:
     void ExecuteMoveDealer(qint32 x, qint32 y) override;
     std::optional<QString> malformed(const session::proto::MessageFields& fields) const override;
     std::optional<QString> refusedFromPlayer(const session::proto::MessageFields& fields, qint16 seat) const override;
+    void AskAcceptSealed(qint16 requester, const QString& starters, const QString& boosters,
+                         std::function<void(bool)> answer) override
+    {
+        sealed_.AskAcceptSealed(requester, starters, boosters, std::move(answer));
+    }
+    void MarkSealedAccepted(qint16 seat) override { sealed_.MarkSealedAccepted(seat); }
+    void ExecuteStartSealed(const QString& starters, const QString& boosters) override
+    {
+        sealed_.ExecuteStartSealed(starters, boosters);
+    }
     QStringList dumpShared() const override;
     QStringList dumpLocal() const override;
 
@@ -98,6 +111,7 @@ private:
     GameDataSync sync_{table_, decks_, scripts_, loader_};
     DealerMessages messages_{table_, {*this, decks_, moves_, tick_, loader_, draft_, sync_}};
     LoadWait loadWait_{table_};
+    SealedRequests sealed_{table_};
 };
 
 } // namespace tavik::dealer

@@ -28,7 +28,11 @@ public:
     virtual void unlock(const QString& windowName) { (void)windowName; }
     // Every loaded window is enabled again (a dealer reset undoes every lock).
     virtual void enableAll() {}
-    virtual void openChooser() {}
+    // The set chooser in sealed mode: its OK hands over the starter and booster lists.
+    virtual void openSealedChooser(std::function<void(const QString& starters, const QString& boosters)> request)
+    {
+        (void)request;
+    }
     // The set chooser in draft mode: its OK hands over the booster and starter lists.
     virtual void openDraftSetChooser(std::function<void(const QString& boosters, const QString& starters)> propose)
     {
@@ -40,6 +44,9 @@ public:
     virtual void openDraftEditor(qint16 seat) { (void)seat; }
     virtual bool draftEditorVisible() const { return false; }
     virtual void refreshDraftEditor() {}
+    // The sealed deck editor, which builds the local player's pool from the dealer state's
+    // starterDecks and BoosterPacks.
+    virtual void openSealedEditor() {}
 };
 
 // Where the dealer's own messages go: to the dispatcher as a local action, applied before the

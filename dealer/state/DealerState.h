@@ -56,8 +56,11 @@ public:
     qint64 LastTimerValue = 0; // the whole R of the last numeric TIMER, for a take-over
     QString DBoosterPacks;
     QString DStarterPacks;
-    // The booster list of this machine's last draft proposal (the draft deck editor reads it).
+    // The booster list of this machine's last draft or sealed proposal, or of the sealed play
+    // started (the draft and sealed deck editors read it).
     QString BoosterPacks;
+    // The starter list of the last sealed proposal or of the sealed play started.
+    QString starterDecks;
     qint16 DraftRound = 0;
     QString Checksum;
     QString GameName;

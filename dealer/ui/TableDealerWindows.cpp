@@ -1,6 +1,9 @@
 #include "dealer/ui/TableDealerWindows.h"
 
 #include "dealer/ui/Lockable.h"
+#include "dealer/ui/SetChoosers.h"
+
+#include "foundation/Check.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -43,6 +46,24 @@ void TableDealerWindows::enableAll()
         if (!w->isEnabled())
             w->setEnabled(true);
     }
+}
+
+void TableDealerWindows::openSealedChooser(std::function<void(const QString&, const QString&)> request)
+{
+    TAVIK_CHECK(m_choosers, return);
+    m_choosers->open(chooser::ChooserMode::Sealed, std::move(request));
+}
+
+void TableDealerWindows::openDraftSetChooser(std::function<void(const QString&, const QString&)> propose)
+{
+    TAVIK_CHECK(m_choosers, return);
+    m_choosers->open(chooser::ChooserMode::Draft, std::move(propose));
+}
+
+void TableDealerWindows::closeSetChooser()
+{
+    if (m_choosers)
+        m_choosers->close();
 }
 
 QJsonArray TableDealerWindows::windowsJson()

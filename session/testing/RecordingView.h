@@ -59,12 +59,6 @@ public:
         if (answer)
             answer(answerYes);
     }
-    void askAcceptSealed(const QString& requester, const QString&, const QString&, Answer answer) override
-    {
-        questions.append(QStringLiteral("sealed:") + requester);
-        if (answer)
-            answer(answerYes);
-    }
     void chooseSaveFile(const FileChoice&, FileAnswer answer) override
     {
         if (answer)

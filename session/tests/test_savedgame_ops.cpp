@@ -135,7 +135,6 @@ public:
     QString path;
     FileChoice asked;
     void askGiveControl(const QString&, Answer) override {}
-    void askAcceptSealed(const QString&, const QString&, const QString&, Answer) override {}
     void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override
     {
         asked = choice;

@@ -29,7 +29,6 @@ public:
     int leaveQuestions = 0;
     QList<int> notices;
     void askGiveControl(const QString&, Answer a) override { a(false); }
-    void askAcceptSealed(const QString&, const QString&, const QString&, Answer a) override { a(false); }
     void chooseSaveFile(const FileChoice&, FileAnswer a) override { a(QString()); }
     void chooseLoadFile(const FileChoice&, FileAnswer a) override { a(QString()); }
     void askLeaveMode(std::function<void(Mode)> answer) override

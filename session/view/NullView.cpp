@@ -42,12 +42,6 @@ void NullView::askGiveControl(const QString&, Answer answer)
         answer(false);
 }
 
-void NullView::askAcceptSealed(const QString&, const QString&, const QString&, Answer answer)
-{
-    if (answer)
-        answer(false);
-}
-
 void NullView::askYesNo(const QString& title, const QString& text, Answer answer)
 {
     const bool yes = questions

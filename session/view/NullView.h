@@ -43,8 +43,6 @@ public:
     void tableLog(const TableLogLine& line) override;
 
     void askGiveControl(const QString& seatName, Answer answer) override;
-    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
-                         Answer answer) override;
     void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override;
     void chooseLoadFile(const FileChoice& choice, FileAnswer answer) override;
     void askYesNo(const QString& title, const QString& text, Answer answer) override;

@@ -27,9 +27,6 @@ public:
 
     // Give the own seat to the user who asks for it (seat name)?
     virtual void askGiveControl(const QString& seatName, Answer answer) = 0;
-    // Join the sealed play proposed by a seat?
-    virtual void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
-                                 Answer answer) = 0;
     virtual void chooseSaveFile(const FileChoice& choice, FileAnswer answer) = 0;
     virtual void chooseLoadFile(const FileChoice& choice, FileAnswer answer) = 0;
 

@@ -74,11 +74,6 @@ public:
     {
         m_to->askGiveControl(seatName, std::move(answer));
     }
-    void askAcceptSealed(const QString& requester, const QString& starters, const QString& boosters,
-                         Answer answer) override
-    {
-        m_to->askAcceptSealed(requester, starters, boosters, std::move(answer));
-    }
     void chooseSaveFile(const FileChoice& choice, FileAnswer answer) override
     {
         m_to->chooseSaveFile(choice, std::move(answer));
