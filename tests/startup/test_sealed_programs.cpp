@@ -10,11 +10,11 @@ namespace {
 // The dealer test cards alone in the user's card database, before the first start.
 bool seedDealerCards(const User& u)
 {
-    const QString source = QStringLiteral(TAVIK_SOURCE_DIR);
+    const QString source = TAVIK_SOURCE_DIR;
     if (!QDir().mkpath(u.dir.filePath(QStringLiteral("db"))))
         return false;
     QProcess gen;
-    gen.start(QStringLiteral(TAVIK_CARDDB_GEN),
+    gen.start(kBin + QStringLiteral("/carddb-gen"),
               {QStringLiteral("db"), QStringLiteral("--out"), u.dir.filePath(QStringLiteral("db/Cards.mdb")),
                QStringLiteral("--password"), QStringLiteral("k5?z27wq_?"), QStringLiteral("--schema"),
                source + QStringLiteral("/data/db/schema.sql"), QStringLiteral("--seed"),

@@ -59,6 +59,10 @@ struct NoticePrompts final : platform::NullPrompts {
 // their id, the theme, the test cards, and a dealer at a table of one seat whose dispatcher
 // records what it is handed.
 struct ChooserRig {
+    // The widgets' application before anything makes a plain one.
+    struct App {
+        App() { ensureApp(); }
+    } app;
     dealer::testing::DealerDb cards;
     QTemporaryDir dir;
     platform::SettingsStore settings{dir.filePath(u"cfg/registry.ini"_qs), dir.filePath(u"sys/registry.ini"_qs)};
@@ -84,7 +88,6 @@ struct ChooserRig {
 
     ChooserRig()
     {
-        ensureApp();
         windows.setChoosers(&choosers);
         h.dealer.attach(nullptr, &windows);
         const session::apply::CoreExecute dispatch = h.core().execute;
@@ -116,7 +119,9 @@ struct ChooserRig {
         auto* l = child<QListWidget>(list);
         const QList<QListWidgetItem*> items = l->findItems(line, Qt::MatchExactly);
         ASSERT_FALSE(items.isEmpty()) << line.toStdString();
+        // As a user makes it: a click, then the second press.
         const QPoint at = l->visualItemRect(items.first()).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
     }
     void click(const char* button) const { QTest::mouseClick(child<lookfeel::GButton>(button), Qt::LeftButton); }
