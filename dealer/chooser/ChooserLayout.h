@@ -20,10 +20,10 @@ struct ChooserDesign {
 };
 
 struct ChooserLayout {
-    QRect starter;      // fraStarter
-    QRect booster;      // fraBooster
-    QRect starterDecks; // fraStarterDecks
-    QRect boosterPacks; // fraBoosterPacks
+    QRect starter;         // fraStarter
+    QRect booster;         // fraBooster
+    QRect starterDecks;    // fraStarterDecks
+    QRect boosterPacks;    // fraBoosterPacks
     int listWidth = 0;     // every list
     int setListHeight = 0; // lstStarterSet and lstBoosterSet
     QRect okay;

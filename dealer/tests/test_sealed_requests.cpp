@@ -28,7 +28,8 @@ struct SealedRig {
     DealerHarness h;
     SealedWindows windows;
     QStringList executed;
-    explicit SealedRig(int seats = 3) : h(seats)
+    explicit SealedRig(int seats = 3)
+        : h(seats)
     {
         h.dealer.attach(nullptr, &windows);
         h.core().handlers.prompts = &h.view;
@@ -160,12 +161,23 @@ TEST(SealedRequests, TheQuestionShowsBothListsAndTheAnswerGoesToTheHost)
         QList<int> lines;
     };
     const QList<Case> cases{
-        {"both lists", u"=REQUESTSEALED;I=0;STARTER=Sample Alpha;BOOSTER=Sample Beta,Any"_qs, true,
-         u"8096 Player 18097 Sample Alpha\r\n8098 Sample Beta,Any\r\n8100"_qs, u"=ACCEPTSEALED;I=0;S=1"_qs, {9047, 9048}},
-        {"no starters", u"=REQUESTSEALED;I=0;STARTER=;BOOSTER=Sample Beta"_qs, false,
-         u"8096 Player 180978099\r\n8098 Sample Beta\r\n8100"_qs, u"=DENYSEALED;I=0;S=1"_qs, {9047, 9049, 9050}},
-        {"no boosters", u"=REQUESTSEALED;I=0;STARTER=All-Basic-Land;BOOSTER="_qs, true,
-         u"8096 Player 18097 All-Basic-Land\r\n8098 None\r\n8100"_qs, u"=ACCEPTSEALED;I=0;S=1"_qs,
+        {"both lists",
+         u"=REQUESTSEALED;I=0;STARTER=Sample Alpha;BOOSTER=Sample Beta,Any"_qs,
+         true,
+         u"8096 Player 18097 Sample Alpha\r\n8098 Sample Beta,Any\r\n8100"_qs,
+         u"=ACCEPTSEALED;I=0;S=1"_qs,
+         {9047, 9048}},
+        {"no starters",
+         u"=REQUESTSEALED;I=0;STARTER=;BOOSTER=Sample Beta"_qs,
+         false,
+         u"8096 Player 180978099\r\n8098 Sample Beta\r\n8100"_qs,
+         u"=DENYSEALED;I=0;S=1"_qs,
+         {9047, 9049, 9050}},
+        {"no boosters",
+         u"=REQUESTSEALED;I=0;STARTER=All-Basic-Land;BOOSTER="_qs,
+         true,
+         u"8096 Player 18097 All-Basic-Land\r\n8098 None\r\n8100"_qs,
+         u"=ACCEPTSEALED;I=0;S=1"_qs,
          {9047, 9048}},
     };
     for (const Case& c : cases) {

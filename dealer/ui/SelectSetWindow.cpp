@@ -58,8 +58,7 @@ void SelectSetWindow::open(Chosen chosen)
     QDialog::open();
 }
 
-SelectSetWindow* SelectSetWindow::choose(const ChooserServices& services, QWidget* parent, bool starters,
-                                         Chosen chosen)
+SelectSetWindow* SelectSetWindow::choose(const ChooserServices& services, QWidget* parent, bool starters, Chosen chosen)
 {
     auto* window = new SelectSetWindow(services, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);

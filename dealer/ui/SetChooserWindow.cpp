@@ -2,6 +2,7 @@
 
 #include "dealer/chooser/CardSetLists.h"
 
+#include "foundation/RegKeys.h"
 #include "foundation/startup/Placement.h"
 #include "lookfeel/KitServices.h"
 #include "lookfeel/WidgetPlacement.h"
@@ -99,6 +100,12 @@ SetChooserWindow::SetChooserWindow(const ChooserServices& services, chooser::Cho
     connectSide(Side::Booster);
     refresh();
 
+    // The first time over the middle of its owner, later where the user left it.
+    if (owner && m_services.regKeys.get(kPlacement).isEmpty()) {
+        QRect centred = frameGeometry();
+        centred.moveCenter(owner->window()->frameGeometry().center());
+        move(centred.topLeft());
+    }
     lookfeel::WidgetPlacement placement(*this);
     foundation::Startup::RestoreFormPlacement(m_services.regKeys, kPlacement, placement);
     layoutControls();
@@ -224,7 +231,8 @@ void SetChooserWindow::okay()
 
 QJsonObject SetChooserWindow::stateJson() const
 {
-    return {{QStringLiteral("mode"), m_model->mode() == chooser::ChooserMode::Draft ? QStringLiteral("draft") : QStringLiteral("sealed")},
+    return {{QStringLiteral("mode"),
+             m_model->mode() == chooser::ChooserMode::Draft ? QStringLiteral("draft") : QStringLiteral("sealed")},
             {QStringLiteral("caption"), m_model->caption()},
             {QStringLiteral("okEnabled"), m_model->okEnabled()},
             {QStringLiteral("starter"), sideJson(m_model->side(Side::Starter))},

@@ -24,8 +24,8 @@ bool seedDealerCards(const User& u)
 
 QStringList screen()
 {
-    return {QStringLiteral("-X"), QStringLiteral("1024"), QStringLiteral("-Y"), QStringLiteral("768"),
-            QStringLiteral("-RES"), QStringLiteral("1024")};
+    return {QStringLiteral("-X"),  QStringLiteral("1024"), QStringLiteral("-Y"),
+            QStringLiteral("768"), QStringLiteral("-RES"), QStringLiteral("1024")};
 }
 
 // A third user joins the host's table at that port as seat 2.
@@ -45,7 +45,11 @@ int count(const User& u, const QString& text)
 
 QJsonObject chooser(const User& u)
 {
-    return reply(u, {QStringLiteral("view"), QStringLiteral("frmSealed")}).value("window").toObject().value("state").toObject();
+    return reply(u, {QStringLiteral("view"), QStringLiteral("frmSealed")})
+        .value("window")
+        .toObject()
+        .value("state")
+        .toObject();
 }
 
 void ui(const User& u, const QString& path, const QString& action, const QString& arg = QString())
@@ -70,8 +74,8 @@ void propose(const User& hal)
     ui(hal, QStringLiteral("frmSealed/cmdAddBooster"), QStringLiteral("click"));
     ASSERT_TRUE(waitFor([&] {
         const QJsonObject c = chooser(hal);
-        return c.value("starterList").toString() == u"Sample Alpha" && c.value("boosterList").toString()
-                                                                            == u"Sample Alpha,Sample Alpha";
+        return c.value("starterList").toString() == u"Sample Alpha"
+               && c.value("boosterList").toString() == u"Sample Alpha,Sample Alpha";
     })) << QJsonDocument(chooser(hal)).toJson().constData();
     ui(hal, QStringLiteral("frmSealed/cmdOkay"), QStringLiteral("click"));
 }

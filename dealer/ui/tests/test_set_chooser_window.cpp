@@ -228,8 +228,7 @@ TEST(SetChooserWindow, SelectSetLooksTheChosenLineUpAgain)
     owner.show();
     QStringList chosen;
     dealer::ui::SelectSetWindow* select = dealer::ui::SelectSetWindow::choose(
-        {r.kit, r.regKeys, [&r] { return r.cards.db(); }}, &owner, false,
-        [&](const QString& name) { chosen << name; });
+        {r.kit, r.regKeys, [&r] { return r.cards.db(); }}, &owner, false, [&](const QString& name) { chosen << name; });
     EXPECT_EQ(select->windowTitle(), u"t6010"_qs);
     EXPECT_EQ(select->windowModality(), Qt::WindowModal);
     EXPECT_EQ(select->list()->currentRow(), 0);
