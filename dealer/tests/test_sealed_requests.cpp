@@ -5,6 +5,7 @@
 #include "DealerHarness.h"
 
 #include "session/testing/ExecuteStandIn.h"
+#include "session/tests/NetTestLoop.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,10 @@ struct SealedWindows final : dealer::DealerWindows {
 // Seats 0 .. seats-1 present, the local seat 0; every message the dealer hands to the dispatcher
 // is recorded before it is applied.
 struct SealedRig {
+    // The editor opens from the event loop, whose application comes before the dealer's objects.
+    struct App {
+        App() { session::tests::ensureCoreApp(); }
+    } app;
     DealerHarness h;
     SealedWindows windows;
     QStringList executed;
