@@ -15,7 +15,7 @@ public:
     virtual void xdcc(int network, const QString& nick, const QString& text, const QString& carrier) = 0;
 };
 
-// Until the transfer parts are wired: a log line for every offer.
+// A log line for every message: XDCC until it is served, and tests that want no transfers.
 class LoggingDccHandoff : public DccHandoff {
 public:
     void dcc(int network, const QString& nick, const QString& text, const QString& carrier) override;

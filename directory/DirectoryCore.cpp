@@ -20,7 +20,8 @@ constexpr int kChannelSteps[] = {chat::NetworkTimer::PublicServerCheck, chat::Ne
 DirectoryCore::DirectoryCore(chat::ChatCore& core, DirectoryState& state, DccHandoff* dcc)
     : m_core(core)
     , m_state(state)
-    , m_dispatcher(core, state, dcc ? *dcc : m_loggingDcc)
+    , m_files(core)
+    , m_dispatcher(core, state, dcc ? *dcc : m_files)
 {
     chat::ChatHooks hooks = core.hooks();
     hooks.ctcpProcess = [this](int index, const QString& text, const QString& nick, const QString& extra) {

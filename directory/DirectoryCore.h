@@ -5,6 +5,7 @@
 #include "directory/DccHandoff.h"
 #include "directory/DirectoryState.h"
 #include "directory/DumpSubjects.h"
+#include "directory/dcc/DccFiles.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ namespace tavik::directory {
 // fills its tables) and outlives this.
 class DirectoryCore {
 public:
-    // dcc: the transfer parts; none: a LoggingDccHandoff of its own.
+    // dcc: another handoff for DCC messages (tests); none: the file transfers of its own.
     DirectoryCore(chat::ChatCore& core, DirectoryState& state, DccHandoff* dcc = nullptr);
     ~DirectoryCore();
     DirectoryCore(const DirectoryCore&) = delete;
@@ -29,6 +30,7 @@ public:
     DirectoryState& state() { return m_state; }
     CtcpDispatcher& dispatcher() { return m_dispatcher; }
     DumpSubjects& dumps() { return m_dumps; }
+    DccFiles& files() { return m_files; }
 
     // Sends payload (a reply without markers) to nick as one NOTICE, or as CONTINUE chunks with
     // a new id when it is longer than the network's message length allows; directory data
@@ -44,7 +46,7 @@ private:
 
     chat::ChatCore& m_core;
     DirectoryState& m_state;
-    LoggingDccHandoff m_loggingDcc;
+    DccFiles m_files;
     CtcpDispatcher m_dispatcher;
     DumpSubjects m_dumps;
 };
