@@ -90,7 +90,7 @@ void DccTransfer::fail(int code, const QString& text)
     m_errorCode = code;
     m_errorText = text;
     if (m_file) {
-        const QString filePath = m_file->fileName();
+        const QString filePath = path;
         m_file->close();
         m_file.reset();
         // A new file that got nothing goes again; a resumed or partly received one stays.
@@ -298,7 +298,6 @@ foundation::Expected<void> DccTransfer::openTarget(const QString& folder, const 
         ::close(fd);
         return foundation::fail(file->errorString());
     }
-    file->setFileName(target);
 #else
     if (QFileInfo(target).isSymLink())
         return foundation::fail(QStringLiteral("The file is a link"));
