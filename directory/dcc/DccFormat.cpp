@@ -131,3 +131,31 @@ quint32 dccAddressNumber(const QString& dotted)
 }
 
 } // namespace tavik::directory
+
+namespace tavik::directory {
+
+DccExistsQuestion dccExistsQuestion(const QString& fileName, quint64 existingSize, quint64 offeredSize)
+{
+    DccExistsQuestion q;
+    const QString crlf = QStringLiteral("\r\n");
+    if (existingSize == offeredSize) {
+        q.title = QStringLiteral("File Exists");
+        q.text = QStringLiteral("The file :") + fileName + QStringLiteral(" already exists in the downloads directory.")
+                 + crlf + QStringLiteral("It seems to be complete. Download again? ");
+    } else if (existingSize < offeredSize) {
+        q.smaller = true;
+        q.buttons = 3;
+        q.title = QStringLiteral("File exists");
+        q.text = QStringLiteral("The File :") + fileName + QStringLiteral(" already exists in the downloads directory.")
+                 + crlf + QStringLiteral("It seems to be incomplete. Would you like to Continue the Download?") + crlf
+                 + QStringLiteral("Yes = Continue, No = Start from begining, Cancel = Cancel download");
+    } else {
+        q.title = QStringLiteral("File Exists");
+        q.text = QStringLiteral("The File :") + fileName + QStringLiteral(" already exists in the downloads directory.")
+                 + crlf
+                 + QStringLiteral("And it seems to be larger then the file you are downloading. Overwrite your current file?");
+    }
+    return q;
+}
+
+} // namespace tavik::directory

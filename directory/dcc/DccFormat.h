@@ -38,3 +38,26 @@ QString dccAcceptLine(const QString& nick, const QString& nameWord, const QStrin
 quint32 dccAddressNumber(const QString& dotted);
 
 } // namespace tavik::directory
+
+namespace tavik::directory {
+
+// The question when the target of a download exists already, by its size against the offered
+// one, and what an answer (6 Yes, 7 No, 2 Cancel) does.
+struct DccExistsQuestion {
+    QString text;
+    QString title;
+    int buttons = 4; // 4 Yes/No, 3 Yes/No/Cancel
+    enum class Step { Restart, Resume, Close };
+    bool smaller = false;
+    Step stepFor(int answer) const
+    {
+        if (answer == 6)
+            return smaller ? Step::Resume : Step::Restart;
+        if (answer == 7)
+            return smaller ? Step::Restart : Step::Close;
+        return Step::Close;
+    }
+};
+DccExistsQuestion dccExistsQuestion(const QString& fileName, quint64 existingSize, quint64 offeredSize);
+
+} // namespace tavik::directory
