@@ -29,6 +29,7 @@ DirectoryCore::DirectoryCore(chat::ChatCore& core, DirectoryState& state, DccHan
     };
     core.setHooks(std::move(hooks));
     registerDuties();
+    m_dumps.add(QStringLiteral("transfers"), [this] { return m_files.dump(); });
 }
 
 DirectoryCore::~DirectoryCore()

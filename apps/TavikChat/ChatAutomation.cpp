@@ -80,9 +80,9 @@ ChatAutomation::ChatAutomation(platform::Automation& automation, MainWindow& mai
         return active ? active : &main;
     });
     // "chat:<net>:<Channel>": the chat window's frame in the main window.
-    m_ui.setWindowFinder([&main, &core](const QString& name) -> QWidget* {
+    m_ui.setWindowFinder([this, &main, &core](const QString& name) -> QWidget* {
         if (!name.startsWith(QLatin1String("chat:"), Qt::CaseInsensitive))
-            return nullptr;
+            return m_moreWindows ? m_moreWindows(name) : nullptr;
         const QString net = name.section(QLatin1Char(':'), 1, 1);
         const QString channel = name.section(QLatin1Char(':'), 2);
         bool ok = false;

@@ -2,6 +2,8 @@
 
 #include "lookfeel/automation/WindowCommands.h"
 
+#include <functional>
+
 namespace tavik::platform {
 class Automation;
 }
@@ -35,9 +37,12 @@ public:
     ChatAutomation(platform::Automation& automation, MainWindow& main, ChatCore& core, lookfeel::KitServices& kit,
                    const directory::DumpSubjects& dumps);
     lookfeel::UiAutomation& ui() { return m_ui; }
+    // Further window aliases (such as dccfile:<id>), asked after chat:<net>:<Channel>.
+    void setMoreWindows(std::function<QWidget*(const QString& name)> finder) { m_moreWindows = std::move(finder); }
 
 private:
     lookfeel::UiAutomation m_ui;
+    std::function<QWidget*(const QString& name)> m_moreWindows;
 };
 
 } // namespace tavik::chat

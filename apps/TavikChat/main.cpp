@@ -3,6 +3,7 @@
 // setup, the main window with the IRC core, a link from the command line), then the event loop.
 // With TAVIK_AUTOMATION set the program also serves its automation socket.
 #include "apps/TavikChat/ChatAutomation.h"
+#include "apps/TavikChat/DccWindows.h"
 #include "chat/ChatContext.h"
 #include "chat/core/ChatCore.h"
 #include "chat/core/SingleInstance.h"
@@ -284,7 +285,7 @@ struct Automation {
     std::unique_ptr<ChatAutomation> commands;
 
     bool serve(const QString& socketPath, Services& services, MainWindow& main, ChatCore& core,
-               lookfeel::KitServices& kit, const directory::DumpSubjects& dumps)
+               lookfeel::KitServices& kit, const directory::DumpSubjects& dumps, DccWindows& dcc)
     {
         if (socketPath.isEmpty())
             return true;
@@ -292,6 +293,8 @@ struct Automation {
         socket->setPrompts(services.prompts.get());
         socket->setQuitHook([&main] { main.close(); });
         commands = std::make_unique<ChatAutomation>(*socket, main, core, kit, dumps);
+        commands->setMoreWindows([&dcc](const QString& name) { return dcc.find(name); });
+        dcc.registerCommands(*socket);
         if (!socket->listen(socketPath)) {
             qWarning("Automation socket failed: %s", qPrintable(socketPath));
             return false;
@@ -360,10 +363,11 @@ int main(int argc, char* argv[])
     themeEditor.add(main, theme, colors, data, services, context, language, chatUi, kitTheme);
     ChatCore core(context, main.sink());
     directory::DirectoryCore directory(core, directoryState);
+    DccWindows dccWindows(core, directory.files(), chatUi);
     startMainWindow(main, core, instance, app, commandLine);
 
     Automation automation;
-    if (!automation.serve(socketPath, services, main, core, kit, directory.dumps()))
+    if (!automation.serve(socketPath, services, main, core, kit, directory.dumps(), dccWindows))
         return 1;
     return app.exec();
 }

@@ -9,6 +9,8 @@
 #include "chat/util/ChatHelpers.h"
 #include "foundation/Check.h"
 
+#include <QJsonArray>
+
 namespace tavik::directory {
 
 DccFiles::DccFiles(chat::ChatCore& core)
@@ -50,6 +52,27 @@ quint32 DccFiles::offerAddress(int network) const
         return external;
     const chat::IrcConnection* connection = m_core.connection(network);
     return connection ? dccAddressNumber(connection->localAddress()) : 0;
+}
+
+QJsonObject DccFiles::dump() const
+{
+    QJsonArray list;
+    for (const DccTransfer* t : transfers()) {
+        const DccLabels labels = dccLabels(*t);
+        list.append(QJsonObject{{QStringLiteral("id"), t->id},
+                                {QStringLiteral("mode"), t->mode() == DccTransfer::Mode::Receive ? QStringLiteral("receive")
+                                                                                                  : QStringLiteral("send")},
+                                {QStringLiteral("nick"), t->nick},
+                                {QStringLiteral("name"), t->name},
+                                {QStringLiteral("path"), t->path},
+                                {QStringLiteral("size"), qint64(t->fileSize())},
+                                {QStringLiteral("start"), qint64(t->startByte())},
+                                {QStringLiteral("received"), qint64(t->received())},
+                                {QStringLiteral("sent"), qint64(t->sent())},
+                                {QStringLiteral("status"), labels.status},
+                                {QStringLiteral("caption"), labels.caption}});
+    }
+    return QJsonObject{{QStringLiteral("transfers"), list}};
 }
 
 void DccFiles::sendOffer(DccTransfer& t)

@@ -3,6 +3,7 @@
 #include "directory/DccHandoff.h"
 #include "directory/dcc/DccOffer.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -48,6 +49,10 @@ public:
     // The address offers carry: the welcome's host when it resolves to IPv4, else the IRC
     // socket's own address.
     quint32 offerAddress(int network) const;
+
+    // "transfers": every transfer with its id, mode, nick, name, path, size, start byte, counts,
+    // status and caption.
+    QJsonObject dump() const;
 
     void dcc(int network, const QString& nick, const QString& text, const QString& carrier) override;
     void xdcc(int network, const QString& nick, const QString& text, const QString& carrier) override;
