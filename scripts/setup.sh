@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build ccache g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           qt6-multimedia-dev qt6-qpa-plugins libgl-dev libsodium-dev libsqlite3-dev googletest libgtest-dev libgmock-dev
-          sqlite3 libxml2-utils ngircd weechat-headless weechat-plugins xvfb tmux clang libclang-rt-14-dev python3 file fonts-liberation trayer xdotool)
+          sqlite3 libxml2-utils ngircd weechat-headless weechat-plugins irssi xvfb tmux clang libclang-rt-14-dev python3 file fonts-liberation trayer xdotool)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
