@@ -63,7 +63,7 @@ DccLabels dccLabels(const DccTransfer& t, bool minimised)
     using Phase = DccTransfer::Phase;
     switch (t.phase()) {
     case Phase::Failed:
-        l.status = QStringLiteral("Error: %1 : %2").arg(t.errorCode()).arg(t.errorText());
+        l.status = QStringLiteral("Error: ") + QString::number(t.error().code) + QStringLiteral(" : ") + t.error().text;
         break;
     case Phase::Listening:
         l.status = QStringLiteral("Waiting for connection");

@@ -87,8 +87,7 @@ void DccTransfer::fail(int code, const QString& text)
 {
     if (m_phase == Phase::Completed || m_phase == Phase::Failed)
         return;
-    m_errorCode = code;
-    m_errorText = text;
+    m_error = foundation::Error{text, code};
     if (m_file) {
         const QString filePath = path;
         m_file->close();

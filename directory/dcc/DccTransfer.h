@@ -61,8 +61,8 @@ public:
     // Bytes per second measured, and the seconds still to go (-1: not known).
     qint64 rate() const { return m_rate; }
     qint64 secondsLeft() const { return m_secondsLeft; }
-    int errorCode() const { return m_errorCode; }
-    QString errorText() const { return m_errorText; }
+    // Why it failed: the socket's error number (-1: not the socket's) and description.
+    const foundation::Error& error() const { return m_error; }
 
     // Send mode.
     foundation::Expected<void> openSource(const QString& filePath);
@@ -129,8 +129,7 @@ private:
     qint64 m_startMs = -1;
     qint64 m_rate = 0;
     qint64 m_secondsLeft = -1;
-    int m_errorCode = 0;
-    QString m_errorText;
+    foundation::Error m_error;
     QTcpServer* m_server = nullptr;
     QPointer<QTcpSocket> m_socket;
     QTimer m_rateTimer;
