@@ -158,8 +158,10 @@ void DccFiles::resumeAsked(int network, const QString& nick, const DccOffer& off
     QString wanted = offer.name;
     wanted.remove(u'"');
     for (DccTransfer* t : transfers()) {
-        if (t->mode() != DccTransfer::Mode::Send || t->network != network || offeredName(t->name) != wanted
-            || t->port() != offer.port || t->nick.compare(nick, Qt::CaseInsensitive) != 0)
+        // Only a sender still waiting for its connection (a finished one may have had the port).
+        if (t->mode() != DccTransfer::Mode::Send || t->phase() != DccTransfer::Phase::Listening
+            || t->network != network || offeredName(t->name) != wanted || t->port() != offer.port
+            || t->nick.compare(nick, Qt::CaseInsensitive) != 0)
             continue;
         if (!t->resumeAt(offer.size)) {
             qCInfo(lcDirectory).noquote()

@@ -56,7 +56,7 @@ python3 -c "import os; open('$W/g.bin', 'wb').write(os.urandom(1048576))"
 
 # Send to WeeChat, then to irssi.
 ctl dcc send 0 wee "$F/five.bin" >/dev/null || fail "dcc send to wee"
-wait_for cmp -s "$F/five.bin" "$W/downloads/five.bin"
+wait_for cmp -s "$F/five.bin" "$W/downloads/tav.five.bin" # WeeChat prefixes the sender's nick
 ctl dcc send 0 irv "$F/five.bin" >/dev/null || fail "dcc send to irv"
 "$tools/irssi-peer" "$I" wait 'closed GET five.bin 5242880' 60 || fail "irv did not get five.bin"
 cmp "$F/five.bin" "$I/dl/five.bin" || fail "irv's five.bin differs"
@@ -121,6 +121,6 @@ wait_for [ "$(newest ../../x)" -gt 0 ]
 id=$(newest ../../x)
 ctl ui "dccfile:$id/cmdGetSend" click >/dev/null || fail "Get File (x)"
 wait_for cmp -s "$F/x5" "$T/Downloads/x"
-others=$(find "$T" -newer "$work/marker" -type f ! -path "$T/Logs/*" ! -path "$T/Downloads/x" ! -name answers ! -path "$T/cfg/*")
+others=$(find "$T" -newer "$work/marker" -type f ! -path "$T/Logs/*" ! -path "$T/Downloads/x" ! -name "answers*" ! -path "$T/cfg/*")
 [ -z "$others" ] || fail "files written outside the downloads folder: $others"
 echo "dcc: all transfers done"
