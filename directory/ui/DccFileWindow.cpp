@@ -106,35 +106,40 @@ void DccFileWindow::build()
         b->setFont(m_ctx.ui.theme.font());
         return b;
     };
-    // 5100 x 2415 twips.
+    // 5100 x 2415 twips. Rows: the file, port and packet size (send mode), the rate and the time
+    // remaining, the progress, the status on up to two lines, the counts, the buttons.
     setFixedSize(340, 161);
-    txtFileName = line("txtFileName", {6, 6, 296, 21});
-    cmdBrowse = button("cmdBrowse", QStringLiteral("..."), {306, 6, 28, 21});
-    lblListenPort = label("lblListenPort", QStringLiteral("Listen Port:"), {6, 32, 70, 20});
-    txtDCCSendPort = line("txtDCCSendPort", {78, 31, 52, 21});
-    Label1 = label("Label1", QStringLiteral("Data Rate:"), {sending ? 140 : 6, 32, 62, 20});
-    txtRate = line("txtRate", {sending ? 204 : 70, 31, 46, 21});
-    lblMultiplier = label("lblMultiplier", QStringLiteral("KB/s"), {sending ? 254 : 120, 32, 40, 20});
-    lblPacketSize = label("lblPacketSize", QStringLiteral("Packet Size:"), {6, 56, 70, 20});
+    const int rateTop = sending ? 52 : 28;
+    const int progressTop = rateTop + 24;
+    txtFileName = line("txtFileName", {6, 4, 296, 21});
+    cmdBrowse = button("cmdBrowse", QStringLiteral("..."), {306, 4, 28, 21});
+    lblListenPort = label("lblListenPort", QStringLiteral("Listen Port:"), {6, 29, 68, 20});
+    txtDCCSendPort = line("txtDCCSendPort", {76, 28, 56, 21});
+    lblPacketSize = label("lblPacketSize", QStringLiteral("Packet Size:"), {150, 29, 72, 20});
     cmbPacketSize = new QComboBox(this);
     cmbPacketSize->setObjectName(QStringLiteral("cmbPacketSize"));
-    cmbPacketSize->setGeometry(78, 55, 80, 21);
+    cmbPacketSize->setGeometry(224, 28, 80, 21);
     cmbPacketSize->setEditable(true);
     for (const char* size : {"512", "1024", "2048", "4096", "8192", "16384"})
         cmbPacketSize->addItem(QString::fromLatin1(size));
-    lblTimeRemaining = label("lblTimeRemaining", QStringLiteral("Time Remaining:"), {sending ? 170 : 170, sending ? 56 : 32, 164, 20});
-    const int progressTop = sending ? 80 : 56;
+    Label1 = label("Label1", QStringLiteral("Data Rate:"), {6, rateTop + 1, 62, 20});
+    txtRate = line("txtRate", {70, rateTop, 56, 21});
+    lblMultiplier = label("lblMultiplier", QStringLiteral("KB/s"), {130, rateTop + 1, 34, 20});
+    lblTimeRemaining = label("lblTimeRemaining", QStringLiteral("Time Remaining:"), {168, rateTop + 1, 166, 20});
     pgGetSend = new QProgressBar(this);
     pgGetSend->setObjectName(QStringLiteral("pgGetSend"));
-    pgGetSend->setGeometry(6, progressTop, 328, 14);
+    pgGetSend->setGeometry(6, progressTop, 328, 12);
     pgGetSend->setRange(0, 100);
     pgGetSend->setTextVisible(false);
-    lblStatus = label("lblStatus", QStringLiteral("<STATUS>"), {6, progressTop + 16, 328, 18});
-    lblSentReceived = label("lblSentReceived", QStringLiteral("Sent/Received: <SENT>KB/<RECIEVED>KB"), {6, progressTop + 34, 328, 18});
-    cmdGetSend = button("cmdGetSend", QStringLiteral("<MODE>"), {6, 132, 80, 24});
-    cmdOpen = button("cmdOpen", QStringLiteral("Open"), {90, 132, 70, 24});
-    cmdOpenFolder = button("cmdOpenFolder", QStringLiteral("Open Folder"), {164, 132, 86, 24});
-    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), {254, 132, 80, 24});
+    lblStatus = label("lblStatus", QStringLiteral("<STATUS>"), {6, progressTop + 14, 328, 30});
+    lblStatus->setWordWrap(true);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblSentReceived = label("lblSentReceived", QStringLiteral("Sent/Received: <SENT>KB/<RECIEVED>KB"),
+                            {6, progressTop + 45, 328, 16});
+    cmdGetSend = button("cmdGetSend", QStringLiteral("<MODE>"), {6, 137, 80, 22});
+    cmdOpen = button("cmdOpen", QStringLiteral("Open"), {90, 137, 70, 22});
+    cmdOpenFolder = button("cmdOpenFolder", QStringLiteral("Open Folder"), {164, 137, 86, 22});
+    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), {254, 137, 80, 22});
     cmdOpen->hide();
     cmdOpenFolder->hide();
 

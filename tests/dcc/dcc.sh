@@ -57,6 +57,7 @@ python3 -c "import os; open('$W/g.bin', 'wb').write(os.urandom(1048576))"
 # Send to WeeChat, then to irssi.
 ctl dcc send 0 wee "$F/five.bin" >/dev/null || fail "dcc send to wee"
 wait_for cmp -s "$F/five.bin" "$W/downloads/tav.five.bin" # WeeChat prefixes the sender's nick
+ctl grab "dccfile:$(newest five.bin)" "$work/send.png" >/dev/null || fail "grab of the send window"
 ctl dcc send 0 irv "$F/five.bin" >/dev/null || fail "dcc send to irv"
 "$tools/irssi-peer" "$I" wait 'closed GET five.bin 5242880' 60 || fail "irv did not get five.bin"
 cmp "$F/five.bin" "$I/dl/five.bin" || fail "irv's five.bin differs"
