@@ -113,19 +113,19 @@ void DccFileWindow::build()
     const int progressTop = rateTop + 24;
     txtFileName = line("txtFileName", {6, 4, 296, 21});
     cmdBrowse = button("cmdBrowse", QStringLiteral("..."), {306, 4, 28, 21});
-    lblListenPort = label("lblListenPort", QStringLiteral("Listen Port:"), {6, 29, 68, 20});
-    txtDCCSendPort = line("txtDCCSendPort", {76, 28, 56, 21});
-    lblPacketSize = label("lblPacketSize", QStringLiteral("Packet Size:"), {150, 29, 72, 20});
+    lblListenPort = label("lblListenPort", QStringLiteral("Listen Port:"), {6, 29, 80, 20});
+    txtDCCSendPort = line("txtDCCSendPort", {88, 28, 52, 21});
+    lblPacketSize = label("lblPacketSize", QStringLiteral("Packet Size:"), {148, 29, 84, 20});
     cmbPacketSize = new QComboBox(this);
     cmbPacketSize->setObjectName(QStringLiteral("cmbPacketSize"));
-    cmbPacketSize->setGeometry(224, 28, 80, 21);
+    cmbPacketSize->setGeometry(234, 28, 72, 21);
     cmbPacketSize->setEditable(true);
     for (const char* size : {"512", "1024", "2048", "4096", "8192", "16384"})
         cmbPacketSize->addItem(QString::fromLatin1(size));
-    Label1 = label("Label1", QStringLiteral("Data Rate:"), {6, rateTop + 1, 62, 20});
-    txtRate = line("txtRate", {70, rateTop, 56, 21});
-    lblMultiplier = label("lblMultiplier", QStringLiteral("KB/s"), {130, rateTop + 1, 34, 20});
-    lblTimeRemaining = label("lblTimeRemaining", QStringLiteral("Time Remaining:"), {168, rateTop + 1, 166, 20});
+    Label1 = label("Label1", QStringLiteral("Data Rate:"), {6, rateTop + 1, 70, 20});
+    txtRate = line("txtRate", {78, rateTop, 52, 21});
+    lblMultiplier = label("lblMultiplier", QStringLiteral("KB/s"), {134, rateTop + 1, 34, 20});
+    lblTimeRemaining = label("lblTimeRemaining", QStringLiteral("Time Remaining:"), {176, rateTop + 1, 158, 20});
     pgGetSend = new QProgressBar(this);
     pgGetSend->setObjectName(QStringLiteral("pgGetSend"));
     pgGetSend->setGeometry(6, progressTop, 328, 12);
