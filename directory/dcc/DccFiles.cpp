@@ -180,6 +180,8 @@ void DccFiles::accepted(int network, const QString& nick, const DccOffer& offer)
 {
     QString wanted = offer.name;
     wanted.remove(u'"');
+    // Some senders answer a name holding blanks with the placeholder "file.ext"; nick, port and
+    // the position asked for must still match.
     for (DccTransfer* t : transfers()) {
         if (t->mode() != DccTransfer::Mode::Receive || t->network != network || t->port() != offer.port
             || t->nick.compare(nick, Qt::CaseInsensitive) != 0
