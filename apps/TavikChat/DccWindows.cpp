@@ -4,6 +4,7 @@
 
 #include "chat/core/ChatCore.h"
 #include "chat/networks/IrcNetwork.h"
+#include "chat/ui/ChatUi.h"
 #include "platform/Automation.h"
 
 #include <QFileInfo>
@@ -17,11 +18,14 @@ DccWindows::DccWindows(ChatCore& core, directory::DccFiles& files, ChatUi& ui)
     : m_ctx{core, files, ui}
 {
     files.setOpenReceive([this](const directory::DccFiles::Accepted& offer) { openReceive(offer); });
+    // The nick-list menu's "Send".
+    ui.nickMenu.dccSend = [this](int network, const QString& nick) { openSend(network, nick); };
 }
 
 DccWindows::~DccWindows()
 {
     m_ctx.files.setOpenReceive({});
+    m_ctx.ui.nickMenu.dccSend = {};
     for (const QPointer<directory::DccFileWindow>& w : m_windows)
         delete w.data();
 }

@@ -15,7 +15,7 @@ class UiAutomation;
 namespace tavik::chat {
 
 // The program's file-transfer windows: a receive window for every accepted offer, a send window
-// for the nick-list menu's Send, and their automation:
+// for the nick-list menu's Send (it fills that hook of the ChatUi), and their automation:
 //   dcc send NET NICK PATH   the menu's Send, PATH chosen, Send File pressed
 //   window alias dccfile:<id> for ui, grab and close (id as "dump transfers" lists it)
 class DccWindows {
