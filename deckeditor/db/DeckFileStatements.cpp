@@ -9,26 +9,12 @@ namespace tavik::deckeditor::db::DeckFileStatements {
 
 namespace {
 
-QString EachRow(QSqlDatabase db, const QString& sql, const QVariantList& binds,
-                const std::function<void(const QSqlQuery&)>& reader)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return q.lastError().text();
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        return q.lastError().text();
-    while (q.next())
-        reader(q);
-    return q.lastError().isValid() ? q.lastError().text() : QString();
-}
+using foundation::db::SqlEachRow;
 
 SqlResult<std::optional<qint64>> LastId(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
     SqlResult<std::optional<qint64>> r;
-    r.error = EachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
+    r.error = SqlEachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
     return r;
 }
 
@@ -49,7 +35,7 @@ SqlResult<std::optional<qint64>> HighestCardIdOfTitle(QSqlDatabase db, const QSt
 SqlResult<QList<files::CardPrinting>> PrintingsOfTitle(QSqlDatabase db, const QString& title)
 {
     SqlResult<QList<files::CardPrinting>> r;
-    r.error = EachRow(db,
+    r.error = SqlEachRow(db,
                       QStringLiteral("SELECT CardID, CardTitle, tlkpCardSets.CardSetName FROM tblCards, tlkpCardSets "
                                      "WHERE tlkpCardSets.CardSetID = tblCards.CardSetID AND CardTitle = ? "
                                      "ORDER BY tblCards.CardSetID, CardID"),
@@ -62,7 +48,7 @@ SqlResult<QList<files::CardPrinting>> PrintingsOfTitle(QSqlDatabase db, const QS
 SqlResult<std::optional<qint64>> CardIdInSet(QSqlDatabase db, const QString& title, const QString& setName)
 {
     SqlResult<std::optional<qint64>> set;
-    set.error = EachRow(db, QStringLiteral("SELECT CardSetID FROM tlkpCardSets WHERE CardSetName = ? ORDER BY CardSetID"),
+    set.error = SqlEachRow(db, QStringLiteral("SELECT CardSetID FROM tlkpCardSets WHERE CardSetName = ? ORDER BY CardSetID"),
                         {setName}, [&set](const QSqlQuery& q) {
                             if (!set.value)
                                 set.value = q.value(0).toLongLong();

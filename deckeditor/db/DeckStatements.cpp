@@ -11,23 +11,7 @@ namespace tavik::deckeditor::db::DeckStatements {
 namespace {
 
 using foundation::db::SqlExec;
-
-// Runs a bound query and hands each row to the reader.
-QString eachRow(QSqlDatabase db, const QString& sql, const QVariantList& binds,
-                const std::function<void(const QSqlQuery&)>& reader)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return q.lastError().text();
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        return q.lastError().text();
-    while (q.next())
-        reader(q);
-    return q.lastError().isValid() ? q.lastError().text() : QString();
-}
+using foundation::db::SqlEachRow;
 
 SqlResult<qint64> insertReturningId(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
@@ -50,14 +34,14 @@ SqlResult<qint64> insertReturningId(QSqlDatabase db, const QString& sql, const Q
 SqlResult<qint64> count(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
     SqlResult<qint64> r;
-    r.error = eachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
+    r.error = SqlEachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
     return r;
 }
 
 SqlResult<QList<qint64>> ids(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
     SqlResult<QList<qint64>> r;
-    r.error = eachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value << q.value(0).toLongLong(); });
+    r.error = SqlEachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value << q.value(0).toLongLong(); });
     return r;
 }
 
@@ -101,7 +85,7 @@ SqlResult<qint64> DeleteDeck(QSqlDatabase db, qint64 deckId)
 SqlResult<std::optional<qint64>> DeckIdByTitle(QSqlDatabase db, const QString& title)
 {
     SqlResult<std::optional<qint64>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckID FROM tblDecks WHERE DeckTitle = ? ORDER BY DeckID LIMIT 1"),
+    r.error = SqlEachRow(db, QStringLiteral("SELECT DeckID FROM tblDecks WHERE DeckTitle = ? ORDER BY DeckID LIMIT 1"),
                       {title}, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
     return r;
 }
@@ -109,7 +93,7 @@ SqlResult<std::optional<qint64>> DeckIdByTitle(QSqlDatabase db, const QString& t
 SqlResult<QString> DeckTitleById(QSqlDatabase db, qint64 deckId)
 {
     SqlResult<QString> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks WHERE DeckID = ?"), {deckId},
+    r.error = SqlEachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks WHERE DeckID = ?"), {deckId},
                       [&r](const QSqlQuery& q) { r.value = q.value(0).toString(); });
     return r;
 }
@@ -117,7 +101,7 @@ SqlResult<QString> DeckTitleById(QSqlDatabase db, qint64 deckId)
 SqlResult<bool> DeckTitleTaken(QSqlDatabase db, const QString& title, qint64 exceptDeckId)
 {
     SqlResult<bool> r;
-    r.error = eachRow(db, QStringLiteral("SELECT 1 FROM tblDecks WHERE DeckTitle = ? AND DeckID <> ? LIMIT 1"),
+    r.error = SqlEachRow(db, QStringLiteral("SELECT 1 FROM tblDecks WHERE DeckTitle = ? AND DeckID <> ? LIMIT 1"),
                       {title, exceptDeckId}, [&r](const QSqlQuery&) { r.value = true; });
     return r;
 }
@@ -125,7 +109,7 @@ SqlResult<bool> DeckTitleTaken(QSqlDatabase db, const QString& title, qint64 exc
 SqlResult<bool> DeckExists(QSqlDatabase db, qint64 deckId)
 {
     SqlResult<bool> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks WHERE DeckID = ?"), {deckId},
+    r.error = SqlEachRow(db, QStringLiteral("SELECT DeckTitle FROM tblDecks WHERE DeckID = ?"), {deckId},
                       [&r](const QSqlQuery&) { r.value = true; });
     return r;
 }
@@ -136,7 +120,7 @@ SqlResult<QString> firstText(QSqlDatabase db, const QString& sql, const QVariant
 {
     SqlResult<QString> r;
     bool seen = false;
-    r.error = eachRow(db, sql, binds, [&](const QSqlQuery& q) {
+    r.error = SqlEachRow(db, sql, binds, [&](const QSqlQuery& q) {
         if (!seen)
             r.value = q.value(0).toString();
         seen = true;
@@ -147,7 +131,7 @@ SqlResult<QString> firstText(QSqlDatabase db, const QString& sql, const QVariant
 SqlResult<QStringList> texts(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
     SqlResult<QStringList> r;
-    r.error = eachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value << q.value(0).toString(); });
+    r.error = SqlEachRow(db, sql, binds, [&r](const QSqlQuery& q) { r.value << q.value(0).toString(); });
     return r;
 }
 
@@ -166,7 +150,7 @@ SqlResult<QStringList> DeckTypeNames(QSqlDatabase db)
 SqlResult<std::optional<qint64>> DeckTypeIdByName(QSqlDatabase db, const QString& name)
 {
     SqlResult<std::optional<qint64>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT DeckTypeID FROM tlkpDeckTypes WHERE DeckTypeName = ? ORDER BY DeckTypeID LIMIT 1"),
+    r.error = SqlEachRow(db, QStringLiteral("SELECT DeckTypeID FROM tlkpDeckTypes WHERE DeckTypeName = ? ORDER BY DeckTypeID LIMIT 1"),
                       {name}, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
     return r;
 }
@@ -195,7 +179,7 @@ SqlResult<std::vector<std::pair<qint64, QString>>> DeckList(QSqlDatabase db)
 {
     SqlResult<std::vector<std::pair<qint64, QString>>> r;
     r.error =
-        eachRow(db, QStringLiteral("SELECT DeckID, DeckTitle FROM tblDecks ORDER BY DeckTitle, DeckID"), {},
+        SqlEachRow(db, QStringLiteral("SELECT DeckID, DeckTitle FROM tblDecks ORDER BY DeckTitle, DeckID"), {},
                 [&r](const QSqlQuery& q) { r.value.emplace_back(q.value(0).toLongLong(), q.value(1).toString()); });
     return r;
 }
@@ -223,7 +207,7 @@ SqlResult<qint64> CopyDeckCards(QSqlDatabase db, qint64 sourceDeckId, qint64 tar
 SqlResult<QList<std::pair<qint64, int>>> DeckCardRows(QSqlDatabase db, qint64 deckId)
 {
     SqlResult<QList<std::pair<qint64, int>>> r;
-    r.error = eachRow(db,
+    r.error = SqlEachRow(db,
                       QStringLiteral("SELECT CardID, Sideboard FROM trelDecks_Cards WHERE DeckID = ? "
                                      "ORDER BY Sideboard, CardID"),
                       {deckId}, [&r](const QSqlQuery& q) {
@@ -263,7 +247,7 @@ SqlResult<qint64> CountMyCardsById(QSqlDatabase db, qint64 cardId)
 SqlResult<std::optional<qint64>> FirstMyCardOfCard(QSqlDatabase db, qint64 cardId)
 {
     SqlResult<std::optional<qint64>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT MyCardsID FROM tblMyCards WHERE CardID = ? ORDER BY MyCardsID LIMIT 1"),
+    r.error = SqlEachRow(db, QStringLiteral("SELECT MyCardsID FROM tblMyCards WHERE CardID = ? ORDER BY MyCardsID LIMIT 1"),
                       {cardId}, [&r](const QSqlQuery& q) { r.value = q.value(0).toLongLong(); });
     return r;
 }
@@ -296,7 +280,7 @@ SqlResult<QList<qint64>> CardIdsBySetAndRarity(QSqlDatabase db, qint64 cardSetId
 SqlResult<QList<SetRow>> LocalSets(QSqlDatabase db)
 {
     SqlResult<QList<SetRow>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT CardSetID, CardSetName FROM tlkpCardSets ORDER BY CardSetID"), {},
+    r.error = SqlEachRow(db, QStringLiteral("SELECT CardSetID, CardSetName FROM tlkpCardSets ORDER BY CardSetID"), {},
                       [&r](const QSqlQuery& q) { r.value.append({q.value(0).toInt(), q.value(1).toString()}); });
     return r;
 }
@@ -304,7 +288,7 @@ SqlResult<QList<SetRow>> LocalSets(QSqlDatabase db)
 SqlResult<QList<CardRow>> LocalCards(QSqlDatabase db)
 {
     SqlResult<QList<CardRow>> r;
-    r.error = eachRow(db, QStringLiteral("SELECT CardID, CardTitle, CardSetID FROM tblCards ORDER BY CardID"), {},
+    r.error = SqlEachRow(db, QStringLiteral("SELECT CardID, CardTitle, CardSetID FROM tblCards ORDER BY CardID"), {},
                       [&r](const QSqlQuery& q) {
                           r.value.append({q.value(0).toInt(), q.value(2).toInt(), q.value(1).toString()});
                       });

@@ -128,6 +128,22 @@ qint64 TotalChanges(QSqlDatabase db)
     return 0;
 }
 
+QString SqlEachRow(QSqlDatabase db, const QString& sql, const QVariantList& binds,
+                   const std::function<void(const QSqlQuery&)>& reader)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return q.lastError().text();
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        return q.lastError().text();
+    while (q.next())
+        reader(q);
+    return q.lastError().isValid() ? q.lastError().text() : QString();
+}
+
 SqlResult<qint64> SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& binds)
 {
     SqlResult<qint64> r;

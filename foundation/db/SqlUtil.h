@@ -8,7 +8,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <utility>
+
+class QSqlQuery;
 
 class QSqlError;
 
@@ -58,6 +61,10 @@ SqlResult<QString> SqlScalar(QSqlDatabase db, const QString& sql, const QVariant
 SqlResult<QString> SqlLastValue(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 // The first column of every row as text, in result order (the caller appends them to its list).
 SqlResult<QStringList> FillCombo(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
+// Runs a query with bound values and hands each row to the reader, in result order; the text of
+// the error that stopped it, empty when it ran through.
+QString SqlEachRow(QSqlDatabase db, const QString& sql, const QVariantList& binds,
+                   const std::function<void(const QSqlQuery&)>& reader);
 // Runs a statement that returns no rows; the value is the number of records it changed.
 SqlResult<qint64> SqlExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {});
 
