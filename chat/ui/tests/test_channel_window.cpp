@@ -11,6 +11,7 @@
 #include "chat/ui/ChannelWindow.h"
 #include "chat/ui/ChatInputLine.h"
 #include "chat/ui/ChatUi.h"
+#include "chat/ui/tests/MainWindowBench.h"
 #include "chat/ui/main/MainWindow.h"
 #include "foundation/Texts.h"
 #include "lookfeel/KitServices.h"
@@ -34,50 +35,12 @@ namespace {
 using testing::FakeServer;
 using testing::waitUntil;
 
-struct ChannelWindowTest : ::testing::Test {
-    static void SetUpTestSuite() { lookfeel::testsupport::ensureApp(); }
-
-    testing::ChatEnv env;
-    ChatContext ctx{env.data, env.reg, env.prompts};
-    ChatTheme theme;
-    IrcColorTable colors = LoadIrcColors();
-    ChatWindowContext windows{theme, colors, ctx.settings, env.data, nullptr, nullptr, [](const QUrl&) {}, {}};
-    foundation::PlainTexts texts;
-    ChatUi ui{env.prompts, texts, [](const QString&, const QStringList&, const QString&) { return true; }};
-    FakeServer fake;
-    std::unique_ptr<MainWindow> main;
-    std::unique_ptr<ChatCore> core;
-
+struct ChannelWindowTest : testing::MainWindowBench {
     ChannelWindowTest()
+        : MainWindowBench(QStringLiteral("me"))
     {
-        LoadChatTheme(theme, ChatThemeEnv{env.reg, env.data, QLocale::c()}, QString());
-        ctx.settings.WriteLog = false;
-        auto net = std::make_unique<IrcNetwork>();
-        net->setName(QStringLiteral("Local"));
-        net->addServer(QStringLiteral("127.0.0.1"));
-        net->addPort(fake.port());
-        ctx.networks.add(std::move(net));
-        ctx.CurrentNicks = {QStringLiteral("me")};
-        MainWindowHooks hooks;
-        hooks.trayAvailable = [] { return false; };
-        hooks.alert = [](QWidget*) {};
-        hooks.applyTheme = [](QWidget*) {};
-        hooks.mdiBackground = [] { return std::optional<QColor>(); };
-        main = std::make_unique<MainWindow>(ctx, windows, ui, hooks);
-        core = std::make_unique<ChatCore>(ctx, main->sink());
-        core->setTimersRunning(false);
         core->senders().setGapMs(0);
-        main->setCore(core.get());
-        main->Load();
-        main->resize(900, 700);
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    }
-    ~ChannelWindowTest() override
-    {
-        core.reset();
-        main.reset();
+        show();
     }
 
     // Logged in as "me" and joined to #c, an operator there beside bob, hal, carol and dave.

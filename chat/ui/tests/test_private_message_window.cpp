@@ -8,6 +8,7 @@
 #include "chat/theme/ChatTheme.h"
 #include "chat/ui/ChatInputLine.h"
 #include "chat/ui/ChatUi.h"
+#include "chat/ui/tests/MainWindowBench.h"
 #include "chat/ui/PrivateMessageLayout.h"
 #include "chat/ui/PrivateMessageWindow.h"
 #include "chat/ui/main/MainWindow.h"
@@ -43,49 +44,11 @@ struct EnvGuard {
     const char* name;
 };
 
-struct PrivateWindowTest : ::testing::Test {
-    static void SetUpTestSuite() { lookfeel::testsupport::ensureApp(); }
-
-    testing::ChatEnv env;
-    ChatContext ctx{env.data, env.reg, env.prompts};
-    ChatTheme theme;
-    IrcColorTable colors = LoadIrcColors();
-    ChatWindowContext windows{theme, colors, ctx.settings, env.data, nullptr, nullptr, [](const QUrl&) {}, {}};
-    foundation::PlainTexts texts;
-    ChatUi ui{env.prompts, texts, [](const QString&, const QStringList&, const QString&) { return true; }};
-    FakeServer fake;
-    std::unique_ptr<MainWindow> main;
-    std::unique_ptr<ChatCore> core;
-
+struct PrivateWindowTest : testing::MainWindowBench {
     PrivateWindowTest()
+        : MainWindowBench(QStringLiteral("alice"))
     {
-        LoadChatTheme(theme, ChatThemeEnv{env.reg, env.data, QLocale::c()}, QString());
-        ctx.settings.WriteLog = false;
-        auto net = std::make_unique<IrcNetwork>();
-        net->setName(QStringLiteral("Local"));
-        net->addServer(QStringLiteral("127.0.0.1"));
-        net->addPort(fake.port());
-        ctx.networks.add(std::move(net));
-        ctx.CurrentNicks = {QStringLiteral("alice")};
-        MainWindowHooks hooks;
-        hooks.trayAvailable = [] { return false; };
-        hooks.alert = [](QWidget*) {};
-        hooks.applyTheme = [](QWidget*) {};
-        hooks.mdiBackground = [] { return std::optional<QColor>(); };
-        main = std::make_unique<MainWindow>(ctx, windows, ui, hooks);
-        core = std::make_unique<ChatCore>(ctx, main->sink());
-        core->setTimersRunning(false);
-        main->setCore(core.get());
-        main->Load();
-        main->resize(900, 700);
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    }
-    ~PrivateWindowTest() override
-    {
-        core.reset();
-        main.reset();
+        show();
     }
 
     void login()
